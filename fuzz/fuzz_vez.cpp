@@ -23,18 +23,26 @@ void check(int n, unsigned char* out) {
     std::free(out);
 }
 
+struct ScratchFile {
+    std::string path = "/tmp/fuzz_vez_" + std::to_string(getpid()) + ".bin";
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/fuzz_vez_" + std::to_string(getpid()) + ".bin";
+    static const ScratchFile scratch;
+    const std::string& path = scratch.path;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return 0;
     if (size > 0) std::fwrite(data, 1, size, f);
     std::fclose(f);
 
     unsigned char* out = nullptr;
-    check(ve::inflateVEZFile(path.c_str(), &out), out);
+    int n = ve::inflateVEZFile(path.c_str(), &out);
+    check(n, out);
     out = nullptr;
-    check(ve::inflateGZipFile(path.c_str(), &out), out);
+    n = ve::inflateGZipFile(path.c_str(), &out);
+    check(n, out);
     return 0;
 }
