@@ -1,0 +1,111 @@
+#pragma once
+// Layers: nodes that take input. A layer registers with the touch dispatcher (one touch at a time
+// or all at once), the keypad dispatcher and the accelerometer while it is running; enabling an
+// input while it is not running only records the wish until the next onEnter.
+
+#include "engine/core/VeNode.h"
+#include "engine/input/VeAccelerometer.h"
+#include "engine/input/VeKeypadDispatcher.h"
+#include "engine/input/VeTouchDispatcher.h"
+
+#include <climits>
+
+namespace ve {
+
+class VeTouchScriptHandlerEntry;
+class VeScriptHandlerEntry;
+
+enum { kVeTouchesAllAtOnce = 0, kVeTouchesOneByOne = 1 };
+
+class VeLayer : public VeNode,
+                public VeTouchDelegate,
+                public VeAccelerometerDelegate,
+                public VeKeypadDelegate {
+public:
+    VeLayer();
+    ~VeLayer() override;
+    static VeLayer* create();
+    bool init() override;
+
+    bool touchBegan(VeTouch* pTouch, VeEvent* pEvent) override;
+    void touchMoved(VeTouch* pTouch, VeEvent* pEvent) override;
+    void touchEnded(VeTouch* pTouch, VeEvent* pEvent) override;
+    void touchCancelled(VeTouch* pTouch, VeEvent* pEvent) override;
+    void touchesBegan(VeSet* pTouches, VeEvent* pEvent) override;
+    void touchesMoved(VeSet* pTouches, VeEvent* pEvent) override;
+    void touchesEnded(VeSet* pTouches, VeEvent* pEvent) override;
+    void touchesCancelled(VeSet* pTouches, VeEvent* pEvent) override;
+    void didAccelerate(VeAcceleration* pAccelerationValue) override;
+
+    virtual void registerWithTouchDispatcher();
+    virtual void registerScriptTouchHandler(int nHandler, bool bIsMultiTouches = false, int nPriority = INT_MIN,
+                                            bool bSwallowsTouches = false);
+    virtual void unregisterScriptTouchHandler();
+    virtual bool isTouchEnabled() { return m_bTouchEnabled; }
+    virtual void setTouchEnabled(bool value);
+    virtual void setTouchMode(int mode);
+    virtual int getTouchMode() { return m_eTouchMode; }
+    virtual void setTouchPriority(int priority);
+    virtual int getTouchPriority() { return m_nTouchPriority; }
+    virtual bool isAccelerometerEnabled() { return m_bAccelerometerEnabled; }
+    virtual void setAccelerometerEnabled(bool value);
+    virtual void setAccelerometerInterval(double interval);
+    virtual bool isKeypadEnabled() { return m_bKeypadEnabled; }
+    virtual void setKeypadEnabled(bool value);
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+    void onEnter() override;
+    void onEnterTransitionFinished() override;
+    void onExit() override;
+
+    VeTouchScriptHandlerEntry* getScriptTouchHandlerEntry() const { return m_pScriptTouchHandlerEntry; }
+
+protected:
+    bool m_bTouchEnabled = false;
+    bool m_bAccelerometerEnabled = false;
+    bool m_bKeypadEnabled = false;
+
+private:
+    VeTouchScriptHandlerEntry* m_pScriptTouchHandlerEntry = nullptr;
+    VeScriptHandlerEntry* m_pScriptKeypadHandlerEntry = nullptr;
+    VeScriptHandlerEntry* m_pScriptAccelerateHandlerEntry = nullptr;
+    int m_nTouchPriority = 0;
+    int m_eTouchMode = kVeTouchesAllAtOnce;
+};
+
+// A layer with colour and opacity that can cascade to its children.
+class VeLayerRGBA : public VeLayer, public VeRGBAProtocol {
+public:
+    VeLayerRGBA() = default;
+    static VeLayerRGBA* create();
+    bool init() override;
+
+    unsigned char getOpacity() override { return m_cRealOpacity; }
+    unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
+    void setOpacity(unsigned char opacity) override;
+    void updateDisplayedOpacity(unsigned char parentOpacity) override;
+    bool isCascadeOpacityEnabled() override { return m_bCascadeOpacityEnabled; }
+    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override
+    {
+        m_bCascadeOpacityEnabled = cascadeOpacityEnabled;
+    }
+    const VeColor3B& getColor() override { return m_tRealColor; }
+    const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
+    void setColor(const VeColor3B& color) override;
+    void updateDisplayedColor(const VeColor3B& parentColor) override;
+    bool isCascadeColorEnabled() override { return m_bCascadeColorEnabled; }
+    void setCascadeColorEnabled(bool cascadeColorEnabled) override { m_bCascadeColorEnabled = cascadeColorEnabled; }
+    void setOpacityModifyRGB(bool bValue) override {}
+    bool isOpacityModifyRGB() override { return false; }
+
+protected:
+    unsigned char m_cDisplayedOpacity = 255;
+    unsigned char m_cRealOpacity = 255;
+    VeColor3B m_tDisplayedColor = veWHITE;
+    VeColor3B m_tRealColor = veWHITE;
+    bool m_bCascadeOpacityEnabled = false;
+    bool m_bCascadeColorEnabled = false;
+};
+
+} // namespace ve
