@@ -1,0 +1,12 @@
+#pragma once
+// Wires the platform's input events to the engine: touches to the director's GL view (which
+// keeps the finger slots and feeds the touch dispatcher), text and backspace to the text-input
+// dispatcher.
+
+#include "platform/input/InputPump.h"
+
+namespace ve {
+
+platform::InputCallbacks veEngineInputCallbacks();
+
+} // namespace ve

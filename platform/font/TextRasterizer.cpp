@@ -1,0 +1,344 @@
+#include "platform/font/TextRasterizer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace ve::platform {
+
+namespace {
+
+constexpr int kMaxPixelSize = 512;
+
+struct FaceDeleter {
+    void operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
+};
+using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
+
+// Process-wide FreeType library and the faces opened from font files, kept for reuse: labels
+// are rebuilt often and opening a face costs far more than drawing a short text.
+class FontLibrary {
+public:
+    static FontLibrary& instance()
+    {
+        static FontLibrary s_library;
+        return s_library;
+    }
+
+    bool ok() const { return m_library != nullptr && m_fcReady; }
+    FT_Library library() const { return m_library; }
+
+    // The face fontconfig picks for a family, or for a family and one character it must have.
+    FT_Face faceFor(const std::string& family, long codepoint)
+    {
+        auto key = std::make_pair(family, codepoint);
+        auto found = m_matches.find(key);
+        if (found != m_matches.end()) return found->second;
+        FT_Face face = nullptr;
+        std::string path;
+        int index = 0;
+        if (match(family, codepoint, path, index)) face = openFile(path, index);
+        m_matches.emplace(key, face);
+        return face;
+    }
+
+private:
+    FontLibrary()
+    {
+        if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+        m_fcReady = FcInit() == FcTrue;
+    }
+    ~FontLibrary()
+    {
+        m_matches.clear();
+        m_faces.clear();
+        if (m_library) FT_Done_FreeType(m_library);
+        if (m_fcReady) FcFini();
+    }
+
+    bool match(const std::string& family, long codepoint, std::string& path, int& index)
+    {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern) return false;
+        if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcCharSet* charset = nullptr;
+        if (codepoint >= 0) {
+            charset = FcCharSetCreate();
+            FcCharSetAddChar(charset, static_cast<FcChar32>(codepoint));
+            FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+        }
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* matched = FcFontMatch(nullptr, pattern, &result);
+        bool found = false;
+        FcChar8* file = nullptr;
+        if (matched && FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
+            path = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(matched, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+            found = true;
+        }
+        if (matched) FcPatternDestroy(matched);
+        if (charset) FcCharSetDestroy(charset);
+        FcPatternDestroy(pattern);
+        return found;
+    }
+
+    FT_Face openFile(const std::string& path, int index)
+    {
+        auto key = std::make_pair(path, index);
+        auto found = m_faces.find(key);
+        if (found != m_faces.end()) return found->second.get();
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_library, path.c_str(), index, &face) != 0) return nullptr;
+        m_faces.emplace(key, FacePtr(face));
+        return face;
+    }
+
+    FT_Library m_library = nullptr;
+    bool m_fcReady = false;
+    std::map<std::pair<std::string, int>, FacePtr> m_faces;
+    std::map<std::pair<std::string, long>, FT_Face> m_matches;
+};
+
+// Malformed bytes become U+FFFD; a NUL ends the text.
+std::vector<char32_t> decodeUtf8(const std::string& text)
+{
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end && *p != 0) {
+        unsigned char c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || end - p <= extra) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool valid = true;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        out.push_back(cp);
+        p += extra + 1;
+    }
+    return out;
+}
+
+struct Glyph {
+    char32_t cp;
+    FT_Face face;
+    FT_UInt index;
+    int advance;
+};
+
+struct Line {
+    std::vector<Glyph> glyphs;
+    int width = 0;
+};
+
+class Layout {
+public:
+    Layout(FT_Face primary, const std::string& family, int pixelSize)
+        : m_primary(primary), m_family(family), m_pixelSize(pixelSize)
+    {
+    }
+
+    Glyph shape(char32_t cp)
+    {
+        FT_Face face = m_primary;
+        FT_UInt index = FT_Get_Char_Index(face, cp);
+        if (index == 0 && cp != '\n') {
+            if (FT_Face fallback = FontLibrary::instance().faceFor(m_family, static_cast<long>(cp))) {
+                if (FT_UInt fi = FT_Get_Char_Index(fallback, cp)) {
+                    face = fallback;
+                    index = fi;
+                }
+            }
+        }
+        int advance = 0;
+        if (FT_Set_Pixel_Sizes(face, 0, m_pixelSize) == 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+            advance = static_cast<int>(face->glyph->advance.x >> 6);
+        return Glyph{cp, face, index, advance};
+    }
+
+    std::vector<Line> breakLines(const std::vector<char32_t>& text, int wrapWidth)
+    {
+        std::vector<Line> lines(1);
+        for (char32_t cp : text) {
+            if (cp == '\n') {
+                lines.emplace_back();
+                continue;
+            }
+            Glyph g = shape(cp);
+            Line& line = lines.back();
+            if (wrapWidth > 0 && !line.glyphs.empty() && line.width + g.advance > wrapWidth && cp != ' ') {
+                // Break after the last blank when the line has one, else before this character.
+                auto blank = std::find_if(line.glyphs.rbegin(), line.glyphs.rend(),
+                                          [](const Glyph& x) { return x.cp == ' '; });
+                Line next;
+                if (blank != line.glyphs.rend()) {
+                    auto cut = blank.base();
+                    next.glyphs.assign(cut, line.glyphs.end());
+                    line.glyphs.erase(cut, line.glyphs.end());
+                }
+                line.width = 0;
+                for (const Glyph& x : line.glyphs) line.width += x.advance;
+                for (const Glyph& x : next.glyphs) next.width += x.advance;
+                lines.push_back(std::move(next));
+            }
+            lines.back().glyphs.push_back(g);
+            lines.back().width += g.advance;
+        }
+        return lines;
+    }
+
+private:
+    FT_Face m_primary;
+    const std::string& m_family;
+    int m_pixelSize;
+};
+
+void drawGlyph(const Glyph& g, int pixelSize, int penX, int baseline, std::vector<std::uint8_t>& mask, int w, int h)
+{
+    if (FT_Set_Pixel_Sizes(g.face, 0, pixelSize) != 0) return;
+    if (FT_Load_Glyph(g.face, g.index, FT_LOAD_RENDER) != 0) return;
+    const FT_GlyphSlot slot = g.face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    const int x0 = penX + slot->bitmap_left;
+    const int y0 = baseline - slot->bitmap_top;
+    for (unsigned row = 0; row < bm.rows; ++row) {
+        const int y = y0 + static_cast<int>(row);
+        if (y < 0 || y >= h) continue;
+        const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+        for (unsigned col = 0; col < bm.width; ++col) {
+            const int x = x0 + static_cast<int>(col);
+            if (x < 0 || x >= w) continue;
+            std::uint8_t& dst = mask[static_cast<size_t>(y) * w + x];
+            dst = std::max<std::uint8_t>(dst, src[col]);
+        }
+    }
+}
+
+std::uint8_t toByte(float v)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error)
+{
+    out = TextBitmap{};
+    FontLibrary& fonts = FontLibrary::instance();
+    if (!fonts.ok()) {
+        error = "text rendering: FreeType or fontconfig failed to start";
+        return false;
+    }
+    if (style.pixelSize <= 0 || style.pixelSize > kMaxPixelSize) {
+        error = "text rendering: font size " + std::to_string(style.pixelSize) + " out of range";
+        return false;
+    }
+
+    // A font given as bytes is opened for this text only; a bad file falls back to the name.
+    FacePtr fileFace;
+    if (!style.fontFile.empty()) {
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(fonts.library(), style.fontFile.data(), static_cast<FT_Long>(style.fontFile.size()), 0,
+                               &face) == 0)
+            fileFace.reset(face);
+    }
+    FT_Face primary = fileFace ? fileFace.get() : fonts.faceFor(style.fontName, -1);
+    if (!primary) {
+        error = "text rendering: no font found for \"" + style.fontName + "\"";
+        return false;
+    }
+    if (FT_Set_Pixel_Sizes(primary, 0, style.pixelSize) != 0) {
+        error = "text rendering: font \"" + style.fontName + "\" has no size " + std::to_string(style.pixelSize);
+        return false;
+    }
+    const int ascender = static_cast<int>(primary->size->metrics.ascender >> 6);
+    const int lineHeight = std::max(1, static_cast<int>(primary->size->metrics.height >> 6));
+
+    const int boxW = std::clamp(style.boxWidth, 0, kMaxTextBitmapSide);
+    const int boxH = std::clamp(style.boxHeight, 0, kMaxTextBitmapSide);
+    Layout layout(primary, style.fontName, style.pixelSize);
+    std::vector<Line> lines = layout.breakLines(decodeUtf8(utf8), boxW);
+    const bool empty = lines.size() == 1 && lines[0].glyphs.empty();
+
+    int textW = 0;
+    for (const Line& l : lines) textW = std::max(textW, l.width);
+    const long textH = empty ? 0 : static_cast<long>(lines.size()) * lineHeight;
+    const int w = boxW > 0 ? boxW : std::min(textW, kMaxTextBitmapSide);
+    const int h = boxH > 0 ? boxH : static_cast<int>(std::min<long>(textH, kMaxTextBitmapSide));
+
+    const int shadowDx = style.shadow ? static_cast<int>(std::lround(style.shadowOffsetX)) : 0;
+    const int shadowDy = style.shadow ? -static_cast<int>(std::lround(style.shadowOffsetY)) : 0;
+    const int outW = std::min(w + std::abs(shadowDx), kMaxTextBitmapSide);
+    const int outH = std::min(h + std::abs(shadowDy), kMaxTextBitmapSide);
+    out.width = outW;
+    out.height = outH;
+    out.rgba.assign(static_cast<size_t>(outW) * outH * 4, 0);
+    if (empty || w == 0 || h == 0) return true;
+
+    std::vector<std::uint8_t> mask(static_cast<size_t>(w) * h, 0);
+    long top = 0;
+    if (style.alignV == TextAlignV::Center) top = (h - textH) / 2;
+    if (style.alignV == TextAlignV::Bottom) top = h - textH;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const long baseline = top + static_cast<long>(i) * lineHeight + ascender;
+        if (baseline - lineHeight > h) break;
+        int x = 0;
+        if (style.alignH == TextAlignH::Center) x = (w - lines[i].width) / 2;
+        if (style.alignH == TextAlignH::Right) x = w - lines[i].width;
+        for (const Glyph& g : lines[i].glyphs) {
+            if (x >= w) break;
+            drawGlyph(g, style.pixelSize, x, static_cast<int>(baseline), mask, w, h);
+            x += g.advance;
+        }
+    }
+
+    // The text sits where the shadow does not push it; the shadow is the same mask, offset.
+    const int textX = shadowDx < 0 ? -shadowDx : 0;
+    const int textY = shadowDy < 0 ? -shadowDy : 0;
+    const float fill[3] = {std::clamp(style.r, 0.0f, 1.0f), std::clamp(style.g, 0.0f, 1.0f),
+                           std::clamp(style.b, 0.0f, 1.0f)};
+    const float shadowAlpha = std::clamp(style.shadowOpacity, 0.0f, 1.0f);
+    for (int y = 0; y < outH; ++y) {
+        for (int x = 0; x < outW; ++x) {
+            auto sample = [&](int ox, int oy) -> float {
+                const int mx = x - ox, my = y - oy;
+                if (mx < 0 || my < 0 || mx >= w || my >= h) return 0.0f;
+                return mask[static_cast<size_t>(my) * w + mx] / 255.0f;
+            };
+            const float ta = sample(textX, textY);
+            const float sa = style.shadow ? sample(textX + shadowDx, textY + shadowDy) * shadowAlpha : 0.0f;
+            const float a = ta + sa * (1.0f - ta); // text over a black shadow, premultiplied
+            std::uint8_t* px = &out.rgba[(static_cast<size_t>(y) * outW + x) * 4];
+            px[0] = toByte(fill[0] * ta);
+            px[1] = toByte(fill[1] * ta);
+            px[2] = toByte(fill[2] * ta);
+            px[3] = toByte(a);
+        }
+    }
+    return true;
+}
+
+} // namespace ve::platform

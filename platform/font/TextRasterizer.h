@@ -1,0 +1,42 @@
+#pragma once
+// System-font text rendering: lays out a UTF-8 text in one font (FreeType, fonts found through
+// fontconfig) and draws it into an RGBA bitmap. Characters the chosen font lacks are taken from
+// a fallback font that has them (CJK included), so a name that is not installed still renders.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ve::platform {
+
+enum class TextAlignH { Left, Center, Right };
+enum class TextAlignV { Top, Center, Bottom };
+
+struct TextStyle {
+    std::string fontName;               // a fontconfig family name ("DejaVu Sans", "Helvetica")
+    std::vector<std::uint8_t> fontFile; // bytes of a font file; used instead of the name when set
+    int pixelSize = 12;
+    int boxWidth = 0;                   // 0 x 0: the bitmap takes the text's own size; a width
+    int boxHeight = 0;                  // alone wraps lines at that width
+    TextAlignH alignH = TextAlignH::Left;
+    TextAlignV alignV = TextAlignV::Top;
+    float r = 1, g = 1, b = 1;          // fill colour, 0..1
+    bool shadow = false;
+    float shadowOffsetX = 0, shadowOffsetY = 0; // pixels; positive y moves the shadow up
+    float shadowOpacity = 0;
+};
+
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // premultiplied RGBA8888, row 0 at the top
+};
+
+// Largest side of a text bitmap; longer texts are clipped to it.
+constexpr int kMaxTextBitmapSide = 4096;
+
+// False with a one-line reason when no font can be loaded. An empty text gives a bitmap of
+// the box size (0 x 0 without a box).
+bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error);
+
+} // namespace ve::platform

@@ -1,0 +1,141 @@
+#include "platform/input/InputPump.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace ve::platform {
+
+void InputPump::setFrameSize(int width, int height)
+{
+    m_frameWidth = width;
+    m_frameHeight = height;
+}
+
+bool InputPump::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    return !m_quit;
+}
+
+void InputPump::setTextInputActive(bool active)
+{
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void InputPump::deliver(TouchPhase phase, int id, float x, float y)
+{
+    if (id == 0) {
+        m_lastX = x;
+        m_lastY = y;
+    }
+    if (m_callbacks.touches) m_callbacks.touches(phase, 1, &id, &x, &y);
+}
+
+int InputPump::fingerSlot(std::int64_t fingerId, bool create)
+{
+    auto it = m_fingerIds.find(fingerId);
+    if (it != m_fingerIds.end()) return it->second;
+    if (!create) return -1;
+    // Ids stay small and are reused once every finger is up, like the platform's own.
+    if (m_fingerIds.empty()) m_nextFingerId = 1;
+    const int id = m_nextFingerId++;
+    m_fingerIds.emplace(fingerId, id);
+    return id;
+}
+
+bool InputPump::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        if (m_callbacks.quit) m_callbacks.quit();
+        return true;
+
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+        // Touches also arrive as synthetic mouse events; the finger events carry them already.
+        const bool fromTouch = event.type == SDL_MOUSEMOTION ? event.motion.which == SDL_TOUCH_MOUSEID
+                                                             : event.button.which == SDL_TOUCH_MOUSEID;
+        if (fromTouch) return false;
+        float sx = 1.0f, sy = 1.0f;
+        const Uint32 windowId = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+        if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            if (ww > 0 && wh > 0 && m_frameWidth > 0 && m_frameHeight > 0) {
+                sx = static_cast<float>(m_frameWidth) / ww;
+                sy = static_cast<float>(m_frameHeight) / wh;
+            }
+        }
+        if (event.type == SDL_MOUSEMOTION) {
+            if (!m_mouseDown) return false;
+            deliver(TouchPhase::Moved, 0, event.motion.x * sx, event.motion.y * sy);
+            return true;
+        }
+        if (event.button.button != SDL_BUTTON_LEFT) return false;
+        const float x = event.button.x * sx, y = event.button.y * sy;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            if (m_mouseDown) return true;
+            m_mouseDown = true;
+            deliver(TouchPhase::Began, 0, x, y);
+        } else {
+            if (!m_mouseDown) return true;
+            m_mouseDown = false;
+            deliver(TouchPhase::Ended, 0, x, y);
+        }
+        return true;
+    }
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const float x = event.tfinger.x * m_frameWidth;
+        const float y = event.tfinger.y * m_frameHeight;
+        const bool down = event.type == SDL_FINGERDOWN;
+        const int id = fingerSlot(event.tfinger.fingerId, down);
+        if (id < 0) return true; // a finger we never saw go down
+        if (event.type == SDL_FINGERUP) m_fingerIds.erase(event.tfinger.fingerId);
+        deliver(down ? TouchPhase::Began : event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, id, x,
+                y);
+        return true;
+    }
+
+    case SDL_TEXTINPUT: {
+        const size_t len = strnlen(event.text.text, sizeof(event.text.text));
+        if (len > 0 && m_callbacks.text) m_callbacks.text(event.text.text, static_cast<int>(len));
+        return true;
+    }
+
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            if (m_callbacks.backspace) m_callbacks.backspace();
+            return true;
+        }
+        if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+            if (m_callbacks.text) m_callbacks.text("\n", 1);
+            return true;
+        }
+        return false;
+
+    case SDL_WINDOWEVENT:
+        // Focus lost mid-press: the platform cancels the touch, as a phone does on a call.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
+            m_mouseDown = false;
+            deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY);
+            return true;
+        }
+        return false;
+
+    default:
+        return false;
+    }
+}
+
+} // namespace ve::platform

@@ -1,0 +1,52 @@
+#pragma once
+// Turns the window's SDL2 events into the engine's input calls: the mouse is finger 0, touch
+// fingers get ids from 1, positions are frame pixels with the origin at the top left; typed text
+// arrives as UTF-8, Backspace as a delete and Return as a newline. The engine installs the
+// callbacks; nothing here knows the engine.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+union SDL_Event;
+
+namespace ve::platform {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct InputCallbacks {
+    std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])> touches;
+    std::function<void(const char* utf8, int length)> text;
+    std::function<void()> backspace;
+    std::function<void()> quit;
+};
+
+class InputPump {
+public:
+    explicit InputPump(InputCallbacks callbacks) : m_callbacks(std::move(callbacks)) {}
+
+    // Frame size in pixels: finger positions (0..1 in SDL) are scaled to it, and mouse
+    // positions are scaled from the window's size to it.
+    void setFrameSize(int width, int height);
+    // Drains SDL's queue; returns false once a quit was seen.
+    bool pumpEvents();
+    // One event; true when it was input handled here.
+    bool handleEvent(const SDL_Event& event);
+    // Opens or closes text entry (the on-screen keyboard of other platforms).
+    void setTextInputActive(bool active);
+
+private:
+    void deliver(TouchPhase phase, int id, float x, float y);
+    int fingerSlot(std::int64_t fingerId, bool create);
+
+    InputCallbacks m_callbacks;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    bool m_mouseDown = false;
+    float m_lastX = 0, m_lastY = 0;
+    bool m_quit = false;
+    std::map<std::int64_t, int> m_fingerIds;
+    int m_nextFingerId = 1;
+};
+
+} // namespace ve::platform

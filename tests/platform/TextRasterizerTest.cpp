@@ -1,0 +1,162 @@
+#include "platform/font/TextRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace ve::platform {
+namespace {
+
+// Bounding box of the pixels with any coverage.
+struct Ink {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    bool any() const { return maxX >= 0; }
+};
+
+Ink inkOf(const TextBitmap& bm)
+{
+    Ink ink;
+    for (int y = 0; y < bm.height; ++y) {
+        for (int x = 0; x < bm.width; ++x) {
+            if (bm.rgba[(static_cast<size_t>(y) * bm.width + x) * 4 + 3] == 0) continue;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+TextBitmap render(const std::string& text, TextStyle style)
+{
+    TextBitmap bm;
+    std::string error;
+    EXPECT_TRUE(rasterizeText(text, style, bm, error)) << error;
+    EXPECT_EQ(bm.rgba.size(), static_cast<size_t>(bm.width) * bm.height * 4);
+    return bm;
+}
+
+TextStyle sans(int size)
+{
+    TextStyle s;
+    s.fontName = "DejaVu Sans";
+    s.pixelSize = size;
+    return s;
+}
+
+TEST(TextRasterizer, OwnSizeFollowsTheTextAndTheFill)
+{
+    TextStyle style = sans(20);
+    style.r = 1;
+    style.g = 0;
+    style.b = 0;
+    TextBitmap one = render("Hi", style);
+    TextBitmap two = render("Hi\nHi", style);
+    ASSERT_GT(one.width, 10);
+    EXPECT_GE(one.height, 20);
+    EXPECT_EQ(two.width, one.width);
+    EXPECT_EQ(two.height, 2 * one.height);
+    // Premultiplied red: green and blue stay 0, red never exceeds alpha, full coverage exists.
+    bool solid = false;
+    for (size_t i = 0; i < one.rgba.size(); i += 4) {
+        EXPECT_EQ(one.rgba[i + 1], 0);
+        EXPECT_LE(one.rgba[i], one.rgba[i + 3]);
+        solid = solid || one.rgba[i + 3] == 255;
+    }
+    EXPECT_TRUE(solid);
+}
+
+TEST(TextRasterizer, AlignmentInsideABox)
+{
+    struct Case {
+        const char* name;
+        TextAlignH h;
+        TextAlignV v;
+        bool left, right, top, bottom; // which box edges the ink sits near
+    };
+    const Case cases[] = {
+        {"top left", TextAlignH::Left, TextAlignV::Top, true, false, true, false},
+        {"centre", TextAlignH::Center, TextAlignV::Center, false, false, false, false},
+        {"bottom right", TextAlignH::Right, TextAlignV::Bottom, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle style = sans(16);
+        style.boxWidth = 200;
+        style.boxHeight = 100;
+        style.alignH = c.h;
+        style.alignV = c.v;
+        TextBitmap bm = render("Ab", style);
+        ASSERT_EQ(bm.width, 200);
+        ASSERT_EQ(bm.height, 100);
+        Ink ink = inkOf(bm);
+        ASSERT_TRUE(ink.any());
+        EXPECT_EQ(ink.minX < 10, c.left);
+        EXPECT_EQ(ink.maxX > 190, c.right);
+        EXPECT_EQ(ink.minY < 10, c.top);
+        EXPECT_EQ(ink.maxY > 90, c.bottom);
+    }
+}
+
+TEST(TextRasterizer, BoxWidthWrapsAtBlanks)
+{
+    TextStyle style = sans(16);
+    style.boxWidth = 60;
+    TextBitmap bm = render("word word word", style);
+    EXPECT_EQ(bm.width, 60);
+    TextBitmap line = render("word", sans(16));
+    EXPECT_EQ(bm.height, 3 * line.height);
+}
+
+TEST(TextRasterizer, MissingCharactersComeFromAFallbackFont)
+{
+    // DejaVu has no CJK ideographs; the installed CJK font supplies them, so two different
+    // ideographs look different (without a fallback both would be the same missing-glyph box).
+    TextBitmap zhong = render("\xE4\xB8\xAD", sans(24));
+    TextBitmap wen = render("\xE6\x96\x87", sans(24));
+    EXPECT_TRUE(inkOf(zhong).any());
+    EXPECT_NE(zhong.rgba, wen.rgba);
+}
+
+TEST(TextRasterizer, FontFileBytesAndBadInput)
+{
+    std::ifstream f("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    ASSERT_TRUE(f.good());
+    TextStyle mono = sans(20);
+    mono.fontName = "";
+    mono.fontFile.assign(std::istreambuf_iterator<char>(f), {});
+    EXPECT_EQ(render("iiii", mono).width, render("MMMM", mono).width) << "the monospaced file is used";
+
+    TextStyle garbage = sans(20);
+    garbage.fontFile = {1, 2, 3, 4};
+    EXPECT_TRUE(inkOf(render("ok", garbage)).any()) << "an unreadable file falls back to the name";
+
+    // Malformed UTF-8 and a NUL: no crash; the NUL ends the text.
+    EXPECT_EQ(render(std::string("ab\0cd", 5), sans(20)).width, render("ab", sans(20)).width);
+    EXPECT_TRUE(inkOf(render("\xC3\xF0\x9F", sans(20))).any());
+
+    EXPECT_EQ(render("", sans(20)).width, 0);
+    TextBitmap bm;
+    std::string error;
+    EXPECT_FALSE(rasterizeText("x", sans(0), bm, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(TextRasterizer, ShadowExtendsTheBitmapBelowTheText)
+{
+    TextStyle style = sans(20);
+    TextBitmap plain = render("T", style);
+    style.shadow = true;
+    style.shadowOffsetX = 3;
+    style.shadowOffsetY = -4; // down
+    style.shadowOpacity = 1;
+    TextBitmap shadowed = render("T", style);
+    EXPECT_EQ(shadowed.width, plain.width + 3);
+    EXPECT_EQ(shadowed.height, plain.height + 4);
+    EXPECT_EQ(inkOf(shadowed).maxY, inkOf(plain).maxY + 4);
+}
+
+} // namespace
+} // namespace ve::platform
