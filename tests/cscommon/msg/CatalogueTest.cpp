@@ -1,5 +1,6 @@
 // The id bound to each wrapper must be the envelope field number of the message
 // the wrapper mirrors; checked against the schema's own descriptors.
+#include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/WraperLists.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,43 @@ TEST(Catalogue, SchemaFilesHoldEveryMessageInOrder)
     EXPECT_EQ(dbsync->message_type(8)->name(), "PBPlayerDB");
     EXPECT_EQ(dbsync->message_type(18)->name(), "PBCorpsData");
     EXPECT_EQ(CSMsg::descriptor()->field_count(), 64);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Schema, RulesHoldForEveryField)
+{
+    using google::protobuf::FieldDescriptor;
+    for (const auto* file : {CSMsg::descriptor()->file(), PBPlayerDB::descriptor()->file()}) {
+        EXPECT_EQ(file->package(), "");
+        for (int m = 0; m < file->message_type_count(); ++m) {
+            const Descriptor* d = file->message_type(m);
+            EXPECT_EQ(d->nested_type_count(), 0) << d->name();
+            for (int i = 0; i < d->field_count(); ++i) {
+                const FieldDescriptor* f = d->field(i);
+                const std::string where = d->name() + "." + f->name();
+                EXPECT_NE(f->label(), FieldDescriptor::LABEL_REQUIRED) << where;
+                EXPECT_FALSE(f->is_packed()) << where;
+                const auto type = f->type();
+                EXPECT_TRUE(type == FieldDescriptor::TYPE_SINT32 || type == FieldDescriptor::TYPE_SINT64 ||
+                            type == FieldDescriptor::TYPE_BYTES || type == FieldDescriptor::TYPE_MESSAGE)
+                    << where;
+                if (!f->has_default_value()) continue;
+                const int64_t v = type == FieldDescriptor::TYPE_SINT64 ? f->default_value_int64()
+                                                                      : f->default_value_int32();
+                EXPECT_TRUE(v == 0 || v == -1 || v == 1) << where;
+            }
+        }
+    }
+    EXPECT_EQ(CSTalkMsg().toplayer(), -1);
+    EXPECT_EQ(PBPlayerDB().baserenamelefttimes(), 1);
+    EXPECT_EQ(PBPlayerDB().baseid(), -1);
+    EXPECT_FALSE(PBPlayerDB::descriptor()->FindFieldByName("BattleArrayActive")->has_default_value());
+    EXPECT_FALSE(PBPersistenceDB::descriptor()->FindFieldByName("PlayerLevel")->has_default_value());
+    EXPECT_EQ(SCPlayerInfo().playerlevel(), -1);
+    EXPECT_EQ(PBPlayerDB::descriptor()->FindFieldByName("ServantPack")->number() + SYNC_BASE_PLAYER_DB, 305);
 }
 
 } // namespace
