@@ -2,9 +2,7 @@
 
 namespace ve {
 
-inline const char* engineVersion()
-{
-    return "2.2.3";
-}
+// The engine version text kept in the configuration.
+const char* engineVersion();
 
-} // namespace ve
+}  // namespace ve
