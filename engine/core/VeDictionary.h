@@ -43,6 +43,10 @@ public:
 
     static VeDictionary* create();
     static VeDictionary* createWithDictionary(VeDictionary* srcDict);
+    // Read from a property-list file found through the file utilities; null when it cannot be
+    // read as a dictionary. The Retained form hands the caller its one reference.
+    static VeDictionary* createWithContentsOfFile(const char* pFileName);
+    static VeDictionary* createWithContentsOfFileRetained(const char* pFileName);
 
     unsigned int count() const;
     VeArray* allKeys();

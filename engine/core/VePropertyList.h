@@ -1,0 +1,20 @@
+#pragma once
+// Property-list files as engine containers: dictionaries, arrays and strings. Numbers keep
+// their text; booleans become "1" and "0".
+
+#include <string>
+
+namespace ve {
+
+class VeArray;
+class VeDictionary;
+
+// New objects (reference count 1) or null when the file is missing, malformed, or its root is
+// not of the asked kind.
+VeDictionary* plistDictionaryFromFile(const std::string& fullPath);
+VeArray* plistArrayFromFile(const std::string& fullPath);
+// Strings, booleans, integers, doubles and nested containers are written; other objects are
+// skipped. The file is replaced atomically.
+bool plistWriteDictionary(VeDictionary* dict, const std::string& fullPath);
+
+} // namespace ve

@@ -1,0 +1,29 @@
+#pragma once
+// The few file-system calls the engine needs, so that only this layer includes OS headers.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ve::platform {
+
+// True when path names an existing regular file.
+bool isRegularFile(const std::string& path);
+// True when path names an existing directory.
+bool isDirectory(const std::string& path);
+// The canonical absolute form of an existing path; empty when it cannot be resolved.
+std::string canonicalPath(const std::string& path);
+// Creates the directory and any missing parents with mode 0755; true when it exists afterwards.
+bool makeDirectories(const std::string& path);
+// $XDG_DATA_HOME/<app>/, else $HOME/.local/share/<app>/; always ends in '/'. Empty when
+// neither variable is usable.
+std::string userDataDirectory(const std::string& app);
+
+// Reads a whole file, refusing files larger than maxBytes. False (out empty) on any error.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+              std::size_t maxBytes);
+// Writes through a temporary file in the same directory and renames it into place, so a crash
+// never leaves a truncated file.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace ve::platform
