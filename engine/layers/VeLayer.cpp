@@ -2,6 +2,12 @@
 
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeScriptSupport.h"
+#include "engine/render/VeGLProgram.h"
+#include "engine/render/VeGLStateCache.h"
+#include "engine/render/VeRenderSupport.h"
+#include "engine/render/VeShaderCache.h"
+
+#include <cmath>
 
 namespace ve {
 
@@ -285,6 +291,233 @@ void VeLayerRGBA::updateDisplayedColor(const VeColor3B& parentColor)
     m_tDisplayedColor.g = modulate(m_tRealColor.g, parentColor.g);
     m_tDisplayedColor.b = modulate(m_tRealColor.b, parentColor.b);
     if (m_bCascadeColorEnabled) veCascadeColorToChildren(this, m_tDisplayedColor);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VeLayerColor::VeLayerColor() : m_pSquareVertices{}, m_pSquareColors{}, m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
+
+VeLayerColor* VeLayerColor::create()
+{
+    auto* pRet = new VeLayerColor();
+    if (pRet->init()) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+VeLayerColor* VeLayerColor::create(const _veColor4B& color, float width, float height)
+{
+    auto* pRet = new VeLayerColor();
+    if (pRet->initWithColor(color, width, height)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+VeLayerColor* VeLayerColor::create(const _veColor4B& color)
+{
+    auto* pRet = new VeLayerColor();
+    if (pRet->initWithColorFullWindow(color)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+bool VeLayerColor::init()
+{
+    if (!VeDirector::hasSharedDirector()) return false;
+    const VeSize s = VeDirector::sharedDirector()->getWinSize();
+    return initWithColor(_veColor4B{0, 0, 0, 0}, s.width, s.height);
+}
+
+bool VeLayerColor::initWithColor(const _veColor4B& color, float width, float height)
+{
+    // The plain layer's init, so the cascade flags keep their constructor values. A failed init
+    // is reported: a layer without a director has nothing to draw into.
+    if (!VeLayer::init()) return false;
+    m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    m_tDisplayedColor.r = m_tRealColor.r = color.r;
+    m_tDisplayedColor.g = m_tRealColor.g = color.g;
+    m_tDisplayedColor.b = m_tRealColor.b = color.b;
+    m_cDisplayedOpacity = m_cRealOpacity = color.a;
+    for (auto& v : m_pSquareVertices) v[0] = v[1] = 0.0f;
+    updateColor();
+    setContentSize(VeSize(width, height));
+    setShaderProgram(VeShaderCache::instance()->getProgram(kVeShader_PositionColor));
+    return true;
+}
+
+bool VeLayerColor::initWithColorFullWindow(const _veColor4B& color)
+{
+    if (!VeDirector::hasSharedDirector()) return false;
+    const VeSize s = VeDirector::sharedDirector()->getWinSize();
+    return initWithColor(color, s.width, s.height);
+}
+
+void VeLayerColor::setContentSize(const VeSize& size)
+{
+    m_pSquareVertices[1][0] = size.width;
+    m_pSquareVertices[2][1] = size.height;
+    m_pSquareVertices[3][0] = size.width;
+    m_pSquareVertices[3][1] = size.height;
+    VeLayerRGBA::setContentSize(size);
+}
+
+void VeLayerColor::updateColor()
+{
+    for (_veColor4F& c : m_pSquareColors) {
+        c.r = m_tDisplayedColor.r / 255.0f;
+        c.g = m_tDisplayedColor.g / 255.0f;
+        c.b = m_tDisplayedColor.b / 255.0f;
+        c.a = m_cDisplayedOpacity / 255.0f;
+    }
+}
+
+void VeLayerColor::draw()
+{
+    veGLEnableServerState(m_eGLServerState);
+    VeGLProgram* program = getShaderProgram();
+    program->use();
+    program->setBuiltinUniforms();
+    veGLEnableVertexAttribs(kVeVertexAttribFlag_Position | kVeVertexAttribFlag_Color);
+    glVertexAttribPointer(kVeVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
+    glVertexAttribPointer(kVeVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
+    veGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    veAddDrawCalls(1);
+}
+
+void VeLayerColor::setColor(const VeColor3B& color)
+{
+    VeLayerRGBA::setColor(color);
+    updateColor();
+}
+
+void VeLayerColor::setOpacity(unsigned char opacity)
+{
+    VeLayerRGBA::setOpacity(opacity);
+    updateColor();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VeLayerGradient* VeLayerGradient::create()
+{
+    auto* pRet = new VeLayerGradient();
+    if (pRet->init()) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+VeLayerGradient* VeLayerGradient::create(const _veColor4B& start, const _veColor4B& end)
+{
+    auto* pRet = new VeLayerGradient();
+    if (pRet->initWithColors(start, end)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+VeLayerGradient* VeLayerGradient::create(const _veColor4B& start, const _veColor4B& end, const VePoint& v)
+{
+    auto* pRet = new VeLayerGradient();
+    if (pRet->initWithColorsAndVector(start, end, v)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+bool VeLayerGradient::init()
+{
+    return initWithColors(_veColor4B{0, 0, 0, 255}, _veColor4B{0, 0, 0, 255});
+}
+
+bool VeLayerGradient::initWithColors(const _veColor4B& start, const _veColor4B& end)
+{
+    return initWithColorsAndVector(start, end, VePoint(0, -1));
+}
+
+bool VeLayerGradient::initWithColorsAndVector(const _veColor4B& start, const _veColor4B& end, const VePoint& v)
+{
+    m_endColor = VeColor3B{end.r, end.g, end.b};
+    m_cEndOpacity = end.a;
+    m_cStartOpacity = start.a;
+    m_AlongVector = v;
+    m_bCompressedInterpolation = true;
+    return initWithColorFullWindow(_veColor4B{start.r, start.g, start.b, 255});
+}
+
+void VeLayerGradient::updateColor()
+{
+    VeLayerColor::updateColor();
+
+    const float h = std::sqrt(m_AlongVector.x * m_AlongVector.x + m_AlongVector.y * m_AlongVector.y);
+    if (h == 0) return;
+
+    const float c = std::sqrt(2.0f);
+    VePoint u(m_AlongVector.x / h, m_AlongVector.y / h);
+    if (m_bCompressedInterpolation) {
+        const float h2 = 1 / (std::fabs(u.x) + std::fabs(u.y));
+        u = VePoint(u.x * h2 * c, u.y * h2 * c);
+    }
+
+    const float opacityf = m_cDisplayedOpacity / 255.0f;
+    const _veColor4F S = {m_tDisplayedColor.r / 255.0f, m_tDisplayedColor.g / 255.0f, m_tDisplayedColor.b / 255.0f,
+                          m_cStartOpacity * opacityf / 255.0f};
+    const _veColor4F E = {m_endColor.r / 255.0f, m_endColor.g / 255.0f, m_endColor.b / 255.0f,
+                          m_cEndOpacity * opacityf / 255.0f};
+    const float t[4] = {(c + u.x + u.y) / (2.0f * c), (c - u.x + u.y) / (2.0f * c), (c + u.x - u.y) / (2.0f * c),
+                        (c - u.x - u.y) / (2.0f * c)};
+    for (int i = 0; i < 4; ++i) {
+        m_pSquareColors[i].r = E.r + (S.r - E.r) * t[i];
+        m_pSquareColors[i].g = E.g + (S.g - E.g) * t[i];
+        m_pSquareColors[i].b = E.b + (S.b - E.b) * t[i];
+        m_pSquareColors[i].a = E.a + (S.a - E.a) * t[i];
+    }
+}
+
+void VeLayerGradient::setEndColor(const VeColor3B& color)
+{
+    m_endColor = color;
+    updateColor();
+}
+
+void VeLayerGradient::setStartOpacity(unsigned char o)
+{
+    m_cStartOpacity = o;
+    updateColor();
+}
+
+void VeLayerGradient::setEndOpacity(unsigned char o)
+{
+    m_cEndOpacity = o;
+    updateColor();
+}
+
+void VeLayerGradient::setVector(const VePoint& var)
+{
+    m_AlongVector = var;
+    updateColor();
+}
+
+void VeLayerGradient::setCompressedInterpolation(bool compress)
+{
+    m_bCompressedInterpolation = compress;
+    updateColor();
 }
 
 } // namespace ve

@@ -7,6 +7,7 @@
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
+#include "engine/render/VeTypes.h"
 
 #include <climits>
 
@@ -106,6 +107,77 @@ protected:
     VeColor3B m_tRealColor = veWHITE;
     bool m_bCascadeOpacityEnabled = false;
     bool m_bCascadeColorEnabled = false;
+};
+
+class VeBlendProtocol {
+public:
+    virtual ~VeBlendProtocol() = default;
+    virtual void setBlendFunc(_veBlendFunc blendFunc) = 0;
+    virtual _veBlendFunc getBlendFunc() = 0;
+};
+
+// Fills its content rectangle with one colour.
+class VeLayerColor : public VeLayerRGBA, public VeBlendProtocol {
+public:
+    VeLayerColor();
+    static VeLayerColor* create();
+    static VeLayerColor* create(const _veColor4B& color, float width, float height);
+    static VeLayerColor* create(const _veColor4B& color);
+    bool init() override;
+    virtual bool initWithColor(const _veColor4B& color, float width, float height);
+    virtual bool initWithColorFullWindow(const _veColor4B& color);
+
+    _veBlendFunc getBlendFunc() override { return m_tBlendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    void setContentSize(const VeSize& size) override;
+    void draw() override;
+    void setColor(const VeColor3B& color) override;
+    void setOpacity(unsigned char opacity) override;
+
+    // Vertex i as (x, y): lower left, lower right, upper left, upper right.
+    const GLfloat* getSquareVertex(int i) const { return m_pSquareVertices[i]; }
+    const _veColor4F& getSquareColor(int i) const { return m_pSquareColors[i]; }
+
+protected:
+    virtual void updateColor();
+
+    GLfloat m_pSquareVertices[4][2];
+    _veColor4F m_pSquareColors[4];
+    _veBlendFunc m_tBlendFunc;
+};
+
+// A two-colour gradient along a vector; the start colour is the layer's own colour.
+class VeLayerGradient : public VeLayerColor {
+public:
+    VeLayerGradient() = default;
+    static VeLayerGradient* create();
+    static VeLayerGradient* create(const _veColor4B& start, const _veColor4B& end);
+    static VeLayerGradient* create(const _veColor4B& start, const _veColor4B& end, const VePoint& v);
+    bool init() override;
+    virtual bool initWithColors(const _veColor4B& start, const _veColor4B& end);
+    virtual bool initWithColorsAndVector(const _veColor4B& start, const _veColor4B& end, const VePoint& v);
+
+    virtual const VeColor3B& getStartColor() { return m_tRealColor; }
+    virtual void setStartColor(const VeColor3B& color) { setColor(color); }
+    virtual const VeColor3B& getEndColor() { return m_endColor; }
+    virtual void setEndColor(const VeColor3B& color);
+    virtual unsigned char getStartOpacity() { return m_cStartOpacity; }
+    virtual void setStartOpacity(unsigned char o);
+    virtual unsigned char getEndOpacity() { return m_cEndOpacity; }
+    virtual void setEndOpacity(unsigned char o);
+    virtual const VePoint& getVector() { return m_AlongVector; }
+    virtual void setVector(const VePoint& var);
+    virtual void setCompressedInterpolation(bool compress);
+    virtual bool isCompressedInterpolation() { return m_bCompressedInterpolation; }
+
+protected:
+    void updateColor() override;
+
+    VeColor3B m_endColor = veBLACK;
+    unsigned char m_cStartOpacity = 0;
+    unsigned char m_cEndOpacity = 0;
+    VePoint m_AlongVector;
+    bool m_bCompressedInterpolation = false;
 };
 
 } // namespace ve

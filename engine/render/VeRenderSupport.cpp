@@ -1,8 +1,8 @@
 #include "engine/render/VeRenderSupport.h"
 
-namespace ve {
+#include "engine/core/VeDirector.h"
 
-unsigned int g_uNumberOfDraws = 0;
+namespace ve {
 
 float veContentScaleFactor()
 {
