@@ -1,52 +1,13 @@
 // Colour and gradient layers drawn by the director through a real GLES2 context.
-#include "engine/core/VeDirector.h"
 #include "engine/layers/VeLayer.h"
-#include "engine/layers/VeScene.h"
-#include "engine/render/VeGLStateCache.h"
-#include "tests/engine/InputInjection.h"
-#include "tests/support/GLTestSupport.h"
+#include "tests/engine/GLDirectorFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace ve {
 namespace {
 
-class LayerDrawTest : public test::GLTest {
-protected:
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The director sets GL defaults with plain GL calls; the state cache must not trust
-        // what an earlier test left in it.
-        veGLInvalidateStateCache();
-        director = VeDirector::sharedDirector();
-        director->setTimeSource([] { return VeTimeval{1000, 0}; });
-        w = surface().width();
-        h = surface().height();
-        test::installInjectedView(static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
-                                  static_cast<float>(h));
-        director->setProjection(kVeDirectorProjection2D);
-        scene = VeScene::create();
-        director->runWithScene(scene);
-    }
-    void TearDown() override
-    {
-        if (director) {
-            director->end();
-            director->mainLoop();
-        }
-    }
-    test::Frame drawFrame()
-    {
-        director->mainLoop();
-        return readBack();
-    }
-
-    VeDirector* director = nullptr;
-    VeScene* scene = nullptr;
-    int w = 0, h = 0;
-};
+using LayerDrawTest = test::GLDirectorTest;
 
 TEST_F(LayerDrawTest, GradientRunsFromStartAtTheTopToEndAtTheBottom)
 {

@@ -1,0 +1,51 @@
+#pragma once
+// A director drawing into the shared headless GL surface through an injected view whose design
+// size equals the surface, with the flat projection so that points are pixels.
+
+#include "engine/core/VeDirector.h"
+#include "engine/layers/VeScene.h"
+#include "engine/render/VeGLStateCache.h"
+#include "tests/engine/InputInjection.h"
+#include "tests/support/GLTestSupport.h"
+
+namespace ve::test {
+
+class GLDirectorTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The director sets GL defaults with plain GL calls; the state cache must not trust
+        // what an earlier test left in it.
+        veGLInvalidateStateCache();
+        director = VeDirector::sharedDirector();
+        director->setTimeSource([] { return VeTimeval{1000, 0}; });
+        w = surface().width();
+        h = surface().height();
+        view = installInjectedView(static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
+                                   static_cast<float>(h));
+        director->setProjection(kVeDirectorProjection2D);
+        scene = VeScene::create();
+        director->runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        if (director) {
+            director->end();
+            director->mainLoop();
+        }
+    }
+    Frame drawFrame()
+    {
+        director->mainLoop();
+        return readBack();
+    }
+
+    VeDirector* director = nullptr;
+    InjectedGLView* view = nullptr;
+    VeScene* scene = nullptr;
+    int w = 0, h = 0;
+};
+
+} // namespace ve::test
