@@ -7,7 +7,7 @@
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
-#include "engine/render/VeTypes.h"
+#include "engine/render/VeProtocols.h"
 
 #include <climits>
 
@@ -107,13 +107,6 @@ protected:
     VeColor3B m_tRealColor = veWHITE;
     bool m_bCascadeOpacityEnabled = false;
     bool m_bCascadeColorEnabled = false;
-};
-
-class VeBlendProtocol {
-public:
-    virtual ~VeBlendProtocol() = default;
-    virtual void setBlendFunc(_veBlendFunc blendFunc) = 0;
-    virtual _veBlendFunc getBlendFunc() = 0;
 };
 
 // Fills its content rectangle with one colour.
