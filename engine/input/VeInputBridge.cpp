@@ -6,26 +6,47 @@
 
 namespace ve {
 
+namespace {
+
+void deliverTouches(platform::TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])
+{
+    if (!VeDirector::hasSharedDirector()) return;
+    VeEGLViewProtocol* view = VeDirector::sharedDirector()->getOpenGLView();
+    if (!view) return;
+    switch (phase) {
+    case platform::TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
+    case platform::TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
+    case platform::TouchPhase::Ended: view->handleTouchesEnd(count, ids, xs, ys); break;
+    case platform::TouchPhase::Cancelled: view->handleTouchesCancel(count, ids, xs, ys); break;
+    }
+}
+
+void deliverText(const char* utf8, int length)
+{
+    VeIMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, length);
+}
+
+void deliverBackspace()
+{
+    VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+} // namespace
+
 platform::InputCallbacks veEngineInputCallbacks()
 {
     platform::InputCallbacks callbacks;
-    callbacks.touches = [](platform::TouchPhase phase, int count, const int ids[], const float xs[],
-                           const float ys[]) {
-        if (!VeDirector::hasSharedDirector()) return;
-        VeEGLViewProtocol* view = VeDirector::sharedDirector()->getOpenGLView();
-        if (!view) return;
-        switch (phase) {
-        case platform::TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
-        case platform::TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
-        case platform::TouchPhase::Ended: view->handleTouchesEnd(count, ids, xs, ys); break;
-        case platform::TouchPhase::Cancelled: view->handleTouchesCancel(count, ids, xs, ys); break;
-        }
-    };
-    callbacks.text = [](const char* utf8, int length) {
-        VeIMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, length);
-    };
-    callbacks.backspace = [] { VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); };
+    callbacks.touches = deliverTouches;
+    callbacks.text = deliverText;
+    callbacks.backspace = deliverBackspace;
     return callbacks;
+}
+
+void veConnectWindowInput(platform::SurfaceEvents& events)
+{
+    events.touch = [](platform::TouchPhase phase, int id, float x, float y) { deliverTouches(phase, 1, &id, &x, &y); };
+    events.insertText = [](const std::string& utf8) { deliverText(utf8.data(), static_cast<int>(utf8.size())); };
+    events.deleteBackward = deliverBackspace;
 }
 
 } // namespace ve

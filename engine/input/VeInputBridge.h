@@ -8,5 +8,7 @@
 namespace ve {
 
 platform::InputCallbacks veEngineInputCallbacks();
+// The same wiring for the window surface's own event callbacks.
+void veConnectWindowInput(platform::SurfaceEvents& events);
 
 } // namespace ve

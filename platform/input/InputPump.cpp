@@ -19,15 +19,6 @@ bool InputPump::pumpEvents()
     return !m_quit;
 }
 
-void InputPump::setTextInputActive(bool active)
-{
-    if (active) {
-        SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
-    }
-}
-
 void InputPump::deliver(TouchPhase phase, int id, float x, float y)
 {
     if (id == 0) {

@@ -1,8 +1,11 @@
 #pragma once
-// Turns the window's SDL2 events into the engine's input calls: the mouse is finger 0, touch
-// fingers get ids from 1, positions are frame pixels with the origin at the top left; typed text
-// arrives as UTF-8, Backspace as a delete and Return as a newline. The engine installs the
-// callbacks; nothing here knows the engine.
+// Turns SDL2 input events into the engine's input calls: the mouse is finger 0, touch fingers
+// get ids from 1, positions are frame pixels with the origin at the top left; typed text arrives
+// as UTF-8, Backspace as a delete and Return as a newline; losing focus mid-press cancels the
+// touch. The window's event loop hands each event to handleEvent; the engine installs the
+// callbacks, and nothing here knows the engine.
+
+#include "platform/gl/WindowSurface.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,8 +14,6 @@
 union SDL_Event;
 
 namespace ve::platform {
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 struct InputCallbacks {
     std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])> touches;
@@ -28,12 +29,10 @@ public:
     // Frame size in pixels: finger positions (0..1 in SDL) are scaled to it, and mouse
     // positions are scaled from the window's size to it.
     void setFrameSize(int width, int height);
-    // Drains SDL's queue; returns false once a quit was seen.
+    // Drains SDL's queue (for loops without a window surface); false once a quit was seen.
     bool pumpEvents();
     // One event; true when it was input handled here.
     bool handleEvent(const SDL_Event& event);
-    // Opens or closes text entry (the on-screen keyboard of other platforms).
-    void setTextInputActive(bool active);
 
 private:
     void deliver(TouchPhase phase, int id, float x, float y);

@@ -128,5 +128,18 @@ TEST_F(PlatformEventsTest, TypedTextBackspaceAndReturnReachTheAttachedField)
     EXPECT_EQ(g_log, (std::vector<std::string>{"text \xC3\xA9t\xC3\xA9", "backspace", "text \n"}));
 }
 
+TEST_F(PlatformEventsTest, WindowSurfaceCallbacksReachTheEngine)
+{
+    platform::SurfaceEvents events;
+    veConnectWindowInput(events);
+    TextLog field;
+    ASSERT_TRUE(field.attachWithIME());
+    events.touch(platform::TouchPhase::Began, 0, 4, 8);
+    events.touch(platform::TouchPhase::Cancelled, 0, 4, 8);
+    events.insertText("hi");
+    events.deleteBackward();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 4,8", "cancelled 0 4,8", "text hi", "backspace"}));
+}
+
 } // namespace
 } // namespace ve
