@@ -15,6 +15,7 @@ namespace ve::platform {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+constexpr size_t kMaxRememberedMatches = 4096;
 
 struct FaceDeleter {
     void operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
@@ -44,6 +45,8 @@ public:
         std::string path;
         int index = 0;
         if (match(family, codepoint, path, index)) face = openFile(path, index);
+        // Texts from other players can hold any character: keep the memo bounded.
+        if (m_matches.size() >= kMaxRememberedMatches) m_matches.clear();
         m_matches.emplace(key, face);
         return face;
     }
