@@ -1,5 +1,5 @@
 #pragma once
-// Interfaces shared by textured and blended nodes, and by labels.
+// Interfaces of textured nodes: a blend function, and a texture.
 
 #include "engine/render/VeTypes.h"
 
