@@ -2,7 +2,7 @@
 // The connection to the game server. Each update finishes a pending connect or reads at most
 // one reply, inflates it when compressed and dispatches it. A connection found lost is
 // reconnected once and the stored login-id request is sent again.
-#include "Classes/net/MsgIdOf.h"
+#include "cscommon/msg/MsgCatalogue.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "Classes/net/TcpConnector.h"
 
@@ -45,10 +45,12 @@ public:
     template <class W>
     bool sendMsg(unsigned short seq, const W& request)
     {
+        static_assert(RequestMsg<W>::connection == MsgConnection::Game,
+                      "request belongs to the other connection");
         MsgShareBuf& buf = MsgShareBuf::instance();
-        if (!buf.pack(MsgIdOf<W>::value, seq, request.toString()))
+        if (!buf.pack(RequestMsg<W>::id, seq, request.toString()))
             return false;
-        if (MsgIdOf<W>::value == LOGIN_ID_MSG)
+        if (RequestMsg<W>::id == LOGIN_ID_MSG)
             m_resend.assign(buf.getBuffer(), buf.getLength());
         return sendData(buf.getBuffer(), buf.getLength());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The connection to the login server: no compression, no reconnect, no resend. Only the
 // login server's own replies are dispatched; anything else ends the connection.
-#include "Classes/net/MsgIdOf.h"
+#include "cscommon/msg/MsgCatalogue.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "Classes/net/TcpConnector.h"
 
@@ -29,8 +29,10 @@ public:
     template <class W>
     bool sendMsg(unsigned short seq, const W& request)
     {
+        static_assert(RequestMsg<W>::connection == MsgConnection::Login,
+                      "request belongs to the other connection");
         MsgShareBuf& buf = MsgShareBuf::instance();
-        if (!buf.pack(MsgIdOf<W>::value, seq, request.toString()))
+        if (!buf.pack(RequestMsg<W>::id, seq, request.toString()))
             return false;
         return sendData(buf.getBuffer(), buf.getLength());
     }

@@ -2,7 +2,7 @@
 // The dispatcher: per 16-bit message id, a list of handlers called in registration order.
 // Handlers are registered once at start-up and live as long as the dispatcher.
 #include "Classes/net/ErrorCode.h"
-#include "Classes/net/MsgIdOf.h"
+#include "cscommon/msg/MsgCatalogue.h"
 
 #include <memory>
 #include <vector>
@@ -65,7 +65,7 @@ public:
     template <class Module, class Wraper>
     ErrorCode msgConnect(Module& module, ErrorCode (Module::*fn)(const Wraper&))
     {
-        getMsgFuncs(MsgIdOf<Wraper>::value).push_back(std::make_unique<_MsgFunc<Module, Wraper>>(module, fn));
+        getMsgFuncs(ResponseMsg<Wraper>::id).push_back(std::make_unique<_MsgFunc<Module, Wraper>>(module, fn));
         return EC_SUCCESS;
     }
 
