@@ -71,6 +71,20 @@ bool TcpConnector::connect(const char* host, unsigned short port)
     return false;
 }
 
+void TcpConnector::adoptConnected(int fd)
+{
+    close();
+    m_lastError = 0;
+    m_socket = fd;
+    int flags = fcntl(m_socket, F_GETFL, 0);
+    if (flags < 0 || fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) != 0) {
+        m_lastError = errno;
+        close();
+        return;
+    }
+    m_state = STATE_CONNECTED;
+}
+
 void TcpConnector::pollConnect()
 {
     pollfd pfd{m_socket, POLLOUT, 0};

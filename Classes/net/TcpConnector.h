@@ -37,6 +37,9 @@ public:
     int getLastError() const { return m_lastError; }
 
     size_t pendingCount() const { return m_pending.size(); }
+    // Takes over an already connected stream socket (fuzzing and benchmarks feed frames
+    // through a socket pair this way).
+    void adoptConnected(int fd);
 
 private:
     void pollConnect();

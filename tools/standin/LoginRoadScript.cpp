@@ -177,9 +177,12 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
     };
     if (request.id == kCSLoginId) {
         CSLoginId msg;
-        if (msg.ParseFromString(request.body) && m_loginIds.count(msg.loginid()))
+        if (msg.ParseFromString(request.body) && m_loginIds.count(msg.loginid())) {
+            // Acknowledge the login-id request before accepting it, as for any waiting request.
+            if (request.seq != 0)
+                sync(ackBody(request.seq));
             reply(frame(kSCLoginSuccess, std::string()));
-        else
+        } else
             reply(loginFailed(kReasonWrongNameOrPw));
         return;
     }
