@@ -219,7 +219,12 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
     VE_ASSERT(out != nullptr, "recvData: no output area");
     const unsigned short limit = length;
 
-    if (m_recvStart > 0 && m_recvCapacity - m_recvCount <= MAX_FRAME) {
+    // Handed-out bytes are reclaimed only when the tail has no room for another read and
+    // either half the buffer is spent or little is left to move: moving a large backlog down
+    // after every frame would cost a megabyte of copying per frame.
+    const int unread = m_recvCount - m_recvStart;
+    if (m_recvStart > 0 && m_recvCapacity - m_recvCount <= MAX_FRAME &&
+        (m_recvStart >= m_recvCapacity / 2 || unread <= 2 * MAX_FRAME)) {
         std::memmove(m_recvBuf.data(), m_recvBuf.data() + m_recvStart, m_recvCount - m_recvStart);
         m_recvCount -= m_recvStart;
         m_recvStart = 0;

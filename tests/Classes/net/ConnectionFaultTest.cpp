@@ -208,3 +208,33 @@ TEST_F(NetFixture, SendFailuresAreReportedAndNotWaitedFor)
     EXPECT_EQ(requests(Port::Game)[0].seq, 0);
     EXPECT_EQ(GameServer::instance().resendFrame(), requests(Port::Game)[0].raw.substr(2));
 }
+
+// More than the receive buffer holds arrives at once; every frame comes out whole and in order.
+TEST_F(NetFixture, BacklogLargerThanTheReceiveBufferIsHandedOutInOrder)
+{
+    script->setSilent(Port::Game, true);
+    TcpConnector connector;
+    ASSERT_TRUE(connector.connect("127.0.0.1", port(Port::Game)));
+    ASSERT_TRUE(pumpUntil([&] { return connector.getState() == TcpConnector::STATE_CONNECTED; }));
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 1; }));
+
+    const int frames = 12000;
+    std::string burst;
+    for (int i = 0; i < frames; ++i)
+        burst += standin::frame(1, std::to_string(i) + std::string(90 + i % 7, '.'));
+    ASSERT_GT(burst.size(), static_cast<size_t>(TcpConnector::RECV_CAPACITY));
+    server->sendBytes(Port::Game, burst);
+
+    std::vector<char> out(8192);
+    int next = 0;
+    for (int spins = 0; next < frames && spins < 2000000; ++spins) {
+        unsigned short length = 8192;
+        if (!connector.recvData(out.data(), length))
+            continue;
+        const std::string body(out.data() + 2, length - 2);
+        ASSERT_EQ(body, std::to_string(next) + std::string(90 + next % 7, '.'));
+        ++next;
+    }
+    EXPECT_EQ(next, frames);
+    EXPECT_EQ(connector.getState(), TcpConnector::STATE_CONNECTED);
+}
