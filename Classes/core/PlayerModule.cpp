@@ -3,7 +3,7 @@
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/net/NetLog.h"
-#include "Classes/core/SyncReadShim.h"
+#include "cscommon/msg/SyncStream.h"
 
 #include <string>
 

@@ -5,6 +5,10 @@
 // A wrapper's repeated field always holds exactly its fixed count N: received
 // lists are cut to N or padded with -1 (or default records), so nothing a server
 // sends can change a vector's length. The checks below only guard callers.
+//
+// init() reads each scalar through the generated getter: for an absent field it
+// yields the schema's declared default, which is also the wrapper's default, so
+// every init() overwrites all earlier content.
 
 #include "platform/base/VeAssert.h"
 

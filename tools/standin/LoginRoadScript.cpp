@@ -1,5 +1,6 @@
 #include "tools/standin/LoginRoadScript.h"
 
+#include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
 namespace standin {
@@ -41,23 +42,8 @@ std::string loginId(const std::string& id)
 
 std::string syncVarint(int64_t value)
 {
-    const bool negative = value < 0;
-    uint64_t magnitude = negative ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
     std::string out;
-    unsigned char first = static_cast<unsigned char>(magnitude & 0x3F);
-    if (negative)
-        first |= 0x40;
-    magnitude >>= 6;
-    if (magnitude)
-        first |= 0x80;
-    out.push_back(static_cast<char>(first));
-    while (magnitude) {
-        unsigned char b = static_cast<unsigned char>(magnitude & 0x7F);
-        magnitude >>= 7;
-        if (magnitude)
-            b |= 0x80;
-        out.push_back(static_cast<char>(b));
-    }
+    SyncStreamWriter::appendVarint(out, value);
     return out;
 }
 
