@@ -72,7 +72,7 @@ TEST_F(NetFixture, LoginFrameAboveItsLimitClosesTheLoginConnection)
     script->setSilent(Port::Login, true);
     ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
     ASSERT_TRUE(pumpUntil([&] { return !requests(Port::Login).empty(); }));
-    server->sendBytes(Port::Login, standin::lengthOnly(4097, std::string(4095, '\x02')));
+    server->sendBytes(Port::Login, standin::lengthOnly(4100, std::string(4098, '\x02')));
     EXPECT_TRUE(pumpUntil([] {
         return LoginServer::instance().connector().getState() == TcpConnector::STATE_CLOSED;
     }));

@@ -5,6 +5,7 @@
 #include "Classes/net/MsgShareBuf.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/msg/netsync.h"
+#include "engine/core/VeObject.h"
 
 #include <gtest/gtest.h>
 #include <lz4.h>
@@ -163,28 +164,44 @@ TEST(SignalBusDeathTest, UnsubscribingAnIdNeverSubscribedStops)
 }
 
 namespace {
+// A dialog keeps the listener it was given and answers through it when a button is released.
+class Dialog : public ve::VeObject {
+public:
+    explicit Dialog(CallbackListener listener) : m_listener(listener) {}
+    void release(int button)
+    {
+        m_button = button;
+        m_listener.doNotify(this);
+    }
+    int getButton() const { return m_button; }
+
+private:
+    CallbackListener m_listener;
+    int m_button = -1;
+};
+
 struct Screen {
-    void onConfirm(ve::VeObject* sender) { confirms.push_back(sender); }
-    void onCancel(ve::VeObject* sender) { cancels.push_back(sender); }
-    std::vector<ve::VeObject*> confirms;
-    std::vector<ve::VeObject*> cancels;
+    void onConfirm(ve::VeObject* sender) { confirms.push_back(static_cast<Dialog*>(sender)->getButton()); }
+    void onCancel(ve::VeObject* sender) { cancels.push_back(static_cast<Dialog*>(sender)->getButton()); }
+    std::vector<int> confirms;
+    std::vector<int> cancels;
 };
 } // namespace
 
-TEST(CallbackListener, CallsOnlyItsOwnMemberWithTheSender)
+TEST(CallbackListener, CallsOnlyItsOwnMemberWithTheDialog)
 {
     Screen screen;
-    const CallbackListener confirm(&screen, &Screen::onConfirm);
-    const CallbackListener cancel(&screen, &Screen::onCancel);
     CallbackListener copy;
     EXPECT_TRUE(copy.isEmpty());
-    copy = confirm;
+    copy = CallbackListener(&screen, &Screen::onConfirm);
+    Dialog confirmDialog(copy);
+    Dialog cancelDialog(CallbackListener(&screen, &Screen::onCancel));
 
-    auto* dialog = reinterpret_cast<ve::VeObject*>(&screen);   // only passed through, never used
-    copy.doNotify(dialog);
-    cancel.doNotify(nullptr);
-    EXPECT_EQ(screen.confirms, std::vector<ve::VeObject*>{dialog});
-    EXPECT_EQ(screen.cancels, std::vector<ve::VeObject*>{nullptr});
+    confirmDialog.release(0);
+    cancelDialog.release(1);
+    confirmDialog.release(0);
+    EXPECT_EQ(screen.confirms, (std::vector<int>{0, 0}));
+    EXPECT_EQ(screen.cancels, std::vector<int>{1});
 }
 
 TEST(CallbackListenerDeathTest, EmptyListenerStops)
