@@ -2,6 +2,7 @@
 // The dispatcher: per 16-bit message id, a list of handlers called in registration order.
 // Handlers are registered once at start-up and live as long as the dispatcher.
 #include "Classes/net/ErrorCode.h"
+#include "Classes/net/NetLog.h"
 #include "cscommon/msg/MsgCatalogue.h"
 
 #include <memory>
@@ -25,8 +26,10 @@ public:
         if (!m_module || !m_fn)
             return EC_FAILURE;
         Wraper wraper;
-        if (!wraper.fromArray(data, len))
+        if (!wraper.fromArray(data, len)) {
+            net::log("message %u: body does not parse, dropped", ResponseMsg<Wraper>::id);
             return EC_FAILURE;
+        }
         return (m_module->*m_fn)(wraper);
     }
 

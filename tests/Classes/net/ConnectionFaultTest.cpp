@@ -32,14 +32,16 @@ TEST_F(NetFixture, BrokenGameFramesCloseOrAreDropped)
         const char* name;
         std::string bytes;
         bool closes;
+        const char* log = "";
     } cases[] = {
         {"length 0", standin::lengthOnly(0, bytes({1, 0, 0, 0})), true},
         {"length 1", standin::lengthOnly(1, bytes({1, 0, 0, 0})), true},
         {"length 3", standin::lengthOnly(3, bytes({1, 0, 0, 0})), true},
         {"above the game limit", standin::lengthOnly(8193, std::string(8191, '\x01')), true},
-        {"bad LZ4 block", standin::frame(0x8001, bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x00})), false},
-        {"LZ4 block inflating past the buffer", standin::compressedFrame(1, std::string(5000, 'A')), false},
-        {"body cut mid-field", standin::frame(4, bytes({0x08})), false},
+        {"bad LZ4 block", standin::frame(0x8001, bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x00})), false, "does not inflate"},
+        {"LZ4 block inflating past the buffer", standin::compressedFrame(1, std::string(5000, 'A')), false,
+         "does not inflate"},
+        {"body cut mid-field", standin::frame(4, bytes({0x08})), false, "message 4: body does not parse"},
         {"unknown id", standin::frame(23, "x"), false},
     };
     for (const auto& c : cases) {
@@ -48,6 +50,7 @@ TEST_F(NetFixture, BrokenGameFramesCloseOrAreDropped)
         ASSERT_TRUE(loginAnonymously());
         const int accepted = server->accepted(Port::Game);
         tips.clear();
+        logLines.clear();
 
         server->sendBytes(Port::Game, c.bytes);
         server->sendBytes(Port::Game, standin::frame(1, standin::syncVarint(4) + standin::syncBytes("after")));
@@ -63,6 +66,7 @@ TEST_F(NetFixture, BrokenGameFramesCloseOrAreDropped)
             EXPECT_TRUE(pumpUntil([] { return LogicPlayer::instance().getBaseNickName() == "after"; }));
             EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CONNECTED);
             EXPECT_TRUE(tips.empty());   // a login-failed body that does not parse is not handled
+            EXPECT_TRUE(*c.log == '\0' || logged(c.log)) << c.log;
         }
     }
 }

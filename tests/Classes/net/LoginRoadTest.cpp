@@ -234,3 +234,40 @@ TEST_F(NetFixture, RouteAfterReconnectFollowsTheNicknamePrefix)
     for (const auto& c : cases)
         EXPECT_EQ(LogicFrame::routeAfterReconnect(c.nickname), c.route) << c.nickname;
 }
+
+TEST_F(NetFixture, LoginServerWaitRunsOutAfterTenSeconds)
+{
+    script->setSilent(Port::Login, true);
+    ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+    LoginModule& login = LoginModule::instance();
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.0f);
+    LogicFrame::instance().update(5.0f);
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.5f);
+    LogicFrame::instance().update(5.0f);
+    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);   // exactly 0 left is not over
+    LogicFrame::instance().update(0.01f);
+    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 1.0f);
+}
+
+TEST_F(NetFixture, UnacknowledgedRequestGivesUpBothConnectionsAfter200Seconds)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
+    const SendResult sent = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    ASSERT_TRUE(sent.sent);
+    ASSERT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_TRUE(waitLayer->isSwallowingTouches());
+
+    waitLayer->update(199.0f);
+    EXPECT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_EQ(lost, 0);
+    waitLayer->update(1.0f);
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_FALSE(waitLayer->isSwallowingTouches());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+}
