@@ -28,12 +28,17 @@ void GameServer::releaseBuffers()
 
 bool GameServer::connect(const std::string& host, unsigned short port)
 {
+    m_reconnecting = false;
     m_host = host;
     m_port = port;
     return m_connector.connect(m_host.c_str(), m_port);
 }
 
-void GameServer::close() { m_connector.close(); }
+void GameServer::close()
+{
+    m_reconnecting = false;
+    m_connector.close();
+}
 
 bool GameServer::sendData(const char* data, int length)
 {
@@ -58,8 +63,23 @@ void GameServer::reconnect()
     if (!m_resend.empty())
         sendData(m_resend.data(), static_cast<int>(m_resend.size()));
     m_sendingAllowed = false;
-    if (m_hooks)
-        m_hooks->onReconnected();
+    m_reconnecting = true;
+}
+
+// The connect runs in the background, so the player is moved on only once it stands. A
+// reconnect that fails changes nothing else: pending waits run into the overlay's time-out.
+void GameServer::finishReconnect(int state)
+{
+    if (!m_reconnecting || state == TcpConnector::STATE_CONNECTING)
+        return;
+    m_reconnecting = false;
+    if (state == TcpConnector::STATE_CONNECTED) {
+        if (m_hooks)
+            m_hooks->onReconnected();
+        return;
+    }
+    m_sendingAllowed = true;
+    net::log("game server reconnect failed[%d]", m_connector.getLastError());
 }
 
 void GameServer::update(float)
@@ -67,15 +87,18 @@ void GameServer::update(float)
     if (m_connector.getState() == TcpConnector::STATE_LOST)
         reconnect();
 
-    if (m_connector.getState() == TcpConnector::STATE_CONNECTING) {
+    int state = m_connector.getState();
+    if (state == TcpConnector::STATE_CONNECTING) {
         m_connector.checkConnect();
-        const int state = m_connector.getState();
+        state = m_connector.getState();
         if (state == TcpConnector::STATE_CLOSED)
             net::log("game server connect failed[%d]", m_connector.getLastError());
         else if (state == TcpConnector::STATE_CONNECTED)
             net::log("game server connect success");
+        finishReconnect(state);
         return;
     }
+    finishReconnect(state);
     receive();
 }
 

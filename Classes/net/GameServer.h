@@ -66,6 +66,7 @@ public:
 
 private:
     void reconnect();
+    void finishReconnect(int state);
     void receive();
 
     TcpConnector m_connector;
@@ -74,6 +75,7 @@ private:
     unsigned short m_port = 0;
     std::string m_resend;   // the last packed login-id request, exactly as packed
     bool m_sendingAllowed = true;
+    bool m_reconnecting = false;   // a reconnect was started and has not ended yet
     MsgMgr* m_msgMgr = nullptr;
     GameSessionHooks* m_hooks = nullptr;
 };

@@ -271,3 +271,21 @@ TEST_F(NetFixture, UnacknowledgedRequestGivesUpBothConnectionsAfter200Seconds)
     EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
     EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
 }
+
+// When the server is gone for good the reconnect fails: the player stays where he is and the
+// request still waiting runs into the overlay's time-out instead of being forgotten.
+TEST_F(NetFixture, FailedReconnectLeavesWaitsPending)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    const SendResult sent = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    ASSERT_TRUE(sent.sent);
+    ASSERT_TRUE(server->waitFor(Port::Game, [](const auto& r) { return r.size() == 3; }));
+
+    server->stop();
+    ASSERT_TRUE(pumpUntil([&] { return logged("game server reconnect failed"); }));
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_TRUE(routes.empty());
+    EXPECT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_TRUE(GameServer::instance().isSendingAllowed());
+}
