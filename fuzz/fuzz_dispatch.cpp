@@ -3,6 +3,7 @@
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/PlayerModule.h"
 #include "Classes/net/MsgMgr.h"
+#include "Classes/net/NetLog.h"
 #include "cscommon/msg/netsync.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@ MsgMgr& dispatcher()
     static MsgMgr mgr;
     static bool ready = false;
     if (!ready) {
+        net::setLogSink([](const std::string&) {});   // bad bodies are the normal case here
         mgr.msgConnect(1, PlayerModule::instance(), &PlayerModule::msgSyncData);
         mgr.msgConnect(sink, &Sink::onLoginId);
         mgr.msgConnect(sink, &Sink::onAnonymous);

@@ -8,7 +8,11 @@
 
 LoginServerAddress& LoginServerAddress::instance()
 {
-    static LoginServerAddress s_instance;
+    static LoginServerAddress s_instance = [] {
+        LoginServerAddress address;
+        address.applyEnvironment();
+        return address;
+    }();
     return s_instance;
 }
 

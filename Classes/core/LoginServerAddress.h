@@ -10,6 +10,8 @@ public:
     static constexpr const char* ENV_VAR = "VELM_LOGIN_SERVER";
     static constexpr const char* FLAG = "--login-server";
 
+    // The process-wide address, with the environment variable applied on first use; the
+    // shell applies the flag at start-up.
     static LoginServerAddress& instance();
 
     const std::string& host() const { return m_host; }
