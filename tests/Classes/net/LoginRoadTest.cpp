@@ -289,3 +289,38 @@ TEST_F(NetFixture, FailedReconnectLeavesWaitsPending)
     EXPECT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
     EXPECT_TRUE(GameServer::instance().isSendingAllowed());
 }
+
+TEST_F(NetFixture, ReconnectBeforeAnyLoginIdSendsNothing)
+{
+    ASSERT_TRUE(GameServer::instance().connect("127.0.0.1", port(Port::Game)));
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 1; }));
+    ASSERT_TRUE(GameServer::instance().resendFrame().empty());
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 2 && !routes.empty(); }));
+    for (int i = 0; i < 20; ++i)
+        LogicFrame::instance().update(kFrame);
+    EXPECT_TRUE(requests(Port::Game).empty());   // no empty frame of length 2
+}
+
+// A second loss before the server accepted the resent login id: the reconnect's own resend is
+// refused while sending is blocked, and sending stays blocked.
+TEST_F(NetFixture, SecondLossBeforeLoginSuccessKeepsSendingBlocked)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    for (int loss = 1; loss <= 2; ++loss) {
+        server->reset(Port::Game);
+        ASSERT_TRUE(pumpUntil([&] {
+            return server->accepted(Port::Game) == 1 + loss && routes.size() == static_cast<size_t>(loss);
+        }));
+        // The resend must have arrived before the next loss cuts it off.
+        ASSERT_TRUE(loss == 2 || server->waitFor(Port::Game, [](const auto& r) { return r.size() == 3; }));
+    }
+    for (int i = 0; i < 20; ++i)
+        LogicFrame::instance().update(kFrame);
+    const auto game = requests(Port::Game);
+    ASSERT_EQ(game.size(), 3u);   // login id, player data, then one resend after the first loss only
+    EXPECT_EQ(game[2].raw, game[0].raw);
+    EXPECT_FALSE(GameServer::instance().isSendingAllowed());
+    EXPECT_EQ(LogicPlayer::instance().getRequestSeqNum(), 1);
+}
