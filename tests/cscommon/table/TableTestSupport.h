@@ -16,7 +16,7 @@
 #include "tools/tablecodec/TableCodec.h"
 
 class TableTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         resetTableEnv();
         TableData::resetForTests();
