@@ -122,14 +122,14 @@ void BM_FightPower(benchmark::State& state) {
     FightPowerParam param;
     param.m_vecServants.resize(10);
     for (int i = 0; i < 6; ++i) {
-        FightServant& servant = param.m_vecServants[static_cast<size_t>(i)];
-        servant.IdType = 900001 + i;
-        servant.Life = 500;
-        servant.Atk = 100;
-        servant.SkillId = {{1001 + i, 1002 + i, -1, -1, -1, -1}};
+        PBPlayerServantCoreWraper& servant = param.m_vecServants[static_cast<size_t>(i)];
+        servant.setIdType(900001 + i);
+        servant.setLife(500);
+        servant.setAtk(100);
+        servant.setSkillId(0, 1001 + i);
+        servant.setSkillId(1, 1002 + i);
+        servant.setCaptainSkill(1003);
     }
-    param.m_vecServants[0].IsCaptain = 1;
-    param.m_vecServants[0].CaptainSkill = 1003;
     param.m_vecRunes = {101, 201, 301, -1};
     param.m_nLevel = 20;
     for (auto _ : state) benchmark::DoNotOptimize(FightTableUtil::instance()->calcFightPower(param));

@@ -24,8 +24,8 @@ int weight(int row) {
 
 int FightTableUtil::calcFightPower(FightPowerParam param) const {
     bool anyServant = false;
-    for (const FightServant& servant : param.m_vecServants)
-        if (servant.IdType != -1) anyServant = true;
+    for (const PBPlayerServantCoreWraper& servant : param.m_vecServants)
+        if (servant.getIdType() != -1) anyServant = true;
     if (!anyServant) return 0;
 
     // Unsigned arithmetic wraps like the 32-bit sums it stands for, without overflow UB.
@@ -37,22 +37,22 @@ int FightTableUtil::calcFightPower(FightPowerParam param) const {
     }
 
     int bonus[20] = {};
-    for (const FightServant& servant : param.m_vecServants) {
-        if (servant.IdType == -1 || servant.IsCaptain == 0) continue;
-        const SkillElement captain = SkillTable::instance()->getSkillElement(servant.CaptainSkill);
+    for (const PBPlayerServantCoreWraper& servant : param.m_vecServants) {
+        if (servant.getIdType() == -1 || servant.getIsCaptain() == 0) continue;
+        const SkillElement captain = SkillTable::instance()->getSkillElement(servant.getCaptainSkill());
         if (!captain.isValidate()) continue;
         const BuffElement buff = BuffTable::instance()->getBuffElement(captain.BUFF);
         if (buff.isValidate() && buff.EFFECT >= 15 && buff.EFFECT <= 19) bonus[buff.EFFECT] = buff.MUN;
     }
 
-    for (const FightServant& servant : param.m_vecServants) {
-        if (servant.IdType == -1) continue;
+    for (const PBPlayerServantCoreWraper& servant : param.m_vecServants) {
+        if (servant.getIdType() == -1) continue;
         int red = 0, blue = 0, yellow = 0;
-        if (HeroTable::instance()->isHasHeroElement(servant.IdType)) {
-            const HeroElement hero = HeroTable::instance()->getHeroElement(servant.IdType);
+        if (HeroTable::instance()->isHasHeroElement(servant.getIdType())) {
+            const HeroElement hero = HeroTable::instance()->getHeroElement(servant.getIdType());
             red = hero.RED, blue = hero.BLUE, yellow = hero.YELLOW;
-        } else if (MonsterTable::instance()->isHasMonsterElement(servant.IdType)) {
-            const MonsterElement monster = MonsterTable::instance()->getMonsterElement(servant.IdType);
+        } else if (MonsterTable::instance()->isHasMonsterElement(servant.getIdType())) {
+            const MonsterElement monster = MonsterTable::instance()->getMonsterElement(servant.getIdType());
             red = monster.RED, blue = monster.BLUE, yellow = monster.YELLOW;
         }
         for (int slot = 0; slot < 6; ++slot) {
@@ -61,8 +61,8 @@ int FightTableUtil::calcFightPower(FightPowerParam param) const {
             const SkillElement skill = SkillTable::instance()->getSkillElement(skillId);
             if (skill.isValidate()) total += mul(weight(3), skill.LV);
         }
-        const long long life = (static_cast<long long>(servant.Life) + bonus[15]) * (param.m_nLifeRate + 100LL) / 100;
-        const long long atk = (static_cast<long long>(servant.Atk) + bonus[16]) * (param.m_nAtkRate + 100LL) / 100;
+        const long long life = (static_cast<long long>(servant.getLife()) + bonus[15]) * (param.m_nLifeRate + 100LL) / 100;
+        const long long atk = (static_cast<long long>(servant.getAtk()) + bonus[16]) * (param.m_nAtkRate + 100LL) / 100;
         total += mul(weight(11), static_cast<int>(life));
         total += mul(weight(12), static_cast<int>(atk));
         auto sum = [](int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); };

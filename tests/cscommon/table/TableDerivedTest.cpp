@@ -118,29 +118,45 @@ TEST_F(Derived, SkillInfoJoinsBuffAndLinksFollowUps) {
     EXPECT_EQ(missing.next, nullptr);
 }
 
+PBPlayerServantCoreWraper servantOf(int idType, int life, int atk, int isCaptain = 0, int captainSkill = -1) {
+    PBPlayerServantCore pb;
+    pb.set_idtype(idType);
+    pb.set_life(life);
+    pb.set_atk(atk);
+    pb.set_iscaptain(isCaptain);
+    pb.set_captainskill(captainSkill);
+    for (int i = 0; i < SERVANT_MAX_SKILL; ++i) pb.add_skillid(-1);
+    PBPlayerServantCoreWraper servant;
+    servant.init(pb);
+    return servant;
+}
+
 TEST_F(Derived, FightPowerOfTheWorkedExample) {
-    ASSERT_TRUE(loadCsv("fight", {"1,level,1", "11,life,2", "12,atk,3", "13,red,4", "14,blue,5", "15,yellow,6"}));
+    ASSERT_TRUE(loadCsv("fight", {"1,level,1", "11,life,2", "12,atk,3", "13,red,4", "14,blue,5", "15,yellow,6", "3,skill,7"}));
     ASSERT_TRUE(loadCsv("hero", {rowOf("hero", {{"ID", "900001"}, {"RED", "2"}, {"BLUE", "3"}, {"YELLOW", "4"}, {"GEM1", "1"}})}));
     ASSERT_TRUE(loadCsv("buff", {rowOf("buff", {{"ID", "1"}, {"EFFECT", "15"}, {"MUN", "50"}, {"SPECIAL", "nil"}, {"BLOW", "nil"}})}));
-    ASSERT_TRUE(loadCsv("skill", {skillRow(10, 1, -1)}));
+    ASSERT_TRUE(loadCsv("skill", {skillRow(10, 1, -1, 0, 3)}));
 
     FightPowerParam param;
     param.m_vecServants.resize(10);
     param.m_nLevel = 10;
     EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 0) << "no servant";
 
-    param.m_vecServants[3].IdType = 900001;
-    param.m_vecServants[3].Life = 500;
-    param.m_vecServants[3].Atk = 100;
+    param.m_vecServants[3] = servantOf(900001, 500, 100);
     EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 1357);
 
-    param.m_vecServants[3].IsCaptain = 1;  // life bonus 50 for every servant, itself included
-    param.m_vecServants[3].CaptainSkill = 10;
-    EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 1357 + 2 * 50);
+    param.m_vecServants[3].setSkillId(2, 10);  // skill LV 3, weight 7; slots of 0 or -1 add nothing
+    param.m_vecServants[3].setSkillId(3, 0);
+    EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 1357 + 21);
 
-    param.m_vecServants[3].IsCaptain = 0;
-    param.m_nLifeRate = 10;
-    param.m_vecServants[3].Life = 95;  // 95 * 110 / 100 = 104, truncated
+    // A captain whose buff has EFFECT 15 and MUN 50: every servant counts 50 more life.
+    param.m_vecServants[3] = servantOf(900001, 500, 100, 1, 10);
+    param.m_vecServants[5] = servantOf(123, 0, 0);  // in neither table: no colour points
+    EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 1357 + 2 * 50 + 2 * 50);
+
+    param.m_vecServants[5] = PBPlayerServantCoreWraper();
+    param.m_vecServants[3] = servantOf(900001, 95, 100);
+    param.m_nLifeRate = 10;  // 95 * 110 / 100 = 104, truncated
     EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 10 + 2 * 104 + 300 + 8 + 15 + 24);
 }
 
