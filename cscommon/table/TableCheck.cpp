@@ -3,10 +3,12 @@
 #include "cscommon/table/ArenaTable.h"
 #include "cscommon/table/CellMapTable.h"
 #include "cscommon/table/CheckpointTable.h"
+#include "cscommon/table/CorpsShopTable.h"
 #include "cscommon/table/CorpsTable.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/MasterTable.h"
 #include "cscommon/table/MonsterTable.h"
+#include "cscommon/table/NewGuideTable.h"
 #include "cscommon/table/RuneTable.h"
 #include "cscommon/table/ScoreShopTable.h"
 #include "cscommon/table/TableEnv.h"
@@ -23,6 +25,16 @@ bool inRange(long long value, long long low, long long high) { return value >= l
 bool refuse(const char* file, const char* column, long long value, const char* keyColumn, int key) {
     showTableMessage(tableBadValueMessage(file, column, value, keyColumn, std::to_string(key)));
     return false;
+}
+
+template <class Map>
+bool levelsContiguous(const char* file, const Map& rows) {
+    int expected = 1;
+    for (const auto& entry : rows) {
+        if (entry.first != expected) return refuse(file, "LV", entry.first, "LV", entry.first);
+        ++expected;
+    }
+    return true;
 }
 
 }  // namespace
@@ -67,5 +79,22 @@ bool checkLoadedTables() {
         if (row.LV1 <= 0) return refuse("legion", "LV1", row.LV1, "LV", id);
     for (const auto& [id, row] : MasterTable::instance()->m_mapElements)
         if (row.EXP <= 0) return refuse("master", "EXP", row.EXP, "LV", id);
+    // Screens look up the row of the player's or the corps' level and divide by it, so
+    // levels run from 1 without gaps.
+    if (!levelsContiguous("master", MasterTable::instance()->m_mapElements)) return false;
+    if (!levelsContiguous("legion", CorpsTable::instance()->m_mapElements)) return false;
+    // Guide steps are (module 1..256, step 1..255) pairs; the progress store asserts on others.
+    for (const auto& [id, row] : NewGuideTable::instance()->m_mapElements) {
+        if (!inRange(row.RESULTPARA5, 1, 256)) return refuse("newguide", "RESULTPARA5", row.RESULTPARA5, "GUIDEID", id);
+        if (!inRange(row.RESULTPARA6, 1, 255)) return refuse("newguide", "RESULTPARA6", row.RESULTPARA6, "GUIDEID", id);
+        if (row.CONDITIONTYPE != 1) continue;
+        if (!inRange(row.CONDITIONPARA2, 1, 256))
+            return refuse("newguide", "CONDITIONPARA2", row.CONDITIONPARA2, "GUIDEID", id);
+        if (!inRange(row.CONDITIONPARA3, 1, 255))
+            return refuse("newguide", "CONDITIONPARA3", row.CONDITIONPARA3, "GUIDEID", id);
+    }
+    // The corps-shop id is a list position.
+    for (const auto& [id, row] : CorpsShopTable::instance()->m_mapElements)
+        if (!inRange(row.ID, 0, kMaxCorpsShopId)) return refuse("jtshop", "ID", row.ID, "ID", id);
     return true;
 }

@@ -6,6 +6,8 @@
 
 bool checkLoadedTables();
 
+constexpr int kMaxCorpsShopId = 1000;
+
 // "<file>.csv中<column>的值<value>无效(<keyColumn>=<key>)"
 std::string tableBadValueMessage(const std::string& fileBase, const std::string& column, long long value,
                                  const std::string& keyColumn, const std::string& key);

@@ -3,6 +3,8 @@
 #include "cscommon/table/BuffTableUtil.h"
 #include "cscommon/table/CellMapTableUtil.h"
 #include "cscommon/table/CheckpointTableUtil.h"
+#include "cscommon/table/CorpsTableUtil.h"
+#include "cscommon/table/DanTableUtil.h"
 #include "cscommon/table/FightTableUtil.h"
 #include "cscommon/table/MasterTable.h"
 #include "cscommon/table/MonsterGroupTableUtil.h"
@@ -46,6 +48,8 @@ bool TableUtil::initialize() {
     VE_ASSERT(UITextTableUtil::instance()->initialize(), "false");
     VE_ASSERT(MonsterGroupTableUtil::instance()->initialize(), "false");
     VE_ASSERT(RuneTableUtil::instance()->initialize(), "false");
+    VE_ASSERT(CorpsTableUtil::instance()->initialize(), "false");
+    VE_ASSERT(DanTableUtil::instance()->initialize(), "false");
 
     if (!CellMapTableUtil::instance()->initialize()) return false;
     return BuffTableUtil::instance()->initialize();
@@ -107,4 +111,5 @@ void TableUtil::resetForTests() {
     SkillTableUtil::instance()->resetForTests();
     RuneTableUtil::instance()->resetForTests();
     CellMapTableUtil::instance()->resetForTests();
+    CorpsTableUtil::instance()->resetForTests();
 }

@@ -91,7 +91,8 @@ TEST_F(ServantUtilTest, LevelExperienceByGrade) {
     ASSERT_TRUE(loadCsv("hero", {rowOf("hero", {{"ID", "900001"}, {"MODEL", "1"}, {"GEM1", "1"}}),
                                  rowOf("hero", {{"ID", "900002"}, {"MODEL", "2"}, {"GEM1", "1"}})}));
     ASSERT_TRUE(loadCsv("heroexp", {"1,1,2,3,4,5", "2,10,20,30,40,50"}));
-    ASSERT_TRUE(loadCsv("master", {rowOf("master", {{"LV", "1"}, {"EXP", "1"}}), rowOf("master", {{"LV", "3"}, {"EXP", "1"}})}));
+    ASSERT_TRUE(loadCsv("master", {rowOf("master", {{"LV", "1"}, {"EXP", "1"}}), rowOf("master", {{"LV", "2"}, {"EXP", "1"}}),
+                                   rowOf("master", {{"LV", "3"}, {"EXP", "1"}})}));
     ASSERT_TRUE(TableUtil::instance()->initialize());
     EXPECT_EQ(getServantLevelExp(900001, 1), 3);
     EXPECT_EQ(getServantLevelExp(900001, 3), 9999) << "at the highest master level";

@@ -289,8 +289,15 @@ TEST_F(Derived, ValuesThatWouldCrashLaterAreRefusedAtLoad) {
         {"hero", {{"ID", "900002"}, {"GEM2", "-3"}, {"GEM1", "5"}}, "hero.csv中GEM2的值-3无效(ID=900002)"},
         {"jfshop", {{"ID", "32"}}, "jfshop.csv中ID的值32无效(ID=32)"},
         {"arena", {{"ID", "5"}, {"MONEY1", "0"}}, "arena.csv中MONEY1的值0无效(ID=5)"},
-        {"legion", {{"LV", "3"}, {"LV1", "0"}}, "legion.csv中LV1的值0无效(LV=3)"},
-        {"master", {{"LV", "4"}, {"EXP", "-1"}}, "master.csv中EXP的值-1无效(LV=4)"},
+        {"legion", {{"LV", "1"}, {"LV1", "0"}}, "legion.csv中LV1的值0无效(LV=1)"},
+        {"master", {{"LV", "1"}, {"EXP", "-1"}}, "master.csv中EXP的值-1无效(LV=1)"},
+        {"master", {{"LV", "2"}, {"EXP", "5"}}, "master.csv中LV的值2无效(LV=2)"},
+        {"legion", {{"LV", "0"}, {"LV1", "5"}}, "legion.csv中LV的值0无效(LV=0)"},
+        {"newguide", {{"GUIDEID", "1"}, {"RESULTPARA5", "257"}, {"RESULTPARA6", "1"}}, "newguide.csv中RESULTPARA5的值257无效(GUIDEID=1)"},
+        {"newguide", {{"GUIDEID", "2"}, {"RESULTPARA5", "1"}, {"RESULTPARA6", "0"}}, "newguide.csv中RESULTPARA6的值0无效(GUIDEID=2)"},
+        {"newguide", {{"GUIDEID", "3"}, {"RESULTPARA5", "1"}, {"RESULTPARA6", "1"}, {"CONDITIONTYPE", "1"}, {"CONDITIONPARA2", "0"}},
+         "newguide.csv中CONDITIONPARA2的值0无效(GUIDEID=3)"},
+        {"jtshop", {{"ID", "2000000000"}}, "jtshop.csv中ID的值2000000000无效(ID=2000000000)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
