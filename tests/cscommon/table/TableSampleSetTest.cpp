@@ -57,3 +57,31 @@ TEST_F(SampleSet, DerivedIndicesOverTheSampleData) {
 }
 
 }  // namespace
+
+#include "tools/tablecodec/TableConsistency.h"
+
+namespace {
+
+TEST_F(SampleSet, EveryCrossTableReferenceResolves) {
+    tableEnv().searchRoot = assets();
+    ASSERT_TRUE(TableData::instance()->loadTables("table"));
+    EXPECT_EQ(checkTableConsistency(), std::vector<std::string>{});
+}
+
+TEST_F(SampleSet, CheckerNamesBrokenReferences) {
+    ASSERT_TRUE(loadCsv("hero", {rowOf("hero", {{"ID", "900001"}, {"MODEL", "77"}, {"ATTACK", "-1"}, {"SKILL", "-1"},
+                                                {"CAPTAIN1", "5"}})}));
+    ASSERT_TRUE(loadCsv("portal", {rowOf("portal", {{"ID", "800001"}, {"MAP", "1"}, {"TARGET", "1"}})}));
+    const std::vector<std::string> problems = checkTableConsistency();
+    auto has = [&](const std::string& line) {
+        for (const std::string& problem : problems)
+            if (problem == line) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("hero.csv ID=900001: MODEL 77 names no model"));
+    EXPECT_TRUE(has("hero.csv ID=900001: skill 5 names no skill"));
+    EXPECT_TRUE(has("portal.csv ID=800001: TARGET 1 names no map"));
+    EXPECT_TRUE(has("fight.csv: row 11 missing (weight)"));
+}
+
+}  // namespace
