@@ -31,6 +31,14 @@ bool checkHeader(const TableLayout& layout, const std::vector<std::string>& name
     return true;
 }
 
+bool hasInteriorBlank(const std::string& cell) {
+    static const char kBlanks[] = " \t\r\n\v\f";
+    const size_t first = cell.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return false;
+    const size_t last = cell.find_last_not_of(kBlanks);
+    return cell.find_first_of(kBlanks, first) < last;
+}
+
 bool malformedBin(const TableLayout& layout, const char* what, size_t offset) {
     logTableLine("table: " + layout.fileBase + ".bin: " + what + " at byte " + std::to_string(offset));
     showTableMessage(layout.fileBase + ".bin格式错误");
@@ -61,14 +69,19 @@ bool parseCsvRows(const TableLayout& layout, const std::string& content, TableRo
         for (size_t c = 0; c < n; ++c) {
             const TableColumnSpec& column = layout.columns[c];
             TableCell cell;
+            // The CSV form cannot carry texts with blanks or exact numbers beyond 32 bits; the
+            // cell is still read the specified way, and the data author gets a log line.
+            auto warn = [&](const char* what) {
+                logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line + 1) + " column " +
+                             column.name + ": " + what);
+            };
             if (column.isString) {
                 cell.s = convertStringCell(column.prefix.empty() ? cells[c] : column.prefix + cells[c]);
+                if (hasInteriorBlank(cells[c])) warn("text cut at its first blank");
             } else {
                 bool clamped = false;
                 cell.i = convertIntCell(cells[c], &clamped);
-                if (clamped)
-                    logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line + 1) + " column " +
-                                 column.name + ": value out of range, clamped");
+                if (clamped) warn("value out of range, clamped");
             }
             out.cells.push_back(std::move(cell));
         }

@@ -1,4 +1,5 @@
 // The two table file formats: varint readers, CSV header and body rules, the .bin layout.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -189,6 +190,8 @@ TEST_F(CsvFormat, BodyRules) {
     EXPECT_EQ(five.NAME, "fire");
     EXPECT_EQ(five.RESOURCES, "b.png");
     EXPECT_EQ(ItemTable::instance()->getItemElement(-3).NAME, "中文");
+    EXPECT_NE(std::find(logLines.begin(), logLines.end(), "table: item.csv line 5 column NAME: text cut at its first blank"),
+              logLines.end());
 }
 
 TEST_F(CsvFormat, ModelTablePrefixesHeadAndSound) {
