@@ -253,7 +253,7 @@ TEST_F(BinFormat, EveryTruncationAndHugeCountIsRefused) {
     std::string error;
     ASSERT_TRUE(encodeCsvTable(layoutOf("item"), csvOf("item", {"1000001,剑,a.png", "1000002,盾,b.png"}), bin, error));
     for (size_t size = 0; size < bin.size(); ++size) {
-        // Exact-size heap copy: a read past the end is an address-sanitizer failure.
+        // Every proper prefix of a valid file is refused without reading past its end.
         ItemTable::instance()->clearForTests();
         EXPECT_FALSE(ItemTable::instance()->loadData(bin.substr(0, size))) << "truncated at " << size;
         EXPECT_TRUE(ItemTable::instance()->m_mapElements.empty());
