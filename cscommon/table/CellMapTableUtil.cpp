@@ -57,8 +57,17 @@ bool CellMapTableUtil::readMapFile(const std::string& content, std::vector<Monst
             error = "object " + std::to_string(id) + " is neither a monster group nor a portal";
             return false;
         }
-        const long long x = object->Int64Attribute("x", 0);
-        const long long y = object->Int64Attribute("y", 0);
+        // Positions are 32-bit integers (missing reads as 0); the arithmetic below is done in
+        // 64 bits so no value can overflow.
+        int px = 0;
+        int py = 0;
+        if (object->QueryIntAttribute("x", &px) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE ||
+            object->QueryIntAttribute("y", &py) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
+            error = "object " + std::to_string(id) + " has a position that is not a 32-bit integer";
+            return false;
+        }
+        const long long x = px;
+        const long long y = py;
         MonsterIndex monster;
         monster.x = static_cast<int>((x + tileWidth / 2) / tileWidth);
         monster.y = static_cast<int>((y - tileHeight / 2) / tileHeight);

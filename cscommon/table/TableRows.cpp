@@ -70,7 +70,7 @@ bool parseCsvRows(const TableLayout& layout, const std::string& content, TableRo
             const TableColumnSpec& column = layout.columns[c];
             TableCell cell;
             // The CSV form cannot carry texts with blanks or exact numbers beyond 32 bits; the
-            // cell is still read the specified way, and the data author gets a log line.
+            // cell is still read the usual way, and the data author gets a log line.
             auto warn = [&](const char* what) {
                 logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line + 1) + " column " +
                              column.name + ": " + what);

@@ -255,6 +255,9 @@ TEST_F(Derived, BadMapFilesFailLoading) {
         {"no object group", "<map tilewidth=\"1\" tileheight=\"1\"/>"},
         {"first group not obj1", "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"x\" width=\"1\" height=\"1\"/></map>"},
         {"zero width", "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"0\" height=\"1\"/></map>"},
+        {"position beyond 32 bits",
+         "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\">"
+         "<object name=\"500001\" x=\"99999999999999\" y=\"0\"/></objectgroup></map>"},
         {"unknown object kind",
          "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\"><object name=\"300001\"/>"
          "</objectgroup></map>"},
