@@ -1,6 +1,7 @@
 #include "cscommon/table/CellMapTableUtil.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tinyxml2.h>
 
 #include "cscommon/table/ItemIdType.h"
@@ -59,15 +60,14 @@ bool CellMapTableUtil::readMapFile(const std::string& content, std::vector<Monst
         }
         // Positions are 32-bit integers (missing reads as 0); the arithmetic below is done in
         // 64 bits so no value can overflow.
-        int px = 0;
-        int py = 0;
-        if (object->QueryIntAttribute("x", &px) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE ||
-            object->QueryIntAttribute("y", &py) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
+        int64_t x = 0;
+        int64_t y = 0;
+        if (object->QueryInt64Attribute("x", &x) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE ||
+            object->QueryInt64Attribute("y", &y) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE || x < INT32_MIN || x > INT32_MAX ||
+            y < INT32_MIN || y > INT32_MAX) {
             error = "object " + std::to_string(id) + " has a position that is not a 32-bit integer";
             return false;
         }
-        const long long x = px;
-        const long long y = py;
         MonsterIndex monster;
         monster.x = static_cast<int>((x + tileWidth / 2) / tileWidth);
         monster.y = static_cast<int>((y - tileHeight / 2) / tileHeight);
