@@ -22,10 +22,11 @@ namespace {
 
 constexpr int kScale = 10;
 
-// Every row repeated kScale times under shifted keys; tables whose keys are positions or
-// bit numbers keep their rows.
+// Every row repeated kScale times under shifted keys; tables whose keys are bit numbers,
+// list positions or a run of levels keep their rows.
 std::string scaleCsv(const TableLayout& layout, const std::string& csv) {
-    if (layout.fileBase == "jfshop") return csv;
+    for (const char* kept : {"jfshop", "jtshop", "master", "legion"})
+        if (layout.fileBase == kept) return csv;
     const std::vector<std::string> lines = splitByDelims(csv, "\r\n");
     std::string out;
     for (size_t i = 0; i < lines.size() && i < 3; ++i) out += lines[i] + "\n";
@@ -92,16 +93,16 @@ void BM_LoadTablesBin(benchmark::State& state) { loadFrom(state, scaledSet().bin
 BENCHMARK(BM_LoadTablesCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTablesBin)->Unit(benchmark::kMillisecond);
 
-void loadOnce() {
+bool loadOnce() {
     static bool loaded = [] {
         TableData::resetForTests();
         return TableData::instance()->loadTables(scaledSet().binDir);
     }();
-    (void)loaded;
+    return loaded;
 }
 
 void BM_Lookups(benchmark::State& state) {
-    loadOnce();
+    if (!loadOnce()) state.SkipWithError("loading failed");
     int id = 0;
     for (auto _ : state) {
         const int hero = 900001 + (id % 6);
@@ -118,7 +119,7 @@ void BM_Lookups(benchmark::State& state) {
 BENCHMARK(BM_Lookups);
 
 void BM_FightPower(benchmark::State& state) {
-    loadOnce();
+    if (!loadOnce()) state.SkipWithError("loading failed");
     FightPowerParam param;
     param.m_vecServants.resize(10);
     for (int i = 0; i < 6; ++i) {
