@@ -28,7 +28,7 @@ public:
     std::vector<std::vector<CellMapElement>> getCellMapGroups() const { return m_vCellMapGroups; }
 
     // Reads one tile-map file's monster cells; false (with the reason in `error`) when the
-    // file breaks the format.
+    // file breaks the format or names a portal that portal.csv lacks.
     static bool readMapFile(const std::string& content, std::vector<MonsterIndex>& monsters, std::string& error);
 
     void resetForTests();

@@ -218,6 +218,7 @@ TEST_F(Derived, CellMapNumbersMonstersColumnByColumn) {
               "<map tilewidth=\"107\" tileheight=\"107\"><objectgroup name=\"obj1\" width=\"4\" height=\"4\">"
               "<object name=\"800002\" x=\"0\" y=\"0\"/></objectgroup></map>");
     tableEnv().searchRoot = tempDir;
+    ASSERT_TRUE(loadCsv("portal", {rowOf("portal", {{"ID", "800001"}}), rowOf("portal", {{"ID", "800002"}})}));
     auto map = [](int id, int type, int chapter, int point, const char* file) {
         return rowOf("map", {{"ID", std::to_string(id)}, {"TYPE", std::to_string(type)}, {"CHAPTER", std::to_string(chapter)},
                              {"POINT", std::to_string(point)}, {"NAME", file}});
@@ -258,6 +259,9 @@ TEST_F(Derived, BadMapFilesFailLoading) {
         {"position beyond 32 bits",
          "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\">"
          "<object name=\"500001\" x=\"99999999999999\" y=\"0\"/></objectgroup></map>"},
+        {"portal without a row",
+         "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\"><object name=\"800009\"/>"
+         "</objectgroup></map>"},
         {"unknown object kind",
          "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\"><object name=\"300001\"/>"
          "</objectgroup></map>"},
