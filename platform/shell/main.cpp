@@ -1,6 +1,8 @@
 // velm: the desktop shell of the game client. It plays the part of the phone's application
 // shell: it makes the drawing surface (off-screen unless --window), binds the director to it and
 // calls the director's main loop once per animation interval until the program is closed.
+#include "cscommon/table/TableData.h"
+#include "cscommon/table/TableEnv.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLView.h"
 #include "engine/layers/VeScene.h"
@@ -105,6 +107,14 @@ int main(int argc, char** argv)
         return 2;
     }
     std::setlocale(LC_NUMERIC, "C");
+
+    // Static data first: a table that cannot be loaded is fatal, and its message (file, column,
+    // key) has already been shown and logged.
+    tableEnv().searchRoot = options.resDir;
+    if (!TableData::instance()->loadTables("table")) {
+        std::fprintf(stderr, "velm: loading the tables from %s/table failed\n", options.resDir.c_str());
+        return 1;
+    }
 
     ve::platform::WindowSurface* window = nullptr;
     std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(options, window);
