@@ -47,6 +47,7 @@ class VeTargetedTouchHandler : public VeTouchHandler {
 public:
     ~VeTargetedTouchHandler() override;
     static VeTargetedTouchHandler* create(VeTouchDelegate* pDelegate, int nPriority, bool bSwallow);
+    using VeTouchHandler::initWithDelegate;
     bool initWithDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallow);
 
     bool isSwallowsTouches() const { return m_bSwallowsTouches; }

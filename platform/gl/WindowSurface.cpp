@@ -151,6 +151,8 @@ void WindowSurface::end()
     if (sdl.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     sdl = Sdl{};
     imeOpen_ = false;
+    minimized_ = false;
+    fingerDown_ = false;
 }
 
 void WindowSurface::setIMEKeyboardState(bool open)
@@ -182,8 +184,49 @@ void WindowSurface::postEvent(WindowEvent event)
     SDL_PushEvent(&e);
 }
 
+void WindowSurface::postMouse(TouchPhase phase, int x, int y)
+{
+    if (!isReady()) return;
+    SDL_Event e;
+    SDL_zero(e);
+    const Uint32 windowId = SDL_GetWindowID(sdl_->window);
+    if (phase == TouchPhase::Moved) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = phase == TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == TouchPhase::Began ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void WindowSurface::touch(TouchPhase phase, float x, float y)
+{
+    if (phase == TouchPhase::Began) {
+        if (fingerDown_) return;
+        fingerDown_ = true;
+    } else if (!fingerDown_) {
+        return;  // nothing began, or it was cancelled already
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) fingerDown_ = false;
+    lastX_ = x;
+    lastY_ = y;
+    if (events_.touch) events_.touch(phase, 0, x, y);
+}
+
 int WindowSurface::deliver(WindowEvent event)
 {
+    if ((event == WindowEvent::FocusLost || event == WindowEvent::Minimized) && fingerDown_)
+        touch(TouchPhase::Cancelled, lastX_, lastY_);
+
     auto call = [](const std::function<void()>& callback) {
         if (callback) callback();
         return 1;
@@ -214,9 +257,7 @@ int WindowSurface::pollEvents()
     SDL_GetWindowSize(sdl_->window, &windowW, &windowH);
     const float toPixelsX = windowW > 0 ? static_cast<float>(width()) / windowW : 1.0f;
     const float toPixelsY = windowH > 0 ? static_cast<float>(height()) / windowH : 1.0f;
-    auto touch = [&](TouchPhase phase, int x, int y) {
-        if (events_.touch) events_.touch(phase, 0, x * toPixelsX, y * toPixelsY);
-    };
+    auto mouse = [&](TouchPhase phase, int x, int y) { touch(phase, x * toPixelsX, y * toPixelsY); };
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -235,13 +276,13 @@ int WindowSurface::pollEvents()
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) touch(TouchPhase::Began, e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT) mouse(TouchPhase::Began, e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK) touch(TouchPhase::Moved, e.motion.x, e.motion.y);
+            if (e.motion.state & SDL_BUTTON_LMASK) mouse(TouchPhase::Moved, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) touch(TouchPhase::Ended, e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT) mouse(TouchPhase::Ended, e.button.x, e.button.y);
             break;
         case SDL_TEXTINPUT:
             if (imeOpen_ && events_.insertText) events_.insertText(e.text.text);

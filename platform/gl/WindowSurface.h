@@ -15,7 +15,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Callbacks of the window. Losing focus pauses the game and regaining it resumes; minimising
 // sends it to the background and restoring brings it back. The left mouse button is finger 0,
-// reported in frame pixels with the origin at the top left. Unset callbacks are skipped.
+// reported in frame pixels with the origin at the top left; a press still held when the window
+// loses focus or is minimised is cancelled, since its release may never arrive. Unset
+// callbacks are skipped.
 struct SurfaceEvents {
     std::function<void()> pause;
     std::function<void()> resume;
@@ -58,20 +60,25 @@ public:
     // Drains the window system's queue and calls the matching callbacks. Returns how many
     // life-cycle callbacks were due (whether set or not).
     int pollEvents();
-    // Puts an event on the window system's own queue, as the window manager would; the next
-    // pollEvents() delivers it. Lets tests and scripted runs drive the life cycle.
+    // Put an event on the window system's own queue, as the window manager or the mouse
+    // would; the next pollEvents() delivers it. Lets tests and scripted runs drive the window.
+    // Positions are in window units.
     void postEvent(WindowEvent event);
+    void postMouse(TouchPhase phase, int x, int y);
 
 private:
     struct Sdl;
     WindowSurface();
     int deliver(WindowEvent event);
+    void touch(TouchPhase phase, float x, float y);
 
     std::unique_ptr<Sdl> sdl_;
     SurfaceEvents events_;
     SurfaceFormat format_;
     bool imeOpen_ = false;
     bool minimized_ = false;
+    bool fingerDown_ = false;  // finger 0 began and has not ended or been cancelled
+    float lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace ve::platform

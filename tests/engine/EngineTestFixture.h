@@ -5,10 +5,21 @@
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeTime.h"
+#include "engine/input/VeEGLViewProtocol.h"
 
 #include <gtest/gtest.h>
 
 namespace ve::test {
+
+// The platform half of the GL view reduced to a swap counter: tests feed touches straight in.
+class CountingView : public VeEGLViewProtocol {
+public:
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override { ++swaps; }
+    void setIMEKeyboardState(bool) override {}
+    int swaps = 0;
+};
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -17,8 +17,8 @@ using platform::FrameDriver;
 using platform::ManualClock;
 using platform::TimeValue;
 
-std::vector<std::int64_t> frameTimes(ManualClock& clock, FrameDriver& driver,
-                                     std::vector<std::int64_t>& log, std::uint64_t frames)
+std::vector<std::int64_t> frameTimes(FrameDriver& driver, std::vector<std::int64_t>& log,
+                                     std::uint64_t frames)
 {
     log.clear();
     driver.runFrames(frames);
@@ -32,7 +32,7 @@ TEST(FrameDriver, CallsAtTheAnimationInterval)
     FrameDriver driver(clock, [&] { log.push_back(clock.now().totalMicroseconds() - 100000000); });
     EXPECT_DOUBLE_EQ(driver.animationInterval(), 16667 / 1e6);
 
-    EXPECT_EQ(frameTimes(clock, driver, log, 4), (std::vector<std::int64_t>{0, 16667, 33334, 50001}));
+    EXPECT_EQ(frameTimes(driver, log, 4), (std::vector<std::int64_t>{0, 16667, 33334, 50001}));
     EXPECT_EQ(driver.framesRun(), 4u);
 }
 

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/gl/EglConfigChoice.h"
+#include "platform/gl/FrameCapture.h"
 #include "platform/gl/HeadlessSurface.h"
 #include "platform/image/Image.h"
 #include "tests/support/GLTestSupport.h"
@@ -129,7 +130,7 @@ TEST_F(HeadlessSurfaceTest, FrameRowZeroIsTheTopAndDumpsAsPng)
 
     TempDir dir;
     std::string error;
-    ASSERT_TRUE(writeFramePng(frame, dir.file("frame.png"), error)) << error;
+    ASSERT_TRUE(platform::saveScreenshot(surface(), dir.file("frame.png"), error)) << error;
     const auto bytes = TempDir::read(dir.file("frame.png"));
     platform::Image image;
     ASSERT_TRUE(platform::decodePng(bytes.data(), bytes.size(), {}, image, error)) << error;

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace ve::test {
 namespace {
 
+using platform::TouchPhase;
 using platform::WindowEvent;
 
 std::unique_ptr<platform::WindowSurface> makeWindow(std::string& error)
@@ -85,6 +87,54 @@ TEST(WindowSurface, WindowEventsDriveTheLifeCycle)
     window->setEvents({});
     window->postEvent(WindowEvent::FocusLost);
     EXPECT_EQ(window->pollEvents(), 1);
+}
+
+TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    window->pollEvents();
+
+    std::vector<std::string> calls;
+    platform::SurfaceEvents events;
+    events.pause = [&] { calls.push_back("pause"); };
+    events.touch = [&](TouchPhase phase, int id, float x, float y) {
+        static const char* names[] = {"began", "moved", "ended", "cancelled"};
+        calls.push_back(std::string(names[static_cast<int>(phase)]) + " " + std::to_string(id) +
+                        " " + std::to_string(static_cast<int>(x)) + "," +
+                        std::to_string(static_cast<int>(y)));
+    };
+    window->setEvents(events);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    };
+    auto mouse = [&](TouchPhase phase, int x, int y) {
+        return [&window, phase, x, y] { window->postMouse(phase, x, y); };
+    };
+    const Step steps[] = {
+        {"press", mouse(TouchPhase::Began, 10, 20), {"began 0 10,20"}},
+        {"drag", mouse(TouchPhase::Moved, 30, 5), {"moved 0 30,5"}},
+        {"second press while held", mouse(TouchPhase::Began, 1, 1), {}},
+        {"focus lost while held", [&] { window->postEvent(WindowEvent::FocusLost); },
+         {"cancelled 0 30,5", "pause"}},
+        {"release after cancel", mouse(TouchPhase::Ended, 2, 2), {}},
+        {"drag after cancel", mouse(TouchPhase::Moved, 3, 3), {}},
+        {"press again", mouse(TouchPhase::Began, 40, 41), {"began 0 40,41"}},
+        {"release", mouse(TouchPhase::Ended, 42, 43), {"ended 0 42,43"}},
+        {"focus lost with nothing held", [&] { window->postEvent(WindowEvent::FocusLost); },
+         {"pause"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        calls.clear();
+        step.act();
+        window->pollEvents();
+        EXPECT_EQ(calls, step.expected);
+    }
 }
 
 TEST(WindowSurface, KeyboardStateFollowsRequests)

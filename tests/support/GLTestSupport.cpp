@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/gl/FrameCapture.h"
 #include "platform/gl/HeadlessSurface.h"
 #include "platform/image/Image.h"
 
@@ -38,14 +39,7 @@ Frame readFrame(int width, int height)
     Frame frame;
     frame.width = width;
     frame.height = height;
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottomUp(stride * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    frame.rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.data() + stride * (height - 1 - y), stride,
-                    frame.rgba.data() + stride * y);
+    frame.rgba = platform::readFramebuffer(width, height);
     return frame;
 }
 

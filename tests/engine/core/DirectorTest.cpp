@@ -12,14 +12,6 @@ using ve::test::EngineTest;
 
 namespace {
 
-class CountingView : public VeEGLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { ++swaps; }
-    void setIMEKeyboardState(bool) override {}
-    int swaps = 0;
-};
 
 class Ticker : public VeObject {
 public:
@@ -39,7 +31,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        view = new CountingView();
+        view = new ve::test::CountingView();
         view->setFrameSize(1024, 614);
         director->setOpenGLView(view);
         view->setDesignResolutionSize(1024, 614, kResolutionIndependentScale);
@@ -59,7 +51,7 @@ protected:
         director->mainLoop();
     }
 
-    CountingView* view = nullptr;
+    ve::test::CountingView* view = nullptr;
     Ticker* ticker = nullptr;
 };
 

@@ -47,15 +47,6 @@ private:
     bool m_claims = true;
 };
 
-// The platform half of the view, reduced to nothing: tests feed touches straight in.
-class TestView : public VeEGLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { ++swaps; }
-    void setIMEKeyboardState(bool) override {}
-    int swaps = 0;
-};
 
 class TouchTest : public EngineTest {
 protected:
@@ -64,7 +55,7 @@ protected:
         EngineTest::SetUp();
         g_log.clear();
         VeEGLViewProtocol::resetTouches();
-        view = new TestView();
+        view = new ve::test::CountingView();
         view->setFrameSize(1024, 614);
         director->setOpenGLView(view);
         view->setDesignResolutionSize(1024, 614, kResolutionIndependentScale);
@@ -79,7 +70,7 @@ protected:
     void move(int id, float x = 20, float y = 20) { view->handleTouchesMove(1, &id, &x, &y); }
     void finish(int id, float x = 20, float y = 20) { view->handleTouchesEnd(1, &id, &x, &y); }
 
-    TestView* view = nullptr;
+    ve::test::CountingView* view = nullptr;
     VeTouchDispatcher* dispatcher = nullptr;
 };
 
