@@ -7,6 +7,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 

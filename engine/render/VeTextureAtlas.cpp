@@ -7,6 +7,8 @@
 #include "engine/render/VeTextureCache.h"
 #include "platform/base/VeAssert.h"
 
+#include <GLES2/gl2ext.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
