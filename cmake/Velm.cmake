@@ -8,7 +8,8 @@ if(VELM_CCACHE)
 endif()
 
 add_library(velm_flags INTERFACE)
-target_compile_options(velm_flags INTERFACE -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+target_compile_options(velm_flags INTERFACE -Wall -Wextra -Wno-unused-parameter
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
 if(VELM_WERROR)
   target_compile_options(velm_flags INTERFACE -Werror)
 endif()

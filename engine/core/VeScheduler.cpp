@@ -6,6 +6,8 @@
 #include <uthash.h>
 #include <utlist.h>
 
+#include <initializer_list>
+
 namespace ve {
 
 struct VeUpdateListEntry {
@@ -341,28 +343,26 @@ void VeScheduler::unscheduleAllWithMinPriority(int nMinPriority)
     }
 }
 
-void VeScheduler::pauseTarget(VeObject* pTarget)
+void VeScheduler::setTargetPaused(VeObject* pTarget, bool bPaused)
 {
     VE_ASSERT(pTarget != nullptr, "target can't be nullptr!");
     VeTimerHashEntry* pElement = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
-    if (pElement) pElement->paused = true;
+    if (pElement) pElement->paused = bPaused;
 
     VeUpdateHashEntry* pElementUpdate = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pElementUpdate);
-    if (pElementUpdate) pElementUpdate->entry->paused = true;
+    if (pElementUpdate) pElementUpdate->entry->paused = bPaused;
+}
+
+void VeScheduler::pauseTarget(VeObject* pTarget)
+{
+    setTargetPaused(pTarget, true);
 }
 
 void VeScheduler::resumeTarget(VeObject* pTarget)
 {
-    VE_ASSERT(pTarget != nullptr, "target can't be nullptr!");
-    VeTimerHashEntry* pElement = nullptr;
-    HASH_FIND_PTR(m_pHashForTimers, &pTarget, pElement);
-    if (pElement) pElement->paused = false;
-
-    VeUpdateHashEntry* pElementUpdate = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &pTarget, pElementUpdate);
-    if (pElementUpdate) pElementUpdate->entry->paused = false;
+    setTargetPaused(pTarget, false);
 }
 
 bool VeScheduler::isTargetPaused(VeObject* pTarget)
@@ -380,19 +380,13 @@ void VeScheduler::update(float dt)
     m_bUpdateHashLocked = true;
     if (m_fTimeScale != 1.0f) dt *= m_fTimeScale;
 
-    VeUpdateListEntry *pEntry, *pTmp;
     // The three lists in order; each walk remembers the successor before running an entry.
-    DL_FOREACH_SAFE(m_pUpdatesNegList, pEntry, pTmp)
-    {
-        if (!pEntry->paused && !pEntry->markedForDeletion) pEntry->target->update(dt);
-    }
-    DL_FOREACH_SAFE(m_pUpdates0List, pEntry, pTmp)
-    {
-        if (!pEntry->paused && !pEntry->markedForDeletion) pEntry->target->update(dt);
-    }
-    DL_FOREACH_SAFE(m_pUpdatesPosList, pEntry, pTmp)
-    {
-        if (!pEntry->paused && !pEntry->markedForDeletion) pEntry->target->update(dt);
+    VeUpdateListEntry *pEntry, *pTmp;
+    for (VeUpdateListEntry** list : {&m_pUpdatesNegList, &m_pUpdates0List, &m_pUpdatesPosList}) {
+        DL_FOREACH_SAFE(*list, pEntry, pTmp)
+        {
+            if (!pEntry->paused && !pEntry->markedForDeletion) pEntry->target->update(dt);
+        }
     }
 
     for (VeTimerHashEntry* elt = m_pHashForTimers; elt;) {
@@ -411,17 +405,11 @@ void VeScheduler::update(float dt)
         if (m_bCurrentTargetSalvaged && m_pCurrentTarget->timers->num == 0) removeHashElement(m_pCurrentTarget);
     }
 
-    DL_FOREACH_SAFE(m_pUpdatesNegList, pEntry, pTmp)
-    {
-        if (pEntry->markedForDeletion) removeUpdateFromHash(pEntry);
-    }
-    DL_FOREACH_SAFE(m_pUpdates0List, pEntry, pTmp)
-    {
-        if (pEntry->markedForDeletion) removeUpdateFromHash(pEntry);
-    }
-    DL_FOREACH_SAFE(m_pUpdatesPosList, pEntry, pTmp)
-    {
-        if (pEntry->markedForDeletion) removeUpdateFromHash(pEntry);
+    for (VeUpdateListEntry** list : {&m_pUpdatesNegList, &m_pUpdates0List, &m_pUpdatesPosList}) {
+        DL_FOREACH_SAFE(*list, pEntry, pTmp)
+        {
+            if (pEntry->markedForDeletion) removeUpdateFromHash(pEntry);
+        }
     }
 
     m_bUpdateHashLocked = false;

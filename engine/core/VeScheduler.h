@@ -84,6 +84,7 @@ public:
     bool isTargetPaused(VeObject* pTarget);
 
 private:
+    void setTargetPaused(VeObject* pTarget, bool bPaused);
     void removeHashElement(VeTimerHashEntry* pElement);
     void removeUpdateFromHash(VeUpdateListEntry* entry);
     void priorityIn(VeUpdateListEntry** ppList, VeObject* pTarget, int nPriority, bool bPaused);

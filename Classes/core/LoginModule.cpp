@@ -1,0 +1,241 @@
+#include "Classes/core/LoginModule.h"
+
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/LoginServerAddress.h"
+#include "Classes/net/NetLog.h"
+#include "Classes/net/Signal.h"
+
+namespace {
+const char* const kTipLoginServerDown = "deng_lu_fu_wu_qi_wei_xiang_ying";
+const char* const kTipGameServerDown = "you_xi_fu_wu_qi_wei_xiang_ying";
+const char* const kTipNameTaken = "yong_hu_ming_yi_zhu_ce";
+const char* const kTipLoggedInElsewhere = "chong_fu_deng_lu";
+const char* const kTipWrongNameOrPw = "yong_hu_ming_huo_mi_ma_cuo_wu";
+
+bool nameFits(const std::string& name) { return name.size() < LoginModule::USERNAME_LEN - 1; }
+} // namespace
+
+LoginModule& LoginModule::instance()
+{
+    static LoginModule s_instance;
+    return s_instance;
+}
+
+void LoginModule::showTip(const char* key)
+{
+    net::log("tip %s", key);
+    if (m_showTip)
+        m_showTip(key);
+}
+
+bool LoginModule::connectLoginServer(bool closeGame)
+{
+    m_nWaitState = WAIT_IDLE;
+    LoginServer::instance().close();
+    if (closeGame)
+        GameServer::instance().close();
+    const LoginServerAddress& address = LoginServerAddress::instance();
+    if (!LoginServer::instance().doConnect(address.host(), address.port())) {
+        showTip(kTipLoginServerDown);
+        return false;
+    }
+    return true;
+}
+
+void LoginModule::startWait(const XmlServerListMap::ServerInfo& server, int step)
+{
+    m_nWaitState = WAIT_LOGIN_SERVER;
+    m_fWaitTime = LOGIN_WAIT;
+    m_server = server;
+    m_nLoginStep = step;
+}
+
+bool LoginModule::beginAnonymousLogin(const XmlServerListMap::ServerInfo& server)
+{
+    if (!connectLoginServer(true))
+        return false;
+    SendResult sent;
+    if (m_anonymousId.empty()) {
+        sent = LogicPlayer::sendLoginMsg(CSRegisterAnonymousWraper(), false);
+    } else {
+        CSLoginAnonymousWraper request;
+        request.setId(m_anonymousId);
+        sent = LogicPlayer::sendLoginMsg(request, false);
+    }
+    if (!sent.sent) {
+        showTip(kTipLoginServerDown);
+        return false;
+    }
+    startWait(server, 5);
+    return true;
+}
+
+bool LoginModule::beginNormalLogin(const XmlServerListMap::ServerInfo& server, const std::string& name,
+                                   const std::string& pw)
+{
+    if (!nameFits(name) || pw.size() >= USERPW_LEN - 1) {
+        net::log("login refused: name or password too long");
+        return false;
+    }
+    if (!connectLoginServer(true))
+        return false;
+    m_namePw.setName(name);
+    m_namePw.setPw(pw);
+    m_accountName = name;
+    if (!LogicPlayer::sendLoginMsg(m_namePw, false).sent) {
+        showTip(kTipLoginServerDown);
+        return false;
+    }
+    startWait(server, 3);
+    return true;
+}
+
+bool LoginModule::beginRegister(const XmlServerListMap::ServerInfo& server, const std::string& name,
+                                const std::string& pw)
+{
+    if (!nameFits(name)) {
+        net::log("registration refused: name too long");
+        return false;
+    }
+    if (!connectLoginServer(true))
+        return false;
+    m_register.setName(name);
+    m_register.setPw(pw);
+    m_accountName = name;
+    if (!LogicPlayer::sendLoginMsg(m_register, false).sent) {
+        showTip(kTipLoginServerDown);
+        return false;
+    }
+    startWait(server, 1);
+    return true;
+}
+
+bool LoginModule::bindRegister(const XmlServerListMap::ServerInfo& server, const std::string& name,
+                               const std::string& pw, int userId)
+{
+    if (!nameFits(name)) {
+        net::log("bind refused: name too long");
+        return false;
+    }
+    // Binding happens in the game, whose connection stays open.
+    if (!connectLoginServer(false))
+        return false;
+    m_bindName.setName(name);
+    m_bindName.setPw(pw);
+    m_bindName.setUserId(userId);
+    if (!LogicPlayer::sendLoginMsg(m_bindName, false).sent) {
+        showTip(kTipLoginServerDown);
+        return false;
+    }
+    startWait(server, 7);
+    return true;
+}
+
+ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::string& loginId)
+{
+    CSLoginIdWraper request;
+    request.setAccountName(accountName);
+    request.setDistID(m_server.distId);
+    request.setLoginId(loginId);
+    if (!LogicPlayer::sendGameMsg(request, true).sent) {
+        m_nWaitState = WAIT_IDLE;
+        showTip(kTipGameServerDown);
+        return EC_FAILURE;
+    }
+    return EC_SUCCESS;
+}
+
+ErrorCode LoginModule::loginGameServer(const std::string& host, unsigned short port)
+{
+    if (!GameServer::instance().connect(host, port)) {
+        m_nWaitState = WAIT_IDLE;
+        showTip(kTipGameServerDown);
+        return EC_FAILURE;
+    }
+    return sendLoginId(m_nAccountKind == 2 ? m_anonymousId : m_accountName, m_strLoginId);
+}
+
+float LoginModule::getLoginProgress() const
+{
+    if (m_nWaitState == WAIT_IDLE || m_nWaitState == WAIT_LOGGED_IN)
+        return 1.0f;
+    return (LOGIN_WAIT - m_fWaitTime) / LOGIN_WAIT;
+}
+
+ErrorCode LoginModule::msgLoginID(const SCLoginIDWraper& msg)
+{
+    LoginServer::instance().close();
+    m_strLoginId = msg.getLoginID();
+    switch (m_nLoginStep) {
+    case 3: m_nLoginStep = 4; m_nAccountKind = 1; break;
+    case 5: m_nLoginStep = 6; m_nAccountKind = 2; break;
+    case 1: m_nLoginStep = 2; break;
+    case 7: m_nLoginStep = 8; m_nAccountKind = 1; break;
+    default: break;
+    }
+    return EC_SUCCESS;
+}
+
+ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
+{
+    LoginServer::instance().close();
+    if (!GameServer::instance().connect(m_server.host, m_server.port)) {
+        m_nWaitState = WAIT_IDLE;
+        showTip(kTipGameServerDown);
+        return EC_FAILURE;
+    }
+    m_anonymousId = msg.getId();
+    m_nAccountKind = 2;
+    return sendLoginId(m_anonymousId, msg.getLoginId());
+}
+
+ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
+{
+    m_nWaitState = WAIT_IDLE;
+    // Sending must be allowed again before the player-data request: after an automatic
+    // reconnect it would otherwise be refused and the data never requested.
+    GameServer::instance().setReloginSucc();
+    LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    Signal::instance().triggerSignal(SIGNAL_LOGIN_SUCCESS, 0);
+    m_nWaitState = WAIT_LOGGED_IN;
+    return EC_SUCCESS;
+}
+
+ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
+{
+    m_nWaitState = WAIT_IDLE;
+    Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
+    switch (msg.getReason()) {
+    case 4: showTip(kTipNameTaken); break;
+    case 3: showTip(kTipLoggedInElsewhere); break;
+    case 2: showTip(kTipWrongNameOrPw); break;
+    default: break;
+    }
+    GameServer::instance().close();
+    return EC_SUCCESS;
+}
+
+bool LoginModule::loop(float elapsed)
+{
+    if (m_nWaitState == WAIT_IDLE || m_nWaitState == WAIT_LOGGED_IN)
+        return true;
+    m_fWaitTime -= elapsed;
+    if (m_fWaitTime < 0.0f)
+        m_nWaitState = WAIT_IDLE;
+    return true;
+}
+
+ErrorCode LoginModule::initialize() { return EC_SUCCESS; }
+
+ErrorCode LoginModule::registerMsg()
+{
+    MsgMgr& mgr = LogicFrame::instance().getMsgMgr();
+    mgr.msgConnect(*this, &LoginModule::msgLoginID);
+    mgr.msgConnect(*this, &LoginModule::msgAnonymousLoginID);
+    mgr.msgConnect(*this, &LoginModule::msgLoginSuccess);
+    mgr.msgConnect(*this, &LoginModule::msgLoginFailed);
+    return EC_SUCCESS;
+}
+
+void LoginModule::shutdown() {}

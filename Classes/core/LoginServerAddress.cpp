@@ -1,0 +1,67 @@
+#include "Classes/core/LoginServerAddress.h"
+
+#include "Classes/net/NetLog.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
+
+LoginServerAddress& LoginServerAddress::instance()
+{
+    static LoginServerAddress s_instance = [] {
+        LoginServerAddress address;
+        address.applyEnvironment();
+        return address;
+    }();
+    return s_instance;
+}
+
+bool LoginServerAddress::set(const std::string& text)
+{
+    std::string host = text;
+    unsigned long port = DEFAULT_PORT;
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        host = text.substr(0, colon);
+        const std::string digits = text.substr(colon + 1);
+        char* end = nullptr;
+        port = digits.empty() ? 0 : std::strtoul(digits.c_str(), &end, 10);
+        if (digits.empty() || *end != '\0' || digits[0] == '-' || port == 0 || port > 65535) {
+            net::log("login server address \"%s\": bad port", text.c_str());
+            return false;
+        }
+    }
+    in_addr addr{};
+    if (inet_pton(AF_INET, host.c_str(), &addr) != 1) {
+        net::log("login server address \"%s\": not a dotted IPv4 address", text.c_str());
+        return false;
+    }
+    m_host = host;
+    m_port = static_cast<unsigned short>(port);
+    return true;
+}
+
+bool LoginServerAddress::applyEnvironment()
+{
+    const char* value = std::getenv(ENV_VAR);
+    return value && *value ? set(value) : false;
+}
+
+bool LoginServerAddress::applyArgs(int argc, const char* const* argv)
+{
+    bool applied = false;
+    for (int i = 1; i < argc; ++i) {
+        const size_t flagLen = std::strlen(FLAG);
+        if (std::strcmp(argv[i], FLAG) == 0 && i + 1 < argc)
+            applied = set(argv[++i]);
+        else if (std::strncmp(argv[i], FLAG, flagLen) == 0 && argv[i][flagLen] == '=')
+            applied = set(argv[i] + flagLen + 1);
+    }
+    return applied;
+}
+
+void LoginServerAddress::reset()
+{
+    m_host = DEFAULT_HOST;
+    m_port = DEFAULT_PORT;
+}

@@ -1,0 +1,69 @@
+#include "Classes/net/LoginServer.h"
+
+#include "Classes/net/MsgMgr.h"
+#include "Classes/net/NetLog.h"
+
+LoginServer& LoginServer::instance()
+{
+    static LoginServer s_instance;
+    return s_instance;
+}
+
+LoginServer::LoginServer() = default;
+
+LoginServer::~LoginServer() { releaseBuffer(); }
+
+bool LoginServer::init()
+{
+    m_recvBuf.assign(RECV_BUFFER, 0);
+    return true;
+}
+
+void LoginServer::releaseBuffer() { std::vector<char>().swap(m_recvBuf); }
+
+bool LoginServer::doConnect(const std::string& host, unsigned short port)
+{
+    if (m_connector.connect(host.c_str(), port))
+        return true;
+    net::log("connect failed[%d]", m_connector.getLastError());
+    return false;
+}
+
+void LoginServer::close() { m_connector.close(); }
+
+bool LoginServer::sendData(const char* data, int length)
+{
+    if (length < 0 || length >= TcpConnector::MAX_FRAME)
+        return false;
+    return m_connector.sendData(data, static_cast<unsigned short>(length));
+}
+
+void LoginServer::update(float)
+{
+    if (m_connector.getState() == TcpConnector::STATE_CONNECTING) {
+        m_connector.checkConnect();
+        const int state = m_connector.getState();
+        if (state == TcpConnector::STATE_CLOSED)
+            net::log("login server connect failed[%d]", m_connector.getLastError());
+        else if (state == TcpConnector::STATE_CONNECTED)
+            net::log("login server connect success");
+        return;
+    }
+    if (m_recvBuf.empty())
+        return;
+    unsigned short length = RECV_BUFFER;
+    if (!m_connector.recvData(m_recvBuf.data(), length) || length < 2)
+        return;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(m_recvBuf.data());
+    const unsigned short id = static_cast<unsigned short>(p[0] | (p[1] << 8));
+    if (!isLoginReply(id)) {
+        net::log("login server: unexpected message %u, connection closed", id);
+        close();
+        return;
+    }
+    if (!m_msgMgr || m_msgMgr->triggerMsg(id, m_recvBuf.data() + 2,
+                                          static_cast<unsigned short>(length - 2)) != EC_SUCCESS) {
+        net::log("login server: message %u has no handler, connection closed", id);
+        close();
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The one buffer all message traffic passes through: every request is packed into it before
+// framing, and every LZ4-compressed reply body is inflated into it before dispatch. It holds
+// one message at a time; a body inflated here must be fully read before the next pack.
+#include <string>
+#include <vector>
+
+class MsgShareBuf {
+public:
+    static constexpr unsigned short COMPRESSED_FLAG = 0x8000;
+
+    static MsgShareBuf& instance();
+
+    bool isValid() const { return !m_buffer.empty(); }
+    bool pack(unsigned short msgId, unsigned short seq, const std::string& payload);
+    const char* getBuffer() const { return m_buffer.data(); }
+    int getLength() const { return m_length; }
+    int getCapacity() const { return m_capacity; }
+    // Inflates one raw LZ4 block. A block that does not decode into the buffer leaves the
+    // length 0 and answers false; its bytes must not be dispatched.
+    bool deCompressMessage(unsigned short msgId, const char* src, int srcLength);
+
+    MsgShareBuf();
+    ~MsgShareBuf();
+    MsgShareBuf(const MsgShareBuf&) = delete;
+    MsgShareBuf& operator=(const MsgShareBuf&) = delete;
+
+private:
+    std::vector<char> m_buffer;
+    int m_capacity = 0;
+    int m_length = 0;
+};

@@ -1,0 +1,140 @@
+#include "cscommon/table/CellMapTableUtil.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <tinyxml2.h>
+
+#include "cscommon/table/ItemIdType.h"
+#include "cscommon/table/TableEnv.h"
+#include "cscommon/table/TeleportTable.h"
+
+// tinyxml2 stops nesting at 100 levels, inside the bound all our XML readers keep.
+static_assert(TINYXML2_MAX_ELEMENT_DEPTH <= 256, "XML nesting must stay bounded");
+
+namespace {
+constexpr unsigned kMonsterKind = 500000;
+constexpr unsigned kTeleportKind = 800000;
+}  // namespace
+
+CellMapTableUtil* CellMapTableUtil::instance() {
+    static CellMapTableUtil sInstance;
+    return &sInstance;
+}
+
+bool CellMapTableUtil::readMapFile(const std::string& content, std::vector<MonsterIndex>& monsters,
+                                   std::string& error) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
+        error = std::string("not well-formed XML: ") + doc.ErrorStr();
+        return false;
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (root == nullptr) {
+        error = "no root element";
+        return false;
+    }
+    const int tileWidth = root->IntAttribute("tilewidth", 0);
+    const int tileHeight = root->IntAttribute("tileheight", 0);
+    if (tileWidth < 1 || tileHeight < 1) {
+        error = "tilewidth and tileheight must be at least 1";
+        return false;
+    }
+    const tinyxml2::XMLElement* group = root->FirstChildElement("objectgroup");
+    if (group == nullptr) {
+        error = "no objectgroup";
+        return false;
+    }
+    const char* groupName = group->Attribute("name");
+    const int width = group->IntAttribute("width", 0);
+    if (groupName == nullptr || std::string(groupName) != "obj1" || width < 1 || group->IntAttribute("height", 0) < 1) {
+        error = "the first objectgroup must be \"obj1\" with width and height of at least 1";
+        return false;
+    }
+    for (const tinyxml2::XMLElement* object = group->FirstChildElement("object"); object != nullptr;
+         object = object->NextSiblingElement("object")) {
+        const unsigned id = object->UnsignedAttribute("name", 0);
+        const unsigned kind = ItemIdType::idType(id);
+        if (kind == kTeleportKind) {
+            // The map screen stops on a portal cell whose row is missing, so refuse it here.
+            if (!TeleportTable::instance()->isHasTeleportElement(static_cast<int>(id))) {
+                error = "portal " + std::to_string(id) + " has no row in portal.csv";
+                return false;
+            }
+            continue;
+        }
+        if (kind != kMonsterKind) {
+            error = "object " + std::to_string(id) + " is neither a monster group nor a portal";
+            return false;
+        }
+        // Positions are 32-bit integers (missing reads as 0); the arithmetic below is done in
+        // 64 bits so no value can overflow.
+        int64_t x = 0;
+        int64_t y = 0;
+        if (object->QueryInt64Attribute("x", &x) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE ||
+            object->QueryInt64Attribute("y", &y) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE || x < INT32_MIN || x > INT32_MAX ||
+            y < INT32_MIN || y > INT32_MAX) {
+            error = "object " + std::to_string(id) + " has a position that is not a 32-bit integer";
+            return false;
+        }
+        MonsterIndex monster;
+        monster.x = static_cast<int>((x + tileWidth / 2) / tileWidth);
+        monster.y = static_cast<int>((y - tileHeight / 2) / tileHeight);
+        monster.order = static_cast<int>(static_cast<long long>(monster.x) * width + monster.y);
+        monster.id = static_cast<int>(id);
+        monsters.push_back(monster);
+    }
+    std::stable_sort(monsters.begin(), monsters.end(),
+                     [](const MonsterIndex& a, const MonsterIndex& b) { return a.order < b.order; });
+    return true;
+}
+
+bool CellMapTableUtil::readMapMonsterInfo() {
+    for (const CellMapElement& map : CellMapTable::instance()->getAllCellMapElement()) {
+        std::vector<MonsterIndex>& monsters = m_mapMonsterIndex[map.ID];
+        std::string content;
+        std::string error;
+        if (map.NAME.empty() || !tableEnv().readFile(map.NAME, content)) {
+            error = "cannot be read";
+        } else if (readMapFile(content, monsters, error)) {
+            continue;
+        }
+        logTableLine("table: map file " + map.NAME + " (map.csv ID " + std::to_string(map.ID) + "): " + error);
+        showTableMessage("map.csv中NAME的文件" + map.NAME + "无效(ID=" + std::to_string(map.ID) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool CellMapTableUtil::initialize() {
+    if (!readMapMonsterInfo()) return false;
+    for (const CellMapElement& map : CellMapTable::instance()->getAllCellMapElement()) {
+        if (map.TYPE != 1) continue;
+        // Ranges are checked when the tables are loaded; a row outside them is never stored.
+        if (map.Chapter < 1 || map.Chapter >= 100 || map.Section < 1 || map.Section >= 100) return false;
+        const size_t chapter = static_cast<size_t>(map.Chapter);
+        const size_t section = static_cast<size_t>(map.Section);
+        if (m_vCellMapGroups.size() < chapter) m_vCellMapGroups.resize(chapter);
+        std::vector<CellMapElement>& group = m_vCellMapGroups[chapter - 1];
+        if (group.size() < section) group.resize(section);
+        group[section - 1] = map;
+    }
+    return true;
+}
+
+MonsterIndex CellMapTableUtil::getMonsterIndex(int mapId, int i) {
+    const std::vector<MonsterIndex>& monsters = m_mapMonsterIndex[mapId];
+    if (i < 0 || static_cast<size_t>(i) >= monsters.size()) return MonsterIndex();
+    return monsters[static_cast<size_t>(i)];
+}
+
+int CellMapTableUtil::findMonsterIndex(int mapId, int x, int y) {
+    const std::vector<MonsterIndex>& monsters = m_mapMonsterIndex[mapId];
+    for (size_t i = 0; i < monsters.size(); ++i)
+        if (monsters[i].x == x && monsters[i].y == y) return static_cast<int>(i);
+    return -1;
+}
+
+void CellMapTableUtil::resetForTests() {
+    m_vCellMapGroups.clear();
+    m_mapMonsterIndex.clear();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Per map of map.csv, the numbered monster cells read from its tile-map file, and the
+// tower levels (rows of TYPE 1) grouped as [tower - 1][level - 1]. A monster's number is
+// its bit in the beaten-monster mask, so the numbering (column by column, top to bottom)
+// must not change.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cscommon/table/CellMapTable.h"
+
+struct MonsterIndex {
+    int x = 0;
+    int y = 0;
+    int order = 0;
+    int id = 0;
+};
+
+class CellMapTableUtil {
+public:
+    static CellMapTableUtil* instance();
+
+    bool initialize();
+    bool readMapMonsterInfo();
+
+    MonsterIndex getMonsterIndex(int mapId, int i);
+    int findMonsterIndex(int mapId, int x, int y);
+    std::vector<std::vector<CellMapElement>> getCellMapGroups() const { return m_vCellMapGroups; }
+
+    // Reads one tile-map file's monster cells; false (with the reason in `error`) when the
+    // file breaks the format or names a portal that portal.csv lacks.
+    static bool readMapFile(const std::string& content, std::vector<MonsterIndex>& monsters, std::string& error);
+
+    void resetForTests();
+
+    CellMapTableUtil(const CellMapTableUtil&) = delete;
+    CellMapTableUtil& operator=(const CellMapTableUtil&) = delete;
+
+private:
+    CellMapTableUtil() = default;
+
+    std::vector<std::vector<CellMapElement>> m_vCellMapGroups;
+    std::map<int, std::vector<MonsterIndex>> m_mapMonsterIndex;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Fight power of a line-up, weighted by the rows of fight.csv.
+#include <vector>
+
+#include "cscommon/msg/PlayerRecordWrapers.h"
+
+struct FightPowerParam {
+    std::vector<PBPlayerServantCoreWraper> m_vecServants;  // empty places have IdType -1
+    std::vector<int> m_vecRunes;
+    int m_nLevel = 0;
+    int m_nLifeRate = 0;
+    int m_nAtkRate = 0;
+};
+
+class FightTableUtil {
+public:
+    static FightTableUtil* instance();
+    bool initialize() { return true; }
+
+    int calcFightPower(FightPowerParam param) const;
+
+private:
+    FightTableUtil() = default;
+};

@@ -1,0 +1,19 @@
+#include "cscommon/table/FunctionopenTable.h"
+
+namespace {
+const TableColumns<FunctionopenElement>& columnList() {
+    static const TableColumns<FunctionopenElement> columns = {
+        {"FUNCTIONID", &FunctionopenElement::FUNCTIONID},
+        {"CONDITIONS", &FunctionopenElement::CONDITIONS},
+        {"FUNCTION", &FunctionopenElement::FUNCTION},
+    };
+    return columns;
+}
+}  // namespace
+
+FunctionopenTable::FunctionopenTable() : TableBase("functionopen", columnList()) {}
+
+FunctionopenTable* FunctionopenTable::instance() {
+    static FunctionopenTable sInstance;
+    return &sInstance;
+}

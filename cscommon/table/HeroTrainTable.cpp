@@ -1,0 +1,21 @@
+#include "cscommon/table/HeroTrainTable.h"
+
+namespace {
+const TableColumns<HeroTrainElement>& columnList() {
+    static const TableColumns<HeroTrainElement> columns = {
+        {"NUMBER", &HeroTrainElement::NUMBER},
+        {"JOB", &HeroTrainElement::JOB},
+        {"LEVEL", &HeroTrainElement::LEVEL},
+        {"ITEMID", &HeroTrainElement::ITEMID},
+        {"COUNT", &HeroTrainElement::COUNT},
+    };
+    return columns;
+}
+}  // namespace
+
+HeroTrainTable::HeroTrainTable() : TableBase("herotrain", columnList()) {}
+
+HeroTrainTable* HeroTrainTable::instance() {
+    static HeroTrainTable sInstance;
+    return &sInstance;
+}

@@ -1,0 +1,19 @@
+#include "cscommon/table/OptionalTable.h"
+
+namespace {
+const TableColumns<OptionalElement>& columnList() {
+    static const TableColumns<OptionalElement> columns = {
+        {"NUMBER", &OptionalElement::NUMBER},
+        {"DES", &OptionalElement::DES},
+        {"VALUE", &OptionalElement::VALUE},
+    };
+    return columns;
+}
+}  // namespace
+
+OptionalTable::OptionalTable() : TableBase("optional", columnList()) {}
+
+OptionalTable* OptionalTable::instance() {
+    static OptionalTable sInstance;
+    return &sInstance;
+}

@@ -1,0 +1,23 @@
+#include "cscommon/table/PriceTable.h"
+
+namespace {
+const TableColumns<PriceElement>& columnList() {
+    static const TableColumns<PriceElement> columns = {
+        {"ID", &PriceElement::ID},
+        {"TEXT", &PriceElement::TEXT},
+        {"UPDOWN", &PriceElement::UPDOWN},
+        {"COIN", &PriceElement::COIN},
+        {"NUMBER", &PriceElement::NUMBER},
+        {"LIMIT", &PriceElement::LIMIT},
+        {"COUNT", &PriceElement::COUNT},
+    };
+    return columns;
+}
+}  // namespace
+
+PriceTable::PriceTable() : TableBase("money", columnList()) {}
+
+PriceTable* PriceTable::instance() {
+    static PriceTable sInstance;
+    return &sInstance;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// Shape shared by every static data table: rows by key in `m_mapElements`, the valid
+// rows in key order in `m_vecElements` (built on first use), and the two loaders. Each
+// table class derives from it, names its lookups after its element (getHeroElement …)
+// and gives the column list that binds file columns to record fields.
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "cscommon/table/TableEnv.h"
+#include "cscommon/table/TableRows.h"
+#include "platform/base/VeAssert.h"
+
+template <class Element>
+struct TableColumn {
+    TableColumn(const char* columnName, int Element::*field) : name(columnName), intField(field) {}
+    TableColumn(const char* columnName, std::string Element::*field, const char* textPrefix = "")
+        : name(columnName), strField(field), prefix(textPrefix) {}
+
+    const char* name;
+    int Element::*intField = nullptr;
+    std::string Element::*strField = nullptr;
+    const char* prefix = "";
+};
+
+template <class Element>
+using TableColumns = std::vector<TableColumn<Element>>;
+
+template <class Element, class Key>
+class TableBase {
+public:
+    using ElementType = Element;
+    using KeyType = Key;
+
+    bool loadDataCsv(std::string content) {
+        VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
+        TableRows rows;
+        return parseCsvRows(m_layout, content, rows) && store(rows);
+    }
+
+    bool loadData(std::string content) {
+        VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
+        TableRows rows;
+        return parseBinRows(m_layout, content, rows) && store(rows);
+    }
+
+    const TableLayout& layout() const { return m_layout; }
+    const TableColumns<Element>& columns() const { return m_columns; }
+
+    // One text line per stored row, fields in column order (dump and parity checks).
+    std::vector<std::string> rowsAsText() const {
+        std::vector<std::string> lines;
+        lines.reserve(m_mapElements.size());
+        for (const auto& entry : m_mapElements) {
+            std::string line;
+            for (const auto& column : m_columns) {
+                if (!line.empty()) line += ',';
+                if (column.intField)
+                    line += std::to_string(entry.second.*column.intField);
+                else
+                    appendEscaped(line, entry.second.*column.strField);
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
+
+    // Test tooling: forget every row so a test can load again.
+    void clearForTests() {
+        m_vecElements.clear();
+        m_mapElements.clear();
+    }
+
+    std::map<Key, Element> m_mapElements;
+    std::vector<Element> m_vecElements;
+
+protected:
+    TableBase(const char* fileBase, const TableColumns<Element>& columns) : m_columns(columns) {
+        m_layout.fileBase = fileBase;
+        for (const auto& column : columns)
+            m_layout.columns.push_back({column.name, column.strField != nullptr, column.prefix});
+        if constexpr (std::is_same_v<Key, int>)
+            VE_ASSERT(!columns.empty() && columns[0].intField, "int key column");
+        else
+            VE_ASSERT(!columns.empty() && columns[0].strField, "string key column");
+    }
+    TableBase(const TableBase&) = delete;
+    TableBase& operator=(const TableBase&) = delete;
+
+    Element getElement(const Key& key) const {
+        auto it = m_mapElements.find(key);
+        return it != m_mapElements.end() ? it->second : Element();
+    }
+
+    const std::vector<Element>& getAllElements() {
+        if (m_vecElements.empty()) {
+            m_vecElements.reserve(m_mapElements.size());
+            for (const auto& entry : m_mapElements)
+                if (entry.second.isValidate()) m_vecElements.push_back(entry.second);
+        }
+        return m_vecElements;
+    }
+
+    bool isHasElement(const Key& key) const { return m_mapElements.find(key) != m_mapElements.end(); }
+
+private:
+    // Rows go into a local map that replaces the table's only when every row was good,
+    // so a failed load leaves the table empty.
+    bool store(const TableRows& rows) {
+        std::map<Key, Element> loaded;
+        for (size_t r = 0; r < rows.rowCount(); ++r) {
+            Element element;
+            for (size_t c = 0; c < m_columns.size(); ++c) {
+                const TableCell& cell = rows.at(r, c);
+                if (m_columns[c].intField)
+                    element.*m_columns[c].intField = cell.i;
+                else
+                    element.*m_columns[c].strField = cell.s;
+            }
+            element.setIsValidate(true);
+            Key key = keyOf(element);
+            auto it = loaded.find(key);
+            if (it != loaded.end()) {
+                logTableLine("table: " + m_layout.fileBase + ": duplicate key " + keyText(key) + ", later row kept");
+                it->second = std::move(element);
+            } else {
+                loaded.emplace(std::move(key), std::move(element));
+            }
+        }
+        m_mapElements = std::move(loaded);
+        return true;
+    }
+
+    Key keyOf(const Element& element) const {
+        if constexpr (std::is_same_v<Key, int>)
+            return element.*m_columns[0].intField;
+        else
+            return element.*m_columns[0].strField;
+    }
+
+    static std::string keyText(const Key& key) {
+        if constexpr (std::is_same_v<Key, int>)
+            return std::to_string(key);
+        else
+            return key;
+    }
+
+    static void appendEscaped(std::string& out, const std::string& text) {
+        static const char kHex[] = "0123456789ABCDEF";
+        for (unsigned char c : text) {
+            if (c < 0x20 || c == ',' || c == '\\' || c == 0x7F) {
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+
+    TableColumns<Element> m_columns;
+    TableLayout m_layout;
+};

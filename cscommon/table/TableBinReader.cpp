@@ -1,0 +1,29 @@
+#include "cscommon/table/TableBinReader.h"
+
+const uint8_t* decodeZigZagVarint(const uint8_t* pos, const uint8_t* end, int* value) {
+    if (pos == nullptr) return nullptr;
+    uint32_t v = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (pos >= end) return nullptr;
+        const uint8_t byte = *pos++;
+        if (i < 4) {
+            v |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
+        } else if (i == 4) {
+            v |= static_cast<uint32_t>(byte & 0x0F) << 28;
+        }
+        if ((byte & 0x80) == 0) {
+            *value = static_cast<int>((v >> 1) ^ (0u - (v & 1u)));
+            return pos;
+        }
+    }
+    return nullptr;
+}
+
+const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end) {
+    int length = 0;
+    pos = decodeZigZagVarint(pos, end, &length);
+    if (pos == nullptr || length < 0 || static_cast<size_t>(end - pos) < static_cast<size_t>(length))
+        return nullptr;
+    value->assign(reinterpret_cast<const char*>(pos), static_cast<size_t>(length));
+    return pos + length;
+}

@@ -1,0 +1,18 @@
+#include "cscommon/table/TextTable.h"
+
+namespace {
+const TableColumns<TextElement>& columnList() {
+    static const TableColumns<TextElement> columns = {
+        {"ID", &TextElement::ID},
+        {"SCRIPT", &TextElement::SCRIPT},
+    };
+    return columns;
+}
+}  // namespace
+
+TextTable::TextTable() : TableBase("text", columnList()) {}
+
+TextTable* TextTable::instance() {
+    static TextTable sInstance;
+    return &sInstance;
+}

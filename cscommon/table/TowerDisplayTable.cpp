@@ -1,0 +1,26 @@
+#include "cscommon/table/TowerDisplayTable.h"
+
+namespace {
+const TableColumns<TowerDisplayElement>& columnList() {
+    static const TableColumns<TowerDisplayElement> columns = {
+        {"TOWERDISPLAYID", &TowerDisplayElement::TOWERDISPLAYID},
+        {"MAPID", &TowerDisplayElement::MAPID},
+        {"LONGSCENCE", &TowerDisplayElement::LONGSCENCE},
+        {"LITTLESCENCE", &TowerDisplayElement::LITTLESCENCE},
+        {"ENEMY1", &TowerDisplayElement::ENEMY1},
+        {"ENEMY2", &TowerDisplayElement::ENEMY2},
+        {"ENEMY3", &TowerDisplayElement::ENEMY3},
+        {"ENEMY4", &TowerDisplayElement::ENEMY4},
+        {"ENEMY5", &TowerDisplayElement::ENEMY5},
+        {"ENEMY6", &TowerDisplayElement::ENEMY6},
+    };
+    return columns;
+}
+}  // namespace
+
+TowerDisplayTable::TowerDisplayTable() : TableBase("towerdisplay", columnList()) {}
+
+TowerDisplayTable* TowerDisplayTable::instance() {
+    static TowerDisplayTable sInstance;
+    return &sInstance;
+}

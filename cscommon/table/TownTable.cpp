@@ -1,0 +1,20 @@
+#include "cscommon/table/TownTable.h"
+
+namespace {
+const TableColumns<TownElement>& columnList() {
+    static const TableColumns<TownElement> columns = {
+        {"ID", &TownElement::ID},
+        {"TEXT", &TownElement::TEXT},
+        {"PICTURECLOSED", &TownElement::PICTURECLOSED},
+        {"PICTUREOPEN", &TownElement::PICTUREOPEN},
+    };
+    return columns;
+}
+}  // namespace
+
+TownTable::TownTable() : TableBase("town", columnList()) {}
+
+TownTable* TownTable::instance() {
+    static TownTable sInstance;
+    return &sInstance;
+}

@@ -1,0 +1,18 @@
+#include "cscommon/table/UITextTable.h"
+
+namespace {
+const TableColumns<UITextElement>& columnList() {
+    static const TableColumns<UITextElement> columns = {
+        {"ID", &UITextElement::ID},
+        {"SCRIPT", &UITextElement::SCRIPT},
+    };
+    return columns;
+}
+}  // namespace
+
+UITextTable::UITextTable() : TableBase("uitext", columnList()) {}
+
+UITextTable* UITextTable::instance() {
+    static UITextTable sInstance;
+    return &sInstance;
+}

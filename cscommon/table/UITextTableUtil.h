@@ -1,0 +1,28 @@
+#pragma once
+// Screen texts by key from uitext.csv, and the one formatter for texts that carry a
+// number. Texts come from data files, so they are never handed to printf as they are:
+// only a single %d or %i (with flags and a width) and %% are formatted; any other text
+// is shown literally. Results are bounded by the 16,384-byte buffer.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class UITextTableUtil {
+public:
+    static constexpr size_t kTextBufferSize = 16384;
+
+    static UITextTableUtil* instance();
+    bool initialize() { return true; }
+
+    // SCRIPT of the key; empty when the key is absent.
+    std::string getText(std::string key) const;
+    std::string formatText(std::string key, int value);
+
+    // The formatting rule on its own, for texts that do not come from a key.
+    std::string formatScript(const std::string& script, int value);
+
+private:
+    UITextTableUtil();
+
+    std::unique_ptr<char[]> m_pTextBuffer;
+};

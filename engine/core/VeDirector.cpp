@@ -1,0 +1,490 @@
+#include "engine/core/VeDirector.h"
+
+#include "engine/actions/VeActionManager.h"
+#include "engine/core/VeArray.h"
+#include "engine/core/VeAutoreleasePool.h"
+#include "engine/core/VeConfiguration.h"
+#include "engine/core/VeScheduler.h"
+#include "engine/input/VeAccelerometer.h"
+#include "engine/input/VeEGLViewProtocol.h"
+#include "engine/input/VeKeypadDispatcher.h"
+#include "engine/input/VeTouchDispatcher.h"
+#include "engine/layers/VeScene.h"
+#include "engine/math/kmGLMatrix.h"
+#include "platform/base/VeAssert.h"
+
+#include <GLES2/gl2.h>
+#include <cctype>
+#include <cstring>
+
+namespace ve {
+
+unsigned int g_uNumberOfDraws = 0;
+
+namespace {
+VeDisplayLinkDirector* s_SharedDirector = nullptr;
+} // namespace
+
+VeDirector* VeDirector::sharedDirector()
+{
+    if (!s_SharedDirector) {
+        s_SharedDirector = new VeDisplayLinkDirector();
+        s_SharedDirector->init();
+    }
+    return s_SharedDirector;
+}
+
+bool VeDirector::hasSharedDirector()
+{
+    return s_SharedDirector != nullptr;
+}
+
+bool VeDirector::init()
+{
+    setDefaultValues();
+
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack = new VeArray(1);
+    m_pProjectionDelegate = nullptr;
+    m_fAccumDt = 0.0f;
+    m_fFrameRate = 0.0f;
+    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
+    m_uTotalFrames = m_uFrames = 0;
+    m_sLastUpdate = VeTimeval{0, 0};
+    m_fSecondsPerFrame = 0.0f;
+    m_bPaused = false;
+    m_bPurgeDirecotorInNextLoop = false;
+    m_obWinSizeInPoints = VeSizeZero;
+    m_pobOpenGLView = nullptr;
+    m_fContentScaleFactor = 1.0f;
+
+    m_pScheduler = new VeScheduler();
+    m_pActionManager = new VeActionManager();
+    m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kVePrioritySystem, false);
+
+    m_pTouchDispatcher = new VeTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new VeKeypadDispatcher();
+    m_pAccelerometer = new VeAccelerometer();
+
+    VePoolManager::sharedPoolManager()->push();
+    return true;
+}
+
+VeDirector::~VeDirector()
+{
+    VE_SAFE_RELEASE(m_pFPSLabel);
+    VE_SAFE_RELEASE(m_pSPFLabel);
+    VE_SAFE_RELEASE(m_pDrawsLabel);
+    VE_SAFE_RELEASE(m_pRunningScene);
+    VE_SAFE_RELEASE(m_pobScenesStack);
+    VE_SAFE_RELEASE(m_pScheduler);
+    VE_SAFE_RELEASE(m_pActionManager);
+    VE_SAFE_RELEASE(m_pTouchDispatcher);
+    VE_SAFE_RELEASE(m_pKeypadDispatcher);
+    delete m_pAccelerometer;
+    delete m_pobOpenGLView;
+
+    VePoolManager::sharedPoolManager()->pop();
+    VePoolManager::purgePoolManager();
+    s_SharedDirector = nullptr;
+}
+
+long VeDirector::getClassTypeInfo()
+{
+    static const long id = [] {
+        unsigned int h = 0;
+        for (const char* p = "N2ve10VeDirectorE"; *p; ++p)
+            h = (h * 16777619u) ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*p)));
+        return static_cast<long>(h);
+    }();
+    return id;
+}
+
+void VeDirector::setDefaultValues()
+{
+    VeConfiguration* conf = VeConfiguration::sharedConfiguration();
+    double fps = conf->getNumber("ve.fps", 60);
+    m_dOldAnimationInterval = m_dAnimationInterval = 1.0 / fps;
+    m_bDisplayStats = conf->getBool("ve.display_fps", false);
+
+    const char* projection = conf->getCString("ve.gl.projection", "3d");
+    if (std::strcmp(projection, "3d") == 0)
+        m_eProjection = kVeDirectorProjection3D;
+    else if (std::strcmp(projection, "2d") == 0)
+        m_eProjection = kVeDirectorProjection2D;
+    else if (std::strcmp(projection, "custom") == 0)
+        m_eProjection = kVeDirectorProjectionCustom;
+}
+
+void VeDirector::setTimeSource(std::function<VeTimeval()> source)
+{
+    m_timeSource = std::move(source);
+}
+
+VeTimeval VeDirector::now() const
+{
+    if (m_timeSource) return m_timeSource();
+    VeTimeval tv{0, 0};
+    getTimeOfDay(&tv, nullptr);
+    return tv;
+}
+
+void VeDirector::setGLDefaultValues()
+{
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(m_eProjection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void VeDirector::setAlphaBlending(bool bOn)
+{
+    if (bOn) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void VeDirector::setDepthTest(bool bOn)
+{
+    if (bOn) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void VeDirector::drawScene()
+{
+    calculateDeltaTime();
+
+    if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (m_pNextScene) setNextScene();
+
+    kmGLPushMatrix();
+    if (m_pRunningScene) m_pRunningScene->visit();
+    if (m_bDisplayStats) showStats();
+    kmGLPopMatrix();
+
+    ++m_uTotalFrames;
+
+    if (m_pobOpenGLView) m_pobOpenGLView->swapBuffers();
+
+    if (m_bDisplayStats) {
+        VeTimeval t = now();
+        m_fSecondsPerFrame = static_cast<float>(t.tv_sec - m_sLastUpdate.tv_sec) +
+                             static_cast<float>(t.tv_usec - m_sLastUpdate.tv_usec) / 1000000.0f;
+    }
+}
+
+void VeDirector::calculateDeltaTime()
+{
+    VeTimeval t = now();
+    m_fDeltaTime = static_cast<float>(t.tv_sec - m_sLastUpdate.tv_sec) +
+                   static_cast<float>(t.tv_usec - m_sLastUpdate.tv_usec) / 1000000.0f;
+    if (!(m_fDeltaTime > 0.0f)) m_fDeltaTime = 0.0f;
+    m_sLastUpdate = t;
+}
+
+void VeDirector::setOpenGLView(VeEGLViewProtocol* pobOpenGLView)
+{
+    if (m_pobOpenGLView == pobOpenGLView) return;
+
+    VeConfiguration* conf = VeConfiguration::sharedConfiguration();
+    conf->gatherGLCapabilities();
+    conf->dumpInfo();
+
+    delete m_pobOpenGLView;
+    m_pobOpenGLView = pobOpenGLView;
+    m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
+
+    createStatsLabel();
+    if (m_pobOpenGLView) setGLDefaultValues();
+
+    m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
+    m_pTouchDispatcher->setDispatchEvents(true);
+}
+
+void VeDirector::designResolutionChanged(const VeSize& designSize)
+{
+    m_obWinSizeInPoints = designSize;
+    createStatsLabel();
+    setGLDefaultValues();
+}
+
+void VeDirector::setViewport()
+{
+    if (m_pobOpenGLView) m_pobOpenGLView->setViewPortInPoints(0, 0, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
+}
+
+void VeDirector::setProjection(VeDirectorProjection kProjection)
+{
+    VeSize size = m_obWinSizeInPoints;
+    setViewport();
+
+    switch (kProjection) {
+    case kVeDirectorProjection2D: {
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLLoadIdentity();
+        kmMat4 orthoMatrix;
+        kmMat4OrthographicProjection(&orthoMatrix, 0, size.width, 0, size.height, -1024, 1024);
+        kmGLMultMatrix(&orthoMatrix);
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        break;
+    }
+    case kVeDirectorProjection3D: {
+        float zeye = size.height / 1.1566f;
+        kmMat4 matrixPerspective, matrixLookup;
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLLoadIdentity();
+        kmMat4PerspectiveProjection(&matrixPerspective, 60, size.width / size.height, 0.1f, zeye * 2);
+        kmGLMultMatrix(&matrixPerspective);
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        kmVec3 eye, center, up;
+        kmVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
+        kmVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
+        kmVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+        kmMat4LookAt(&matrixLookup, &eye, &center, &up);
+        kmGLMultMatrix(&matrixLookup);
+        break;
+    }
+    case kVeDirectorProjectionCustom:
+        if (m_pProjectionDelegate) m_pProjectionDelegate->updateProjection();
+        break;
+    }
+    m_eProjection = kProjection;
+}
+
+VePoint VeDirector::convertToGL(const VePoint& uiPoint)
+{
+    kmMat4 transform;
+    kmMat4 projection, modelview;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    kmMat4Multiply(&transform, &projection, &modelview);
+
+    kmMat4 transformInv;
+    if (!kmMat4Inverse(&transformInv, &transform)) return uiPoint;
+
+    float zClip = transform.mat[14] / transform.mat[15];
+    VeSize glSize = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
+    kmVec3 clipCoord;
+    kmVec3Fill(&clipCoord, 2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip);
+    kmVec3 glCoord;
+    kmVec3TransformCoord(&glCoord, &clipCoord, &transformInv);
+    return VePoint(glCoord.x, glCoord.y);
+}
+
+VePoint VeDirector::convertToUI(const VePoint& glPoint)
+{
+    kmMat4 transform, projection, modelview;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    kmMat4Multiply(&transform, &projection, &modelview);
+    kmVec3 clipCoord, glCoord;
+    kmVec3Fill(&glCoord, glPoint.x, glPoint.y, 0.0f);
+    kmVec3TransformCoord(&clipCoord, &glCoord, &transform);
+    VeSize glSize = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
+    return VePoint(glSize.width * (clipCoord.x * 0.5f + 0.5f), glSize.height * (-clipCoord.y * 0.5f + 0.5f));
+}
+
+VeSize VeDirector::getVisibleSize() const
+{
+    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : VeSizeZero;
+}
+
+VePoint VeDirector::getVisibleOrigin() const
+{
+    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : VePointZero;
+}
+
+void VeDirector::runWithScene(VeScene* pScene)
+{
+    VE_ASSERT(pScene != nullptr, "This command can only be used to start the VeDirector. There is already a scene present.");
+    VE_ASSERT(m_pRunningScene == nullptr, "m_pRunningScene should be null");
+    m_bSendCleanupToScene = false;
+    m_pobScenesStack->addObject(pScene);
+    m_pNextScene = pScene;
+    startAnimation();
+}
+
+void VeDirector::end()
+{
+    m_bPurgeDirecotorInNextLoop = true;
+}
+
+void VeDirector::purgeCachedData()
+{
+    // The renderer's caches join here as they are built.
+}
+
+void VeDirector::purgeDirector()
+{
+    m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
+
+    if (m_pRunningScene) {
+        m_pRunningScene->onExitTransitionStarted();
+        m_pRunningScene->onExit();
+        m_pRunningScene->cleanup();
+        m_pRunningScene->release();
+    }
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack->removeAllObjects();
+
+    stopAnimation();
+    VE_SAFE_RELEASE_NULL(m_pFPSLabel);
+    VE_SAFE_RELEASE_NULL(m_pSPFLabel);
+    VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
+
+    VeConfiguration::purgeConfiguration();
+    kmGLFreeAll();
+
+    if (m_pobOpenGLView) m_pobOpenGLView->end();
+    delete m_pobOpenGLView;
+    m_pobOpenGLView = nullptr;
+
+    release();
+}
+
+void VeDirector::setNextScene()
+{
+    if (m_pRunningScene) {
+        m_pRunningScene->onExitTransitionStarted();
+        m_pRunningScene->onExit();
+        if (m_bSendCleanupToScene) m_pRunningScene->cleanup();
+        m_pRunningScene->release();
+    }
+    m_pRunningScene = m_pNextScene;
+    m_pNextScene->retain();
+    m_pNextScene = nullptr;
+    if (m_pRunningScene) {
+        m_pRunningScene->onEnter();
+        m_pRunningScene->onEnterTransitionFinished();
+    }
+}
+
+void VeDirector::pause()
+{
+    if (m_bPaused) return;
+    m_dOldAnimationInterval = m_dAnimationInterval;
+    setAnimationInterval(1.0 / 4.0);
+    m_bPaused = true;
+}
+
+void VeDirector::resume()
+{
+    if (!m_bPaused) return;
+    setAnimationInterval(m_dOldAnimationInterval);
+    m_sLastUpdate = now();
+    m_bPaused = false;
+    m_fDeltaTime = 0;
+}
+
+void VeDirector::showStats()
+{
+    ++m_uFrames;
+    m_fAccumDt += m_fDeltaTime;
+    if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        if (m_fAccumDt > 0.5f) {
+            m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
+            m_uFrames = 0;
+            m_fAccumDt = 0;
+        }
+        m_pDrawsLabel->visit();
+        m_pFPSLabel->visit();
+        m_pSPFLabel->visit();
+    }
+    g_uNumberOfDraws = 0;
+}
+
+void VeDirector::createStatsLabel()
+{
+    // The statistics labels need the character-atlas label of the renderer.
+}
+
+void VeDirector::setScheduler(VeScheduler* pScheduler)
+{
+    if (m_pScheduler == pScheduler) return;
+    VE_SAFE_RETAIN(pScheduler);
+    VE_SAFE_RELEASE(m_pScheduler);
+    m_pScheduler = pScheduler;
+}
+
+void VeDirector::setActionManager(VeActionManager* pActionManager)
+{
+    if (m_pActionManager == pActionManager) return;
+    VE_SAFE_RETAIN(pActionManager);
+    VE_SAFE_RELEASE(m_pActionManager);
+    m_pActionManager = pActionManager;
+}
+
+void VeDirector::setTouchDispatcher(VeTouchDispatcher* pTouchDispatcher)
+{
+    if (m_pTouchDispatcher == pTouchDispatcher) return;
+    VE_SAFE_RETAIN(pTouchDispatcher);
+    VE_SAFE_RELEASE(m_pTouchDispatcher);
+    m_pTouchDispatcher = pTouchDispatcher;
+}
+
+void VeDirector::setKeypadDispatcher(VeKeypadDispatcher* pKeypadDispatcher)
+{
+    VE_SAFE_RETAIN(pKeypadDispatcher);
+    VE_SAFE_RELEASE(m_pKeypadDispatcher);
+    m_pKeypadDispatcher = pKeypadDispatcher;
+}
+
+void VeDirector::setAccelerometer(VeAccelerometer* pAccelerometer)
+{
+    if (m_pAccelerometer == pAccelerometer) return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = pAccelerometer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// VeDisplayLinkDirector
+
+void VeDisplayLinkDirector::startAnimation()
+{
+    m_sLastUpdate = now();
+    m_bInvalid = false;
+}
+
+void VeDisplayLinkDirector::mainLoop()
+{
+    if (m_bPurgeDirecotorInNextLoop) {
+        m_bPurgeDirecotorInNextLoop = false;
+        purgeDirector();
+    } else if (!m_bInvalid) {
+        drawScene();
+        VePoolManager::sharedPoolManager()->pop();
+    }
+}
+
+void VeDisplayLinkDirector::stopAnimation()
+{
+    m_bInvalid = true;
+}
+
+void VeDisplayLinkDirector::setAnimationInterval(double dValue)
+{
+    m_dAnimationInterval = dValue;
+    if (!m_bInvalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+} // namespace ve

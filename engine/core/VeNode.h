@@ -1,0 +1,313 @@
+#pragma once
+// The scene-graph element: placement, an ordered child list, a tag, and the glue to the
+// scheduler and the action manager. The director draws a frame by visiting the running scene.
+
+#include "engine/core/VeAffineTransform.h"
+#include "engine/core/VeArray.h"
+#include "engine/core/VeGeometry.h"
+#include "engine/core/VeObject.h"
+#include "engine/math/kmMat4.h"
+
+namespace ve {
+
+class VeAction;
+class VeActionManager;
+class VeCamera;
+class VeComponent;
+class VeComponentContainer;
+class VeGLProgram;
+class VeGridBase;
+class VeScheduler;
+
+enum { kVeNodeTagInvalid = -1 };
+
+class VeNode : public VeObject {
+public:
+    VeNode();
+    ~VeNode() override;
+
+    static VeNode* create();
+    virtual bool init();
+
+    // Placement.
+    virtual void setZOrder(int zOrder);
+    virtual void storeZOrder(int zOrder) { m_nZOrder = zOrder; }
+    virtual int getZOrder() const { return m_nZOrder; }
+    virtual void setVertexZ(float vertexZ) { m_fVertexZ = vertexZ; }
+    virtual float getVertexZ() const { return m_fVertexZ; }
+    virtual void setScaleX(float fScaleX);
+    virtual float getScaleX() const { return m_fScaleX; }
+    virtual void setScaleY(float fScaleY);
+    virtual float getScaleY() const { return m_fScaleY; }
+    virtual void setScale(float scale);
+    virtual float getScale() const { return m_fScaleX; }
+    virtual void setScaleXY(float fScaleX, float fScaleY);
+    virtual void setPosition(const VePoint& position);
+    virtual const VePoint& getPosition() const { return m_obPosition; }
+    virtual void setPositionXY(float x, float y);
+    virtual void getPositionXY(float* x, float* y) const;
+    virtual void setPositionX(float x);
+    virtual float getPositionX() const { return m_obPosition.x; }
+    virtual void setPositionY(float y);
+    virtual float getPositionY() const { return m_obPosition.y; }
+    virtual void setSkewX(float fSkewX);
+    virtual float getSkewX() const { return m_fSkewX; }
+    virtual void setSkewY(float fSkewY);
+    virtual float getSkewY() const { return m_fSkewY; }
+    virtual void setAnchorPoint(const VePoint& anchorPoint);
+    virtual const VePoint& getAnchorPoint() const { return m_obAnchorPoint; }
+    virtual const VePoint& getAnchorPointInPoints() const { return m_obAnchorPointInPoints; }
+    virtual void setContentSize(const VeSize& contentSize);
+    virtual const VeSize& getContentSize() const { return m_obContentSize; }
+    virtual void setVisible(bool visible) { m_bVisible = visible; }
+    virtual bool isVisible() const { return m_bVisible; }
+    virtual void setRotation(float fRotation);
+    virtual float getRotation() const { return m_fRotationX; }
+    virtual void setRotationX(float fRotationX);
+    virtual float getRotationX() const { return m_fRotationX; }
+    virtual void setRotationY(float fRotationY);
+    virtual float getRotationY() const { return m_fRotationY; }
+    virtual void setOrderOfArrival(unsigned int uOrderOfArrival) { m_uOrderOfArrival = uOrderOfArrival; }
+    virtual unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }
+    virtual void setGLServerState(int glServerState) { m_eGLServerState = glServerState; }
+    virtual int getGLServerState() const { return m_eGLServerState; }
+    virtual void setIgnoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const { return m_bIgnoreAnchorPointForPosition; }
+
+    // Children.
+    virtual void addChild(VeNode* child);
+    virtual void addChildWithZOrder(VeNode* child, int zOrder);
+    virtual void addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag);
+    void addChild(VeNode* child, int zOrder) { addChildWithZOrder(child, zOrder); }
+    void addChild(VeNode* child, int zOrder, int tag) { addChildWithZOrderAndTag(child, zOrder, tag); }
+    virtual VeNode* getChildByTag(int tag);
+    virtual VeArray* getChildren() { return m_pChildren; }
+    virtual unsigned int getChildrenCount() const;
+    virtual void setParent(VeNode* parent) { m_pParent = parent; }
+    virtual VeNode* getParent() { return m_pParent; }
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(VeNode* child);
+    virtual void removeChildWithCleanup(VeNode* child, bool cleanup);
+    void removeChild(VeNode* child, bool cleanup) { removeChildWithCleanup(child, cleanup); }
+    virtual void removeChildByTag(int tag);
+    virtual void removeChildByTagWithCleanup(int tag, bool cleanup);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(VeNode* child, int zOrder);
+    virtual void sortAllChildren();
+
+    // Grid, tag, user data, shader.
+    virtual VeGridBase* getGrid() { return m_pGrid; }
+    virtual void setGrid(VeGridBase* pGrid);
+    virtual int getTag() const { return m_nTag; }
+    virtual void setTag(int nTag) { m_nTag = nTag; }
+    virtual void* getUserData() { return m_pUserData; }
+    virtual void setUserData(void* pUserData) { m_pUserData = pUserData; }
+    virtual VeObject* getUserObject() { return m_pUserObject; }
+    virtual void setUserObject(VeObject* pUserObject);
+    virtual VeGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    // The program is retained through its object base; callers see the complete type.
+    template <class Program>
+    void setShaderProgram(Program* pShaderProgram)
+    {
+        setShaderProgramObject(pShaderProgram, pShaderProgram);
+    }
+    virtual VeCamera* getCamera();
+    virtual bool isRunning() const { return m_bRunning; }
+
+    // Script hooks (inert without a script engine).
+    virtual void registerScriptHandler(int handler);
+    virtual void unregisterScriptHandler();
+    int getScriptHandler() const { return m_nScriptHandler; }
+
+    // Lifecycle.
+    virtual void onEnter();
+    virtual void onEnterTransitionFinished();
+    virtual void onExit();
+    virtual void onExitTransitionStarted();
+    virtual void cleanup();
+    virtual void draw() {}
+    virtual void visit();
+
+    // Actions and scheduling.
+    virtual void setActionManager(VeActionManager* actionManager);
+    virtual VeActionManager* getActionManager() { return m_pActionManager; }
+    virtual void setScheduler(VeScheduler* scheduler);
+    virtual VeScheduler* getScheduler() { return m_pScheduler; }
+    VeAction* runAction(VeAction* action);
+    void stopAllActions();
+    void stopAction(VeAction* action);
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(SEL_SCHEDULE selector);
+    void scheduleWithInterval(SEL_SCHEDULE selector, float interval);
+    void schedule(SEL_SCHEDULE selector, float interval) { scheduleWithInterval(selector, interval); }
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    void unscheduleAllSelectors();
+    void resumeSchedulerAndActions();
+    void pauseSchedulerAndActions();
+    void update(float delta) override;
+
+    // Transforms.
+    virtual void updateTransform();
+    virtual VeAffineTransform nodeToParentTransform();
+    virtual VeAffineTransform parentToNodeTransform();
+    virtual VeAffineTransform nodeToWorldTransform();
+    virtual VeAffineTransform worldToNodeTransform();
+    void transform();
+    void transformAncestors();
+    VeRect boundingBox();
+    void setAdditionalTransform(const VeAffineTransform& additionalTransform);
+    VePoint convertToNodeSpace(const VePoint& worldPoint);
+    VePoint convertToWorldSpace(const VePoint& nodePoint);
+    VePoint convertToNodeSpaceAR(const VePoint& worldPoint);
+    VePoint convertToWorldSpaceAR(const VePoint& nodePoint);
+
+    // Components.
+    VeComponent* getComponent(const char* pName) const;
+    virtual bool addComponent(VeComponent* pComponent);
+    virtual bool removeComponent(const char* pName);
+    virtual bool removeComponentObject(VeComponent* pComponent);
+    virtual void removeAllComponents();
+
+protected:
+    void setShaderProgramObject(VeGLProgram* pProgram, VeObject* pObject);
+    void childrenAlloc();
+    void detachChild(VeNode* child, bool doCleanup);
+    void insertChild(VeNode* child, int z);
+    void markTransformDirty()
+    {
+        m_bTransformDirty = true;
+        m_bInverseDirty = true;
+    }
+
+    float m_fRotationX = 0.0f;
+    float m_fRotationY = 0.0f;
+    float m_fScaleX = 1.0f;
+    float m_fScaleY = 1.0f;
+    float m_fVertexZ = 0.0f;
+    VePoint m_obPosition;
+    float m_fSkewX = 0.0f;
+    float m_fSkewY = 0.0f;
+    VePoint m_obAnchorPointInPoints;
+    VePoint m_obAnchorPoint;
+    VeSize m_obContentSize;
+    VeAffineTransform m_sAdditionalTransform = VeAffineTransformIdentity;
+    VeAffineTransform m_sTransform = VeAffineTransformIdentity;
+    VeAffineTransform m_sInverse = VeAffineTransformIdentity;
+    VeCamera* m_pCamera = nullptr;
+    VeGridBase* m_pGrid = nullptr;
+    int m_nZOrder = 0;
+    VeArray* m_pChildren = nullptr;
+    VeNode* m_pParent = nullptr;
+    int m_nTag = kVeNodeTagInvalid;
+    void* m_pUserData = nullptr;
+    VeObject* m_pUserObject = nullptr;
+    VeGLProgram* m_pShaderProgram = nullptr;
+    VeObject* m_pShaderProgramObject = nullptr;
+    int m_eGLServerState = 0;
+    unsigned int m_uOrderOfArrival = 0;
+    VeScheduler* m_pScheduler;
+    VeActionManager* m_pActionManager;
+    bool m_bRunning = false;
+    bool m_bTransformDirty = true;
+    bool m_bInverseDirty = true;
+    bool m_bAdditionalTransformDirty = false;
+    bool m_bVisible = true;
+    bool m_bIgnoreAnchorPointForPosition = false;
+    bool m_bReorderChildDirty = false;
+    int m_nScriptHandler = 0;
+    int m_nUpdateScriptHandler = 0;
+    int m_eScriptType = 0;
+    VeComponentContainer* m_pComponentContainer;
+};
+
+// Colour and opacity, real and displayed, optionally cascaded to children that implement it.
+struct VeColor3B {
+    unsigned char r, g, b;
+    bool operator==(const VeColor3B& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+static constexpr VeColor3B veWHITE{255, 255, 255};
+static constexpr VeColor3B veBLACK{0, 0, 0};
+
+class VeRGBAProtocol {
+public:
+    virtual ~VeRGBAProtocol() = default;
+    virtual void setColor(const VeColor3B& color) = 0;
+    virtual const VeColor3B& getColor() = 0;
+    virtual const VeColor3B& getDisplayedColor() = 0;
+    virtual unsigned char getDisplayedOpacity() = 0;
+    virtual unsigned char getOpacity() = 0;
+    virtual void setOpacity(unsigned char opacity) = 0;
+    virtual void setOpacityModifyRGB(bool bValue) = 0;
+    virtual bool isOpacityModifyRGB() = 0;
+    virtual bool isCascadeColorEnabled() = 0;
+    virtual void setCascadeColorEnabled(bool cascadeColorEnabled) = 0;
+    virtual void updateDisplayedColor(const VeColor3B& color) = 0;
+    virtual bool isCascadeOpacityEnabled() = 0;
+    virtual void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) = 0;
+    virtual void updateDisplayedOpacity(unsigned char opacity) = 0;
+};
+
+class VeNodeRGBA : public VeNode, public VeRGBAProtocol {
+public:
+    VeNodeRGBA() = default;
+    static VeNodeRGBA* create();
+    bool init() override;
+
+    unsigned char getOpacity() override { return m_cRealOpacity; }
+    unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
+    void setOpacity(unsigned char opacity) override;
+    void updateDisplayedOpacity(unsigned char parentOpacity) override;
+    bool isCascadeOpacityEnabled() override { return m_bCascadeOpacityEnabled; }
+    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override
+    {
+        m_bCascadeOpacityEnabled = cascadeOpacityEnabled;
+    }
+    const VeColor3B& getColor() override { return m_tRealColor; }
+    const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
+    void setColor(const VeColor3B& color) override;
+    void updateDisplayedColor(const VeColor3B& parentColor) override;
+    bool isCascadeColorEnabled() override { return m_bCascadeColorEnabled; }
+    void setCascadeColorEnabled(bool cascadeColorEnabled) override { m_bCascadeColorEnabled = cascadeColorEnabled; }
+    void setOpacityModifyRGB(bool bValue) override {}
+    bool isOpacityModifyRGB() override { return false; }
+
+protected:
+    unsigned char m_cDisplayedOpacity = 255;
+    unsigned char m_cRealOpacity = 255;
+    VeColor3B m_tDisplayedColor = veWHITE;
+    VeColor3B m_tRealColor = veWHITE;
+    bool m_bCascadeColorEnabled = false;
+    bool m_bCascadeOpacityEnabled = false;
+};
+
+// Shared cascading rules: also used by the colour layers, which are not VeNodeRGBA.
+unsigned char veCascadeParentOpacity(VeNode* parent);
+VeColor3B veCascadeParentColor(VeNode* parent);
+void veCascadeOpacityToChildren(VeNode* node, unsigned char displayedOpacity);
+void veCascadeColorToChildren(VeNode* node, const VeColor3B& displayedColor);
+
+// Per-node view matrix, created on request; nothing moves it, so it applies the identity.
+class VeCamera : public VeObject {
+public:
+    VeCamera();
+    void applyViewMatrix();
+    void setEye(float x, float y, float z);
+    void setCenter(float x, float y, float z);
+    void setUp(float x, float y, float z);
+    bool isDirty() const { return m_bDirty; }
+
+private:
+    float m_fEyeX, m_fEyeY, m_fEyeZ;
+    float m_fCenterX, m_fCenterY, m_fCenterZ;
+    float m_fUpX, m_fUpY, m_fUpZ;
+    bool m_bDirty = false;
+    kmMat4 m_lookupMatrix;
+};
+
+} // namespace ve

@@ -1,0 +1,7 @@
+#pragma once
+// The statistics digit image: a PNG of the glyphs '.', '/', '0'..'9', 12x32 pixels each.
+
+namespace ve {
+extern const unsigned char kVeStatsImagePng[];
+extern const unsigned int kVeStatsImagePngLength;
+} // namespace ve

@@ -1,0 +1,80 @@
+#include "engine/input/VeKeypadDispatcher.h"
+
+namespace ve {
+
+VeKeypadHandler::~VeKeypadHandler()
+{
+    if (auto* o = dynamic_cast<VeObject*>(m_pDelegate)) o->release();
+}
+
+VeKeypadHandler* VeKeypadHandler::create(VeKeypadDelegate* pDelegate)
+{
+    auto* pHandler = new VeKeypadHandler();
+    if (pHandler->initWithDelegate(pDelegate)) {
+        pHandler->autorelease();
+        return pHandler;
+    }
+    pHandler->release();
+    return nullptr;
+}
+
+bool VeKeypadHandler::initWithDelegate(VeKeypadDelegate* pDelegate)
+{
+    m_pDelegate = pDelegate;
+    if (auto* o = dynamic_cast<VeObject*>(pDelegate)) o->retain();
+    return true;
+}
+
+VeKeypadDispatcher::VeKeypadDispatcher()
+    : m_pDelegates(new VeArray()), m_pHandlersToAdd(valueArrayNew(8)), m_pHandlersToRemove(valueArrayNew(8))
+{
+}
+
+VeKeypadDispatcher::~VeKeypadDispatcher()
+{
+    m_pDelegates->release();
+    valueArrayFree(m_pHandlersToAdd);
+    valueArrayFree(m_pHandlersToRemove);
+}
+
+void VeKeypadDispatcher::addDelegate(VeKeypadDelegate* pDelegate)
+{
+    if (!pDelegate) return;
+    if (!m_bLocked) {
+        forceAddDelegate(pDelegate);
+    } else {
+        valueArrayAppendValueWithResize(m_pHandlersToAdd, pDelegate);
+        m_bToAdd = true;
+    }
+}
+
+void VeKeypadDispatcher::removeDelegate(VeKeypadDelegate* pDelegate)
+{
+    if (!pDelegate) return;
+    if (!m_bLocked) {
+        forceRemoveDelegate(pDelegate);
+    } else {
+        valueArrayAppendValueWithResize(m_pHandlersToRemove, pDelegate);
+        m_bToRemove = true;
+    }
+}
+
+void VeKeypadDispatcher::forceAddDelegate(VeKeypadDelegate* pDelegate)
+{
+    if (VeKeypadHandler* pHandler = VeKeypadHandler::create(pDelegate)) m_pDelegates->addObject(pHandler);
+}
+
+void VeKeypadDispatcher::forceRemoveDelegate(VeKeypadDelegate* pDelegate)
+{
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pDelegates, pObj)
+    {
+        auto* pHandler = static_cast<VeKeypadHandler*>(pObj);
+        if (pHandler->getDelegate() == pDelegate) {
+            m_pDelegates->removeObject(pHandler);
+            break;
+        }
+    }
+}
+
+} // namespace ve

@@ -1,0 +1,48 @@
+#pragma once
+// One touch in design points (origin top left of the design area), kept in one of five slots
+// from the finger's first contact until it lifts.
+
+#include "engine/core/VeGeometry.h"
+#include "engine/core/VeObject.h"
+
+namespace ve {
+
+class VeSet;
+
+class VeTouch : public VeObject {
+public:
+    VeTouch() = default;
+
+    VePoint getLocationInView() const { return m_point; }
+    VePoint getPreviousLocationInView() const { return m_prevPoint; }
+    VePoint getStartLocationInView() const { return m_startPoint; }
+    // GL coordinates (origin bottom left) through the director's projection.
+    VePoint getLocation() const;
+    VePoint getPreviousLocation() const;
+    VePoint getStartLocation() const;
+    VePoint getDelta() const;
+
+    void setTouchInfo(int id, float x, float y);
+    int getID() const { return m_nId; }
+
+private:
+    int m_nId = 0;
+    bool m_startPointCaptured = false;
+    VePoint m_startPoint;
+    VePoint m_point;
+    VePoint m_prevPoint;
+};
+
+class VeEvent : public VeObject {};
+
+// Receiver of touch sets from the GL view.
+class EGLTouchDelegate {
+public:
+    virtual void touchesBegan(VeSet* touches, VeEvent* pEvent) = 0;
+    virtual void touchesMoved(VeSet* touches, VeEvent* pEvent) = 0;
+    virtual void touchesEnded(VeSet* touches, VeEvent* pEvent) = 0;
+    virtual void touchesCancelled(VeSet* touches, VeEvent* pEvent) = 0;
+    virtual ~EGLTouchDelegate() = default;
+};
+
+} // namespace ve

@@ -1,0 +1,302 @@
+#include "engine/input/VeTouchDispatcher.h"
+
+#include "engine/core/VeSet.h"
+
+namespace ve {
+
+namespace {
+// Delegates are engine objects (layers, menus): retained through their object base.
+VeObject* asObject(VeTouchDelegate* pDelegate)
+{
+    return dynamic_cast<VeObject*>(pDelegate);
+}
+} // namespace
+
+VeTouchHandler::~VeTouchHandler()
+{
+    if (VeObject* o = asObject(m_pDelegate)) o->release();
+}
+
+bool VeTouchHandler::initWithDelegate(VeTouchDelegate* pDelegate, int nPriority)
+{
+    m_pDelegate = pDelegate;
+    if (VeObject* o = asObject(pDelegate)) o->retain();
+    m_nPriority = nPriority;
+    return true;
+}
+
+VeStandardTouchHandler* VeStandardTouchHandler::create(VeTouchDelegate* pDelegate, int nPriority)
+{
+    auto* pHandler = new VeStandardTouchHandler();
+    pHandler->initWithDelegate(pDelegate, nPriority);
+    pHandler->autorelease();
+    return pHandler;
+}
+
+VeTargetedTouchHandler::~VeTargetedTouchHandler()
+{
+    VE_SAFE_RELEASE(m_pClaimedTouches);
+}
+
+VeTargetedTouchHandler* VeTargetedTouchHandler::create(VeTouchDelegate* pDelegate, int nPriority, bool bSwallow)
+{
+    auto* pHandler = new VeTargetedTouchHandler();
+    pHandler->initWithDelegate(pDelegate, nPriority, bSwallow);
+    pHandler->autorelease();
+    return pHandler;
+}
+
+bool VeTargetedTouchHandler::initWithDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallow)
+{
+    VeTouchHandler::initWithDelegate(pDelegate, nPriority);
+    m_pClaimedTouches = new VeSet();
+    m_bSwallowsTouches = bSwallow;
+    return true;
+}
+
+VeTouchDispatcher::~VeTouchDispatcher()
+{
+    VE_SAFE_RELEASE(m_pTargetedHandlers);
+    VE_SAFE_RELEASE(m_pStandardHandlers);
+    VE_SAFE_RELEASE(m_pHandlersToAdd);
+    valueArrayFree(m_pHandlersToRemove);
+}
+
+bool VeTouchDispatcher::init()
+{
+    m_bDispatchEvents = true;
+    m_pTargetedHandlers = new VeArray(8);
+    m_pStandardHandlers = new VeArray(4);
+    m_pHandlersToAdd = new VeArray(8);
+    m_pHandlersToRemove = valueArrayNew(8);
+    m_bToRemove = m_bToAdd = m_bToQuit = m_bLocked = false;
+    return true;
+}
+
+void VeTouchDispatcher::forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray)
+{
+    unsigned int u = 0;
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(pArray, pObj)
+    {
+        auto* h = static_cast<VeTouchHandler*>(pObj);
+        if (h->getPriority() < pHandler->getPriority()) ++u;
+        if (h->getDelegate() == pHandler->getDelegate()) return;
+    }
+    pArray->insertObject(pHandler, u);
+}
+
+void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPriority)
+{
+    VeTouchHandler* pHandler = VeStandardTouchHandler::create(pDelegate, nPriority);
+    if (!m_bLocked) {
+        forceAddHandler(pHandler, m_pStandardHandlers);
+    } else if (valueArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
+        // A removal pending in this pass is cancelled: the old registration stays.
+        valueArrayRemoveValue(m_pHandlersToRemove, pDelegate);
+    } else {
+        m_pHandlersToAdd->addObject(pHandler);
+        m_bToAdd = true;
+    }
+}
+
+void VeTouchDispatcher::addTargetedDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
+{
+    VeTouchHandler* pHandler = VeTargetedTouchHandler::create(pDelegate, nPriority, bSwallowsTouches);
+    if (!m_bLocked) {
+        forceAddHandler(pHandler, m_pTargetedHandlers);
+    } else if (valueArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
+        valueArrayRemoveValue(m_pHandlersToRemove, pDelegate);
+    } else {
+        m_pHandlersToAdd->addObject(pHandler);
+        m_bToAdd = true;
+    }
+}
+
+void VeTouchDispatcher::forceRemoveDelegate(VeTouchDelegate* pDelegate)
+{
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pStandardHandlers, pObj)
+    {
+        auto* pHandler = static_cast<VeTouchHandler*>(pObj);
+        if (pHandler->getDelegate() == pDelegate) {
+            m_pStandardHandlers->removeObject(pHandler);
+            break;
+        }
+    }
+    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+    {
+        auto* pHandler = static_cast<VeTouchHandler*>(pObj);
+        if (pHandler->getDelegate() == pDelegate) {
+            m_pTargetedHandlers->removeObject(pHandler);
+            break;
+        }
+    }
+}
+
+void VeTouchDispatcher::removeDelegate(VeTouchDelegate* pDelegate)
+{
+    if (!pDelegate) return;
+    if (!m_bLocked) {
+        forceRemoveDelegate(pDelegate);
+        return;
+    }
+    // An addition pending in this pass is withdrawn instead.
+    if (VeTouchHandler* pHandler = findHandler(m_pHandlersToAdd, pDelegate)) {
+        m_pHandlersToAdd->removeObject(pHandler);
+        return;
+    }
+    valueArrayAppendValueWithResize(m_pHandlersToRemove, pDelegate);
+    m_bToRemove = true;
+}
+
+void VeTouchDispatcher::forceRemoveAllDelegates()
+{
+    m_pStandardHandlers->removeAllObjects();
+    m_pTargetedHandlers->removeAllObjects();
+}
+
+void VeTouchDispatcher::removeAllDelegates()
+{
+    if (!m_bLocked)
+        forceRemoveAllDelegates();
+    else
+        m_bToQuit = true;
+}
+
+VeTouchHandler* VeTouchDispatcher::findHandler(VeTouchDelegate* pDelegate)
+{
+    if (VeTouchHandler* h = findHandler(m_pTargetedHandlers, pDelegate)) return h;
+    return findHandler(m_pStandardHandlers, pDelegate);
+}
+
+VeTouchHandler* VeTouchDispatcher::findHandler(VeArray* pArray, VeTouchDelegate* pDelegate)
+{
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(pArray, pObj)
+    {
+        auto* pHandler = static_cast<VeTouchHandler*>(pObj);
+        if (pHandler->getDelegate() == pDelegate) return pHandler;
+    }
+    return nullptr;
+}
+
+void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex)
+{
+    m_bLocked = true;
+
+    unsigned int uTargetedHandlersCount = m_pTargetedHandlers->count();
+    unsigned int uStandardHandlersCount = m_pStandardHandlers->count();
+    bool bNeedsMutableSet = uTargetedHandlersCount && uStandardHandlersCount;
+    VeSet* pMutableTouches = bNeedsMutableSet ? pTouches->mutableCopy() : pTouches;
+
+    if (uTargetedHandlersCount > 0) {
+        for (VeObject* touchObj : *pTouches) {
+            auto* pTouch = static_cast<VeTouch*>(touchObj);
+            VeObject* pObj = nullptr;
+            VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+            {
+                auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+                bool bClaimed = false;
+                if (uIndex == VETOUCHBEGAN) {
+                    bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
+                    if (bClaimed) pHandler->getClaimedTouches()->addObject(pTouch);
+                } else if (pHandler->getClaimedTouches()->containsObject(pTouch)) {
+                    bClaimed = true;
+                    switch (uIndex) {
+                    case VETOUCHMOVED:
+                        pHandler->getDelegate()->touchMoved(pTouch, pEvent);
+                        break;
+                    case VETOUCHENDED:
+                        pHandler->getDelegate()->touchEnded(pTouch, pEvent);
+                        pHandler->getClaimedTouches()->removeObject(pTouch);
+                        break;
+                    case VETOUCHCANCELLED:
+                        pHandler->getDelegate()->touchCancelled(pTouch, pEvent);
+                        pHandler->getClaimedTouches()->removeObject(pTouch);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                if (bClaimed && pHandler->isSwallowsTouches()) {
+                    if (bNeedsMutableSet) pMutableTouches->removeObject(pTouch);
+                    break;
+                }
+            }
+        }
+    }
+
+    if (uStandardHandlersCount > 0 && pMutableTouches->count() > 0) {
+        VeObject* pObj = nullptr;
+        VEARRAY_FOREACH(m_pStandardHandlers, pObj)
+        {
+            auto* pHandler = static_cast<VeStandardTouchHandler*>(pObj);
+            switch (uIndex) {
+            case VETOUCHBEGAN:
+                pHandler->getDelegate()->touchesBegan(pMutableTouches, pEvent);
+                break;
+            case VETOUCHMOVED:
+                pHandler->getDelegate()->touchesMoved(pMutableTouches, pEvent);
+                break;
+            case VETOUCHENDED:
+                pHandler->getDelegate()->touchesEnded(pMutableTouches, pEvent);
+                break;
+            case VETOUCHCANCELLED:
+                pHandler->getDelegate()->touchesCancelled(pMutableTouches, pEvent);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    if (bNeedsMutableSet) pMutableTouches->release();
+
+    m_bLocked = false;
+    if (m_bToRemove) {
+        m_bToRemove = false;
+        for (unsigned int i = 0; i < m_pHandlersToRemove->num; ++i)
+            forceRemoveDelegate(static_cast<VeTouchDelegate*>(m_pHandlersToRemove->arr[i]));
+        valueArrayRemoveAllValues(m_pHandlersToRemove);
+    }
+    if (m_bToAdd) {
+        m_bToAdd = false;
+        VeObject* pObj = nullptr;
+        VEARRAY_FOREACH(m_pHandlersToAdd, pObj)
+        {
+            auto* pHandler = static_cast<VeTouchHandler*>(pObj);
+            if (dynamic_cast<VeTargetedTouchHandler*>(pHandler))
+                forceAddHandler(pHandler, m_pTargetedHandlers);
+            else
+                forceAddHandler(pHandler, m_pStandardHandlers);
+        }
+        m_pHandlersToAdd->removeAllObjects();
+    }
+    if (m_bToQuit) {
+        m_bToQuit = false;
+        forceRemoveAllDelegates();
+    }
+}
+
+void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
+{
+    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHBEGAN);
+}
+
+void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)
+{
+    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHMOVED);
+}
+
+void VeTouchDispatcher::touchesEnded(VeSet* touches, VeEvent* pEvent)
+{
+    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHENDED);
+}
+
+void VeTouchDispatcher::touchesCancelled(VeSet* touches, VeEvent* pEvent)
+{
+    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHCANCELLED);
+}
+
+} // namespace ve

@@ -1,0 +1,104 @@
+#pragma once
+// Routes touch sets from the GL view to registered handlers. Targeted handlers are asked one
+// touch at a time (claim on began, optionally swallow); standard handlers get the whole set of
+// unswallowed touches. Lower priority is asked first; among equal priorities the newest first.
+// Registration changes made during a dispatch pass take effect after the pass.
+
+#include "engine/core/VeArray.h"
+#include "engine/core/VeDataArray.h"
+#include "engine/input/VeTouch.h"
+
+namespace ve {
+
+class VeSet;
+
+class VeTouchDelegate {
+public:
+    virtual ~VeTouchDelegate() = default;
+    virtual bool touchBegan(VeTouch* pTouch, VeEvent* pEvent) { return false; }
+    virtual void touchMoved(VeTouch* pTouch, VeEvent* pEvent) {}
+    virtual void touchEnded(VeTouch* pTouch, VeEvent* pEvent) {}
+    virtual void touchCancelled(VeTouch* pTouch, VeEvent* pEvent) {}
+    virtual void touchesBegan(VeSet* pTouches, VeEvent* pEvent) {}
+    virtual void touchesMoved(VeSet* pTouches, VeEvent* pEvent) {}
+    virtual void touchesEnded(VeSet* pTouches, VeEvent* pEvent) {}
+    virtual void touchesCancelled(VeSet* pTouches, VeEvent* pEvent) {}
+};
+
+class VeTouchHandler : public VeObject {
+public:
+    ~VeTouchHandler() override;
+    virtual bool initWithDelegate(VeTouchDelegate* pDelegate, int nPriority);
+
+    VeTouchDelegate* getDelegate() const { return m_pDelegate; }
+    int getPriority() const { return m_nPriority; }
+
+protected:
+    VeTouchDelegate* m_pDelegate = nullptr;
+    int m_nPriority = 0;
+};
+
+class VeStandardTouchHandler : public VeTouchHandler {
+public:
+    static VeStandardTouchHandler* create(VeTouchDelegate* pDelegate, int nPriority);
+};
+
+class VeTargetedTouchHandler : public VeTouchHandler {
+public:
+    ~VeTargetedTouchHandler() override;
+    static VeTargetedTouchHandler* create(VeTouchDelegate* pDelegate, int nPriority, bool bSwallow);
+    using VeTouchHandler::initWithDelegate;
+    bool initWithDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallow);
+
+    bool isSwallowsTouches() const { return m_bSwallowsTouches; }
+    VeSet* getClaimedTouches() const { return m_pClaimedTouches; }
+
+private:
+    bool m_bSwallowsTouches = false;
+    VeSet* m_pClaimedTouches = nullptr;
+};
+
+enum { VETOUCHBEGAN = 0, VETOUCHMOVED, VETOUCHENDED, VETOUCHCANCELLED, VeTouchMax };
+
+class VeTouchDispatcher : public VeObject, public EGLTouchDelegate {
+public:
+    VeTouchDispatcher() = default;
+    ~VeTouchDispatcher() override;
+    bool init();
+
+    bool isDispatchEvents() const { return m_bDispatchEvents; }
+    void setDispatchEvents(bool bDispatchEvents) { m_bDispatchEvents = bDispatchEvents; }
+
+    void addStandardDelegate(VeTouchDelegate* pDelegate, int nPriority);
+    void addTargetedDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches);
+    void removeDelegate(VeTouchDelegate* pDelegate);
+    void removeAllDelegates();
+    VeTouchHandler* findHandler(VeTouchDelegate* pDelegate);
+    VeTouchHandler* findHandler(VeArray* pArray, VeTouchDelegate* pDelegate);
+
+    void touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex);
+    void touchesBegan(VeSet* touches, VeEvent* pEvent) override;
+    void touchesMoved(VeSet* touches, VeEvent* pEvent) override;
+    void touchesEnded(VeSet* touches, VeEvent* pEvent) override;
+    void touchesCancelled(VeSet* touches, VeEvent* pEvent) override;
+
+    VeArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
+    VeArray* getStandardHandlers() const { return m_pStandardHandlers; }
+
+private:
+    void forceRemoveDelegate(VeTouchDelegate* pDelegate);
+    void forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray);
+    void forceRemoveAllDelegates();
+
+    VeArray* m_pTargetedHandlers = nullptr;
+    VeArray* m_pStandardHandlers = nullptr;
+    bool m_bLocked = false;
+    bool m_bToAdd = false;
+    bool m_bToRemove = false;
+    VeArray* m_pHandlersToAdd = nullptr;
+    ValueArray* m_pHandlersToRemove = nullptr;
+    bool m_bToQuit = false;
+    bool m_bDispatchEvents = false;
+};
+
+} // namespace ve

@@ -1,0 +1,23 @@
+// .bin table loader on arbitrary bytes. The first byte picks one of the 42 tables; counts
+// and lengths in the input must never cause a read past its end or a huge allocation.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "cscommon/table/TableEnv.h"
+#include "cscommon/table/TableRegistry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    static bool quiet = [] {
+        tableEnv().messageBox = [](const std::string&, const std::string&) {};
+        tableEnv().log = [](const std::string&) {};
+        return true;
+    }();
+    (void)quiet;
+    const TableEntry& entry = tableEntries()[data[0] % tableEntries().size()];
+    entry.clear();
+    entry.loadBin(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    entry.clear();
+    return 0;
+}

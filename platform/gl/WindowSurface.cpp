@@ -1,0 +1,300 @@
+#include "platform/gl/WindowSurface.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace ve::platform {
+
+namespace {
+
+struct TierRequest {
+    ConfigTier tier;
+    int red, green, blue, depth, stencil;
+};
+
+// Same preference order as the headless surface; the last entry asks for nothing in particular.
+constexpr TierRequest kRequests[] = {
+    {ConfigTier::Rgb565Depth24Stencil8, 5, 6, 5, 24, 8},
+    {ConfigTier::Rgb565Depth16, 5, 6, 5, 16, 0},
+    {ConfigTier::Rgb888Stencil8, 8, 8, 8, 0, 8},
+    {ConfigTier::AnyEs2, 0, 0, 0, 0, 0},
+};
+
+void requestAttributes(const TierRequest& request)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, request.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, request.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, request.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencil);
+}
+
+int glAttribute(SDL_GLattr attribute)
+{
+    int value = 0;
+    SDL_GL_GetAttribute(attribute, &value);
+    return value;
+}
+
+}  // namespace
+
+struct WindowSurface::Sdl {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+WindowSurface::WindowSurface() : sdl_(std::make_unique<Sdl>()) {}
+
+WindowSurface::~WindowSurface() { end(); }
+
+std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& options,
+                                                     std::string& error)
+{
+    if (options.width <= 0 || options.height <= 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "SDL: invalid window size %dx%d", options.width,
+                      options.height);
+        error = text;
+        return nullptr;
+    }
+    std::unique_ptr<WindowSurface> self(new WindowSurface());
+    Sdl& sdl = *self->sdl_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL: cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    sdl.videoStarted = true;
+
+    std::string lastError = "no attempt";
+    for (const TierRequest& request : kRequests) {
+        requestAttributes(request);
+        sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (sdl.window) sdl.context = SDL_GL_CreateContext(sdl.window);
+        if (sdl.context) {
+            self->format_ = SurfaceFormat{request.tier,
+                                          glAttribute(SDL_GL_RED_SIZE),
+                                          glAttribute(SDL_GL_GREEN_SIZE),
+                                          glAttribute(SDL_GL_BLUE_SIZE),
+                                          glAttribute(SDL_GL_ALPHA_SIZE),
+                                          glAttribute(SDL_GL_DEPTH_SIZE),
+                                          glAttribute(SDL_GL_STENCIL_SIZE),
+                                          glAttribute(SDL_GL_MULTISAMPLESAMPLES)};
+            break;
+        }
+        lastError = SDL_GetError();
+        if (sdl.window) SDL_DestroyWindow(sdl.window);
+        sdl.window = nullptr;
+    }
+    if (!sdl.context) {
+        error = "SDL: cannot create an OpenGL ES 2.0 window: " + lastError;
+        return nullptr;
+    }
+    if (SDL_GL_MakeCurrent(sdl.window, sdl.context) != 0) {
+        error = std::string("SDL: cannot make the context current: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
+    SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
+    return self;
+}
+
+bool WindowSurface::makeCurrent()
+{
+    if (!isReady()) return false;
+    return SDL_GL_MakeCurrent(sdl_->window, sdl_->context) == 0;
+}
+
+bool WindowSurface::swapBuffers()
+{
+    if (!isReady()) return false;
+    SDL_GL_SwapWindow(sdl_->window);
+    return true;
+}
+
+int WindowSurface::width() const
+{
+    if (!isReady()) return 0;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    return w;
+}
+
+int WindowSurface::height() const
+{
+    if (!isReady()) return 0;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    return h;
+}
+
+bool WindowSurface::isReady() const { return sdl_->context != nullptr; }
+
+void WindowSurface::end()
+{
+    Sdl& sdl = *sdl_;
+    if (sdl.context) {
+        if (SDL_GL_GetCurrentContext() == sdl.context) SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(sdl.context);
+    }
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    if (sdl.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl = Sdl{};
+    imeOpen_ = false;
+    minimized_ = false;
+    fingerDown_ = false;
+}
+
+void WindowSurface::setIMEKeyboardState(bool open)
+{
+    if (!isReady()) return;
+    imeOpen_ = open;
+    if (open)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void* WindowSurface::procAddress(const char* name) const { return SDL_GL_GetProcAddress(name); }
+
+void WindowSurface::postEvent(WindowEvent event)
+{
+    if (!isReady()) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdl_->window);
+    switch (event) {
+    case WindowEvent::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case WindowEvent::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case WindowEvent::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case WindowEvent::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case WindowEvent::CloseRequested: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    }
+    SDL_PushEvent(&e);
+}
+
+void WindowSurface::postMouse(TouchPhase phase, int x, int y)
+{
+    if (!isReady()) return;
+    SDL_Event e;
+    SDL_zero(e);
+    const Uint32 windowId = SDL_GetWindowID(sdl_->window);
+    if (phase == TouchPhase::Moved) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = phase == TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == TouchPhase::Began ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void WindowSurface::touch(TouchPhase phase, float x, float y)
+{
+    if (phase == TouchPhase::Began) {
+        if (fingerDown_) return;
+        fingerDown_ = true;
+    } else if (!fingerDown_) {
+        return;  // nothing began, or it was cancelled already
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) fingerDown_ = false;
+    lastX_ = x;
+    lastY_ = y;
+    if (events_.touch) events_.touch(phase, 0, x, y);
+}
+
+int WindowSurface::deliver(WindowEvent event)
+{
+    if ((event == WindowEvent::FocusLost || event == WindowEvent::Minimized) && fingerDown_)
+        touch(TouchPhase::Cancelled, lastX_, lastY_);
+
+    auto call = [](const std::function<void()>& callback) {
+        if (callback) callback();
+        return 1;
+    };
+    switch (event) {
+    case WindowEvent::FocusLost: return call(events_.pause);
+    case WindowEvent::FocusGained: return call(events_.resume);
+    case WindowEvent::Minimized:
+        if (minimized_) return 0;
+        minimized_ = true;
+        return call(events_.enterBackground);
+    case WindowEvent::Restored:
+        // Restoring from maximised is not a return from the background.
+        if (!minimized_) return 0;
+        minimized_ = false;
+        return call(events_.enterForeground);
+    case WindowEvent::CloseRequested: return call(events_.quit);
+    }
+    return 0;
+}
+
+int WindowSurface::pollEvents()
+{
+    if (!isReady()) return 0;
+    int delivered = 0;
+    // Mouse positions are in window units; the frame may be larger on high-density screens.
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(sdl_->window, &windowW, &windowH);
+    const float toPixelsX = windowW > 0 ? static_cast<float>(width()) / windowW : 1.0f;
+    const float toPixelsY = windowH > 0 ? static_cast<float>(height()) / windowH : 1.0f;
+    auto mouse = [&](TouchPhase phase, int x, int y) { touch(phase, x * toPixelsX, y * toPixelsY); };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: delivered += deliver(WindowEvent::CloseRequested); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: delivered += deliver(WindowEvent::FocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: delivered += deliver(WindowEvent::FocusGained); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: delivered += deliver(WindowEvent::Minimized); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN: delivered += deliver(WindowEvent::Restored); break;
+            case SDL_WINDOWEVENT_CLOSE: delivered += deliver(WindowEvent::CloseRequested); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) mouse(TouchPhase::Began, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK) mouse(TouchPhase::Moved, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) mouse(TouchPhase::Ended, e.button.x, e.button.y);
+            break;
+        case SDL_TEXTINPUT:
+            if (imeOpen_ && events_.insertText) events_.insertText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (imeOpen_ && e.key.keysym.sym == SDLK_BACKSPACE && events_.deleteBackward)
+                events_.deleteBackward();
+            break;
+        default: break;
+        }
+    }
+    return delivered;
+}
+
+}  // namespace ve::platform

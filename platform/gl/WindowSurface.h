@@ -1,0 +1,84 @@
+#pragma once
+// Windowed surface: an SDL2 window with an OpenGL ES 2.0 context, for interactive runs when a
+// display exists. Window-manager events arrive through pollEvents() and are mapped to the
+// application life-cycle callbacks the game reacts to.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gl/GLSurface.h"
+
+namespace ve::platform {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Callbacks of the window. Losing focus pauses the game and regaining it resumes; minimising
+// sends it to the background and restoring brings it back. The left mouse button is finger 0,
+// reported in frame pixels with the origin at the top left; a press still held when the window
+// loses focus or is minimised is cancelled, since its release may never arrive. Unset
+// callbacks are skipped.
+struct SurfaceEvents {
+    std::function<void()> pause;
+    std::function<void()> resume;
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+    std::function<void()> quit;
+    std::function<void(TouchPhase phase, int id, float x, float y)> touch;
+    std::function<void(const std::string& utf8)> insertText;  // only while text entry is open
+    std::function<void()> deleteBackward;
+};
+
+// The window-manager events the surface understands, in platform-neutral form.
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, CloseRequested };
+
+struct WindowOptions {
+    int width = kDefaultSurfaceWidth;
+    int height = kDefaultSurfaceHeight;
+    std::string title = "velm";
+};
+
+class WindowSurface final : public GLSurface {
+public:
+    // A shown window whose context is current, or nullptr with the reason in error. SDL's
+    // video subsystem is started here and stopped when the surface ends; one window at a time.
+    static std::unique_ptr<WindowSurface> create(const WindowOptions& options, std::string& error);
+    ~WindowSurface() override;
+
+    bool makeCurrent() override;
+    bool swapBuffers() override;
+    int width() const override;
+    int height() const override;
+    bool isReady() const override;
+    void end() override;
+    void setIMEKeyboardState(bool open) override;
+    bool isIMEKeyboardOpen() const override { return imeOpen_; }
+    void* procAddress(const char* name) const override;
+    const SurfaceFormat& format() const override { return format_; }
+
+    void setEvents(SurfaceEvents events) { events_ = std::move(events); }
+    // Drains the window system's queue and calls the matching callbacks. Returns how many
+    // life-cycle callbacks were due (whether set or not).
+    int pollEvents();
+    // Put an event on the window system's own queue, as the window manager or the mouse
+    // would; the next pollEvents() delivers it. Lets tests and scripted runs drive the window.
+    // Positions are in window units.
+    void postEvent(WindowEvent event);
+    void postMouse(TouchPhase phase, int x, int y);
+
+private:
+    struct Sdl;
+    WindowSurface();
+    int deliver(WindowEvent event);
+    void touch(TouchPhase phase, float x, float y);
+
+    std::unique_ptr<Sdl> sdl_;
+    SurfaceEvents events_;
+    SurfaceFormat format_;
+    bool imeOpen_ = false;
+    bool minimized_ = false;
+    bool fingerDown_ = false;  // finger 0 began and has not ended or been cancelled
+    float lastX_ = 0, lastY_ = 0;
+};
+
+}  // namespace ve::platform

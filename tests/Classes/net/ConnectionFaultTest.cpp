@@ -1,0 +1,244 @@
+// What the connections do with broken streams, refused connects and failed sends.
+#include "NetFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using standin::Port;
+
+namespace {
+// A loopback port with nobody listening on it.
+uint16_t closedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+} // namespace
+
+// Frames the game connection must refuse without copying a byte, and frames it must drop
+// while keeping the connection.
+TEST_F(NetFixture, BrokenGameFramesCloseOrAreDropped)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool closes;
+        const char* log = "";
+    } cases[] = {
+        {"length 0", standin::lengthOnly(0, bytes({1, 0, 0, 0})), true},
+        {"length 1", standin::lengthOnly(1, bytes({1, 0, 0, 0})), true},
+        {"length 3", standin::lengthOnly(3, bytes({1, 0, 0, 0})), true},
+        {"above the game limit", standin::lengthOnly(8193, std::string(8191, '\x01')), true},
+        {"bad LZ4 block", standin::frame(0x8001, bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x00})), false, "does not inflate"},
+        {"LZ4 block inflating past the buffer", standin::compressedFrame(1, std::string(5000, 'A')), false,
+         "does not inflate"},
+        {"body cut mid-field", standin::frame(4, bytes({0x08})), false, "message 4: body does not parse"},
+        {"unknown id", standin::frame(23, "x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginModule::instance().setAnonymousId("");
+        ASSERT_TRUE(loginAnonymously());
+        const int accepted = server->accepted(Port::Game);
+        tips.clear();
+        logLines.clear();
+
+        server->sendBytes(Port::Game, c.bytes);
+        server->sendBytes(Port::Game, standin::frame(1, standin::syncVarint(4) + standin::syncBytes("after")));
+        if (c.closes) {
+            ASSERT_TRUE(pumpUntil([] {
+                return GameServer::instance().connector().getState() == TcpConnector::STATE_CLOSED;
+            }));
+            for (int i = 0; i < 20; ++i)
+                LogicFrame::instance().update(kFrame);
+            EXPECT_EQ(server->accepted(Port::Game), accepted);   // closed, not lost: no reconnect
+            EXPECT_NE(LogicPlayer::instance().getBaseNickName(), "after");
+        } else {
+            EXPECT_TRUE(pumpUntil([] { return LogicPlayer::instance().getBaseNickName() == "after"; }));
+            EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CONNECTED);
+            EXPECT_TRUE(tips.empty());   // a login-failed body that does not parse is not handled
+            EXPECT_TRUE(*c.log == '\0' || logged(c.log)) << c.log;
+        }
+    }
+}
+
+TEST_F(NetFixture, LoginFrameAboveItsLimitClosesTheLoginConnection)
+{
+    script->setSilent(Port::Login, true);
+    ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+    ASSERT_TRUE(pumpUntil([&] { return !requests(Port::Login).empty(); }));
+    server->sendBytes(Port::Login, standin::lengthOnly(4100, std::string(4098, '\x02')));
+    EXPECT_TRUE(pumpUntil([] {
+        return LoginServer::instance().connector().getState() == TcpConnector::STATE_CLOSED;
+    }));
+}
+
+TEST_F(NetFixture, RefusedLoginConnectIsReportedAsAFailure)
+{
+    ASSERT_TRUE(LoginServerAddress::instance().set("127.0.0.1:" + std::to_string(closedPort())));
+    const bool started = LoginModule::instance().beginAnonymousLogin(gameEntry());
+    if (started) {
+        // The connect is still pending; the frame loop goes on and learns of the refusal.
+        ASSERT_TRUE(pumpUntil([] {
+            return LoginServer::instance().connector().getState() != TcpConnector::STATE_CONNECTING;
+        }));
+        EXPECT_TRUE(logged("login server connect failed[111]"));
+    } else {
+        EXPECT_EQ(tips, std::vector<std::string>{"deng_lu_fu_wu_qi_wei_xiang_ying"});
+    }
+    EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_EQ(LoginServer::instance().connector().pendingCount(), 0u);   // the queued request is gone
+    EXPECT_FALSE(logged("login server connect success"));
+}
+
+TEST_F(NetFixture, RefusedGameConnectNeverReadsAsConnected)
+{
+    GameServer& game = GameServer::instance();
+    const bool started = game.connect("127.0.0.1", closedPort());
+    // Queued while the connect is pending, or refused when the refusal is already known.
+    LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    EXPECT_TRUE(started || game.connector().getLastError() == ECONNREFUSED);
+    ASSERT_TRUE(pumpUntil([&] { return game.connector().getState() != TcpConnector::STATE_CONNECTING; }));
+    EXPECT_EQ(game.connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_EQ(game.connector().getLastError(), ECONNREFUSED);
+    EXPECT_FALSE(game.connector().isConnected());
+    EXPECT_EQ(game.connector().pendingCount(), 0u);
+    EXPECT_FALSE(LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true).sent);
+}
+
+// A server whose accept queue is full never answers the handshake: the connect must return
+// at once and leave the frame loop running. What was queued for it never reaches a later peer.
+TEST_F(NetFixture, UnansweredConnectDoesNotBlockAndItsQueueIsDropped)
+{
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<TcpConnector> fillers(4);
+    for (auto& filler : fillers)
+        filler.connect("127.0.0.1", ntohs(addr.sin_port));
+
+    TcpConnector connector;
+    ASSERT_TRUE(connector.connect("127.0.0.1", ntohs(addr.sin_port)));
+    for (int i = 0; i < 50; ++i)
+        connector.checkConnect();
+    ASSERT_EQ(connector.getState(), TcpConnector::STATE_CONNECTING);
+    ASSERT_TRUE(connector.sendData("\x16\x00\x01\x00", 4));
+    EXPECT_EQ(connector.pendingCount(), 1u);
+    connector.close();
+    EXPECT_EQ(connector.pendingCount(), 0u);
+
+    script->setSilent(Port::Game, true);
+    ASSERT_TRUE(connector.connect("127.0.0.1", port(Port::Game)));
+    for (int i = 0; i < 200 && connector.getState() == TcpConnector::STATE_CONNECTING; ++i)
+        connector.checkConnect();
+    ASSERT_TRUE(connector.sendData("\x17\x00\x00\x00", 4));
+    ASSERT_TRUE(server->waitFor(Port::Game, [](const auto& r) { return !r.empty(); }));
+    const auto got = requests(Port::Game);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, 0x17);
+    ::close(listener);
+}
+
+TEST_F(NetFixture, HostsMustBeDottedIPv4)
+{
+    for (const char* host : {"localhost", "1.2.3", "::1", "", "999.1.1.1"}) {
+        TcpConnector connector;
+        EXPECT_FALSE(connector.connect(host, 2001)) << host;
+        EXPECT_EQ(connector.getLastError(), EINVAL) << host;
+        EXPECT_EQ(connector.getState(), TcpConnector::STATE_CLOSED) << host;
+    }
+}
+
+// Golden bytes of the login-id request, serialized and framed.
+TEST_F(NetFixture, LoginIdRequestGoesOutAsTheGoldenFrame)
+{
+    CSLoginIdWraper request;
+    request.setLoginId("abc");
+    EXPECT_EQ(request.toString(), bytes({0x0A, 0x03, 0x61, 0x62, 0x63, 0x12, 0x00, 0x18, 0x00}));
+
+    script->setSilent(Port::Game, true);
+    ASSERT_TRUE(GameServer::instance().connect("127.0.0.1", port(Port::Game)));
+    const SendResult result = LogicPlayer::sendGameMsg(request, true);
+    EXPECT_TRUE(result.sent);
+    EXPECT_EQ(result.seq, 1);
+    EXPECT_TRUE(WaitRequestLayer::isWaiting(1));
+    ASSERT_TRUE(pumpUntil([&] { return !requests(Port::Game).empty(); }));
+    EXPECT_EQ(requests(Port::Game)[0].raw,
+              bytes({0x0F, 0x00, 0x05, 0x00, 0x01, 0x00, 0x0A, 0x03, 0x61, 0x62, 0x63, 0x12, 0x00, 0x18, 0x00}));
+    EXPECT_EQ(GameServer::instance().resendFrame(), requests(Port::Game)[0].raw.substr(2));
+}
+
+TEST_F(NetFixture, SendFailuresAreReportedAndNotWaitedFor)
+{
+    // Connection closed.
+    LogicPlayer::instance().setRequestSeqNum(65535);
+    SendResult result = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.seq, 1);   // 0 is skipped after 65535
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(1));
+
+    // Too long to pack: the number is used up all the same, and nothing reaches the server.
+    script->setSilent(Port::Game, true);
+    ASSERT_TRUE(GameServer::instance().connect("127.0.0.1", port(Port::Game)));
+    CSLoginIdWraper huge;
+    huge.setLoginId(std::string(5000, 'x'));
+    result = LogicPlayer::sendGameMsg(huge, true);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.seq, 2);
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(2));
+
+    // Without waiting the counter stays and the frame carries sequence 0.
+    CSLoginIdWraper small;
+    small.setLoginId(std::string(150, 'y'));   // longer than a fixed 100-byte resend slot
+    result = LogicPlayer::sendGameMsg(small, false);
+    EXPECT_TRUE(result.sent);
+    EXPECT_EQ(result.seq, 0);
+    EXPECT_EQ(LogicPlayer::instance().getRequestSeqNum(), 2);
+    ASSERT_TRUE(pumpUntil([&] { return !requests(Port::Game).empty(); }));
+    EXPECT_EQ(requests(Port::Game)[0].seq, 0);
+    EXPECT_EQ(GameServer::instance().resendFrame(), requests(Port::Game)[0].raw.substr(2));
+}
+
+// More than the receive buffer holds arrives at once; every frame comes out whole and in order.
+TEST_F(NetFixture, BacklogLargerThanTheReceiveBufferIsHandedOutInOrder)
+{
+    script->setSilent(Port::Game, true);
+    TcpConnector connector;
+    ASSERT_TRUE(connector.connect("127.0.0.1", port(Port::Game)));
+    ASSERT_TRUE(pumpUntil([&] { return connector.getState() == TcpConnector::STATE_CONNECTED; }));
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 1; }));
+
+    const int frames = 12000;
+    std::string burst;
+    for (int i = 0; i < frames; ++i)
+        burst += standin::frame(1, std::to_string(i) + std::string(90 + i % 7, '.'));
+    ASSERT_GT(burst.size(), static_cast<size_t>(TcpConnector::RECV_CAPACITY));
+    server->sendBytes(Port::Game, burst);
+
+    std::vector<char> out(8192);
+    int next = 0;
+    for (int spins = 0; next < frames && spins < 2000000; ++spins) {
+        unsigned short length = 8192;
+        if (!connector.recvData(out.data(), length))
+            continue;
+        const std::string body(out.data() + 2, length - 2);
+        ASSERT_EQ(body, std::to_string(next) + std::string(90 + next % 7, '.'));
+        ++next;
+    }
+    EXPECT_EQ(next, frames);
+    EXPECT_EQ(connector.getState(), TcpConnector::STATE_CONNECTED);
+}

@@ -1,0 +1,326 @@
+// The login road end to end over real sockets against the stand-in server.
+#include "NetFixture.h"
+
+using standin::Port;
+
+namespace {
+class SignalProbe {
+public:
+    int onSignal(unsigned short id, int) { received.push_back(id); return 0; }
+    std::vector<unsigned short> received;
+};
+} // namespace
+
+TEST_F(NetFixture, AnonymousLoginRoadEndsWithNothingWaiting)
+{
+    SignalProbe probe;
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_SUCCESS, probe, &SignalProbe::onSignal);
+
+    ASSERT_TRUE(loginAnonymously());
+
+    const auto login = requests(Port::Login);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].id, 2);      // register anonymous
+    EXPECT_EQ(login[0].seq, 0);
+    EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+
+    const auto game = requests(Port::Game);
+    ASSERT_EQ(game.size(), 2u);
+    EXPECT_EQ(game[0].id, 5);       // login id, waits
+    EXPECT_EQ(game[0].seq, 1);
+    EXPECT_EQ(game[1].id, 22);      // player data, waits
+    EXPECT_EQ(game[1].seq, 2);
+
+    EXPECT_EQ(LogicPlayer::instance().getBaseNickName(), "Bob");
+    EXPECT_EQ(LogicPlayer::instance().getRequestSeqNum(), 2);
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(1));
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(2));
+    EXPECT_FALSE(waitLayer->isSwallowingTouches());
+    EXPECT_EQ(LoginModule::instance().getAccountKind(), 2);
+    EXPECT_EQ(probe.received, std::vector<unsigned short>{LoginModule::SIGNAL_LOGIN_SUCCESS});
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_SUCCESS, probe, &SignalProbe::onSignal);
+}
+
+TEST_F(NetFixture, SecondAnonymousStartLogsInWithTheSavedId)
+{
+    ASSERT_TRUE(loginAnonymously());
+    const std::string saved = LoginModule::instance().getAnonymousId();
+    ASSERT_FALSE(saved.empty());
+
+    ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 6; }));
+    const auto login = requests(Port::Login);
+    ASSERT_EQ(login.size(), 2u);
+    EXPECT_EQ(login[1].id, 1);   // login anonymous, carrying the saved id
+    EXPECT_NE(login[1].body.find(saved), std::string::npos);
+
+    ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+    EXPECT_TRUE(pumpUntil([] { return LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN; }));
+}
+
+TEST_F(NetFixture, NameAndPasswordLogin)
+{
+    script->addAccount("alice", "secret");
+    ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "alice", "secret"));
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 4; }));
+    EXPECT_EQ(LoginModule::instance().getAccountKind(), 1);
+
+    ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+    ASSERT_TRUE(pumpUntil([] {
+        return LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN &&
+               WaitRequestLayer::current()->pending().empty() &&
+               LogicPlayer::instance().getSyncDataFlushOver() == 1;
+    }));
+    const auto game = requests(Port::Game);
+    ASSERT_FALSE(game.empty());
+    EXPECT_NE(game[0].body.find("alice"), std::string::npos);   // account name in the login-id request
+}
+
+TEST_F(NetFixture, WrongPasswordRaisesLoginFailedAndShowsItsTip)
+{
+    script->addAccount("alice", "secret");
+    SignalProbe probe;
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_FAILED, probe, &SignalProbe::onSignal);
+
+    ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "alice", "wrong"));
+    ASSERT_TRUE(pumpUntil([&] { return !probe.received.empty(); }));
+    EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
+    EXPECT_EQ(LoginModule::instance().getLoginStep(), 3);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0], "yong_hu_ming_huo_mi_ma_cuo_wu");
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_FAILED, probe, &SignalProbe::onSignal);
+}
+
+TEST_F(NetFixture, OverlongNameIsRefusedBeforeAnythingIsSent)
+{
+    EXPECT_FALSE(LoginModule::instance().beginNormalLogin(gameEntry(), "fifteen_chars__", "pw"));
+    EXPECT_FALSE(LoginModule::instance().beginNormalLogin(gameEntry(), "name", "fifteen_chars__"));
+    ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "fourteen_chars", "pw"));
+    ASSERT_TRUE(pumpUntil([&] { return !requests(Port::Login).empty(); }));
+    const auto login = requests(Port::Login);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_NE(login[0].body.find("fourteen_chars"), std::string::npos);
+}
+
+TEST_F(NetFixture, CompressedSyncIsInflatedAndDispatchedUnderItsId)
+{
+    script->setCompressSync(true);
+    script->setNickname("Compressed Carol");
+    ASSERT_TRUE(loginAnonymously());
+    EXPECT_EQ(LogicPlayer::instance().getBaseNickName(), "Compressed Carol");
+}
+
+TEST_F(NetFixture, BurstOfThreeFramesIsDispatchedOverThreeUpdates)
+{
+    ASSERT_TRUE(loginAnonymously());
+    std::string burst;
+    for (const char* name : {"one", "two", "three"})
+        burst += standin::frame(1, standin::syncVarint(4) + standin::syncBytes(name));
+    server->sendBytes(Port::Game, burst);
+
+    ASSERT_TRUE(pumpUntil([] { return LogicPlayer::instance().getBaseNickName() == "one"; }));
+    LogicFrame::instance().update(kFrame);
+    EXPECT_EQ(LogicPlayer::instance().getBaseNickName(), "two");
+    LogicFrame::instance().update(kFrame);
+    EXPECT_EQ(LogicPlayer::instance().getBaseNickName(), "three");
+}
+
+TEST_F(NetFixture, DrippedFrameArrivesWhole)
+{
+    ASSERT_TRUE(loginAnonymously());
+    server->drip(Port::Game, standin::frame(1, standin::syncVarint(4) + standin::syncBytes("slowly")));
+    EXPECT_TRUE(pumpUntil([] { return LogicPlayer::instance().getBaseNickName() == "slowly"; }));
+}
+
+// Only the login server's replies (2, 3, 4) are taken on the login connection.
+TEST_F(NetFixture, ForeignIdClosesTheLoginConnection)
+{
+    const std::string cases[] = {
+        standin::frame(21, ""),                                                       // no handler anywhere
+        standin::frame(1, standin::syncVarint(4) + standin::syncBytes("intruder")),   // sync stream
+        standin::frame(0x8002, "x"),                                                  // compression bit
+    };
+    script->setSilent(Port::Login, true);
+    for (const std::string& reply : cases) {
+        SCOPED_TRACE(testing::PrintToString(reply));
+        const int before = server->accepted(Port::Login);
+        ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+        ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Login) > before; }));
+        ASSERT_TRUE(pumpUntil([] {
+            return LoginServer::instance().connector().getState() == TcpConnector::STATE_CONNECTED;
+        }));
+        server->sendBytes(Port::Login, reply);
+        EXPECT_TRUE(pumpUntil([] {
+            return LoginServer::instance().connector().getState() == TcpConnector::STATE_CLOSED;
+        }));
+        EXPECT_EQ(LogicPlayer::instance().getBaseNickName(), "");
+    }
+}
+
+// A reset and an orderly close both count as a lost link: the next update reconnects and
+// sends the stored login-id frame again, byte for byte.
+TEST_F(NetFixture, LostGameConnectionReconnectsAndResendsTheLoginIdFrame)
+{
+    for (bool orderly : {false, true}) {
+        SCOPED_TRACE(orderly ? "orderly close" : "reset");
+        LoginModule::instance().setAnonymousId("");
+        ASSERT_TRUE(loginAnonymously());
+        const auto before = requests(Port::Game);
+        const int accepted = server->accepted(Port::Game);
+        routes.clear();
+        int seqAtReconnect = -1;
+        LogicFrame::instance().setReconnectRouter([&](LogicFrame::ReconnectRoute route) {
+            routes.push_back(route);
+            seqAtReconnect = LogicPlayer::instance().getRequestSeqNum();
+        });
+
+        if (orderly)
+            server->closeOrderly(Port::Game);
+        else
+            server->reset(Port::Game);
+        ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == accepted + 1; }));
+        ASSERT_TRUE(server->waitFor(Port::Game, [&](const auto& r) { return r.size() > before.size(); }));
+
+        const auto after = requests(Port::Game);
+        std::string sentLoginId;
+        for (const auto& r : before)
+            if (r.id == 5)
+                sentLoginId = r.raw;
+        ASSERT_FALSE(sentLoginId.empty());
+        EXPECT_EQ(after[before.size()].raw, sentLoginId);
+        ASSERT_EQ(routes.size(), 1u);
+        EXPECT_EQ(routes[0], LogicFrame::ReconnectRoute::MainMap);
+
+        // The server accepts the login id again; the player data is requested anew and acknowledged.
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto r = requests(Port::Game);
+            return r.size() >= before.size() + 2 && r.back().id == 22 && WaitRequestLayer::current()->pending().empty();
+        }));
+        EXPECT_TRUE(GameServer::instance().isSendingAllowed());
+        EXPECT_EQ(seqAtReconnect, 1);
+        EXPECT_EQ(requests(Port::Game).back().seq, after[before.size()].seq + 1);
+    }
+}
+
+TEST_F(NetFixture, SendsAreRefusedAfterAReconnectUntilLoginSucceeds)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    const int accepted = server->accepted(Port::Game);
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == accepted + 1; }));
+    ASSERT_FALSE(GameServer::instance().isSendingAllowed());
+
+    LogicPlayer::instance().setRequestSeqNum(40);
+    const SendResult result = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.seq, 41);
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(41));
+    EXPECT_EQ(LogicPlayer::instance().getRequestSeqNum(), 1);
+}
+
+TEST_F(NetFixture, RouteAfterReconnectFollowsTheNicknamePrefix)
+{
+    const struct {
+        const char* nickname;
+        LogicFrame::ReconnectRoute route;
+    } cases[] = {
+        {"USER_17", LogicFrame::ReconnectRoute::CharacterCreation},
+        {"user_17", LogicFrame::ReconnectRoute::CharacterCreation},
+        {"Player USER_", LogicFrame::ReconnectRoute::MainMap},
+        {"USER", LogicFrame::ReconnectRoute::MainMap},
+        {"", LogicFrame::ReconnectRoute::MainMap},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogicFrame::routeAfterReconnect(c.nickname), c.route) << c.nickname;
+}
+
+TEST_F(NetFixture, LoginServerWaitRunsOutAfterTenSeconds)
+{
+    script->setSilent(Port::Login, true);
+    ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+    LoginModule& login = LoginModule::instance();
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.0f);
+    LogicFrame::instance().update(5.0f);
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.5f);
+    LogicFrame::instance().update(5.0f);
+    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);   // exactly 0 left is not over
+    LogicFrame::instance().update(0.01f);
+    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 1.0f);
+}
+
+TEST_F(NetFixture, UnacknowledgedRequestGivesUpBothConnectionsAfter200Seconds)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
+    const SendResult sent = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    ASSERT_TRUE(sent.sent);
+    ASSERT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_TRUE(waitLayer->isSwallowingTouches());
+
+    waitLayer->update(199.0f);
+    EXPECT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_EQ(lost, 0);
+    waitLayer->update(1.0f);
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_FALSE(waitLayer->isSwallowingTouches());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+}
+
+// When the server is gone for good the reconnect fails: the player stays where he is and the
+// request still waiting runs into the overlay's time-out instead of being forgotten.
+TEST_F(NetFixture, FailedReconnectLeavesWaitsPending)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    const SendResult sent = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    ASSERT_TRUE(sent.sent);
+    ASSERT_TRUE(server->waitFor(Port::Game, [](const auto& r) { return r.size() == 3; }));
+
+    server->stop();
+    ASSERT_TRUE(pumpUntil([&] { return logged("game server reconnect failed"); }));
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_TRUE(routes.empty());
+    EXPECT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_TRUE(GameServer::instance().isSendingAllowed());
+}
+
+TEST_F(NetFixture, ReconnectBeforeAnyLoginIdSendsNothing)
+{
+    ASSERT_TRUE(GameServer::instance().connect("127.0.0.1", port(Port::Game)));
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 1; }));
+    ASSERT_TRUE(GameServer::instance().resendFrame().empty());
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 2 && !routes.empty(); }));
+    for (int i = 0; i < 20; ++i)
+        LogicFrame::instance().update(kFrame);
+    EXPECT_TRUE(requests(Port::Game).empty());   // no empty frame of length 2
+}
+
+// A second loss before the server accepted the resent login id: the reconnect's own resend is
+// refused while sending is blocked, and sending stays blocked.
+TEST_F(NetFixture, SecondLossBeforeLoginSuccessKeepsSendingBlocked)
+{
+    ASSERT_TRUE(loginAnonymously());
+    script->setSilent(Port::Game, true);
+    for (int loss = 1; loss <= 2; ++loss) {
+        server->reset(Port::Game);
+        ASSERT_TRUE(pumpUntil([&] {
+            return server->accepted(Port::Game) == 1 + loss && routes.size() == static_cast<size_t>(loss);
+        }));
+        // The resend must have arrived before the next loss cuts it off.
+        ASSERT_TRUE(loss == 2 || server->waitFor(Port::Game, [](const auto& r) { return r.size() == 3; }));
+    }
+    for (int i = 0; i < 20; ++i)
+        LogicFrame::instance().update(kFrame);
+    const auto game = requests(Port::Game);
+    ASSERT_EQ(game.size(), 3u);   // login id, player data, then one resend after the first loss only
+    EXPECT_EQ(game[2].raw, game[0].raw);
+    EXPECT_FALSE(GameServer::instance().isSendingAllowed());
+    EXPECT_EQ(LogicPlayer::instance().getRequestSeqNum(), 1);
+}

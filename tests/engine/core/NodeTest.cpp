@@ -1,0 +1,307 @@
+#include "engine/core/VeComponent.h"
+#include "engine/core/VeNode.h"
+#include "engine/core/VeScheduler.h"
+#include "engine/layers/VeScene.h"
+#include "tests/engine/EngineTestFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace ve;
+using ve::test::EngineTest;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Logs its draws and lifecycle calls under its name.
+class LogNode : public VeNodeRGBA {
+public:
+    static LogNode* make(const std::string& name)
+    {
+        auto* n = new LogNode();
+        n->init();
+        n->m_name = name;
+        n->autorelease();
+        return n;
+    }
+    void draw() override { g_events.push_back("draw " + m_name); }
+    void onEnter() override
+    {
+        g_events.push_back("enter " + m_name);
+        VeNodeRGBA::onEnter();
+    }
+    void onEnterTransitionFinished() override
+    {
+        g_events.push_back("enterFinished " + m_name);
+        VeNodeRGBA::onEnterTransitionFinished();
+    }
+    void onExitTransitionStarted() override
+    {
+        g_events.push_back("exitStarted " + m_name);
+        VeNodeRGBA::onExitTransitionStarted();
+    }
+    void onExit() override
+    {
+        g_events.push_back("exit " + m_name);
+        VeNodeRGBA::onExit();
+    }
+    void cleanup() override
+    {
+        g_events.push_back("cleanup " + m_name);
+        VeNodeRGBA::cleanup();
+    }
+    std::string m_name;
+};
+
+class NodeTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        g_events.clear();
+    }
+    std::vector<std::string> draws()
+    {
+        std::vector<std::string> d;
+        for (auto& e : g_events)
+            if (e.rfind("draw ", 0) == 0) d.push_back(e.substr(5));
+        return d;
+    }
+};
+
+} // namespace
+
+TEST_F(NodeTest, DrawOrderFollowsZThenArrival)
+{
+    LogNode* parent = LogNode::make("P");
+    LogNode* a = LogNode::make("a");
+    LogNode* b = LogNode::make("b");
+    LogNode* c = LogNode::make("c");
+    LogNode* back = LogNode::make("back");
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->addChild(c);
+    parent->addChild(back, -1);
+    parent->visit();
+    EXPECT_EQ(draws(), (std::vector<std::string>{"back", "P", "a", "b", "c"}));
+
+    g_events.clear();
+    parent->reorderChild(a, 0); // same z: a becomes the last of z 0
+    parent->visit();
+    EXPECT_EQ(draws(), (std::vector<std::string>{"back", "P", "b", "c", "a"}));
+
+    g_events.clear();
+    c->setZOrder(-2);
+    parent->visit();
+    EXPECT_EQ(draws(), (std::vector<std::string>{"c", "back", "P", "b", "a"}));
+}
+
+TEST_F(NodeTest, InvisibleSubtreeIsSkippedAndKeepsItsArrival)
+{
+    LogNode* parent = LogNode::make("P");
+    LogNode* hidden = LogNode::make("h");
+    hidden->addChild(LogNode::make("hc"));
+    parent->addChild(hidden);
+    unsigned int arrival = hidden->getOrderOfArrival();
+    hidden->setVisible(false);
+    parent->visit();
+    EXPECT_EQ(draws(), (std::vector<std::string>{"P"}));
+    EXPECT_EQ(hidden->getOrderOfArrival(), arrival);
+    EXPECT_NE(arrival, 0u);
+}
+
+TEST_F(NodeTest, ChildByTagReturnsFirstInCurrentOrder)
+{
+    VeNode* parent = VeNode::create();
+    VeNode* first = VeNode::create();
+    VeNode* second = VeNode::create();
+    parent->addChild(first, 5, 7);
+    parent->addChild(second, 1, 7);
+    EXPECT_EQ(parent->getChildByTag(7), first); // not sorted yet
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildByTag(7), second);
+    EXPECT_EQ(parent->getChildByTag(99), nullptr);
+    parent->removeChildByTag(99); // nothing happens
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+}
+
+TEST_F(NodeTest, LifecycleCallOrder)
+{
+    VeScene* scene = VeScene::create();
+    LogNode* parent = LogNode::make("P");
+    LogNode* early = LogNode::make("early");
+    parent->addChild(early); // parent not running: nothing yet
+    EXPECT_TRUE(g_events.empty());
+
+    scene->addChild(parent);
+    scene->onEnter(); // what the director does with its running scene
+    scene->onEnterTransitionFinished();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"enter P", "enter early", "enterFinished P", "enterFinished early"}));
+
+    g_events.clear();
+    LogNode* late = LogNode::make("late");
+    parent->addChild(late);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"enter late", "enterFinished late"}));
+
+    g_events.clear();
+    parent->removeChild(late);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"exitStarted late", "exit late", "cleanup late"}));
+    EXPECT_EQ(late->getParent(), nullptr);
+
+    g_events.clear();
+    scene->onExitTransitionStarted();
+    scene->onExit();
+    scene->cleanup();
+}
+
+TEST_F(NodeTest, TransformsFromPlacement)
+{
+    struct Case {
+        const char* name;
+        VePoint anchor;
+        VeSize size;
+        VePoint position;
+        float rotation, scale, skewX;
+        bool ignoreAnchor;
+        VePoint probe;     // a node-space point
+        VePoint expected;  // where it lands in the parent
+    };
+    const Case cases[] = {
+        {"anchor centred", {0.5f, 0.5f}, {100, 50}, {10, 20}, 0, 1, 0, false, {0, 0}, {-40, -5}},
+        {"anchor ignored", {0.5f, 0.5f}, {100, 50}, {10, 20}, 0, 1, 0, true, {0, 0}, {10, 20}},
+        {"scaled about anchor", {0.5f, 0.5f}, {100, 50}, {0, 0}, 0, 2, 0, false, {50, 25}, {0, 0}},
+        {"rotated 90 clockwise", {0, 0}, {10, 10}, {0, 0}, 90, 1, 0, false, {1, 0}, {0, -1}},
+        {"skew x 45", {0, 0}, {10, 10}, {0, 0}, 0, 1, 45, false, {0, 1}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        VeNode* n = VeNode::create();
+        n->setContentSize(c.size);
+        n->setAnchorPoint(c.anchor);
+        n->setPosition(c.position);
+        n->setRotation(c.rotation);
+        n->setScale(c.scale);
+        n->setSkewX(c.skewX);
+        n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        VePoint p = VePointApplyAffineTransform(c.probe, n->nodeToParentTransform());
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4) << c.name;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4) << c.name;
+        VePoint back = VePointApplyAffineTransform(p, n->parentToNodeTransform());
+        EXPECT_NEAR(back.x, c.probe.x, 1e-4) << c.name;
+        EXPECT_NEAR(back.y, c.probe.y, 1e-4) << c.name;
+    }
+}
+
+TEST_F(NodeTest, ParentChainsAndSetters)
+{
+    VeNode* root = VeNode::create();
+    VeNode* mid = VeNode::create();
+    VeNode* leaf = VeNode::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    root->setPosition(VePoint(100, 0));
+    mid->setScale(2);
+    leaf->setPosition(VePoint(5, 5));
+    VePoint w = leaf->convertToWorldSpace(VePoint(1, 0));
+    EXPECT_NEAR(w.x, 112, 1e-4);
+    EXPECT_NEAR(w.y, 10, 1e-4);
+    VePoint n = leaf->convertToNodeSpace(w);
+    EXPECT_NEAR(n.x, 1, 1e-4);
+    EXPECT_NEAR(n.y, 0, 1e-4);
+
+    mid->setRotation(30);
+    EXPECT_EQ(mid->getRotation(), 30);
+    EXPECT_EQ(mid->getRotationY(), 30);
+    EXPECT_EQ(mid->getScaleY(), 2);
+
+    leaf->setContentSize(VeSize(10, 4));
+    VeRect box = leaf->boundingBox();
+    EXPECT_NEAR(box.origin.x, 5, 1e-4);
+    EXPECT_NEAR(box.size.width, 10, 1e-4);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascade)
+{
+    LogNode* parent = LogNode::make("P");
+    LogNode* child = LogNode::make("c");
+    parent->addChild(child);
+    parent->setCascadeOpacityEnabled(true);
+    child->setCascadeOpacityEnabled(true);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getOpacity(), 128);
+
+    // A plain node in between stops the cascade.
+    LogNode* top = LogNode::make("top");
+    VeNode* plain = VeNode::create();
+    LogNode* bottom = LogNode::make("bottom");
+    top->addChild(plain);
+    plain->addChild(bottom);
+    top->setCascadeColorEnabled(true);
+    bottom->setCascadeColorEnabled(true);
+    bottom->setColor(VeColor3B{200, 200, 200});
+    top->setColor(VeColor3B{128, 0, 255});
+    EXPECT_EQ(bottom->getDisplayedColor(), (VeColor3B{200, 200, 200}));
+}
+
+TEST_F(NodeTest, NodeRetainsChildrenAndSchedulerRetainsNode)
+{
+    VeNode* parent = new VeNode();
+    VeNode* child = new VeNode();
+    parent->addChild(child);
+    EXPECT_EQ(child->retainCount(), 2u);
+    child->scheduleUpdate();
+    EXPECT_EQ(child->retainCount(), 3u);
+    child->cleanup(); // unschedules
+    EXPECT_EQ(child->retainCount(), 2u);
+    parent->release(); // children lose their parent link, not their life
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->retainCount(), 1u);
+    child->release();
+}
+
+namespace {
+class CountingComponent : public VeComponent {
+public:
+    static CountingComponent* make(const char* name)
+    {
+        auto* c = new CountingComponent();
+        c->setName(name);
+        c->autorelease();
+        return c;
+    }
+    void update(float) override { g_events.push_back(std::string("update ") + getName()); }
+    void onEnter() override { g_events.push_back(std::string("onEnter ") + getName()); }
+    void onExit() override { g_events.push_back(std::string("onExit ") + getName()); }
+};
+} // namespace
+
+TEST_F(NodeTest, ComponentsFollowTheirNode)
+{
+    VeNode* node = VeNode::create();
+    node->onEnter();
+    CountingComponent* a = CountingComponent::make("a");
+    EXPECT_TRUE(node->addComponent(a));
+    EXPECT_FALSE(node->addComponent(CountingComponent::make("a"))); // same name
+    EXPECT_EQ(a->getOwner(), node);
+    CountingComponent* b = CountingComponent::make("b");
+    b->setEnabled(false); // visit does not consult it
+    node->addComponent(b);
+    EXPECT_EQ(node->getComponent("b"), b);
+
+    director->getScheduler()->update(0.1f); // the first add scheduled the node's update
+    EXPECT_EQ(g_events, (std::vector<std::string>{"onEnter a", "onEnter b", "update a", "update b"}));
+
+    EXPECT_FALSE(node->removeComponent("missing"));
+    auto* stranger = CountingComponent::make("x");
+    EXPECT_TRUE(node->removeComponentObject(stranger));
+    g_events.clear();
+    node->removeAllComponents();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"onExit a", "onExit b"}));
+    EXPECT_EQ(a->getOwner(), nullptr);
+    director->getScheduler()->update(0.1f);
+    EXPECT_EQ(g_events.size(), 2u); // update unscheduled
+    node->onExit();
+    node->cleanup();
+}

@@ -1,0 +1,153 @@
+// The SDL window surface, run on SDL's off-screen video driver so it needs no display: it must
+// render through a real ES2 context and turn window-manager events into life-cycle calls.
+
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gl/WindowSurface.h"
+#include "tests/support/GLTestSupport.h"
+
+namespace ve::test {
+namespace {
+
+using platform::TouchPhase;
+using platform::WindowEvent;
+
+std::unique_ptr<platform::WindowSurface> makeWindow(std::string& error)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return platform::WindowSurface::create({96, 48, "velm test"}, error);
+}
+
+TEST(WindowSurface, DrawsThroughAnEs2Context)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_TRUE(window->isReady());
+    EXPECT_EQ(window->width(), 96);
+    EXPECT_EQ(window->height(), 48);
+    EXPECT_FALSE(window->format().describe().empty());
+
+    glClearColor(1, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(regionMatches(readFrame(*window), Region{0, 0, 96, 48}, Rgba{255, 255, 0, 255}, 8));
+    EXPECT_TRUE(window->swapBuffers());
+
+    window->end();
+    EXPECT_FALSE(window->isReady());
+    EXPECT_EQ(window->width(), 0);
+    EXPECT_FALSE(window->swapBuffers());
+}
+
+TEST(WindowSurface, WindowEventsDriveTheLifeCycle)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    window->pollEvents();  // whatever the window system queued on creation
+
+    std::vector<std::string> calls;
+    platform::SurfaceEvents events;
+    events.pause = [&] { calls.push_back("pause"); };
+    events.resume = [&] { calls.push_back("resume"); };
+    events.enterBackground = [&] { calls.push_back("background"); };
+    events.enterForeground = [&] { calls.push_back("foreground"); };
+    events.quit = [&] { calls.push_back("quit"); };
+    window->setEvents(events);
+
+    struct Step {
+        WindowEvent event;
+        std::vector<std::string> expected;
+    };
+    const Step steps[] = {
+        {WindowEvent::FocusLost, {"pause"}},
+        {WindowEvent::FocusGained, {"resume"}},
+        {WindowEvent::Restored, {}},  // restoring a window that was never minimised
+        {WindowEvent::Minimized, {"background"}},
+        {WindowEvent::Minimized, {}},  // already in the background
+        {WindowEvent::Restored, {"foreground"}},
+        {WindowEvent::CloseRequested, {"quit"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.event));
+        calls.clear();
+        window->postEvent(step.event);
+        EXPECT_EQ(window->pollEvents(), static_cast<int>(step.expected.size()));
+        EXPECT_EQ(calls, step.expected);
+    }
+
+    // Unset callbacks are skipped, not called.
+    window->setEvents({});
+    window->postEvent(WindowEvent::FocusLost);
+    EXPECT_EQ(window->pollEvents(), 1);
+}
+
+TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    window->pollEvents();
+
+    std::vector<std::string> calls;
+    platform::SurfaceEvents events;
+    events.pause = [&] { calls.push_back("pause"); };
+    events.touch = [&](TouchPhase phase, int id, float x, float y) {
+        static const char* names[] = {"began", "moved", "ended", "cancelled"};
+        calls.push_back(std::string(names[static_cast<int>(phase)]) + " " + std::to_string(id) +
+                        " " + std::to_string(static_cast<int>(x)) + "," +
+                        std::to_string(static_cast<int>(y)));
+    };
+    window->setEvents(events);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    };
+    auto mouse = [&](TouchPhase phase, int x, int y) {
+        return [&window, phase, x, y] { window->postMouse(phase, x, y); };
+    };
+    const Step steps[] = {
+        {"press", mouse(TouchPhase::Began, 10, 20), {"began 0 10,20"}},
+        {"drag", mouse(TouchPhase::Moved, 30, 5), {"moved 0 30,5"}},
+        {"second press while held", mouse(TouchPhase::Began, 1, 1), {}},
+        {"focus lost while held", [&] { window->postEvent(WindowEvent::FocusLost); },
+         {"cancelled 0 30,5", "pause"}},
+        {"release after cancel", mouse(TouchPhase::Ended, 2, 2), {}},
+        {"drag after cancel", mouse(TouchPhase::Moved, 3, 3), {}},
+        {"press again", mouse(TouchPhase::Began, 40, 41), {"began 0 40,41"}},
+        {"release", mouse(TouchPhase::Ended, 42, 43), {"ended 0 42,43"}},
+        {"focus lost with nothing held", [&] { window->postEvent(WindowEvent::FocusLost); },
+         {"pause"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        calls.clear();
+        step.act();
+        window->pollEvents();
+        EXPECT_EQ(calls, step.expected);
+    }
+}
+
+TEST(WindowSurface, KeyboardStateFollowsRequests)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_FALSE(window->isIMEKeyboardOpen());
+    window->setIMEKeyboardState(true);
+    EXPECT_TRUE(window->isIMEKeyboardOpen());
+    window->setIMEKeyboardState(false);
+    EXPECT_FALSE(window->isIMEKeyboardOpen());
+}
+
+}  // namespace
+}  // namespace ve::test

@@ -1,0 +1,183 @@
+#include "tools/standin/LoginRoadScript.h"
+
+#include "cscommon/msg/SyncStream.h"
+#include "cscommon/msg/netmsg.pb.h"
+
+namespace standin {
+
+namespace {
+// Client-to-server ids on the login port.
+constexpr uint16_t kCSLoginAnonymous = 1;
+constexpr uint16_t kCSRegisterAnonymous = 2;
+constexpr uint16_t kCSLoginNamePw = 3;
+constexpr uint16_t kCSRegister = 4;
+constexpr uint16_t kCSBindName = 80;
+// On the game port.
+constexpr uint16_t kCSLoginId = 5;
+constexpr uint16_t kCSRequestPlayerData = 22;
+// Server-to-client ids.
+constexpr uint16_t kSCSyncPlayerData = 1;
+constexpr uint16_t kSCLoginID = 2;
+constexpr uint16_t kSCAnonymousLoginID = 3;
+constexpr uint16_t kSCLoginFailed = 4;
+constexpr uint16_t kSCLoginSuccess = 5;
+
+constexpr int kReasonWrongNameOrPw = 2;
+constexpr int kReasonNameTaken = 4;
+
+std::string loginFailed(int reason)
+{
+    SCLoginFailed msg;
+    msg.set_reason(reason);
+    return frame(kSCLoginFailed, msg.SerializeAsString());
+}
+
+std::string loginId(const std::string& id)
+{
+    SCLoginID msg;
+    msg.set_loginid(id);
+    return frame(kSCLoginID, msg.SerializeAsString());
+}
+} // namespace
+
+std::string syncVarint(int64_t value)
+{
+    std::string out;
+    SyncStreamWriter::appendVarint(out, value);
+    return out;
+}
+
+std::string syncBytes(const std::string& bytes)
+{
+    return syncVarint(static_cast<int64_t>(bytes.size())) + bytes;
+}
+
+std::string ackBody(uint16_t seq) { return syncVarint(2) + syncVarint(seq); }
+
+std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sysTime)
+{
+    return ackBody(seq) + syncVarint(4) + syncBytes(nickname) + syncVarint(3002) + syncVarint(sysTime) +
+           syncVarint(3011) + syncVarint(1);
+}
+
+void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accounts[name] = pw;
+}
+
+void LoginRoadScript::setNickname(const std::string& nickname)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nickname = nickname;
+}
+
+void LoginRoadScript::setCompressSync(bool compress)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_compressSync = compress;
+}
+
+void LoginRoadScript::setSilent(Port port, bool silent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_silent[static_cast<int>(port)] = silent;
+}
+
+std::string LoginRoadScript::issueLoginId()
+{
+    std::string id = "lid-" + std::to_string(m_next++);
+    m_loginIds.insert(id);
+    return id;
+}
+
+void LoginRoadScript::onRequest(Port port, const Request& request,
+                                const std::function<void(const std::string&)>& reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_silent[static_cast<int>(port)])
+        return;
+    if (port == Port::Login)
+        onLogin(request, reply);
+    else
+        onGame(request, reply);
+}
+
+void LoginRoadScript::onLogin(const Request& request, const std::function<void(const std::string&)>& reply)
+{
+    switch (request.id) {
+    case kCSRegisterAnonymous: {
+        SCAnonymousLoginID msg;
+        const std::string anonymous = "anon-" + std::to_string(m_next++);
+        m_anonymousIds.insert(anonymous);
+        msg.set_id(anonymous);
+        msg.set_loginid(issueLoginId());
+        reply(frame(kSCAnonymousLoginID, msg.SerializeAsString()));
+        break;
+    }
+    case kCSLoginAnonymous: {
+        CSLoginAnonymous msg;
+        if (msg.ParseFromString(request.body) && m_anonymousIds.count(msg.id()))
+            reply(loginId(issueLoginId()));
+        else
+            reply(loginFailed(kReasonWrongNameOrPw));
+        break;
+    }
+    case kCSLoginNamePw: {
+        CSLoginNamePw msg;
+        auto it = msg.ParseFromString(request.body) ? m_accounts.find(msg.name()) : m_accounts.end();
+        if (it != m_accounts.end() && it->second == msg.pw())
+            reply(loginId(issueLoginId()));
+        else
+            reply(loginFailed(kReasonWrongNameOrPw));
+        break;
+    }
+    case kCSRegister: {
+        CSRegister msg;
+        if (!msg.ParseFromString(request.body) || m_accounts.count(msg.name())) {
+            reply(loginFailed(kReasonNameTaken));
+            break;
+        }
+        m_accounts[msg.name()] = msg.pw();
+        reply(loginId(issueLoginId()));
+        break;
+    }
+    case kCSBindName: {
+        CSBindName msg;
+        if (!msg.ParseFromString(request.body) || m_accounts.count(msg.name())) {
+            reply(loginFailed(kReasonNameTaken));
+            break;
+        }
+        m_accounts[msg.name()] = msg.pw();
+        reply(loginId(issueLoginId()));
+        break;
+    }
+    default: break;
+    }
+}
+
+void LoginRoadScript::onGame(const Request& request, const std::function<void(const std::string&)>& reply)
+{
+    auto sync = [&](const std::string& body) {
+        reply(m_compressSync ? compressedFrame(kSCSyncPlayerData, body) : frame(kSCSyncPlayerData, body));
+    };
+    if (request.id == kCSLoginId) {
+        CSLoginId msg;
+        if (msg.ParseFromString(request.body) && m_loginIds.count(msg.loginid())) {
+            // Acknowledge the login-id request before accepting it, as for any waiting request.
+            if (request.seq != 0)
+                sync(ackBody(request.seq));
+            reply(frame(kSCLoginSuccess, std::string()));
+        } else
+            reply(loginFailed(kReasonWrongNameOrPw));
+        return;
+    }
+    if (request.id == kCSRequestPlayerData) {
+        sync(playerDataBody(request.seq, m_nickname, 1700000000));
+        return;
+    }
+    if (request.seq != 0)
+        sync(ackBody(request.seq));
+}
+
+} // namespace standin

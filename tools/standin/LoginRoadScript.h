@@ -1,0 +1,48 @@
+#pragma once
+// The stand-in's scripted answers: the login road on the login port (anonymous registration
+// and login, name and password, registration, binding) and, on the game port, login by login
+// id, the player-data sync and the acknowledgement of every waiting request.
+#include "tools/standin/StandinServer.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace standin {
+
+// Sync-stream encoding (sign-and-magnitude varints, length-prefixed bytes).
+std::string syncVarint(int64_t value);
+std::string syncBytes(const std::string& bytes);
+// RequestSeqNum, BaseNickName, SysTime and SyncDataFlushOver: what a login needs.
+std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sysTime);
+std::string ackBody(uint16_t seq);
+
+class LoginRoadScript : public Script {
+public:
+    void addAccount(const std::string& name, const std::string& pw);
+    void setNickname(const std::string& nickname);
+    void setCompressSync(bool compress);
+    // Stops answering on a port (to script faults by hand).
+    void setSilent(Port port, bool silent);
+
+    void onRequest(Port port, const Request& request,
+                   const std::function<void(const std::string&)>& reply) override;
+
+private:
+    std::string issueLoginId();
+    void onLogin(const Request& request, const std::function<void(const std::string&)>& reply);
+    void onGame(const Request& request, const std::function<void(const std::string&)>& reply);
+
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_accounts;   // name to password
+    std::set<std::string> m_anonymousIds;
+    std::set<std::string> m_loginIds;
+    std::string m_nickname = "Bob";
+    bool m_compressSync = false;
+    bool m_silent[2] = {false, false};
+    int m_next = 1;
+};
+
+} // namespace standin

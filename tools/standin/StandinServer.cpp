@@ -1,0 +1,371 @@
+#include "tools/standin/StandinServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <lz4.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace standin {
+
+std::string lengthOnly(uint16_t length, const std::string& rest)
+{
+    std::string out;
+    out.push_back(static_cast<char>(length & 0xFF));
+    out.push_back(static_cast<char>(length >> 8));
+    return out + rest;
+}
+
+std::string frame(uint16_t id, const std::string& body)
+{
+    std::string head;
+    head.push_back(static_cast<char>(id & 0xFF));
+    head.push_back(static_cast<char>(id >> 8));
+    return lengthOnly(static_cast<uint16_t>(body.size() + 4), head + body);
+}
+
+std::string compressedFrame(uint16_t id, const std::string& body)
+{
+    std::string block(LZ4_compressBound(static_cast<int>(body.size())), '\0');
+    int n = LZ4_compress_default(body.data(), block.data(), static_cast<int>(body.size()),
+                                 static_cast<int>(block.size()));
+    block.resize(n > 0 ? n : 0);
+    return frame(static_cast<uint16_t>(id | 0x8000), block);
+}
+
+struct StandinServer::Conn {
+    Port port;
+    int fd = -1;
+    std::string in;
+    std::string out;
+    std::string drip;
+    bool closeAfterFlush = false;
+};
+
+StandinServer::StandinServer(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
+
+StandinServer::~StandinServer() { stop(); }
+
+namespace {
+int listenLoopback(uint16_t port, uint16_t& bound)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);   // never reachable from outside
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    bound = ntohs(addr.sin_port);
+    return fd;
+}
+} // namespace
+
+bool StandinServer::start(const Options& options)
+{
+    if (m_running)
+        return false;
+    const uint16_t wanted[2] = {options.loginPort, options.gamePort};
+    for (int i = 0; i < 2; ++i) {
+        m_listeners[i] = listenLoopback(wanted[i], m_ports[i]);
+        if (m_listeners[i] < 0) {
+            stop();
+            return false;
+        }
+    }
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        stop();
+        return false;
+    }
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void StandinServer::stop()
+{
+    if (m_running) {
+        m_running = false;
+        char c = 0;
+        (void)!::write(m_wake[1], &c, 1);
+        m_thread.join();
+    }
+    for (auto& conn : m_conns)
+        ::close(conn->fd);
+    m_conns.clear();
+    for (int& fd : m_listeners) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    for (int& fd : m_wake) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commandsDone = m_commandsQueued;
+    m_changed.notify_all();
+}
+
+void StandinServer::sendBytes(Port p, std::string bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.push_back({p, Command::Bytes, std::move(bytes)});
+    ++m_commandsQueued;
+    char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+}
+
+void StandinServer::drip(Port p, std::string bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.push_back({p, Command::Drip, std::move(bytes)});
+    ++m_commandsQueued;
+    char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+}
+
+void StandinServer::closeOrderly(Port p)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.push_back({p, Command::Close, {}});
+    ++m_commandsQueued;
+    char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+}
+
+void StandinServer::reset(Port p)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.push_back({p, Command::Reset, {}});
+    ++m_commandsQueued;
+    char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+}
+
+void StandinServer::sync()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const uint64_t target = m_commandsQueued;
+    m_changed.wait_for(lock, std::chrono::seconds(5),
+                       [&] { return m_commandsDone >= target || !m_running; });
+}
+
+std::vector<Request> StandinServer::requests(Port p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests[static_cast<int>(p)];
+}
+
+int StandinServer::accepted(Port p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_accepted[static_cast<int>(p)];
+}
+
+int StandinServer::openConnections(Port p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_open[static_cast<int>(p)];
+}
+
+bool StandinServer::waitFor(Port p, const std::function<bool(const std::vector<Request>&)>& pred,
+                            int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return pred(m_requests[static_cast<int>(p)]); });
+}
+
+StandinServer::Conn* StandinServer::newest(Port p)
+{
+    for (auto it = m_conns.rbegin(); it != m_conns.rend(); ++it) {
+        if ((*it)->port == p && !(*it)->closeAfterFlush)
+            return it->get();
+    }
+    return nullptr;
+}
+
+void StandinServer::dropConn(size_t i)
+{
+    ::close(m_conns[i]->fd);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_open[static_cast<int>(m_conns[i]->port)];
+        m_changed.notify_all();
+    }
+    m_conns.erase(m_conns.begin() + static_cast<long>(i));
+}
+
+void StandinServer::runCommands()
+{
+    for (;;) {
+        Command cmd;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_commands.empty())
+                return;
+            cmd = std::move(m_commands.front());
+            m_commands.pop_front();
+        }
+        Conn* conn = newest(cmd.port);
+        if (conn) {
+            switch (cmd.kind) {
+            case Command::Bytes: conn->out += cmd.bytes; break;
+            case Command::Drip: conn->drip += cmd.bytes; break;
+            case Command::Close: conn->closeAfterFlush = true; break;
+            case Command::Reset: {
+                linger lg{1, 0};
+                setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+                for (size_t i = 0; i < m_conns.size(); ++i) {
+                    if (m_conns[i].get() == conn) {
+                        dropConn(i);
+                        break;
+                    }
+                }
+                break;
+            }
+            case Command::Sync: break;
+            }
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_commandsDone;
+        m_changed.notify_all();
+    }
+}
+
+void StandinServer::acceptOn(int index)
+{
+    for (;;) {
+        sockaddr_in peer{};
+        socklen_t len = sizeof peer;
+        int fd = ::accept4(m_listeners[index], reinterpret_cast<sockaddr*>(&peer), &len,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        if ((ntohl(peer.sin_addr.s_addr) >> 24) != 127) {
+            ::close(fd);
+            continue;
+        }
+        auto conn = std::make_unique<Conn>();
+        conn->port = static_cast<Port>(index);
+        conn->fd = fd;
+        m_conns.push_back(std::move(conn));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_accepted[index];
+        ++m_open[index];
+        m_changed.notify_all();
+    }
+}
+
+// Answers complete frames; false when the stream is broken and the connection must go.
+void StandinServer::readFrom(Conn& conn)
+{
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::recv(conn.fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            conn.in.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0)
+            conn.closeAfterFlush = true;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            conn.closeAfterFlush = true;
+        break;
+    }
+    while (conn.in.size() >= 2) {
+        const auto* p = reinterpret_cast<const unsigned char*>(conn.in.data());
+        const size_t length = p[0] | (p[1] << 8);
+        if (length < 6) {
+            conn.in.clear();
+            conn.closeAfterFlush = true;
+            return;
+        }
+        if (conn.in.size() < length)
+            return;
+        Request req;
+        req.id = static_cast<uint16_t>(p[2] | (p[3] << 8));
+        req.seq = static_cast<uint16_t>(p[4] | (p[5] << 8));
+        req.body = conn.in.substr(6, length - 6);
+        req.raw = conn.in.substr(0, length);
+        conn.in.erase(0, length);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests[static_cast<int>(conn.port)].push_back(req);
+            m_changed.notify_all();
+        }
+        if (m_script)
+            m_script->onRequest(conn.port, req, [&conn](const std::string& bytes) { conn.out += bytes; });
+    }
+}
+
+void StandinServer::writePending(Conn& conn)
+{
+    while (!conn.out.empty()) {
+        ssize_t n = ::send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        conn.out.erase(0, static_cast<size_t>(n));
+    }
+    if (!conn.drip.empty()) {
+        if (::send(conn.fd, conn.drip.data(), 1, MSG_NOSIGNAL) == 1)
+            conn.drip.erase(0, 1);
+    }
+}
+
+void StandinServer::run()
+{
+    while (m_running) {
+        std::vector<pollfd> fds;
+        fds.push_back({m_wake[0], POLLIN, 0});
+        fds.push_back({m_listeners[0], POLLIN, 0});
+        fds.push_back({m_listeners[1], POLLIN, 0});
+        bool dripping = false;
+        for (auto& conn : m_conns) {
+            short events = POLLIN;
+            if (!conn->out.empty() || !conn->drip.empty())
+                events |= POLLOUT;
+            dripping = dripping || !conn->drip.empty();
+            fds.push_back({conn->fd, events, 0});
+        }
+        if (::poll(fds.data(), fds.size(), dripping ? 1 : 20) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & POLLIN) {
+            char drain[64];
+            while (::read(m_wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+        runCommands();
+        for (int i = 0; i < 2; ++i) {
+            if (fds[1 + i].revents & POLLIN)
+                acceptOn(i);
+        }
+        for (size_t i = 0; i < m_conns.size();) {
+            Conn& conn = *m_conns[i];
+            readFrom(conn);
+            writePending(conn);
+            if (conn.closeAfterFlush && conn.out.empty() && conn.drip.empty()) {
+                dropConn(i);
+                continue;
+            }
+            ++i;
+        }
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,113 @@
+#pragma once
+// Loopback stand-in for the login and game servers, for tests and local runs. It listens on
+// 127.0.0.1 only, records every frame the client sends, answers through a script and injects
+// faults on demand. All socket work happens on its own thread; the calls below only queue
+// commands or read what was recorded.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace standin {
+
+enum class Port { Login = 0, Game = 1 };
+
+// One client-to-server frame: message id, request sequence number and serialized request.
+struct Request {
+    uint16_t id = 0;
+    uint16_t seq = 0;
+    std::string body;
+    std::string raw;   // the whole frame as it came over the wire, length field included
+};
+
+// Builds server-to-client frames.
+std::string frame(uint16_t id, const std::string& body);
+std::string compressedFrame(uint16_t id, const std::string& body);   // bit 15 set, LZ4 block
+std::string lengthOnly(uint16_t length, const std::string& rest = std::string());
+
+class Script;
+
+class StandinServer {
+public:
+    struct Options {
+        uint16_t loginPort = 0;   // 0 picks a free port
+        uint16_t gamePort = 0;
+    };
+
+    explicit StandinServer(std::shared_ptr<Script> script);
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    bool start(const Options& options);
+    bool start() { return start(Options{}); }
+    void stop();
+    uint16_t port(Port p) const { return m_ports[static_cast<int>(p)]; }
+
+    // Commands for the newest client connection of a port, run in order on the server thread.
+    void sendBytes(Port p, std::string bytes);
+    void sendFrame(Port p, uint16_t id, const std::string& body) { sendBytes(p, frame(id, body)); }
+    void drip(Port p, std::string bytes);   // one byte per pass of the server loop
+    void closeOrderly(Port p);              // FIN
+    void reset(Port p);                     // RST: linger 0, then close
+
+    // Blocks until every queued command has run (or the server stopped).
+    void sync();
+
+    std::vector<Request> requests(Port p) const;
+    int accepted(Port p) const;
+    int openConnections(Port p) const;
+    // Waits (bounded) until the predicate over the requests of a port holds.
+    bool waitFor(Port p, const std::function<bool(const std::vector<Request>&)>& pred,
+                 int timeoutMs = 5000) const;
+
+private:
+    struct Conn;
+    struct Command {
+        Port port;
+        enum Kind { Bytes, Drip, Close, Reset, Sync } kind;
+        std::string bytes;
+    };
+
+    void run();
+    void acceptOn(int index);
+    void readFrom(Conn& conn);
+    void writePending(Conn& conn);
+    void runCommands();
+    Conn* newest(Port p);
+    void dropConn(size_t i);
+
+    std::shared_ptr<Script> m_script;
+    int m_listeners[2] = {-1, -1};
+    uint16_t m_ports[2] = {0, 0};
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::deque<Command> m_commands;
+    uint64_t m_commandsQueued = 0;
+    uint64_t m_commandsDone = 0;
+    std::vector<Request> m_requests[2];
+    int m_accepted[2] = {0, 0};
+    int m_open[2] = {0, 0};
+
+    std::vector<std::unique_ptr<Conn>> m_conns;   // server thread only
+};
+
+// Answers requests. Runs on the server thread; `reply` queues bytes on the same connection.
+class Script {
+public:
+    virtual ~Script() = default;
+    virtual void onRequest(Port port, const Request& request,
+                           const std::function<void(const std::string&)>& reply) = 0;
+};
+
+} // namespace standin

@@ -1,0 +1,69 @@
+// velm_standin: the loopback stand-in for the login and game servers.
+//   velm_standin [--login-port N] [--game-port N] [--nickname NAME] [--account NAME:PW]...
+#include "tools/standin/LoginRoadScript.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+bool parsePort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 10);
+    if (!*text || *end || value > 65535)
+        return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto script = std::make_shared<standin::LoginRoadScript>();
+    standin::StandinServer::Options options;
+    options.loginPort = 2001;
+    options.gamePort = 2002;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--login-port" && hasValue && parsePort(argv[i + 1], options.loginPort)) {
+            ++i;
+        } else if (arg == "--game-port" && hasValue && parsePort(argv[i + 1], options.gamePort)) {
+            ++i;
+        } else if (arg == "--nickname" && hasValue) {
+            script->setNickname(argv[++i]);
+        } else if (arg == "--account" && hasValue && std::strchr(argv[i + 1], ':')) {
+            const std::string account = argv[++i];
+            const size_t colon = account.find(':');
+            script->addAccount(account.substr(0, colon), account.substr(colon + 1));
+        } else {
+            std::fprintf(stderr,
+                         "usage: velm_standin [--login-port N] [--game-port N] [--nickname NAME] "
+                         "[--account NAME:PW]...\n");
+            return 2;
+        }
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    standin::StandinServer server(script);
+    if (!server.start(options)) {
+        std::fprintf(stderr, "velm_standin: cannot listen on 127.0.0.1:%u/%u\n", options.loginPort,
+                     options.gamePort);
+        return 1;
+    }
+    std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u\n", server.port(standin::Port::Login),
+                server.port(standin::Port::Game));
+    std::fflush(stdout);
+    while (!g_stop)
+        pause();
+    server.stop();
+    return 0;
+}

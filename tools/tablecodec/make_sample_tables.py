@@ -1,0 +1,644 @@
+#!/usr/bin/env python3
+"""Writes the sample table set (all 42 tables as CSV), its map files and the effect
+files that loading checks. The data is small but consistent: every id that one table
+names in another exists. Usage: make_sample_tables.py [assets dir]"""
+import os
+import struct
+import sys
+import zlib
+
+SCHEMA = [
+    ('functionopen', 'FUNCTIONID,CONDITIONS,FUNCTION', 'sis'),
+    ('vipprerogative', 'VIPID,PRICE,DIAMOND,GOLD,BUYPOWER,BUYGOLD,DUNGEON1,DUNGEON2,TOWER,RANDOM,ARENA,GROUP', 'iiiiiiiiiiii'),
+    ('vip', 'VIPID,PRICE,PASS,SWEEP,DIAMOND,GOLD,BUYPOWER,BUYGOLD,DUNGEON1,DUNGEON2,TOWER,RANDOM,ARENA,GROUP', 'iiiiiiiiiiiiii'),
+    ('playerlvup', 'LVUPID,LV,TEXT1,TEXT2,TEXT3', 'iisss'),
+    ('towerdisplay', 'TOWERDISPLAYID,MAPID,LONGSCENCE,LITTLESCENCE,ENEMY1,ENEMY2,ENEMY3,ENEMY4,ENEMY5,ENEMY6', 'iissiiiiii'),
+    ('charge', 'CHARGEID,POSITION,RMB,DIAMOND,LISTNAME,ICON,LISTDES,TYPE,REALDIAMOND,DIAMOND1,LISTDES1', 'iiiisssiiis'),
+    ('ramdonbattlec', 'RANDOMBATTLEID,MAP,PLAYERGRADE,NAME,DES,BG,BATTLEBG,MONSTER1,MONSTER2,MONSTER3,MONSTER4,MONSTER5,REWORD1,REWORD2,REWORD3,REWORD4,REWORD5', 'iiissssiiiiiiiiii'),
+    ('newguide', 'GUIDEID,TRIGGERTYPE,TRIGGERPARA,CONDITIONTYPE,CONDITIONPARA1,CONDITIONPARA2,CONDITIONPARA3,RESULTTYPE,RESULTPARA1,RESULTPARA2,RESULTPARA3,RESULTPARA4,RESULTPARA5,RESULTPARA6,REMARK1,REMARK2', 'iisiiiiisiiiiiss'),
+    ('heroexp', 'LEVEL,D,C,B,A,S', 'iiiiii'),
+    ('optional', 'NUMBER,DES,VALUE', 'isi'),
+    ('herotrain', 'NUMBER,JOB,LEVEL,ITEMID,COUNT', 'iiiii'),
+    ('magictrain', 'MAGIC,MAGICLEVEL,ITEMID,COUNT', 'iiii'),
+    ('task', 'ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS', 'iisiiiisiiissiiiiss'),
+    ('item', 'ID,NAME,RESOURCES', 'iss'),
+    ('servantmodel', 'ID,NAME,HEAD,MODEL,SOUND,DIRECTION,STARTATTACKTIME1,STARTATTACKTIME2,TONE,JOB,HEIGHT,OFSIZE', 'issssiiiiiis'),
+    ('hero', 'ID,MODEL,NAME,EGG1,EGG2,EGG3,TITLE,TEXT,ATTACK,SKILL,CAPTAIN1,CAPTAIN2,SLOT,INSLOT1,INSLOT2,GEM1,GEM2,GEM3,GEM4,EVA1,EVA2,EVA3,EVA4,EVA5,HP1,HP2,ATK1,ATK2,DEF1,DEF2,LVHP1,LVHP2,LVATK1,LVATK2,LVDEF1,LVDEF2,FREE,RED,BLUE,YELLOW,EXP,MONEY', 'iisiiissiiiiiiiiiiisssssiiiiiiiiiiiiiiiiii'),
+    ('singlemonster', 'ID,NAME,MODEL,ATTACK,SKILL,CAPTAIN1,CAPTAIN2,SLOT,RANDOMSKILL1,RANDOMSKILL2,RANDOMSKILL3,RANDOMSKILL4,ATK,HP,GEM1,FREE,RED,BLUE,YELLOW', 'isiiisiiiiiiiiiiiii'),
+    ('arena', 'ID,FIGHT1,FIGHT2,ARENA,RING,SCORE1,PRESTIGE1,SCORE2,PRESTIGE2,SCORE3,PRESTIGE3,SCORE4,PRESTIGE4,PRESTIGE,TIME,MONEY1,MONEY2,SCORE5', 'iiiiiiiiiiiiiiiiii'),
+    ('buff', 'ID,TEXT,LAST,EXCLUSION,SPECIAL,ATTACKX,ATTACKY,ATTACKTIME,SPECIALTYPE,BLOW,BLOWTYPE,BLOWX,BLOWY,BLOWTIME,TYPE,EFFECT,MUN,ROUND,ACT,X,Y,SOLOORNOT,BUFFMUSIC', 'isiisiiiisiiiiiiiiiiiis'),
+    ('checkpoint', 'ID,NAME,TEXT,CHAPTER,POINT,SCENCE,LITTLESCENCE,FORMATION11,FORMATION12,FORMATION13,FORMATION14,FORMATION15,FORMATION16,FORMATION17,FORMATION18,FORMATION19,FORMATION10,SIGN11,SIGN12,SIGN13,SIGN14,FORMATION21,FORMATION22,FORMATION23,FORMATION24,FORMATION25,FORMATION26,FORMATION27,FORMATION28,FORMATION29,FORMATION20,SIGN21,SIGN22,SIGN23,SIGN24,FORMATION31,FORMATION32,FORMATION33,FORMATION34,FORMATION35,FORMATION36,FORMATION37,FORMATION38,FORMATION39,FORMATION30,SIGN31,SIGN32,SIGN33,SIGN34,PHY,ONE1,ONE2,ONE3,ONE4,REWARD11,REWARDNUM11,REWARDRATE11,REWARD12,REWARDNUM12,REWARDRATE12,REWARD13,REWARDNUM13,REWARDRATE13,REWARD14,REWARDNUM14,REWARDRATE14,EXP1,MONEY1,TWO1,TWO2,TWO3,TWO4,REWARD21,REWARDNUM21,REWARDRATE21,REWARD22,REWARDNUM22,REWARDRATE22,REWARD23,REWARDNUM23,REWARDRATE23,REWARD24,REWARDNUM24,REWARDRATE24,EXP2,MONEY2,THREE1,THREE2,THREE3,THREE4,REWARD31,REWARDNUM31,REWARDRATE31,REWARD32,REWARDNUM32,REWARDRATE32,REWARD33,REWARDNUM33,REWARDRATE33,REWARD34,REWARDNUM34,REWARDRATE34,EXP3,MONEY3,MONSTER,BEFORE1,BEFORE2,BEFORE3,BEFORE4,BEFORE5,BEFORE6,BEFORE7,BEFORE8,BEFORE9,BEFORE10,AFTER1,AFTER2,AFTER3,AFTER4,AFTER5,AFTER6,AFTER7,AFTER8,AFTER9,AFTER10', 'issiissiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii'),
+    ('map', 'ID,TEXT,SCENE,TYPE,CHAPTER,POINT,CLASS,NAME,COORDINATE1,COORDINATE2,PICTURE,FIND,DATE,DES', 'issiiiisiisiss'),
+    ('dan', 'ID,NAME,PICTURE,LEVEL,PRESTIGE,GOLD,PASS,DEKARON1,DEKARON2,DEKARON3,DEKARON4,DEKARON5,DEKARON6,TIME,NUMBER,PRICE1,PRICE2,PRICE3,LIMIT,MONEY,JEWEL,HP,ATK', 'issiiiiiiiiiiiiiiiiiiii'),
+    ('egg', 'ID,NAME,COIN,MONEY1,MONEY2,NUMBER0,WEIGHT0,NUMBER1,WEIGHT1,NUMBER2,WEIGHT2,NUMBER3,WEIGHT3,NUMBER4,WEIGHT4,REFRESH1,REFRESH2,EXTRACT1,EXTRACT2,TIME1,TIME2', 'isiiiiiiiiiiiiiiiiiii'),
+    ('fight', 'ID,NAME,NUM', 'isi'),
+    ('guideid', 'ID,SENTENCE,MODEL,SOUND', 'isss'),
+    ('jfshop', 'ID,MONEY,TEXT,REWARD1,REWARD2,REWARD3', 'iisiii'),
+    ('jtshop', 'ID,HERO1,HERO2,HERO3,HERO4,HERO5,HERO6,HERO7,HERO8,HERO9,HERO10,HERO11,HERO12,HERO13,HERO14,HERO15,HERO16,HERO17,HERO18,HERO19,HERO20,HERO21,HERO22,HERO23,HERO24,HERO25,HERO26,HERO27,HERO28,HERO29,HERO30,HERO31,HERO32,HERO33,HERO34,HERO35,HERO36,HERO37,HERO38,HERO39,HERO40,HERO41,HERO42,MONEY', 'iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii'),
+    ('legion', 'LV,LV1,TO1,LV2,TO2,LV3,TO3,LV4,TO4,LV5,TO5,LV6,TO6,LV7,TO7,LV8,TO8,LV9,TO9,LV10,TO101,TO102', 'iiiiiiiiiiiiiiiiiiiiii'),
+    ('magic', 'ID,NAME,CLASS,LEVEL,LIMIT,SCRIPT,ATT,SIGN,SKILL,CONSUME1,CONSUME2,CD,FORMULA1,FORMULA2,FORMULA3,MONEY1,MONEY2,CHANCE', 'isiiisiiiiiiiiiiii'),
+    ('master', 'LV,EXP,PHY,REPLY1,REPLY2,NUM,DEP,ALT,SKILL,SIGN,FIREND,FETCHPHY,GIVEPHY,PHY', 'iiiiiiiiiiiiii'),
+    ('money', 'ID,TEXT,UPDOWN,COIN,NUMBER,LIMIT,COUNT', 'isiiiii'),
+    ('monster', 'ID,NAME,CLASS,MONSTER,FORMATION1,FORMATION2,FORMATION3,FORMATION4,FORMATION5,FORMATION6,FORMATION7,FORMATION8,FORMATION9,FORMATION10,SIGN1,SIGN2,SIGN3,SIGN4,PHY,EXP,MONEY,REWARD1,REWARDNUM1,REWARDRATE1,REWARD2,REWARDNUM2,REWARDRATE2,REWARD3,REWARDNUM3,REWARDRATE3,REWARD4,REWARDNUM4,REWARDRATE4', 'isiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii'),
+    ('name', 'ID,NAME,SIGN', 'isi'),
+    ('portal', 'ID,MAP,TARGET,COORDINATE1,COORDINATE2,PICTURE', 'iiiiis'),
+    ('randomskill', 'HEROID,RANDOMSKILL1,RANDOMSKILL2,RANDOMSKILL3,RANDOMSKILL4,RANDOMSKILL5,RANDOMSKILL6,RANDOMSKILL7,RANDOMSKILL8,RANDOMSKILL9,RANDOMSKILL10,RANDOMSKILL11,RANDOMSKILL12,RANDOMSKILL13,RANDOMSKILL14,RANDOMSKILL15', 'iiiiiiiiiiiiiiii'),
+    ('skill', 'ID,NAME,TEXT,CLASS,LV,ICON,RANDOM,EXCLUSION,DISTANCE,TONE,GOAL,BUFF,TIME,ODDS,ACT,SON,DISPLAY', 'issiisiiiiiiiisii'),
+    ('text', 'ID,SCRIPT', 'is'),
+    ('train', 'SEAT,RANK,PRICE,TIME,GRASP,RELIEVE,EXP,MONEY1,MONEY2,MONEY3,MONEY4,MONEY5', 'iiiiiiiiiiii'),
+    ('uitext', 'ID,SCRIPT', 'ss'),
+    ('firstfightservant', 'SEAT,INDEXID,RANDOMSKILL1,RANDOMSKILL2,RANDOMSKILL3,RANDOMSKILL4,GEM,ATK,DEF,HP', 'iiiiiiiiii'),
+    ('firstfightrune', 'ID,MAGIC1,MAGIC2,MAGIC3,MAGIC4', 'iiiii'),
+    ('town', 'ID,TEXT,PICTURECLOSED,PICTUREOPEN', 'isss'),
+]
+
+
+def header_of(name):
+    for n, cols, types in SCHEMA:
+        if n == name:
+            return cols.split(','), types
+    raise KeyError(name)
+
+
+TABLES = {}
+
+
+def table(name):
+    def wrap(fn):
+        TABLES[name] = fn
+        return fn
+    return wrap
+
+
+def row(name, **values):
+    """One row as a list in column order; every column must be given."""
+    cols, _ = header_of(name)
+    missing = [c for c in cols if c not in values]
+    extra = [k for k in values if k not in cols]
+    if missing or extra:
+        raise ValueError(f'{name}: missing {missing} extra {extra}')
+    return [values[c] for c in cols]
+
+
+def filled(name, key_values, default=0):
+    """A row where unnamed int columns take `default` and unnamed text columns "nil"."""
+    cols, types = header_of(name)
+    values = {}
+    for c, t in zip(cols, types):
+        values[c] = key_values.get(c, 'nil' if t == 's' else default)
+    unknown = [k for k in key_values if k not in cols]
+    if unknown:
+        raise ValueError(f'{name}: unknown columns {unknown}')
+    return [values[c] for c in cols]
+
+
+# ---- ids shared between tables -------------------------------------------------------
+HEROES = [900001 + i for i in range(6)]
+MONSTERS = [100001 + i for i in range(8)]
+ITEMS = [1000001 + i for i in range(10)]
+RUNES = [101, 102, 103, 104, 105, 201, 202, 301, 302, 401]
+RUNE_SIGNS = {101: 1, 102: 2, 103: 3, 104: 4, 105: 5, 201: 11, 202: 12, 301: 21, 302: 22, 401: 6}
+MASTER_MAX = 20
+
+
+def hero_skill(h, k):  # k: 1 attack, 2 active, 3 captain, 4 passive, 5 random
+    return 1000 + (h - 1) * 5 + k
+
+
+@table('functionopen')
+def _():
+    return [filled('functionopen', dict(FUNCTIONID='arena', CONDITIONS=10, FUNCTION='open_arena')),
+            filled('functionopen', dict(FUNCTIONID='tower', CONDITIONS=15, FUNCTION='open_tower'))]
+
+
+@table('vipprerogative')
+def _():
+    return [filled('vipprerogative', dict(VIPID=v, PRICE=v * 100, DIAMOND=v * 10, GOLD=v * 1000), default=v)
+            for v in (0, 1)]
+
+
+@table('vip')
+def _():
+    cols, _ = header_of('vip')
+    rows = []
+    for v in range(4):
+        values = {c: v * 100 + i for i, c in enumerate(cols)}
+        values['VIPID'] = v
+        rows.append(row('vip', **values))
+    return rows
+
+
+@table('playerlvup')
+def _():
+    rows = []
+    ids = [1, 3, 6, 7, 11, 12, 23, 29, 35, 40]
+    extra = [2, 4, 5, 8, 9, 10, 13, 14, 15, 16, 17]
+    for n, i in enumerate(sorted(ids + extra)):
+        lv = min(2 + n, MASTER_MAX)
+        rows.append(row('playerlvup', LVUPID=i, LV=lv, TEXT1=f'等级{lv}开启', TEXT2='nil' if i == 3 else f'奖励{i}',
+                        TEXT3='恭喜升级'))
+    rows[-1][1] = rows[-2][1]  # two rows at one level
+    return rows
+
+
+@table('towerdisplay')
+def _():
+    return [row('towerdisplay', TOWERDISPLAYID=10, MAPID=1, LONGSCENCE='tower_long_1.png', LITTLESCENCE='tower_small_1.png',
+                ENEMY1=100001, ENEMY2=100002, ENEMY3=-1, ENEMY4=100003, ENEMY5=-1, ENEMY6=-1),
+            row('towerdisplay', TOWERDISPLAYID=20, MAPID=3, LONGSCENCE='tower_long_2.png', LITTLESCENCE='tower_small_2.png',
+                ENEMY1=100004, ENEMY2=100005, ENEMY3=100006, ENEMY4=100007, ENEMY5=100008, ENEMY6=-1)]
+
+
+@table('charge')
+def _():
+    ids = [928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842]
+    limited = {928376494, 928380201, 928376653}
+    rows = []
+    for pos, cid in enumerate(ids, start=1):
+        rows.append(row('charge', CHARGEID=cid, POSITION=pos, RMB=pos * 6, DIAMOND=pos * 60, LISTNAME=f'钻石包{pos}',
+                        ICON=f'charge_{pos}.png', LISTDES='nil' if pos == 1 else f'购买{pos * 60}钻石', TYPE=1,
+                        REALDIAMOND=pos * 66, DIAMOND1=pos * 6,
+                        LISTDES1='限购一次' if cid in limited else 'nil'))
+    return rows
+
+
+@table('ramdonbattlec')
+def _():
+    def r(i, m):
+        return row('ramdonbattlec', RANDOMBATTLEID=i, MAP=m, PLAYERGRADE=10 * i, NAME=f'随机战{i}', DES='挑战强敌',
+                   BG='bg_random.png', BATTLEBG='bg_battle_1.png', MONSTER1=100001, MONSTER2=100002,
+                   MONSTER3=-1, MONSTER4=100004, MONSTER5=-1, REWORD1=1000001, REWORD2=1000002, REWORD3=-1,
+                   REWORD4=-1, REWORD5=-1)
+    return [r(1, 4), r(2, 4), r(3, -1)]
+
+
+@table('newguide')
+def _():
+    def g(i, trig, ctype, c1, c2, c3, rtype, r1, module, step):
+        return row('newguide', GUIDEID=i, TRIGGERTYPE=1, TRIGGERPARA=trig, CONDITIONTYPE=ctype, CONDITIONPARA1=c1,
+                   CONDITIONPARA2=c2, CONDITIONPARA3=c3, RESULTTYPE=rtype, RESULTPARA1=r1, RESULTPARA2=0,
+                   RESULTPARA3=0, RESULTPARA4=0, RESULTPARA5=module, RESULTPARA6=step, REMARK1='nil', REMARK2='nil')
+    return [g(1, 'GameMainScene', 0, 0, 0, 0, 1, '欢迎来到游戏', 1, 1),
+            g(2, 'GameMainScene', 1, 0, 1, 1, 2, 'btn_battle', 1, 2),
+            g(3, 'mainscene_1.json', 1, 0, 1, 2, 2, 'btn_hero', 1, 3),
+            g(4, 'mainscene_1.json', 2, 1, 1, 0, 1, '任务完成', 2, 1),
+            g(5, 'GameMainScene', 2, 1, 2, 0, 2, 'btn_task', 2, 2)]
+
+
+@table('heroexp')
+def _():
+    return [row('heroexp', LEVEL=lv, D=lv * 10, C=lv * 12, B=lv * 15, A=lv * 20, S=lv * 30) for lv in range(1, MASTER_MAX)]
+
+
+@table('optional')
+def _():
+    numbers = [1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 19, 20, 21, 22, 23, 24, 25, 26]
+    values = {1: 6, 2: 3, 3: 10, 4: 3, 5: 12, 6: 5, 8: 4, 10: 20, 11: 10, 12: 100, 13: 30, 14: 10, 15: 120, 19: 1,
+              20: 1000, 21: 2000, 22: 3000, 23: 20, 24: 50, 25: 10, 26: 20}
+    return [row('optional', NUMBER=n, DES=f'option{n}', VALUE=values[n]) for n in numbers]
+
+
+@table('herotrain')
+def _():
+    rows, number = [], 1
+    for job in range(1, 8):
+        for level in range(1, 4):
+            item = ITEMS[(job + level) % 4]
+            if job == 1 and level == 1:
+                item = -1
+            if job == 2 and level == 2:
+                item = rows[-1][3]  # two rows of one job with the same item
+            rows.append(row('herotrain', NUMBER=number, JOB=job, LEVEL=level, ITEMID=item, COUNT=level * 2))
+            number += 1
+    return rows
+
+
+@table('magictrain')
+def _():
+    return [row('magictrain', MAGIC=m, MAGICLEVEL=lv, ITEMID=ITEMS[lv], COUNT=lv * 3)
+            for m, lv in [(101, 1), (102, 2), (103, 3), (104, 4), (201, 1), (301, 1)]]
+
+
+@table('task')
+def _():
+    def t(i, ttype, ctype, p1, reward2, num2, target, icon='nil'):
+        return row('task', ID=i, EXID=0, ICON=icon, OPENRANK1=1, OPENRANK2=99, TASKTPYE=ttype, CONDITIONTYPE=ctype,
+                   DESCRIBEOFTASK=f'任务描述{i}', TASKPARA1=p1, TASKPARA2=0, TASKPARA3=0, TASKNAME=f'任务{i}',
+                   TASKDESCRIPITION=f'完成任务{i}', REWARD1=1000001, NUM1=100, REWARD2=reward2, NUM2=num2,
+                   TARGET=target, REMARKS='nil')
+    return [t(1, 1, 1, 101, 1000002, 1, '0', 'task_1.png'), t(2, 1, 2, 5, 1000003, 2, '1'),
+            t(3, 2, 3, 10, 1000005, 900002, '0'), t(4, 2, 6, 3, 1000004, 1, '1'),
+            t(5, 1, 10, 1, 1000006, 1, '0'), t(6, 2, 11, 2, 1000007, 1, '1'),
+            t(7, 1, 14, 1, 1000008, 1, '0'), t(8, 2, 99, 0, 1000009, 1, '1')]
+
+
+@table('item')
+def _():
+    return [row('item', ID=i, NAME=f'道具{n + 1}', RESOURCES=f'item_{n + 1}.png') for n, i in enumerate(ITEMS)]
+
+
+@table('servantmodel')
+def _():
+    return [row('servantmodel', ID=m, NAME=f'模型{m}', HEAD=f'head_{m}.png', MODEL=f'char_{m}', SOUND=f'voice_{m}.mp3',
+                DIRECTION=m % 2, STARTATTACKTIME1=100 + m, STARTATTACKTIME2=200 + m, TONE=(m - 1) % 5,
+                JOB=(m - 1) % 7 + 1, HEIGHT=100 + m, OFSIZE='1') for m in range(1, 15)]
+
+
+@table('hero')
+def _():
+    rows = []
+    for h, hid in enumerate(HEROES, start=1):
+        hp2 = 500 if h == 1 else 500 + 50 * h
+        rows.append(row('hero', ID=hid, MODEL=h, NAME=f'英雄{h}', EGG1=1, EGG2=0, EGG3=0, TITLE=f'称号{h}', TEXT=f'介绍{h}',
+                        ATTACK=hero_skill(h, 1), SKILL=hero_skill(h, 2), CAPTAIN1=hero_skill(h, 3),
+                        CAPTAIN2=hero_skill(h, 4), SLOT=3, INSLOT1=min(h - 1, 5), INSLOT2=5,
+                        GEM1=h % 3, GEM2=1, GEM3=2, GEM4=0,
+                        EVA1='A', EVA2='B', EVA3='C', EVA4='D', EVA5='E', HP1=500, HP2=hp2, ATK1=100, ATK2=100 + 10 * h,
+                        DEF1=20, DEF2=30, LVHP1=10, LVHP2=20, LVATK1=5, LVATK2=8, LVDEF1=1, LVDEF2=2, FREE=0,
+                        RED=h, BLUE=h + 1, YELLOW=h + 2, EXP=100 * h, MONEY=50 * h))
+    return rows
+
+
+@table('singlemonster')
+def _():
+    rows = []
+    for n, mid in enumerate(MONSTERS):
+        randoms = [1031 + (n % 4), 0, -1, 1036] if n % 2 else [1032, 1033, 0, -1]
+        rows.append(row('singlemonster', ID=mid, NAME=f'怪物{n + 1}', MODEL=7 + n, ATTACK=1031 + (n % 2),
+                        SKILL=1033 + (n % 3), CAPTAIN1='nil', CAPTAIN2=-1, SLOT=2, RANDOMSKILL1=randoms[0],
+                        RANDOMSKILL2=randoms[1], RANDOMSKILL3=randoms[2], RANDOMSKILL4=randoms[3], ATK=80 + 10 * n,
+                        HP=400 + 50 * n, GEM1=n % 4 + 1, FREE=0, RED=n, BLUE=n, YELLOW=n))
+    return rows
+
+
+@table('arena')
+def _():
+    cols, _ = header_of('arena')
+    rows = []
+    for n, i in enumerate([5, 7, 9]):
+        values = {c: (n + 1) * 10 for c in cols}
+        values.update(ID=i, MONEY1=600 // (n + 1), MONEY2=25 * (n + 1))
+        rows.append(row('arena', **values))
+    return rows
+
+
+BUFF_EFFECTS = [1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 15, 16, 17, 18, 19, 1, 2, 11, 1]
+
+
+@table('buff')
+def _():
+    rows = []
+    for i, effect in enumerate(BUFF_EFFECTS, start=1):
+        special, stype, blow, btype = 'nil', 0, 'nil', 0
+        if i == 1:
+            special, stype = 'fire', 1
+        elif i == 2:
+            special, stype, blow, btype = 'slash', 2, 'spark', 3
+        elif i == 3:
+            special, stype = 'arrow', 4
+        rows.append(row('buff', ID=i, TEXT=f'效果{i}', LAST=0, EXCLUSION=0, SPECIAL=special, ATTACKX=0, ATTACKY=0,
+                        ATTACKTIME=0, SPECIALTYPE=stype, BLOW=blow, BLOWTYPE=btype, BLOWX=0, BLOWY=0, BLOWTIME=0,
+                        TYPE=i % 2, EFFECT=effect, MUN=10 + i, ROUND=2 if effect in (5, 6) else 0, ACT=0, X=0, Y=0,
+                        SOLOORNOT=i % 2, BUFFMUSIC='nil'))
+    return rows
+
+
+def buff_of_effect(effect):
+    return BUFF_EFFECTS.index(effect) + 1
+
+
+@table('checkpoint')
+def _():
+    cols, types = header_of('checkpoint')
+    rows = []
+    for chapter in (1, 2):
+        for point in (1, 2, 3):
+            cid = chapter * 100 + point
+            v = {c: 0 for c, t in zip(cols, types) if t == 'i'}
+            v.update(ID=cid, NAME=f'关卡{chapter}-{point}', TEXT=f'第{chapter}章', CHAPTER=chapter, POINT=point,
+                     SCENCE=f'scene_{chapter}.png', LITTLESCENCE=f'scene_small_{chapter}.png', PHY=6)
+            for star in (1, 2, 3):
+                slots = [MONSTERS[(cid + star + k) % 8] for k in range(6)] + [-1, -1, -1, 0]
+                if cid == 101 and star == 1:
+                    slots[0] = -1  # figure taken from the second slot
+                if cid == 102 and star == 3:
+                    slots = [HEROES[0], -1, 0, MONSTERS[1], -1, -1, -1, -1, -1, -1]
+                for k, value in enumerate(slots[:9], start=1):
+                    v[f'FORMATION{star}{k}'] = value
+                v[f'FORMATION{star}0'] = slots[9]
+                signs = [RUNES[(cid + star) % 10], -1, RUNES[(cid + star + 3) % 10], -1]
+                for k, value in enumerate(signs, start=1):
+                    v[f'SIGN{star}{k}'] = value
+                rewards = [ITEMS[point], HEROES[chapter], -1, ITEMS[star]]
+                for k, value in enumerate(rewards, start=1):
+                    v[f'REWARD{star}{k}'] = value
+                    v[f'REWARDNUM{star}{k}'] = 1
+                    v[f'REWARDRATE{star}{k}'] = 500
+                v[f'EXP{star}'] = 10 * cid * star
+                v[f'MONEY{star}'] = 20 * cid * star
+                for k in range(1, 5):
+                    v[f"{['ONE', 'TWO', 'THREE'][star - 1]}{k}"] = k
+            v['MONSTER'] = MONSTERS[point]
+            rows.append(row('checkpoint', **v))
+    return rows
+
+
+MAPS = [  # id, type, chapter, point, file
+    (1, 1, 1, 1, 'map/tower1_1.tmx'),
+    (2, 1, 1, 2, 'map/tower1_2.tmx'),
+    (3, 1, 2, 1, 'map/tower2_1.tmx'),
+    (4, 2, 0, 0, 'map/dan_1.tmx'),
+    (5, 2, 0, 0, 'map/dan_2.tmx'),
+]
+
+
+@table('map')
+def _():
+    return [row('map', ID=i, TEXT=f'地图{i}', SCENE=f'battle_bg_{i}.png', TYPE=t, CHAPTER=c, POINT=p, CLASS=0, NAME=f,
+                COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'描述{i}') for i, t, c, p, f in MAPS]
+
+
+@table('dan')
+def _():
+    rows = []
+    for i in range(1, 11):
+        rows.append(row('dan', ID=i, NAME=f'段位{i}', PICTURE=f'dan_{i}.png', LEVEL=i * 5, PRESTIGE=i * 100, GOLD=i * 1000,
+                        PASS=[101, 102, 103, 201, 202, 203][(i - 1) % 6], DEKARON1=4, DEKARON2=5 if i % 2 else -1,
+                        DEKARON3=-1, DEKARON4=-1, DEKARON5=-1, DEKARON6=-1, TIME=600, NUMBER=5, PRICE1=20, PRICE2=10,
+                        PRICE3=50, LIMIT=10, MONEY=100 * i, JEWEL=i, HP=155, ATK=100 + i))
+    return rows
+
+
+@table('egg')
+def _():
+    cols, _ = header_of('egg')
+    rows = []
+    for i, name in [(1, '金币蛋'), (2, '钻石蛋'), (3, '友情蛋')]:
+        values = {c: i for c in cols}
+        values.update(ID=i, NAME=name, MONEY1=10 * i, MONEY2=90 * i)
+        rows.append(row('egg', **values))
+    return rows
+
+
+@table('fight')
+def _():
+    weights = {1: 1, 2: 10, 3: 5, 11: 2, 12: 3, 13: 4, 14: 5, 15: 6}
+    return [row('fight', ID=i, NAME=f'weight{i}', NUM=n) for i, n in weights.items()]
+
+
+@table('guideid')
+def _():
+    return [row('guideid', ID=i, SENTENCE=f'引导语{i}', MODEL=f'char_{i}', SOUND='nil') for i in (1, 2)]
+
+
+@table('jfshop')
+def _():
+    return [row('jfshop', ID=i, MONEY=100 * i, TEXT=f'积分奖励{i}', REWARD1=ITEMS[i], REWARD2=-1, REWARD3=-1)
+            for i in range(1, 6)]
+
+
+@table('jtshop')
+def _():
+    rows = []
+    for i in (1, 2):
+        values = {f'HERO{k}': 0 for k in range(1, 43)}
+        values.update(HERO1=HEROES[0], HERO2=0, HERO3=HEROES[1], HERO4=-1, HERO5=HEROES[i + 1])
+        values.update(ID=i, MONEY=500 * i)
+        rows.append(row('jtshop', **values))
+    return rows
+
+
+@table('legion')
+def _():
+    cols, _ = header_of('legion')
+    rows = []
+    for lv in range(1, 11):
+        values = {c: lv for c in cols}
+        values.update(LV=lv, LV1=1000 * lv, TO1=20 + 5 * lv)
+        rows.append(row('legion', **values))
+    return rows
+
+
+@table('magic')
+def _():
+    rows = []
+    for n, rid in enumerate(RUNES):
+        cls, level = rid // 100, rid % 100
+        rows.append(row('magic', ID=rid, NAME=f'符文{rid}', CLASS=cls, LEVEL=level, LIMIT=0, SCRIPT=f'符文说明{rid}', ATT=0,
+                        SIGN=RUNE_SIGNS[rid], SKILL=1041 + n, CONSUME1=cls % 3 + 1, CONSUME2=2 + level, CD=0,
+                        FORMULA1=2 if level == 1 else (1 if n % 2 else 3), FORMULA2=6 + n % 3, FORMULA3=5 * level,
+                        MONEY1=100 * level, MONEY2=200 * level, CHANCE=1000 - 150 * level))
+    return rows
+
+
+@table('master')
+def _():
+    rows = []
+    for lv in range(1, MASTER_MAX + 1):
+        # master.csv names PHY twice (stamina cap, then a second value), so it is built by position
+        rows.append([lv, 100 * lv, 50 + lv, 1, 6, lv, 4 if lv < 10 else 5, 1,
+                     6 if lv == MASTER_MAX else min(4, 1 + lv // 5), min(4, 1 + lv // 5), 20, 5, 5, lv])
+    return rows
+
+
+@table('money')
+def _():
+    return [row('money', ID=i, TEXT=f'价格{i}', UPDOWN=0, COIN=i * 10, NUMBER=i, LIMIT=i * 100 if i >= 8 else 0,
+                COUNT=5 if i in (5, 6) else 0) for i in range(1, 11)]
+
+
+@table('monster')
+def _():
+    rows = []
+    for n in range(6):
+        gid = 500001 + n
+        formation = [MONSTERS[(n + k) % 8] for k in range(5)] + [-1] * 5
+        if n == 1:
+            formation[0], formation[1] = 0, HEROES[2]
+        v = {f'FORMATION{k}': formation[k - 1] for k in range(1, 11)}
+        v.update({f'SIGN{k}': (RUNES[(n + k) % 10] if k % 2 else -1) for k in range(1, 5)})
+        for k in range(1, 5):
+            v.update({f'REWARD{k}': ITEMS[k] if k < 3 else -1, f'REWARDNUM{k}': 1, f'REWARDRATE{k}': 300})
+        v.update(ID=gid, NAME=f'怪物组{n + 1}', CLASS=1, MONSTER=formation[1] if n == 1 else formation[0], PHY=4,
+                 EXP=30 + n, MONEY=50 + n)
+        rows.append(row('monster', **v))
+    return rows
+
+
+SYLLABLES = ['安', '柏', '晨', '丹', '恩', '芳', '歌', '华', '佳', '凯', '岚', '明', '宁', '鹏', '琪', '然', '思', '婷',
+             '伟', '欣', '雅', '泽']
+
+
+@table('name')
+def _():
+    return [row('name', ID=i, NAME=SYLLABLES[i % len(SYLLABLES)] + SYLLABLES[(i * 7) % len(SYLLABLES)],
+                SIGN=0 if i <= 148 else (1 if i <= 271 else 2)) for i in range(1, 372)]
+
+
+PORTALS = [(800001, 1, 2, 0, 0), (800002, 2, 2, 3, 2), (800003, 3, 1, 0, 0)]
+
+
+@table('portal')
+def _():
+    return [row('portal', ID=i, MAP=m, TARGET=t, COORDINATE1=x, COORDINATE2=y, PICTURE='portal.png')
+            for i, m, t, x, y in PORTALS]
+
+
+@table('randomskill')
+def _():
+    rows = []
+    for h, hid in enumerate(HEROES, start=1):
+        skills = {f'RANDOMSKILL{k}': 1001 + ((h * 3 + k) % 30) for k in range(1, 16)}
+        skills['RANDOMSKILL15'] = skills['RANDOMSKILL1']  # a repeat
+        rows.append(row('randomskill', HEROID=hid, **skills))
+    return rows
+
+
+@table('skill')
+def _():
+    rows = []
+
+    def s(i, cls, lv, goal, buff, time, odds, son=-1, act='attack'):
+        rows.append(row('skill', ID=i, NAME=f'技能{i}', TEXT=f'技能说明{i}', CLASS=cls, LV=lv, ICON=f'skill_{i}.png',
+                        RANDOM=0, EXCLUSION=i % 3, DISTANCE=1, TONE=0, GOAL=goal, BUFF=buff, TIME=time, ODDS=odds,
+                        ACT=act, SON=son, DISPLAY=0))
+    captain_effects = [15, 16, 17, 18, 19, 15]
+    for h in range(1, 7):
+        s(hero_skill(h, 1), 10 + h, 1, 1, buff_of_effect(1), 1, 1000)
+        s(hero_skill(h, 2), 20 + h, 2, 2 + h, buff_of_effect([2, 3, 5, 6, 11, 13][h - 1]), 3, 600,
+          act='attack2' if h == 1 else 'attack')
+        s(hero_skill(h, 3), 30 + h, 1, 12, buff_of_effect(captain_effects[h - 1]), 0, 1000)
+        s(hero_skill(h, 4), 40 + h, 1, 12, buff_of_effect(7 if h % 2 else 8), 0, 1000)
+        s(hero_skill(h, 5), 50 + h, 1, 8 + h, buff_of_effect(4 if h % 2 else 12), 2, 500)
+    # monster skills; 1031 and 1032 share CLASS and LV
+    for i in range(1031, 1041):
+        s(i, 60 if i in (1031, 1032) else 60 + i - 1030, 1, 1 + (i - 1031) % 16, buff_of_effect(1), 1, 800)
+    # rune skills: 1041 -> 1042 -> 1043 chain, 1044 names itself
+    for n, i in enumerate(range(1041, 1051)):
+        son = {1041: 1042, 1042: 1043, 1044: 1044}.get(i, -1)
+        s(i, 70 + n, 1, [1, 2, 4, 5, 9, 13, 14, 16, 11, 3][n], [17, 18, 19, 20, 1, 2, 3, 9, 10, 11][n], 1, 1000, son)
+    return rows
+
+
+@table('text')
+def _():
+    return [row('text', ID=i, SCRIPT=f'文本{i}') for i in (1, 2)]
+
+
+@table('train')
+def _():
+    return [row('train', SEAT=seat, RANK=seat * 5, PRICE=seat * 100, TIME=3600 * seat, GRASP=seat * 10, RELIEVE=seat,
+                EXP=seat * 50, MONEY1=100, MONEY2=200, MONEY3=300, MONEY4=400, MONEY5=500) for seat in range(1, 5)]
+
+
+UITEXTS = {
+    'jian_bing': '剑兵', 'qiang_bing': '枪兵', 'gong_bing': '弓兵', 'qi_bing': '骑兵', 'an_sha_zhe': '暗杀者',
+    'mo_fa_shi': '魔法师', 'kuang_zhan_shi': '狂战士',
+    'bao_yue_zhuang_tai': '包月状态', 'chong_zhi_cheng_gong': '充值成功', 'zuan_shi_bu_zu': '钻石不足',
+    'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': '钻石不足，是否购买钻石？',
+    'tip_buy_phy': '是否花费%d钻石购买体力？', 'gu_wu_sheng_ming_hua_fei': '鼓舞生命花费%d钻石',
+    'gu_wu_gong_ji_hua_fei': '鼓舞攻击花费%d钻石', 'is_or_not_cost_to_buy_friend_limit': '是否花费%d钻石增加好友上限？',
+    'hao_you_to_last_limit': '好友数量已达上限', 'nin_de_ti_li_yi_man_bu_neng_huo_qu_ti_li': '您的体力已满，不能获取体力',
+    'ji_kai_qi': '%d级开启', 'zuan_shi_kai_qi': '%d钻石开启', 'ling_wu_ji_neng': '领悟技能',
+    'xv_yao_sha_guang_suo_you_de_guai_wu': '需要杀光所有的怪物', 'sheng_ji_zhi_jie_de_tiao_jian_bu_zu': '升级至今的条件不足',
+    'di_ji_nan_du': '第%d难度', 'suo_xv_jin_bi_bu_zu': '所需金币不足', 'suo_xv_zuan_shi_bu_zu': '所需钻石不足',
+    'suo_xv_you_qing_dian_bu_zu': '所需友情点不足', 'jin_bi_bu_zu': '金币不足', 'ti_shi_wei_ding_yi': '提示未定义',
+    'bai_fen_bi': '%d%%', 'juan_xian_da_dao_shang_xian': '捐献达到上限', 'que_ding': '确定', 'qu_xiao': '取消',
+    'keji_ming_1': '兵营', 'keji_xiao_guo_1': '成员上限增加%d', 'keji_ming_2': '金库', 'keji_xiao_guo_2': '金币产量增加%d%%',
+    'jun_tuan_jing_yan': '军团经验%d', 'deng_ji': '等级%d', 'sheng_ji_cheng_gong': '升级成功', 'ling_qu_cheng_gong': '领取成功',
+}
+
+
+@table('uitext')
+def _():
+    return [row('uitext', ID=k, SCRIPT=v) for k, v in UITEXTS.items()]
+
+
+@table('firstfightservant')
+def _():
+    return [row('firstfightservant', SEAT=s, INDEXID=HEROES[s], RANDOMSKILL1=1001, RANDOMSKILL2=1002, RANDOMSKILL3=-1,
+                RANDOMSKILL4=-1, GEM=1, ATK=100, DEF=20, HP=500) for s in (1, 2)]
+
+
+@table('firstfightrune')
+def _():
+    return [row('firstfightrune', ID=1, MAGIC1=101, MAGIC2=201, MAGIC3=-1, MAGIC4=-1)]
+
+
+@table('town')
+def _():
+    return [row('town', ID=i, TEXT=f'城镇{i}', PICTURECLOSED=f'town_{i}_closed.png', PICTUREOPEN=f'town_{i}_open.png')
+            for i in (1, 2)]
+
+
+# ---- map files --------------------------------------------------------------------------
+TILE = 107
+MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
+    1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 1), (800001, 9, 7)]),
+    2: (8, 6, [(500004, 4, 3), (800002, 7, 5)]),
+    3: (6, 6, [(800003, 5, 5)]),
+    4: (8, 8, [(500005, 3, 3)]),
+    5: (8, 8, [(500006, 6, 2)]),
+}
+
+
+def tmx(width, height, objects):
+    data = ','.join(['1'] * (width * height))
+    lines = [f'<?xml version="1.0" encoding="UTF-8"?>',
+             f'<map version="1.0" orientation="orthogonal" width="{width}" height="{height}" '
+             f'tilewidth="{TILE}" tileheight="{TILE}">',
+             f' <tileset firstgid="1" name="ground" tilewidth="{TILE}" tileheight="{TILE}">',
+             f'  <image source="ground.png" width="{TILE}" height="{TILE}"/>',
+             ' </tileset>',
+             f' <layer name="ground" width="{width}" height="{height}">',
+             f'  <data encoding="csv">{data}</data>',
+             ' </layer>',
+             f' <objectgroup name="obj1" width="{width}" height="{height}">']
+    for oid, col, rw in objects:
+        lines.append(f'  <object name="{oid}" x="{col * TILE}" y="{rw * TILE + TILE // 2}"/>')
+    lines += [' </objectgroup>', '</map>', '']
+    return '\n'.join(lines)
+
+
+def png_1x1():
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    raw = b'\x00\xff\xff\xff\xff'
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 1, 1, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+
+
+PLIST = ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n <key>frames</key>\n <dict/>\n'
+         ' <key>metadata</key>\n <dict>\n  <key>format</key>\n  <integer>2</integer>\n </dict>\n</dict>\n</plist>\n')
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = 'wb' if isinstance(data, bytes) else 'w'
+    with open(path, mode, **({} if mode == 'wb' else {'encoding': 'utf-8', 'newline': '\n'})) as f:
+        f.write(data)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
+    for name, cols, types in SCHEMA:
+        rows = TABLES[name]()
+        lines = [cols, ','.join('string' if t == 's' else 'int' for t in types), f'{name}:sample_data']
+        for r in rows:
+            cells = [str(c) for c in r]
+            for c in cells:
+                assert c and ',' not in c and not any(ch.isspace() for ch in c), (name, c)
+            lines.append(','.join(cells))
+        write(os.path.join(root, 'table', name + '.csv'), '\n'.join(lines) + '\n')
+    for (mid, _, _, _, path) in MAPS:
+        w, h, objects = MAP_OBJECTS[mid]
+        write(os.path.join(root, path), tmx(w, h, objects))
+    write(os.path.join(root, 'map', 'ground.png'), png_1x1())
+    write(os.path.join(root, 'frameeffect', 'fire.plist'), PLIST)
+    write(os.path.join(root, 'frameeffect', 'fire.png'), png_1x1())
+    write(os.path.join(root, 'effect', 'slash.ExportJson'), '{"armature_data": [], "animation_data": []}\n')
+    write(os.path.join(root, 'spark.plist'), PLIST)
+
+
+if __name__ == '__main__':
+    main()
