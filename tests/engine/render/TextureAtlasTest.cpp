@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/VeDirector.h"
 #include "engine/render/VeGLExtensions.h"
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -15,9 +16,6 @@
 #include "tests/engine/render/RenderFixture.h"
 
 namespace ve {
-
-extern unsigned int g_uNumberOfDraws;
-
 namespace {
 
 using test::Rgba;
