@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/VeConfiguration.h"
+#include "engine/render/VeFontDefinition.h"
 #include "engine/render/VeImage.h"
 #include "engine/render/VeTexture2D.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -126,6 +127,60 @@ TEST_F(TextureTest, ImagePremultipliedFlagIsKept)
     ASSERT_TRUE(premultiplied.initWithImage(rawImage(1, 1, {10, 20, 30, 40}, true)));
     EXPECT_TRUE(premultiplied.hasPremultipliedAlpha());
     EXPECT_NE(premultiplied.getShaderProgram(), nullptr);
+}
+
+}  // namespace
+}  // namespace ve
+
+namespace ve {
+namespace {
+
+// Text textures go through the platform's renderer; a stand-in renderer records the request.
+TEST_F(TextureTest, TextRequestCarriesAlignmentShadowAndStroke)
+{
+    VeTextRenderRequest seen;
+    VeImage::setTextRenderer([&seen](const VeTextRenderRequest& request, VeImage& image) {
+        seen = request;
+        image.setPixels(4, 2, std::vector<unsigned char>(32, 0xFF), true, true);
+        return true;
+    });
+    struct Case {
+        int horizontal, vertical, code;
+    } cases[] = {{0, 0, 0x11}, {1, 0, 0x13}, {2, 0, 0x12}, {0, 1, 0x31}, {1, 1, 0x33},
+                 {2, 1, 0x32}, {0, 2, 0x21}, {1, 2, 0x23}, {2, 2, 0x22}, {7, 0, 0x12}};
+    for (const auto& c : cases) {
+        _veFontDefinition definition;
+        definition.m_alignment = c.horizontal;
+        definition.m_vertAlignment = c.vertical;
+        VeTexture2D texture;
+        ASSERT_TRUE(texture.initWithString("hi", definition));
+        EXPECT_EQ(seen.alignMask, c.code) << c.horizontal << "/" << c.vertical;
+        EXPECT_TRUE(texture.hasPremultipliedAlpha());
+    }
+
+    _veFontDefinition definition;
+    definition.m_fontName = "fonts/ui.ttf";
+    definition.m_fontSize = 24;
+    definition.m_dimensions = VeSize(100.7f, 20.2f);
+    definition.m_shadow.m_shadowOffset = VeSize(3, -3);  // ignored while the shadow is off
+    definition.m_stroke.m_strokeEnabled = true;
+    definition.m_stroke.m_strokeColor = VeColor3B{255, 0, 51};
+    definition.m_stroke.m_strokeSize = 2;
+    VeTexture2D texture;
+    ASSERT_TRUE(texture.initWithString("hi", definition));
+    EXPECT_EQ(seen.width, 100);
+    EXPECT_EQ(seen.height, 20);
+    EXPECT_EQ(seen.fontName, "fonts/ui.ttf");
+    EXPECT_FALSE(seen.shadow);
+    EXPECT_EQ(seen.shadowOffsetX, 0.0f);
+    EXPECT_TRUE(seen.stroke);
+    EXPECT_FLOAT_EQ(seen.strokeB, 0.2f);
+
+    definition.m_vertAlignment = 3;
+    EXPECT_FALSE(texture.initWithString("hi", definition));
+    VeImage::setTextRenderer(nullptr);
+    definition.m_vertAlignment = 0;
+    EXPECT_FALSE(texture.initWithString("hi", definition));
 }
 
 }  // namespace
