@@ -4,6 +4,8 @@
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeConfiguration.h"
+#include "engine/core/VeFileUtils.h"
+#include "engine/core/VeStatsImage.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeEGLViewProtocol.h"
@@ -11,10 +13,17 @@
 #include "engine/input/VeTouchDispatcher.h"
 #include "engine/layers/VeScene.h"
 #include "engine/math/kmGLMatrix.h"
+#include "engine/render/VeGLStateCache.h"
+#include "engine/render/VeImage.h"
+#include "engine/render/VeLabelAtlas.h"
+#include "engine/render/VeShaderCache.h"
+#include "engine/render/VeTexture2D.h"
+#include "engine/render/VeTextureCache.h"
 #include "platform/base/VeAssert.h"
 
 #include <GLES2/gl2.h>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace ve {
@@ -108,6 +117,16 @@ void VeDirector::setDefaultValues()
     double fps = conf->getNumber("ve.fps", 60);
     m_dOldAnimationInterval = m_dAnimationInterval = 1.0 / fps;
     m_bDisplayStats = conf->getBool("ve.display_fps", false);
+
+    const char* pixelFormat = conf->getCString("ve.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pixelFormat, "rgba8888") == 0)
+        VeTexture2D::setDefaultAlphaPixelFormat(kVeTexture2DPixelFormat_RGBA8888);
+    else if (std::strcmp(pixelFormat, "rgba4444") == 0)
+        VeTexture2D::setDefaultAlphaPixelFormat(kVeTexture2DPixelFormat_RGBA4444);
+    else if (std::strcmp(pixelFormat, "rgba5551") == 0)
+        VeTexture2D::setDefaultAlphaPixelFormat(kVeTexture2DPixelFormat_RGB5A1);
+    VeTexture2D::setPVRImagesHavePremultipliedAlpha(
+        conf->getBool("ve.texture.pvrv2_has_alpha_premultiplied", false));
 
     const char* projection = conf->getCString("ve.gl.projection", "3d");
     if (std::strcmp(projection, "3d") == 0)
@@ -326,7 +345,8 @@ void VeDirector::end()
 
 void VeDirector::purgeCachedData()
 {
-    // The renderer's caches join here as they are built.
+    if (m_pobOpenGLView) VeTextureCache::instance()->removeUnusedTextures();
+    VeFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
 void VeDirector::purgeDirector()
@@ -349,8 +369,11 @@ void VeDirector::purgeDirector()
     VE_SAFE_RELEASE_NULL(m_pSPFLabel);
     VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
+    VeTextureCache::purge();
+    VeShaderCache::purge();
+    VeFileUtils::purgeFileUtils();
     VeConfiguration::purgeConfiguration();
-    kmGLFreeAll();
+    veGLInvalidateStateCache();
 
     if (m_pobOpenGLView) m_pobOpenGLView->end();
     delete m_pobOpenGLView;
@@ -397,11 +420,19 @@ void VeDirector::showStats()
 {
     ++m_uFrames;
     m_fAccumDt += m_fDeltaTime;
+    if (m_bDisplayStats && !m_pFPSLabel && m_pobOpenGLView) createStatsLabel();
     if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
         if (m_fAccumDt > 0.5f) {
             m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
             m_uFrames = 0;
             m_fAccumDt = 0;
+            char text[16];
+            std::snprintf(text, sizeof(text), "%.3f", m_fSecondsPerFrame);
+            static_cast<VeLabelAtlas*>(m_pSPFLabel)->setString(text);
+            std::snprintf(text, sizeof(text), "%.1f", m_fFrameRate);
+            static_cast<VeLabelAtlas*>(m_pFPSLabel)->setString(text);
+            std::snprintf(text, sizeof(text), "%4u", g_uNumberOfDraws);
+            static_cast<VeLabelAtlas*>(m_pDrawsLabel)->setString(text);
         }
         m_pDrawsLabel->visit();
         m_pFPSLabel->visit();
@@ -412,7 +443,39 @@ void VeDirector::showStats()
 
 void VeDirector::createStatsLabel()
 {
-    // The statistics labels need the character-atlas label of the renderer.
+    if (m_pFPSLabel && m_pSPFLabel) {
+        VE_SAFE_RELEASE_NULL(m_pFPSLabel);
+        VE_SAFE_RELEASE_NULL(m_pSPFLabel);
+        VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        VeTextureCache::instance()->removeTextureForKey("ve_fps_images");
+        VeFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    // Made on demand: a director that never shows statistics needs no GL objects for them.
+    if (!m_bDisplayStats) return;
+    // The digits need no more than 4 bits per channel.
+    const VeTexture2DPixelFormat previousFormat = VeTexture2D::getDefaultAlphaPixelFormat();
+    VeTexture2D::setDefaultAlphaPixelFormat(kVeTexture2DPixelFormat_RGBA4444);
+    auto* image = new VeImage();
+    if (image->initWithImageData(kVeStatsImagePng, static_cast<int>(kVeStatsImagePngLength), VeImage::kFmtPng)) {
+        VeTexture2D* texture = VeTextureCache::instance()->addImageWithKey(image, "ve_fps_images");
+        const float scale = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize().height / 320.0f : 1.0f;
+        auto makeLabel = [&](const char* text) {
+            auto* label = new VeLabelAtlas();
+            label->setIgnoreContentScaleFactor(true);
+            label->initWithString(text, texture, 12, 32, '.');
+            label->setScale(scale);
+            return label;
+        };
+        m_pFPSLabel = makeLabel("00.0");
+        m_pSPFLabel = makeLabel("0.000");
+        m_pDrawsLabel = makeLabel("000");
+        const VePoint origin = m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : VePoint();
+        m_pDrawsLabel->setPosition(origin + VePoint(0, 34 * scale));
+        m_pSPFLabel->setPosition(origin + VePoint(0, 17 * scale));
+        m_pFPSLabel->setPosition(origin);
+    }
+    image->release();
+    VeTexture2D::setDefaultAlphaPixelFormat(previousFormat);
 }
 
 void VeDirector::setScheduler(VeScheduler* pScheduler)

@@ -10,13 +10,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace ve {
 
-VeFileUtils* VeFileUtils::s_sharedFileUtils = nullptr;
-
 namespace {
 bool s_notifyMissingFile = true;
+std::unique_ptr<VeFileUtils> s_sharedFileUtils;
 
 unsigned char* copyOut(const std::vector<std::uint8_t>& bytes, unsigned long* pSize)
 {
@@ -32,16 +32,15 @@ unsigned char* copyOut(const std::vector<std::uint8_t>& bytes, unsigned long* pS
 VeFileUtils* VeFileUtils::sharedFileUtils()
 {
     if (!s_sharedFileUtils) {
-        s_sharedFileUtils = new VeFileUtilsLinux();
+        s_sharedFileUtils.reset(new VeFileUtilsLinux());
         s_sharedFileUtils->init();
     }
-    return s_sharedFileUtils;
+    return s_sharedFileUtils.get();
 }
 
 void VeFileUtils::purgeFileUtils()
 {
-    delete s_sharedFileUtils;
-    s_sharedFileUtils = nullptr;
+    s_sharedFileUtils.reset();
 }
 
 VeFileUtils::VeFileUtils() = default;

@@ -86,8 +86,6 @@ protected:
     std::vector<std::string> m_searchPathArray;
     std::string m_strDefaultResRootPath;
     std::unordered_map<std::string, std::string> m_fullPathCache;
-
-    static VeFileUtils* s_sharedFileUtils;
 };
 
 } // namespace ve

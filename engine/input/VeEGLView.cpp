@@ -1,18 +1,25 @@
 #include "engine/input/VeEGLView.h"
 
+#include "engine/render/VeGLExtensions.h"
 #include "platform/gl/GLSurface.h"
 
 namespace ve {
 
 VeEGLView::VeEGLView(std::unique_ptr<platform::GLSurface> surface) : m_surface(std::move(surface))
 {
-    if (m_surface) setFrameSize(static_cast<float>(m_surface->width()), static_cast<float>(m_surface->height()));
+    if (!m_surface) return;
+    setFrameSize(static_cast<float>(m_surface->width()), static_cast<float>(m_surface->height()));
+    // The renderer's vertex-array and buffer-mapping entry points come from this surface.
+    platform::GLSurface* glSurface = m_surface.get();
+    if (glSurface->makeCurrent())
+        veGLSetProcLoader([glSurface](const char* name) { return glSurface->procAddress(name); });
 }
 
 VeEGLView::~VeEGLView() = default;
 
 void VeEGLView::end()
 {
+    veGLSetProcLoader(nullptr);
     if (m_surface) m_surface->end();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/VeGLProgram.h"
 
+#include "engine/core/VeDirector.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/render/VeGLStateCache.h"
 #include "platform/base/VeAssert.h"
@@ -12,7 +13,13 @@
 namespace ve {
 
 namespace {
-double (*s_timeSource)() = nullptr;
+double directorTime()
+{
+    if (!VeDirector::hasSharedDirector()) return 0.0;
+    VeDirector* director = VeDirector::sharedDirector();
+    return director->getTotalFrames() * director->getAnimationInterval();
+}
+double (*s_timeSource)() = directorTime;
 
 float defaultRandom()
 {
@@ -33,7 +40,7 @@ const char kCommonHeader[] =
 
 void VeGLProgram::setTimeSource(double (*source)())
 {
-    s_timeSource = source;
+    s_timeSource = source ? source : directorTime;
 }
 
 void VeGLProgram::setRandomSource(float (*source)())
@@ -183,7 +190,7 @@ void VeGLProgram::setBuiltinUniforms()
     setUniformLocationWithMatrix4fv(m_uUniforms[kVeUniformMVPMatrix], mvp.mat, 1);
 
     if (m_bUsesTime) {
-        const float time = static_cast<float>(s_timeSource ? s_timeSource() : 0.0);
+        const float time = static_cast<float>(s_timeSource());
         setUniformLocationWith4f(m_uUniforms[kVeUniformTime], time / 10.0f, time, time * 2, time * 4);
         setUniformLocationWith4f(m_uUniforms[kVeUniformSinTime], time / 8.0f, time / 4.0f,
                                  time / 2.0f, std::sin(time));

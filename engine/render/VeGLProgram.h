@@ -69,8 +69,8 @@ public:
     // How many uniform values actually reached GL; lets tests see the cache at work.
     unsigned int getUniformSendCount() const { return m_uUniformSends; }
 
-    // Seconds since start for the time uniforms: total frames x animation interval. The director
-    // installs it; without one the time uniforms stay at 0.
+    // Seconds since start for the time uniforms; by default the director's total frames x its
+    // animation interval (0 without a director). Null restores the default.
     static void setTimeSource(double (*source)());
     // Source of the VE_Random01 values, in [0, 1). Defaults to rand() / 2^31.
     static void setRandomSource(float (*source)());

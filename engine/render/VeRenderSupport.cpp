@@ -6,7 +6,8 @@ namespace ve {
 
 float veContentScaleFactor()
 {
-    return 1.0f;
+    // Textures may be made before any director exists (tools, tests): scale 1 then.
+    return VeDirector::hasSharedDirector() ? VeDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
 }
 
 void veAddDrawCalls(unsigned int count)

@@ -1,6 +1,7 @@
 #include "engine/render/VeTexture2D.h"
 
 #include "engine/core/VeConfiguration.h"
+#include "engine/render/VeFontDefinition.h"
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
 #include "engine/render/VeImage.h"
@@ -186,6 +187,39 @@ bool VeTexture2D::initWithImage(VeImage* uiImage)
                  VeSize(static_cast<float>(width), static_cast<float>(height)));
     m_bHasPremultipliedAlpha = uiImage->isPremultipliedAlpha();
     return true;
+}
+
+bool VeTexture2D::initWithString(const char* text, const _veFontDefinition& textDefinition)
+{
+    // Alignment code: high digit vertical (1 top, 3 centre, 2 bottom), low digit horizontal
+    // (1 left, 3 centre, 2 right).
+    int vertical = 0;
+    switch (textDefinition.m_vertAlignment) {
+    case 0: vertical = 0x10; break;
+    case 1: vertical = 0x30; break;
+    case 2: vertical = 0x20; break;
+    default: return false;
+    }
+    const int horizontal = textDefinition.m_alignment == 0 ? 0x1 : textDefinition.m_alignment == 1 ? 0x3 : 0x2;
+
+    const _veFontShadow& shadow = textDefinition.m_shadow;
+    const _veFontStroke& stroke = textDefinition.m_stroke;
+    const bool shadowOn = shadow.m_shadowEnabled;
+    const bool strokeOn = stroke.m_strokeEnabled;
+
+    auto* image = new VeImage();
+    const bool rendered = image->initWithStringShadowStroke(
+        text, static_cast<int>(textDefinition.m_dimensions.width), static_cast<int>(textDefinition.m_dimensions.height),
+        vertical | horizontal, textDefinition.m_fontName.c_str(), textDefinition.m_fontSize,
+        textDefinition.m_fontFillColor.r / 255.0f, textDefinition.m_fontFillColor.g / 255.0f,
+        textDefinition.m_fontFillColor.b / 255.0f, shadowOn, shadowOn ? shadow.m_shadowOffset.width : 0.0f,
+        shadowOn ? shadow.m_shadowOffset.height : 0.0f, shadowOn ? shadow.m_shadowOpacity : 0.0f,
+        shadowOn ? shadow.m_shadowBlur : 0.0f, strokeOn, strokeOn ? stroke.m_strokeColor.r / 255.0f : 0.0f,
+        strokeOn ? stroke.m_strokeColor.g / 255.0f : 0.0f, strokeOn ? stroke.m_strokeColor.b / 255.0f : 0.0f,
+        strokeOn ? stroke.m_strokeSize : 0.0f);
+    const bool ok = rendered && initWithImage(image);
+    image->release();
+    return ok;
 }
 
 bool VeTexture2D::initWithPVRFile(const char* file)

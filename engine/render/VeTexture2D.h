@@ -11,6 +11,7 @@ namespace ve {
 
 class VeGLProgram;
 class VeImage;
+struct _veFontDefinition;
 
 typedef enum {
     kVeTexture2DPixelFormat_RGBA8888 = 0,
@@ -54,6 +55,9 @@ public:
                       unsigned int pixelsHigh, const VeSize& contentSize);
     // Refuses images wider or higher than the GL maximum texture size; nothing is made then.
     bool initWithImage(VeImage* uiImage);
+    // Has the platform render the text (see VeImage::setTextRenderer). False for an unknown
+    // vertical alignment or when rendering fails.
+    bool initWithString(const char* text, const _veFontDefinition& textDefinition);
     bool initWithPVRFile(const char* file);
     // ETC files are not supported on this platform: always false.
     bool initWithETCFile(const char* file);

@@ -4,6 +4,7 @@
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtilsLinux.h"
 #include "engine/input/VeEGLView.h"
 #include "engine/layers/VeScene.h"
 #include "platform/clock/Clock.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::setlocale(LC_NUMERIC, "C");
+    ve::VeFileUtilsLinux::setResourceDirectory(options.resDir);
+    ve::VeFileUtilsLinux::setWritableDirectory(options.dataDir);
 
     // Static data first: a table that cannot be loaded is fatal, and its message (file, column,
     // key) has already been shown and logged.

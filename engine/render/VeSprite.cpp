@@ -1,0 +1,502 @@
+#include "engine/render/VeSprite.h"
+
+#include "engine/render/VeGLProgram.h"
+#include "engine/render/VeGLStateCache.h"
+#include "engine/render/VeImage.h"
+#include "engine/render/VeRenderSupport.h"
+#include "engine/render/VeShaderCache.h"
+#include "engine/render/VeTexture2D.h"
+#include "engine/render/VeTextureAtlas.h"
+#include "engine/render/VeTextureCache.h"
+#include "platform/base/VeAssert.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace ve {
+
+namespace {
+constexpr const char* kWhiteTextureKey = "ve_2x2_white_image";
+
+template <class Init>
+VeSprite* makeSprite(Init init)
+{
+    auto* sprite = new VeSprite();
+    if (init(sprite)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+VeTexture2D* whiteTexture()
+{
+    VeTextureCache* cache = VeTextureCache::instance();
+    if (VeTexture2D* texture = cache->textureForKey(kWhiteTextureKey)) return texture;
+    static const unsigned char kWhite[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto* image = new VeImage();
+    const bool ok = image->initWithImageData(kWhite, sizeof(kWhite), VeImage::kFmtRawData, 2, 2, 8);
+    VE_ASSERT(ok, "the white texture image is built in");
+    VeTexture2D* texture = cache->addImageWithKey(image, kWhiteTextureKey);
+    image->release();
+    return texture;
+}
+} // namespace
+
+VeSprite* VeSprite::createWithTexture(VeTexture2D* pTexture)
+{
+    return makeSprite([&](VeSprite* s) { return s->initWithTexture(pTexture); });
+}
+
+VeSprite* VeSprite::createWithTexture(VeTexture2D* pTexture, const VeRect& rect)
+{
+    return makeSprite([&](VeSprite* s) { return s->initWithTexture(pTexture, rect); });
+}
+
+VeSprite* VeSprite::create(const char* pszFileName)
+{
+    return makeSprite([&](VeSprite* s) { return s->initWithFile(pszFileName); });
+}
+
+VeSprite* VeSprite::create(const char* pszFileName, const VeRect& rect)
+{
+    return makeSprite([&](VeSprite* s) { return s->initWithFile(pszFileName, rect); });
+}
+
+VeSprite* VeSprite::createEmpty()
+{
+    return makeSprite([](VeSprite* s) { return s->init(); });
+}
+
+VeSprite::~VeSprite()
+{
+    VE_SAFE_RELEASE(m_pobTexture);
+}
+
+bool VeSprite::init()
+{
+    return initWithTexture(nullptr, VeRect());
+}
+
+bool VeSprite::initWithTexture(VeTexture2D* pTexture)
+{
+    VE_ASSERT(pTexture != nullptr, "a sprite needs a texture");
+    const VeSize size = pTexture->getContentSize();
+    return initWithTexture(pTexture, VeRect(0, 0, size.width, size.height));
+}
+
+bool VeSprite::initWithTexture(VeTexture2D* pTexture, const VeRect& rect)
+{
+    return initWithTexture(pTexture, rect, false);
+}
+
+bool VeSprite::initWithTexture(VeTexture2D* pTexture, const VeRect& rect, bool rotated)
+{
+    if (!VeNodeRGBA::init()) return false;
+    m_pobBatchNode = nullptr;
+    m_bRecursiveDirty = false;
+    m_bDirty = false;
+    m_bOpacityModifyRGB = true;
+    m_sBlendFunc = kVeBlendFuncPremultiplied;
+    m_bFlipX = m_bFlipY = false;
+    setAnchorPoint(VePoint(0.5f, 0.5f));
+    m_obOffsetPosition = VePoint();
+    m_bHasChildren = false;
+
+    m_sQuad = _veV3F_C4B_T2F_Quad{};
+    const _veColor4B white = {255, 255, 255, 255};
+    m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = white;
+
+    setShaderProgram(VeShaderCache::instance()->getProgram(kVeShader_PositionTextureColor));
+    setTexture(pTexture);
+    setTextureRect(rect, rotated, rect.size);
+    setBatchNode(nullptr);
+    return true;
+}
+
+bool VeSprite::initWithFile(const char* pszFilename)
+{
+    VeTexture2D* texture = VeTextureCache::instance()->addImage(pszFilename);
+    if (!texture) return false;
+    const VeSize size = texture->getContentSize();
+    return initWithTexture(texture, VeRect(0, 0, size.width, size.height));
+}
+
+bool VeSprite::initWithFile(const char* pszFilename, const VeRect& rect)
+{
+    VeTexture2D* texture = VeTextureCache::instance()->addImage(pszFilename);
+    return texture && initWithTexture(texture, rect);
+}
+
+void VeSprite::setTexture(VeTexture2D* texture)
+{
+    // A batched sprite shows the batch node's texture.
+    if (m_pobBatchNode) return;
+    if (!texture) texture = whiteTexture();
+    if (texture == m_pobTexture) return;
+    VE_SAFE_RETAIN(texture);
+    VE_SAFE_RELEASE(m_pobTexture);
+    m_pobTexture = texture;
+    updateBlendFunc();
+}
+
+void VeSprite::updateBlendFunc()
+{
+    if (!m_pobTexture || !m_pobTexture->hasPremultipliedAlpha()) {
+        m_sBlendFunc = kVeBlendFuncStraight;
+        setOpacityModifyRGB(false);
+    } else {
+        m_sBlendFunc = kVeBlendFuncPremultiplied;
+        setOpacityModifyRGB(true);
+    }
+}
+
+void VeSprite::setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode)
+{
+    m_pobBatchNode = pobSpriteBatchNode;
+    if (!m_pobBatchNode) {
+        m_uAtlasIndex = kVeSpriteIndexNotInitialized;
+        m_pobTextureAtlas = nullptr;
+        m_bRecursiveDirty = false;
+        m_bDirty = false;
+        setQuadVerticesFromRect();
+    } else {
+        m_transformToBatch = VeAffineTransformIdentity;
+    }
+}
+
+void VeSprite::setQuadVerticesFromRect()
+{
+    const float x1 = m_obOffsetPosition.x;
+    const float y1 = m_obOffsetPosition.y;
+    const float x2 = x1 + m_obRect.size.width;
+    const float y2 = y1 + m_obRect.size.height;
+    m_sQuad.bl.vertices = {x1, y1, 0};
+    m_sQuad.br.vertices = {x2, y1, 0};
+    m_sQuad.tl.vertices = {x1, y2, 0};
+    m_sQuad.tr.vertices = {x2, y2, 0};
+}
+
+void VeSprite::setTextureRect(const VeRect& rect)
+{
+    setTextureRect(rect, false, rect.size);
+}
+
+void VeSprite::setTextureRect(const VeRect& rect, bool rotated, const VeSize& untrimmedSize)
+{
+    m_bRectRotated = rotated;
+    setContentSize(untrimmedSize);
+    setVertexRect(rect);
+    setTextureCoords(rect);
+
+    VePoint relativeOffset = m_obUnflippedOffsetPositionFromCenter;
+    if (m_bFlipX) relativeOffset.x = -relativeOffset.x;
+    if (m_bFlipY) relativeOffset.y = -relativeOffset.y;
+    m_obOffsetPosition.x = relativeOffset.x + (m_obContentSize.width - m_obRect.size.width) / 2;
+    m_obOffsetPosition.y = relativeOffset.y + (m_obContentSize.height - m_obRect.size.height) / 2;
+
+    if (m_pobBatchNode) setDirty(true);
+    else setQuadVerticesFromRect();
+}
+
+void VeSprite::setTextureCoords(VeRect rect)
+{
+    const float scale = veContentScaleFactor();
+    rect = VeRect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+
+    VeTexture2D* texture = m_pobBatchNode && m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : m_pobTexture;
+    if (!texture) return;
+    const auto atlasWidth = static_cast<float>(texture->getPixelsWide());
+    const auto atlasHeight = static_cast<float>(texture->getPixelsHigh());
+
+    if (m_bRectRotated) {
+        float left = rect.origin.x / atlasWidth;
+        float right = (rect.origin.x + rect.size.height) / atlasWidth;
+        float top = rect.origin.y / atlasHeight;
+        float bottom = (rect.origin.y + rect.size.width) / atlasHeight;
+        if (m_bFlipX) std::swap(top, bottom);
+        if (m_bFlipY) std::swap(left, right);
+        m_sQuad.bl.texCoords = {left, top};
+        m_sQuad.br.texCoords = {left, bottom};
+        m_sQuad.tl.texCoords = {right, top};
+        m_sQuad.tr.texCoords = {right, bottom};
+    } else {
+        float left = rect.origin.x / atlasWidth;
+        float right = (rect.origin.x + rect.size.width) / atlasWidth;
+        float top = rect.origin.y / atlasHeight;
+        float bottom = (rect.origin.y + rect.size.height) / atlasHeight;
+        if (m_bFlipX) std::swap(left, right);
+        if (m_bFlipY) std::swap(top, bottom);
+        m_sQuad.bl.texCoords = {left, bottom};
+        m_sQuad.br.texCoords = {right, bottom};
+        m_sQuad.tl.texCoords = {left, top};
+        m_sQuad.tr.texCoords = {right, top};
+    }
+}
+
+void VeSprite::setFlipX(bool bFlipX)
+{
+    if (m_bFlipX == bFlipX) return;
+    m_bFlipX = bFlipX;
+    setTextureRect(m_obRect, m_bRectRotated, m_obContentSize);
+}
+
+void VeSprite::setFlipY(bool bFlipY)
+{
+    if (m_bFlipY == bFlipY) return;
+    m_bFlipY = bFlipY;
+    setTextureRect(m_obRect, m_bRectRotated, m_obContentSize);
+}
+
+void VeSprite::updateTransform()
+{
+    if (m_bDirty) {
+        auto* parentSprite = dynamic_cast<VeSprite*>(m_pParent);
+        const bool parentIsBatch = m_pParent == nullptr || parentSprite == nullptr;
+        if (!m_bVisible || (!parentIsBatch && parentSprite->m_bShouldBeHidden)) {
+            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = {0, 0, 0};
+            m_bShouldBeHidden = true;
+        } else {
+            m_bShouldBeHidden = false;
+            m_transformToBatch = parentIsBatch ? nodeToParentTransform()
+                                               : VeAffineTransformConcat(nodeToParentTransform(),
+                                                                         parentSprite->m_transformToBatch);
+            const VeAffineTransform& t = m_transformToBatch;
+            const float x1 = m_obOffsetPosition.x;
+            const float y1 = m_obOffsetPosition.y;
+            const float x2 = x1 + m_obRect.size.width;
+            const float y2 = y1 + m_obRect.size.height;
+            auto map = [&](float x, float y) {
+                return _veVertex3F{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, m_fVertexZ};
+            };
+            m_sQuad.bl.vertices = map(x1, y1);
+            m_sQuad.br.vertices = map(x2, y1);
+            m_sQuad.tl.vertices = map(x1, y2);
+            m_sQuad.tr.vertices = map(x2, y2);
+        }
+        if (m_pobTextureAtlas) m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        m_bRecursiveDirty = false;
+        setDirty(false);
+    }
+    VeNode::updateTransform();
+}
+
+void VeSprite::draw()
+{
+    VE_ASSERT(!m_pobBatchNode, "a batched sprite is drawn by its batch node");
+    veGLEnableServerState(m_eGLServerState);
+    m_pShaderProgram->use();
+    m_pShaderProgram->setBuiltinUniforms();
+
+    veGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
+    veGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
+    veGLEnableVertexAttribs(kVeVertexAttribFlag_PosColorTex);
+
+    constexpr GLsizei kStride = sizeof(_veV3F_C4B_T2F);
+    const auto* base = reinterpret_cast<const unsigned char*>(&m_sQuad);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(kVeVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kStride,
+                          base + offsetof(_veV3F_C4B_T2F, vertices));
+    glVertexAttribPointer(kVeVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kStride,
+                          base + offsetof(_veV3F_C4B_T2F, texCoords));
+    glVertexAttribPointer(kVeVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          base + offsetof(_veV3F_C4B_T2F, colors));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    veAddDrawCalls(1);
+}
+
+void VeSprite::addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag)
+{
+    VE_ASSERT(pChild != nullptr, "a child must not be null");
+    if (m_pobBatchNode) {
+        VE_ASSERT(dynamic_cast<VeSprite*>(pChild) != nullptr, "a batched sprite takes sprite children only");
+        if (!m_bReorderChildDirty) setReorderChildDirtyRecursively();
+    }
+    VeNodeRGBA::addChildWithZOrderAndTag(pChild, zOrder, tag);
+    m_bHasChildren = true;
+}
+
+void VeSprite::removeAllChildrenWithCleanup(bool bCleanup)
+{
+    VeNodeRGBA::removeAllChildrenWithCleanup(bCleanup);
+    m_bHasChildren = false;
+}
+
+void VeSprite::reorderChild(VeNode* pChild, int zOrder)
+{
+    if (zOrder == pChild->getZOrder()) return;
+    if (m_pobBatchNode && !m_bReorderChildDirty) setReorderChildDirtyRecursively();
+    VeNodeRGBA::reorderChild(pChild, zOrder);
+}
+
+void VeSprite::sortAllChildren()
+{
+    if (!m_bReorderChildDirty) return;
+    VeNodeRGBA::sortAllChildren();
+    if (m_pobBatchNode) {
+        VeObject* child = nullptr;
+        VEARRAY_FOREACH(m_pChildren, child) static_cast<VeNode*>(child)->sortAllChildren();
+    }
+    m_bReorderChildDirty = false;
+}
+
+void VeSprite::setReorderChildDirtyRecursively()
+{
+    if (m_bReorderChildDirty) return;
+    m_bReorderChildDirty = true;
+    for (auto* parent = dynamic_cast<VeSprite*>(m_pParent); parent && parent->m_pobBatchNode;
+         parent = dynamic_cast<VeSprite*>(parent->m_pParent)) {
+        parent->setReorderChildDirtyRecursively();
+    }
+}
+
+void VeSprite::setDirtyRecursively(bool bValue)
+{
+    m_bRecursiveDirty = bValue;
+    setDirty(bValue);
+    if (!m_bHasChildren || !m_pChildren) return;
+    VeObject* child = nullptr;
+    VEARRAY_FOREACH(m_pChildren, child)
+    {
+        if (auto* sprite = dynamic_cast<VeSprite*>(child)) sprite->setDirtyRecursively(true);
+    }
+}
+
+void VeSprite::markDirtyForBatch()
+{
+    if (!m_pobBatchNode || m_bRecursiveDirty) return;
+    m_bRecursiveDirty = true;
+    setDirty(true);
+    if (m_bHasChildren) setDirtyRecursively(true);
+}
+
+void VeSprite::setPosition(const VePoint& pos)
+{
+    VeNodeRGBA::setPosition(pos);
+    markDirtyForBatch();
+}
+
+void VeSprite::setRotation(float fRotation)
+{
+    VeNodeRGBA::setRotation(fRotation);
+    markDirtyForBatch();
+}
+
+void VeSprite::setRotationX(float fRotationX)
+{
+    VeNodeRGBA::setRotationX(fRotationX);
+    markDirtyForBatch();
+}
+
+void VeSprite::setRotationY(float fRotationY)
+{
+    VeNodeRGBA::setRotationY(fRotationY);
+    markDirtyForBatch();
+}
+
+void VeSprite::setSkewX(float sx)
+{
+    VeNodeRGBA::setSkewX(sx);
+    markDirtyForBatch();
+}
+
+void VeSprite::setSkewY(float sy)
+{
+    VeNodeRGBA::setSkewY(sy);
+    markDirtyForBatch();
+}
+
+void VeSprite::setScaleX(float fScaleX)
+{
+    VeNodeRGBA::setScaleX(fScaleX);
+    markDirtyForBatch();
+}
+
+void VeSprite::setScaleY(float fScaleY)
+{
+    VeNodeRGBA::setScaleY(fScaleY);
+    markDirtyForBatch();
+}
+
+void VeSprite::setScale(float fScale)
+{
+    VeNodeRGBA::setScale(fScale);
+    markDirtyForBatch();
+}
+
+void VeSprite::setVertexZ(float fVertexZ)
+{
+    VeNodeRGBA::setVertexZ(fVertexZ);
+    markDirtyForBatch();
+}
+
+void VeSprite::setAnchorPoint(const VePoint& anchor)
+{
+    VeNodeRGBA::setAnchorPoint(anchor);
+    markDirtyForBatch();
+}
+
+void VeSprite::setIgnoreAnchorPointForPosition(bool value)
+{
+    VeNodeRGBA::setIgnoreAnchorPointForPosition(value);
+}
+
+void VeSprite::setVisible(bool bVisible)
+{
+    VeNodeRGBA::setVisible(bVisible);
+    markDirtyForBatch();
+}
+
+void VeSprite::updateColor()
+{
+    _veColor4B color4 = {m_tDisplayedColor.r, m_tDisplayedColor.g, m_tDisplayedColor.b, m_cDisplayedOpacity};
+    if (m_bOpacityModifyRGB) {
+        const float factor = m_cDisplayedOpacity / 255.0f;
+        color4.r = static_cast<GLubyte>(color4.r * factor);
+        color4.g = static_cast<GLubyte>(color4.g * factor);
+        color4.b = static_cast<GLubyte>(color4.b * factor);
+    }
+    m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = color4;
+
+    if (m_pobBatchNode) {
+        if (m_uAtlasIndex != kVeSpriteIndexNotInitialized && m_pobTextureAtlas)
+            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        else
+            setDirty(true);
+    }
+}
+
+void VeSprite::setOpacity(unsigned char opacity)
+{
+    VeNodeRGBA::setOpacity(opacity);
+    updateColor();
+}
+
+void VeSprite::updateDisplayedOpacity(unsigned char parentOpacity)
+{
+    VeNodeRGBA::updateDisplayedOpacity(parentOpacity);
+    updateColor();
+}
+
+void VeSprite::setColor(const VeColor3B& color3)
+{
+    VeNodeRGBA::setColor(color3);
+    updateColor();
+}
+
+void VeSprite::updateDisplayedColor(const VeColor3B& parentColor)
+{
+    VeNodeRGBA::updateDisplayedColor(parentColor);
+    updateColor();
+}
+
+void VeSprite::setOpacityModifyRGB(bool bValue)
+{
+    if (m_bOpacityModifyRGB == bValue) return;
+    m_bOpacityModifyRGB = bValue;
+    updateColor();
+}
+
+} // namespace ve

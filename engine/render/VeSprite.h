@@ -1,0 +1,131 @@
+#pragma once
+// A node showing a rectangle of a texture: one quad of four coloured, textured vertices, drawn as
+// one triangle strip. While a batch node adopts it, it only keeps its quad current in the batch
+// node's atlas (the atlas index says where) and the batch node draws.
+
+#include "engine/core/VeAffineTransform.h"
+#include "engine/core/VeNode.h"
+#include "engine/render/VeProtocols.h"
+#include "engine/render/VeTypes.h"
+
+namespace ve {
+
+class VeSpriteBatchNode;
+class VeTexture2D;
+class VeTextureAtlas;
+
+constexpr unsigned int kVeSpriteIndexNotInitialized = 0xffffffff;
+
+class VeSprite : public VeNodeRGBA, public VeTextureProtocol {
+public:
+    static VeSprite* createWithTexture(VeTexture2D* pTexture);
+    static VeSprite* createWithTexture(VeTexture2D* pTexture, const VeRect& rect);
+    // Null when the image cannot be loaded.
+    static VeSprite* create(const char* pszFileName);
+    static VeSprite* create(const char* pszFileName, const VeRect& rect);
+    // The shared white texture over an empty rect: nothing shows until a rect is set.
+    static VeSprite* createEmpty();
+
+    VeSprite() = default;
+    ~VeSprite() override;
+
+    bool init() override;
+    virtual bool initWithTexture(VeTexture2D* pTexture);
+    virtual bool initWithTexture(VeTexture2D* pTexture, const VeRect& rect);
+    virtual bool initWithTexture(VeTexture2D* pTexture, const VeRect& rect, bool rotated);
+    virtual bool initWithFile(const char* pszFilename);
+    virtual bool initWithFile(const char* pszFilename, const VeRect& rect);
+
+    // Texture and blending.
+    void setTexture(VeTexture2D* texture) override;
+    VeTexture2D* getTexture() override { return m_pobTexture; }
+    void setBlendFunc(_veBlendFunc blendFunc) override { m_sBlendFunc = blendFunc; }
+    _veBlendFunc getBlendFunc() override { return m_sBlendFunc; }
+    virtual void updateBlendFunc();
+
+    // Batching.
+    virtual VeSpriteBatchNode* getBatchNode() { return m_pobBatchNode; }
+    // The batch node sets the atlas and the atlas index after adopting the sprite.
+    virtual void setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode);
+    VeTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas; }
+    void setTextureAtlas(VeTextureAtlas* pobTextureAtlas) { m_pobTextureAtlas = pobTextureAtlas; }
+    unsigned int getAtlasIndex() const { return m_uAtlasIndex; }
+    void setAtlasIndex(unsigned int uAtlasIndex) { m_uAtlasIndex = uAtlasIndex; }
+    virtual bool isDirty() { return m_bDirty; }
+    virtual void setDirty(bool bDirty) { m_bDirty = bDirty; }
+    virtual void setDirtyRecursively(bool bValue);
+    virtual void setReorderChildDirtyRecursively();
+
+    // Texture rectangle, in points.
+    virtual void setTextureRect(const VeRect& rect);
+    virtual void setTextureRect(const VeRect& rect, bool rotated, const VeSize& untrimmedSize);
+    virtual void setVertexRect(const VeRect& rect) { m_obRect = rect; }
+    virtual void setTextureCoords(VeRect rect);
+    const VeRect& getTextureRect() const { return m_obRect; }
+    bool isTextureRectRotated() const { return m_bRectRotated; }
+    const VePoint& getOffsetPosition() const { return m_obOffsetPosition; }
+    // The frame offset before flipping, in points (set by sprite frames).
+    void setUnflippedOffsetPositionFromCenter(const VePoint& offset) { m_obUnflippedOffsetPositionFromCenter = offset; }
+    const _veV3F_C4B_T2F_Quad& getQuad() const { return m_sQuad; }
+
+    void setFlipX(bool bFlipX);
+    bool isFlipX() const { return m_bFlipX; }
+    void setFlipY(bool bFlipY);
+    bool isFlipY() const { return m_bFlipY; }
+
+    // Node overrides.
+    void setVertexZ(float fVertexZ) override;
+    void setScaleX(float fScaleX) override;
+    void setScaleY(float fScaleY) override;
+    void setScale(float fScale) override;
+    void setPosition(const VePoint& pos) override;
+    void setSkewX(float sx) override;
+    void setSkewY(float sy) override;
+    void setAnchorPoint(const VePoint& anchor) override;
+    void setVisible(bool bVisible) override;
+    void setRotation(float fRotation) override;
+    void setRotationX(float fRotationX) override;
+    void setRotationY(float fRotationY) override;
+    void setIgnoreAnchorPointForPosition(bool value) override;
+    void addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag) override;
+    void removeAllChildrenWithCleanup(bool bCleanup) override;
+    void reorderChild(VeNode* pChild, int zOrder) override;
+    void sortAllChildren() override;
+    void draw() override;
+    void updateTransform() override;
+
+    // Colour overrides.
+    void setOpacity(unsigned char opacity) override;
+    void updateDisplayedOpacity(unsigned char parentOpacity) override;
+    void setColor(const VeColor3B& color3) override;
+    void updateDisplayedColor(const VeColor3B& parentColor) override;
+    void setOpacityModifyRGB(bool bValue) override;
+    bool isOpacityModifyRGB() override { return m_bOpacityModifyRGB; }
+
+protected:
+    void updateColor();
+    void setQuadVerticesFromRect();
+    // Marks a batched sprite and its sprite children for a quad update.
+    void markDirtyForBatch();
+
+    VeTextureAtlas* m_pobTextureAtlas = nullptr;
+    unsigned int m_uAtlasIndex = kVeSpriteIndexNotInitialized;
+    VeSpriteBatchNode* m_pobBatchNode = nullptr;
+    bool m_bDirty = false;
+    bool m_bRecursiveDirty = false;
+    bool m_bHasChildren = false;
+    bool m_bShouldBeHidden = false;
+    VeAffineTransform m_transformToBatch = VeAffineTransformIdentity;
+    _veBlendFunc m_sBlendFunc = kVeBlendFuncPremultiplied;
+    VeTexture2D* m_pobTexture = nullptr;
+    VeRect m_obRect;
+    bool m_bRectRotated = false;
+    VePoint m_obOffsetPosition;
+    VePoint m_obUnflippedOffsetPositionFromCenter;
+    _veV3F_C4B_T2F_Quad m_sQuad{};
+    bool m_bOpacityModifyRGB = false;
+    bool m_bFlipX = false;
+    bool m_bFlipY = false;
+};
+
+} // namespace ve
