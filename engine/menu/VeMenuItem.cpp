@@ -1,6 +1,7 @@
 #include "engine/menu/VeMenuItem.h"
 
 #include "engine/core/VeScriptSupport.h"
+#include "engine/render/VeSprite.h"
 
 namespace ve {
 
@@ -182,6 +183,49 @@ void VeMenuItemSprite::updateImagesVisibility()
     if (m_pNormalImage) m_pNormalImage->setVisible(!showDisabled);
     if (m_pSelectedImage) m_pSelectedImage->setVisible(false);
     if (m_pDisabledImage) m_pDisabledImage->setVisible(showDisabled);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VeMenuItemImage* VeMenuItemImage::create()
+{
+    auto* pRet = new VeMenuItemImage();
+    pRet->init();
+    pRet->autorelease();
+    return pRet;
+}
+
+VeMenuItemImage* VeMenuItemImage::create(const char* normalImage, const char* selectedImage)
+{
+    return createWithDisabledImage(normalImage, selectedImage, nullptr, nullptr, nullptr);
+}
+
+VeMenuItemImage* VeMenuItemImage::create(const char* normalImage, const char* selectedImage, VeObject* target,
+                                         SEL_MenuHandler selector)
+{
+    return createWithDisabledImage(normalImage, selectedImage, nullptr, target, selector);
+}
+
+VeMenuItemImage* VeMenuItemImage::createWithDisabledImage(const char* normalImage, const char* selectedImage,
+                                                          const char* disabledImage, VeObject* target,
+                                                          SEL_MenuHandler selector)
+{
+    auto* pRet = new VeMenuItemImage();
+    pRet->initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector);
+    pRet->autorelease();
+    return pRet;
+}
+
+bool VeMenuItemImage::init()
+{
+    return initWithNormalSprite(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool VeMenuItemImage::initWithNormalImage(const char* normalImage, const char* selectedImage,
+                                          const char* disabledImage, VeObject* target, SEL_MenuHandler selector)
+{
+    auto load = [](const char* file) -> VeNode* { return file ? VeSprite::create(file) : nullptr; };
+    return initWithNormalSprite(load(normalImage), load(selectedImage), load(disabledImage), target, selector);
 }
 
 } // namespace ve

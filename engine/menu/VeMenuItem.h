@@ -73,4 +73,21 @@ private:
     VeNode* m_pDisabledImage = nullptr;
 };
 
+// A sprite item whose three pictures are loaded from image files.
+class VeMenuItemImage : public VeMenuItemSprite {
+public:
+    VeMenuItemImage() = default;
+    static VeMenuItemImage* create();
+    static VeMenuItemImage* create(const char* normalImage, const char* selectedImage);
+    static VeMenuItemImage* create(const char* normalImage, const char* selectedImage, VeObject* target,
+                                   SEL_MenuHandler selector);
+    static VeMenuItemImage* createWithDisabledImage(const char* normalImage, const char* selectedImage,
+                                                    const char* disabledImage, VeObject* target,
+                                                    SEL_MenuHandler selector);
+    bool init() override;
+    // A file that cannot be loaded leaves its picture unset.
+    bool initWithNormalImage(const char* normalImage, const char* selectedImage, const char* disabledImage,
+                             VeObject* target, SEL_MenuHandler selector);
+};
+
 } // namespace ve
