@@ -8,6 +8,7 @@
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureAtlas.h"
 #include "engine/render/VeTextureCache.h"
+#include "engine/sprites/VeSpriteBatchNode.h"
 #include "platform/base/VeAssert.h"
 
 #include <cstddef>
@@ -311,15 +312,32 @@ void VeSprite::addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag)
 {
     VE_ASSERT(pChild != nullptr, "a child must not be null");
     if (m_pobBatchNode) {
-        VE_ASSERT(dynamic_cast<VeSprite*>(pChild) != nullptr, "a batched sprite takes sprite children only");
+        auto* sprite = dynamic_cast<VeSprite*>(pChild);
+        VE_ASSERT(sprite != nullptr, "a batched sprite takes sprite children only");
+        m_pobBatchNode->appendChild(sprite);
         if (!m_bReorderChildDirty) setReorderChildDirtyRecursively();
     }
     VeNodeRGBA::addChildWithZOrderAndTag(pChild, zOrder, tag);
     m_bHasChildren = true;
 }
 
+void VeSprite::removeChildWithCleanup(VeNode* pChild, bool bCleanup)
+{
+    if (m_pobBatchNode && m_pChildren && m_pChildren->containsObject(pChild)) {
+        if (auto* sprite = dynamic_cast<VeSprite*>(pChild)) m_pobBatchNode->removeSpriteFromAtlas(sprite);
+    }
+    VeNodeRGBA::removeChildWithCleanup(pChild, bCleanup);
+}
+
 void VeSprite::removeAllChildrenWithCleanup(bool bCleanup)
 {
+    if (m_pobBatchNode) {
+        VeObject* child = nullptr;
+        VEARRAY_FOREACH(m_pChildren, child)
+        {
+            if (auto* sprite = dynamic_cast<VeSprite*>(child)) m_pobBatchNode->removeSpriteFromAtlas(sprite);
+        }
+    }
     VeNodeRGBA::removeAllChildrenWithCleanup(bCleanup);
     m_bHasChildren = false;
 }
@@ -327,7 +345,10 @@ void VeSprite::removeAllChildrenWithCleanup(bool bCleanup)
 void VeSprite::reorderChild(VeNode* pChild, int zOrder)
 {
     if (zOrder == pChild->getZOrder()) return;
-    if (m_pobBatchNode && !m_bReorderChildDirty) setReorderChildDirtyRecursively();
+    if (m_pobBatchNode && !m_bReorderChildDirty) {
+        setReorderChildDirtyRecursively();
+        m_pobBatchNode->reorderBatch(true);
+    }
     VeNodeRGBA::reorderChild(pChild, zOrder);
 }
 

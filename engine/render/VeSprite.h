@@ -88,6 +88,7 @@ public:
     void setRotationY(float fRotationY) override;
     void setIgnoreAnchorPointForPosition(bool value) override;
     void addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag) override;
+    void removeChildWithCleanup(VeNode* pChild, bool bCleanup) override;
     void removeAllChildrenWithCleanup(bool bCleanup) override;
     void reorderChild(VeNode* pChild, int zOrder) override;
     void sortAllChildren() override;

@@ -1,0 +1,157 @@
+// Sprite batch nodes on the headless GL context: atlas order, growth, removal and drawing.
+#include "engine/render/VeImage.h"
+#include "engine/render/VeSprite.h"
+#include "engine/render/VeTexture2D.h"
+#include "engine/render/VeTextureAtlas.h"
+#include "engine/render/VeTextureCache.h"
+#include "engine/sprites/VeSpriteBatchNode.h"
+#include "tests/engine/GLDirectorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ve {
+namespace {
+
+class SpriteBatchNodeTest : public test::GLDirectorTest {
+protected:
+    void SetUp() override
+    {
+        GLDirectorTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::vector<unsigned char> white(8 * 8 * 4, 255);
+        auto* image = new VeImage();
+        ASSERT_TRUE(image->initWithImageData(white.data(), static_cast<int>(white.size()), VeImage::kFmtRawData, 8, 8));
+        texture = VeTextureCache::instance()->addImageWithKey(image, "white8");
+        image->release();
+        batch = VeSpriteBatchNode::createWithTexture(texture, 0);
+        scene->addChild(batch);
+    }
+    void TearDown() override
+    {
+        VeTextureCache::purge();
+        GLDirectorTest::TearDown();
+    }
+    VeSprite* sprite(const char* name, int z = 0, VeNode* parent = nullptr)
+    {
+        VeSprite* s = VeSprite::createWithTexture(texture);
+        names[s] = name;
+        (parent ? parent : batch)->addChild(s, z);
+        return s;
+    }
+    // Descendants by name in atlas order, checking that each one's atlas index is its position.
+    std::string atlasOrder()
+    {
+        batch->sortAllChildren();
+        std::string out;
+        VeArray* d = batch->getDescendants();
+        for (unsigned i = 0; i < d->count(); ++i) {
+            auto* s = static_cast<VeSprite*>(d->objectAtIndex(i));
+            EXPECT_EQ(s->getAtlasIndex(), i) << names[s];
+            out += (out.empty() ? "" : " ") + names[s];
+        }
+        EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), d->count());
+        return out;
+    }
+
+    VeTexture2D* texture = nullptr;
+    VeSpriteBatchNode* batch = nullptr;
+    std::map<VeObject*, std::string> names;
+};
+
+TEST_F(SpriteBatchNodeTest, AtlasOrderIsDrawingOrder)
+{
+    sprite("a2", 2);
+    sprite("b-1", -1);
+    sprite("c2", 2);
+    EXPECT_EQ(atlasOrder(), "b-1 a2 c2");
+
+    VeSprite* parent = sprite("p", 0);
+    sprite("p-3", -3, parent);
+    sprite("p5", 5, parent);
+    EXPECT_EQ(atlasOrder(), "b-1 p-3 p p5 a2 c2");
+
+    batch->reorderChild(parent, 3);
+    EXPECT_EQ(atlasOrder(), "b-1 a2 c2 p-3 p p5");
+}
+
+TEST_F(SpriteBatchNodeTest, RemovingASubtreeTakesAllItsQuads)
+{
+    sprite("x", 0);
+    VeSprite* parent = sprite("p", 1);
+    sprite("p1", 1, parent);
+    sprite("p2", 2, parent);
+    sprite("y", 2);
+    ASSERT_EQ(atlasOrder(), "x p p1 p2 y");
+
+    batch->removeChild(parent, true);
+    EXPECT_EQ(atlasOrder(), "x y");
+    EXPECT_EQ(parent->getBatchNode(), nullptr) << "a removed sprite draws itself again";
+    EXPECT_EQ(parent->getAtlasIndex(), kVeSpriteIndexNotInitialized);
+
+    // A sprite removed from a batched parent leaves the batch too.
+    VeSprite* q = sprite("q", 0);
+    VeSprite* q1 = sprite("q1", 0, q);
+    q->removeChild(q1, true);
+    EXPECT_EQ(atlasOrder(), "x q y");
+
+    batch->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0u);
+    g_uNumberOfDraws = 0;
+    drawFrame();
+    EXPECT_EQ(g_uNumberOfDraws, 0u) << "an empty batch issues no draw";
+}
+
+TEST_F(SpriteBatchNodeTest, AtlasGrowsByAThird)
+{
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);
+    for (int i = 0; i < 29; ++i) sprite("s");
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);
+    sprite("30th");
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 40u);
+    for (int i = 0; i < 10; ++i) sprite("s");
+    sprite("41st");
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 54u);
+}
+
+TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCallInZOrder)
+{
+    struct Placed {
+        VeColor3B colour;
+        int z;
+        VePoint at;
+    };
+    // Three overlapping squares: the highest z ends on top; a child square rides with its parent.
+    const Placed placed[] = {{{255, 0, 0}, 2, {100, 100}}, {{0, 255, 0}, -1, {104, 100}}, {{0, 0, 255}, 1, {108, 100}}};
+    for (const Placed& p : placed) {
+        VeSprite* s = sprite("s", p.z);
+        s->setScale(4); // 32 x 32 points
+        s->setColor(p.colour);
+        s->setPosition(p.at);
+    }
+    VeSprite* carrier = sprite("carrier", 0);
+    carrier->setPosition(VePoint(300, 100));
+    VeSprite* rider = sprite("rider", 0, carrier);
+    rider->setColor(VeColor3B{255, 255, 0});
+    rider->setPosition(VePoint(50, 4)); // parent space: the carrier's lower-left corner is (0, 0)
+
+    g_uNumberOfDraws = 0;
+    test::Frame f = drawFrame();
+    EXPECT_EQ(g_uNumberOfDraws, 1u);
+    const int row = h - 100;
+    EXPECT_TRUE(test::regionMatches(f, {90, row - 4, 8, 8}, {255, 0, 0, 255}, 8)) << "red (z 2) over the rest";
+    EXPECT_TRUE(test::regionMatches(f, {118, row - 4, 4, 8}, {0, 0, 255, 255}, 8)) << "blue (z 1) over green";
+    // The carrier's origin is at (296, 96); the rider is centred at (346, 100).
+    EXPECT_TRUE(test::regionMatches(f, {344, row - 2, 4, 4}, {255, 255, 0, 255}, 8));
+
+    carrier->setPosition(VePoint(300, 200));
+    f = drawFrame();
+    EXPECT_TRUE(test::regionMatches(f, {344, h - 200 - 2, 4, 4}, {255, 255, 0, 255}, 8)) << "moved with its parent";
+    EXPECT_TRUE(test::regionMatches(f, {344, row - 2, 4, 4}, {0, 0, 0, 255}, 0));
+}
+
+} // namespace
+} // namespace ve
