@@ -12,13 +12,6 @@ void InputPump::setFrameSize(int width, int height)
     m_frameHeight = height;
 }
 
-bool InputPump::pumpEvents()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
-    return !m_quit;
-}
-
 void InputPump::deliver(TouchPhase phase, int id, float x, float y)
 {
     if (id == 0) {
@@ -43,11 +36,6 @@ int InputPump::fingerSlot(std::int64_t fingerId, bool create)
 bool InputPump::handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT:
-        m_quit = true;
-        if (m_callbacks.quit) m_callbacks.quit();
-        return true;
-
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {

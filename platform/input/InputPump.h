@@ -19,7 +19,6 @@ struct InputCallbacks {
     std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])> touches;
     std::function<void(const char* utf8, int length)> text;
     std::function<void()> backspace;
-    std::function<void()> quit;
 };
 
 class InputPump {
@@ -29,8 +28,6 @@ public:
     // Frame size in pixels: finger positions (0..1 in SDL) are scaled to it, and mouse
     // positions are scaled from the window's size to it.
     void setFrameSize(int width, int height);
-    // Drains SDL's queue (for loops without a window surface); false once a quit was seen.
-    bool pumpEvents();
     // One event; true when it was input handled here.
     bool handleEvent(const SDL_Event& event);
 
@@ -43,7 +40,6 @@ private:
     int m_frameHeight = 0;
     bool m_mouseDown = false;
     float m_lastX = 0, m_lastY = 0;
-    bool m_quit = false;
     std::map<std::int64_t, int> m_fingerIds;
     int m_nextFingerId = 1;
 };
