@@ -462,7 +462,7 @@ void VeDirector::createStatsLabel()
         auto makeLabel = [&](const char* text) {
             auto* label = new VeLabelAtlas();
             label->setIgnoreContentScaleFactor(true);
-            label->initWithString(text, texture, 12, 32, '.');
+            label->initWithTexture(text, texture, 12, 32, '.');
             label->setScale(scale);
             return label;
         };

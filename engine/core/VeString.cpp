@@ -1,6 +1,7 @@
 #include "engine/core/VeString.h"
 
 #include "engine/core/VeDataVisitor.h"
+#include "engine/core/VeFileUtils.h"
 
 #include <cstdarg>
 #include <climits>
@@ -35,6 +36,16 @@ VeString* VeString::createWithData(const unsigned char* pData, unsigned long nLe
     const void* nul = std::memchr(pData, 0, nLen);
     size_t n = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - pData) : nLen;
     return create(std::string(reinterpret_cast<const char*>(pData), n));
+}
+
+VeString* VeString::createWithContentsOfFile(const char* pszFileName)
+{
+    unsigned long size = 0;
+    unsigned char* pData = VeFileUtils::sharedFileUtils()->getFileData(pszFileName, "rb", &size);
+    if (!pData) return nullptr;
+    VeString* pRet = createWithData(pData, size);
+    std::free(pData);
+    return pRet;
 }
 
 int VeString::intValue() const

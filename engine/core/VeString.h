@@ -18,6 +18,8 @@ public:
     static VeString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // Bytes up to the first NUL or the length; null when bytes is null.
     static VeString* createWithData(const unsigned char* pData, unsigned long nLen);
+    // The whole file through the file utilities; null when it cannot be read.
+    static VeString* createWithContentsOfFile(const char* pszFileName);
 
     static constexpr size_t kMaxFormatLength = 100 * 1024;
 

@@ -5,32 +5,12 @@
 #include "engine/render/VeShaderCache.h"
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureAtlas.h"
-#include "engine/render/VeTextureCache.h"
 
 namespace ve {
 
 VeAtlasNode::~VeAtlasNode()
 {
     VE_SAFE_RELEASE(m_pTextureAtlas);
-}
-
-VeAtlasNode* VeAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-                                 unsigned int itemsToRender)
-{
-    auto* node = new VeAtlasNode();
-    if (node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
-        node->autorelease();
-        return node;
-    }
-    node->release();
-    return nullptr;
-}
-
-bool VeAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-                                   unsigned int itemsToRender)
-{
-    VeTexture2D* texture = VeTextureCache::instance()->addImage(tile);
-    return texture && initWithTexture(texture, tileWidth, tileHeight, itemsToRender);
 }
 
 bool VeAtlasNode::initWithTexture(VeTexture2D* texture, unsigned int tileWidth, unsigned int tileHeight,

@@ -18,10 +18,6 @@ public:
     VeAtlasNode() = default;
     ~VeAtlasNode() override;
 
-    static VeAtlasNode* create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-                               unsigned int itemsToRender);
-    bool initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-                          unsigned int itemsToRender);
     bool initWithTexture(VeTexture2D* texture, unsigned int tileWidth, unsigned int tileHeight,
                          unsigned int itemsToRender);
 

@@ -13,7 +13,7 @@ VeLabelAtlas* VeLabelAtlas::create(const char* string, const char* charMapFile, 
                                    unsigned int itemHeight, unsigned int startCharMap)
 {
     auto* label = new VeLabelAtlas();
-    if (label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
+    if (label->initWithCharMapFile(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
         label->autorelease();
         return label;
     }
@@ -21,18 +21,18 @@ VeLabelAtlas* VeLabelAtlas::create(const char* string, const char* charMapFile, 
     return nullptr;
 }
 
-bool VeLabelAtlas::initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
-                                  unsigned int itemHeight, unsigned int startCharMap)
+bool VeLabelAtlas::initWithCharMapFile(const char* string, const char* charMapFile, unsigned int itemWidth,
+                                       unsigned int itemHeight, unsigned int startCharMap)
 {
     VeTexture2D* texture = VeTextureCache::instance()->addImage(charMapFile);
-    return texture && initWithString(string, texture, itemWidth, itemHeight, startCharMap);
+    return texture && initWithTexture(string, texture, itemWidth, itemHeight, startCharMap);
 }
 
-bool VeLabelAtlas::initWithString(const char* string, VeTexture2D* texture, unsigned int itemWidth,
-                                  unsigned int itemHeight, unsigned int startCharMap)
+bool VeLabelAtlas::initWithTexture(const char* string, VeTexture2D* texture, unsigned int itemWidth,
+                                   unsigned int itemHeight, unsigned int startCharMap)
 {
     if (!string) string = "";
-    if (!initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(std::strlen(string))))
+    if (!VeAtlasNode::initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(std::strlen(string))))
         return false;
     m_uMapStartChar = startCharMap;
     setString(string);

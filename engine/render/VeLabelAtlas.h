@@ -16,10 +16,11 @@ public:
 
     static VeLabelAtlas* create(const char* string, const char* charMapFile, unsigned int itemWidth,
                                 unsigned int itemHeight, unsigned int startCharMap);
-    bool initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
-                        unsigned int itemHeight, unsigned int startCharMap);
-    bool initWithString(const char* string, VeTexture2D* texture, unsigned int itemWidth,
-                        unsigned int itemHeight, unsigned int startCharMap);
+    bool initWithCharMapFile(const char* string, const char* charMapFile, unsigned int itemWidth,
+                             unsigned int itemHeight, unsigned int startCharMap);
+    bool initWithTexture(const char* string, VeTexture2D* texture, unsigned int itemWidth,
+                         unsigned int itemHeight, unsigned int startCharMap);
+    using VeAtlasNode::initWithTexture;
 
     void updateAtlasValues() override;
     void setString(const char* label) override;

@@ -51,19 +51,9 @@ VeSprite* VeSprite::createWithTexture(VeTexture2D* pTexture)
     return makeSprite([&](VeSprite* s) { return s->initWithTexture(pTexture); });
 }
 
-VeSprite* VeSprite::createWithTexture(VeTexture2D* pTexture, const VeRect& rect)
-{
-    return makeSprite([&](VeSprite* s) { return s->initWithTexture(pTexture, rect); });
-}
-
 VeSprite* VeSprite::create(const char* pszFileName)
 {
     return makeSprite([&](VeSprite* s) { return s->initWithFile(pszFileName); });
-}
-
-VeSprite* VeSprite::create(const char* pszFileName, const VeRect& rect)
-{
-    return makeSprite([&](VeSprite* s) { return s->initWithFile(pszFileName, rect); });
 }
 
 VeSprite* VeSprite::createEmpty()
@@ -78,22 +68,22 @@ VeSprite::~VeSprite()
 
 bool VeSprite::init()
 {
-    return initWithTexture(nullptr, VeRect());
+    return initWithTextureRect(nullptr, VeRect());
 }
 
 bool VeSprite::initWithTexture(VeTexture2D* pTexture)
 {
     VE_ASSERT(pTexture != nullptr, "a sprite needs a texture");
     const VeSize size = pTexture->getContentSize();
-    return initWithTexture(pTexture, VeRect(0, 0, size.width, size.height));
+    return initWithTextureRect(pTexture, VeRect(0, 0, size.width, size.height));
 }
 
-bool VeSprite::initWithTexture(VeTexture2D* pTexture, const VeRect& rect)
+bool VeSprite::initWithTextureRect(VeTexture2D* pTexture, const VeRect& rect)
 {
-    return initWithTexture(pTexture, rect, false);
+    return initWithTextureRectRotated(pTexture, rect, false);
 }
 
-bool VeSprite::initWithTexture(VeTexture2D* pTexture, const VeRect& rect, bool rotated)
+bool VeSprite::initWithTextureRectRotated(VeTexture2D* pTexture, const VeRect& rect, bool rotated)
 {
     if (!VeNodeRGBA::init()) return false;
     m_pobBatchNode = nullptr;
@@ -112,7 +102,7 @@ bool VeSprite::initWithTexture(VeTexture2D* pTexture, const VeRect& rect, bool r
 
     setShaderProgram(VeShaderCache::instance()->getProgram(kVeShader_PositionTextureColor));
     setTexture(pTexture);
-    setTextureRect(rect, rotated, rect.size);
+    setTextureRectRotated(rect, rotated, rect.size);
     setBatchNode(nullptr);
     return true;
 }
@@ -122,13 +112,13 @@ bool VeSprite::initWithFile(const char* pszFilename)
     VeTexture2D* texture = VeTextureCache::instance()->addImage(pszFilename);
     if (!texture) return false;
     const VeSize size = texture->getContentSize();
-    return initWithTexture(texture, VeRect(0, 0, size.width, size.height));
+    return initWithTextureRect(texture, VeRect(0, 0, size.width, size.height));
 }
 
-bool VeSprite::initWithFile(const char* pszFilename, const VeRect& rect)
+bool VeSprite::initWithFileRect(const char* pszFilename, const VeRect& rect)
 {
     VeTexture2D* texture = VeTextureCache::instance()->addImage(pszFilename);
-    return texture && initWithTexture(texture, rect);
+    return texture && initWithTextureRect(texture, rect);
 }
 
 void VeSprite::setTexture(VeTexture2D* texture)
@@ -182,10 +172,10 @@ void VeSprite::setQuadVerticesFromRect()
 
 void VeSprite::setTextureRect(const VeRect& rect)
 {
-    setTextureRect(rect, false, rect.size);
+    setTextureRectRotated(rect, false, rect.size);
 }
 
-void VeSprite::setTextureRect(const VeRect& rect, bool rotated, const VeSize& untrimmedSize)
+void VeSprite::setTextureRectRotated(const VeRect& rect, bool rotated, const VeSize& untrimmedSize)
 {
     m_bRectRotated = rotated;
     setContentSize(untrimmedSize);
@@ -241,14 +231,14 @@ void VeSprite::setFlipX(bool bFlipX)
 {
     if (m_bFlipX == bFlipX) return;
     m_bFlipX = bFlipX;
-    setTextureRect(m_obRect, m_bRectRotated, m_obContentSize);
+    setTextureRectRotated(m_obRect, m_bRectRotated, m_obContentSize);
 }
 
 void VeSprite::setFlipY(bool bFlipY)
 {
     if (m_bFlipY == bFlipY) return;
     m_bFlipY = bFlipY;
-    setTextureRect(m_obRect, m_bRectRotated, m_obContentSize);
+    setTextureRectRotated(m_obRect, m_bRectRotated, m_obContentSize);
 }
 
 void VeSprite::updateTransform()

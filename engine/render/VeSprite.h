@@ -19,10 +19,8 @@ constexpr unsigned int kVeSpriteIndexNotInitialized = 0xffffffff;
 class VeSprite : public VeNodeRGBA, public VeTextureProtocol {
 public:
     static VeSprite* createWithTexture(VeTexture2D* pTexture);
-    static VeSprite* createWithTexture(VeTexture2D* pTexture, const VeRect& rect);
     // Null when the image cannot be loaded.
     static VeSprite* create(const char* pszFileName);
-    static VeSprite* create(const char* pszFileName, const VeRect& rect);
     // The shared white texture over an empty rect: nothing shows until a rect is set.
     static VeSprite* createEmpty();
 
@@ -31,10 +29,10 @@ public:
 
     bool init() override;
     virtual bool initWithTexture(VeTexture2D* pTexture);
-    virtual bool initWithTexture(VeTexture2D* pTexture, const VeRect& rect);
-    virtual bool initWithTexture(VeTexture2D* pTexture, const VeRect& rect, bool rotated);
+    virtual bool initWithTextureRect(VeTexture2D* pTexture, const VeRect& rect);
+    virtual bool initWithTextureRectRotated(VeTexture2D* pTexture, const VeRect& rect, bool rotated);
     virtual bool initWithFile(const char* pszFilename);
-    virtual bool initWithFile(const char* pszFilename, const VeRect& rect);
+    virtual bool initWithFileRect(const char* pszFilename, const VeRect& rect);
 
     // Texture and blending.
     void setTexture(VeTexture2D* texture) override;
@@ -58,7 +56,7 @@ public:
 
     // Texture rectangle, in points.
     virtual void setTextureRect(const VeRect& rect);
-    virtual void setTextureRect(const VeRect& rect, bool rotated, const VeSize& untrimmedSize);
+    virtual void setTextureRectRotated(const VeRect& rect, bool rotated, const VeSize& untrimmedSize);
     virtual void setVertexRect(const VeRect& rect) { m_obRect = rect; }
     virtual void setTextureCoords(VeRect rect);
     const VeRect& getTextureRect() const { return m_obRect; }

@@ -4,7 +4,6 @@
 #include "engine/render/VeGLStateCache.h"
 #include "engine/render/VeRenderSupport.h"
 #include "engine/render/VeTexture2D.h"
-#include "engine/render/VeTextureCache.h"
 #include "platform/base/VeAssert.h"
 
 #include <GLES2/gl2ext.h>
@@ -37,18 +36,7 @@ void VeTextureAtlas::releaseBuffers()
     m_uVAOname = 0;
 }
 
-VeTextureAtlas* VeTextureAtlas::create(const char* file, unsigned int capacity)
-{
-    auto* atlas = new VeTextureAtlas();
-    if (atlas->initWithFile(file, capacity)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    atlas->release();
-    return nullptr;
-}
-
-VeTextureAtlas* VeTextureAtlas::createWithTexture(VeTexture2D* texture, unsigned int capacity)
+VeTextureAtlas* VeTextureAtlas::create(VeTexture2D* texture, unsigned int capacity)
 {
     auto* atlas = new VeTextureAtlas();
     if (atlas->initWithTexture(texture, capacity)) {
@@ -57,12 +45,6 @@ VeTextureAtlas* VeTextureAtlas::createWithTexture(VeTexture2D* texture, unsigned
     }
     atlas->release();
     return nullptr;
-}
-
-bool VeTextureAtlas::initWithFile(const char* file, unsigned int capacity)
-{
-    VeTexture2D* texture = VeTextureCache::instance()->addImage(file);
-    return texture && initWithTexture(texture, capacity);
 }
 
 bool VeTextureAtlas::initWithTexture(VeTexture2D* texture, unsigned int capacity)

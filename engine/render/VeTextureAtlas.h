@@ -21,9 +21,7 @@ public:
     VeTextureAtlas() = default;
     ~VeTextureAtlas() override;
 
-    static VeTextureAtlas* create(const char* file, unsigned int capacity);
-    static VeTextureAtlas* createWithTexture(VeTexture2D* texture, unsigned int capacity);
-    bool initWithFile(const char* file, unsigned int capacity);
+    static VeTextureAtlas* create(VeTexture2D* texture, unsigned int capacity);
     bool initWithTexture(VeTexture2D* texture, unsigned int capacity);
 
     virtual unsigned int getTotalQuads() { return m_uTotalQuads; }

@@ -114,6 +114,20 @@ int main(int argc, char** argv)
     // Static data first: a table that cannot be loaded is fatal, and its message (file, column,
     // key) has already been shown and logged.
     tableEnv().searchRoot = options.resDir;
+    // Tables resolve like every other resource: downloaded copies in the writable directory
+    // come before the bundled ones.
+    tableEnv().readFile = [](const std::string& path, std::string& content) {
+        unsigned long size = 0;
+        unsigned char* data = ve::VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+        if (!data) return false;
+        content.assign(reinterpret_cast<const char*>(data), size);
+        std::free(data);
+        return true;
+    };
+    tableEnv().fileExists = [](const std::string& path) {
+        ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+        return files->isFileExist(files->fullPathForFilename(path.c_str()));
+    };
     if (!TableData::instance()->loadTables("table")) {
         std::fprintf(stderr, "velm: loading the tables from %s/table failed\n", options.resDir.c_str());
         return 1;

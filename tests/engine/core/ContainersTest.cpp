@@ -5,6 +5,7 @@
 #include "engine/core/VeInteger.h"
 #include "engine/core/VeSet.h"
 #include "engine/core/VeString.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +226,14 @@ TEST_F(ContainerTest, StringCreationAndEquality)
     EXPECT_EQ(c->retainCount(), 1u);
     EXPECT_TRUE(c->isEqual(a));
     c->release();
+}
+
+TEST_F(ContainerTest, StringFromFileStopsAtTheFirstNul)
+{
+    ve::test::TempDir dir;
+    std::string path = dir.write("text.txt", std::string("hello\0world", 11));
+    VeString* s = VeString::createWithContentsOfFile(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s->getCString(), "hello");
+    EXPECT_EQ(VeString::createWithContentsOfFile(dir.file("missing.txt").c_str()), nullptr);
 }

@@ -63,7 +63,7 @@ TEST_F(LabelAtlasTest, CharactersMapToCells)
     EXPECT_EQ(label, nullptr);  // no image
 
     auto* digits = new VeLabelAtlas();
-    ASSERT_TRUE(digits->initWithString("0", texture(120, 64, true), 12, 32, '.'));
+    ASSERT_TRUE(digits->initWithTexture("0", texture(120, 64, true), 12, 32, '.'));
     const _veV3F_C4B_T2F_Quad& q = digits->getTextureAtlas()->getQuads()[0];
     EXPECT_FLOAT_EQ(q.tl.texCoords.u, 24.0f / 120);
     EXPECT_FLOAT_EQ(q.tr.texCoords.u, 36.0f / 120);
@@ -98,7 +98,7 @@ TEST_F(LabelAtlasTest, DrawsTextInOneCall)
     map->setNearestFiltering();
 
     auto* label = new VeLabelAtlas();
-    ASSERT_TRUE(label->initWithString("2103", map, 2, 2, '0'));
+    ASSERT_TRUE(label->initWithTexture("2103", map, 2, 2, '0'));
     label->setScale(10);
     label->setAnchorPoint(VePoint(0, 0));
     label->setPosition(VePoint(50, 50));

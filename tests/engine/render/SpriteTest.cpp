@@ -62,7 +62,7 @@ TEST_F(SpriteTest, QuadFollowsRectRotationAndFlips)
     EXPECT_FLOAT_EQ(q.tr.vertices.y, 50.0f);
 
     VeSprite* rotated = VeSprite::createWithTexture(blankTexture(128, 128));
-    rotated->setTextureRect(VeRect(10, 20, 30, 40), true, VeSize(30, 40));
+    rotated->setTextureRectRotated(VeRect(10, 20, 30, 40), true, VeSize(30, 40));
     const auto& r = rotated->getQuad();
     EXPECT_FLOAT_EQ(r.bl.texCoords.u, 10.0f / 128);  // bottom-left = (left, top)
     EXPECT_FLOAT_EQ(r.bl.texCoords.v, 20.0f / 128);
@@ -70,9 +70,9 @@ TEST_F(SpriteTest, QuadFollowsRectRotationAndFlips)
     EXPECT_FLOAT_EQ(r.tr.texCoords.v, 50.0f / 128);
 
     // A frame offset moves the picture; flipping mirrors offset and coordinates, twice restores.
-    VeSprite* flipped = VeSprite::createWithTexture(blankTexture(64, 64), VeRect(0, 0, 20, 20));
+    VeSprite* flipped = VeSprite::createWithTexture(blankTexture(64, 64));
     flipped->setUnflippedOffsetPositionFromCenter(VePoint(5, 0));
-    flipped->setTextureRect(VeRect(0, 0, 20, 20), false, VeSize(40, 20));
+    flipped->setTextureRectRotated(VeRect(0, 0, 20, 20), false, VeSize(40, 20));
     const _veV3F_C4B_T2F_Quad before = flipped->getQuad();
     EXPECT_FLOAT_EQ(before.bl.vertices.x, 15.0f);
     flipped->setFlipX(true);
@@ -187,9 +187,10 @@ TEST_F(SpriteTest, FileSpritesComeFromTheTextureCache)
     EXPECT_EQ(sprite->getTexture(), VeTextureCache::instance()->addImage(path.c_str()));
     EXPECT_FLOAT_EQ(sprite->getContentSize().width, 6.0f);
     EXPECT_EQ(VeSprite::create((tempDir_ + "missing.png").c_str()), nullptr);
-    VeSprite* cut = VeSprite::create(path.c_str(), VeRect(1, 1, 2, 2));
-    ASSERT_NE(cut, nullptr);
+    auto* cut = new VeSprite();
+    ASSERT_TRUE(cut->initWithFileRect(path.c_str(), VeRect(1, 1, 2, 2)));
     EXPECT_FLOAT_EQ(cut->getQuad().tl.texCoords.u, 1.0f / 6);
+    cut->release();
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ protected:
 
 TEST_P(TextureAtlasTest, QuadBookkeeping)
 {
-    VeTextureAtlas* atlas = VeTextureAtlas::createWithTexture(white_, 10);
+    VeTextureAtlas* atlas = VeTextureAtlas::create(white_, 10);
     ASSERT_NE(atlas, nullptr);
     auto colourOf = [&](unsigned i) { return atlas->getQuads()[i].tl.colors.r; };
     const auto fifth = quadAt(0, 0, 1, 1, {5, 0, 0, 255});
@@ -96,7 +96,7 @@ TEST_P(TextureAtlasTest, QuadBookkeeping)
 
 TEST_P(TextureAtlasTest, DrawsQuadsWithOneCallAndUploadsOnlyWhenChanged)
 {
-    VeTextureAtlas* atlas = VeTextureAtlas::createWithTexture(white_, 3);
+    VeTextureAtlas* atlas = VeTextureAtlas::create(white_, 3);
     const auto red = quadAt(10, 10, 30, 30, {255, 0, 0, 255});
     const auto blue = quadAt(50, 10, 30, 30, {0, 0, 255, 255});
     const auto green = quadAt(90, 10, 30, 30, {0, 255, 0, 255});
@@ -123,7 +123,7 @@ TEST_P(TextureAtlasTest, DrawsQuadsWithOneCallAndUploadsOnlyWhenChanged)
     frame = readBack();
     EXPECT_TRUE(test::regionMatches(frame, glRegion(frame, 91, 11, 28, 28), Rgba{0, 255, 0, 255}, 1));
 
-    VeTextureAtlas* empty = VeTextureAtlas::createWithTexture(white_, 0);
+    VeTextureAtlas* empty = VeTextureAtlas::create(white_, 0);
     const unsigned int drawsNow = g_uNumberOfDraws;
     empty->drawQuads();
     EXPECT_EQ(g_uNumberOfDraws, drawsNow);
@@ -132,7 +132,7 @@ TEST_P(TextureAtlasTest, DrawsQuadsWithOneCallAndUploadsOnlyWhenChanged)
 TEST_P(TextureAtlasTest, MoreQuadsThanSixteenBitIndicesReachStillDraw)
 {
     const unsigned int count = VeTextureAtlas::kQuadsPerDraw + 2;
-    VeTextureAtlas* atlas = VeTextureAtlas::createWithTexture(white_, count);
+    VeTextureAtlas* atlas = VeTextureAtlas::create(white_, count);
     const auto hidden = quadAt(0, 0, 0, 0, {0, 0, 0, 255});
     for (unsigned int i = 0; i + 1 < count; ++i) atlas->updateQuad(&hidden, i);
     const auto last = quadAt(200, 200, 20, 20, {255, 255, 0, 255});
