@@ -9,6 +9,8 @@
 #include "engine/render/VeTextureAtlas.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteBatchNode.h"
+#include "engine/sprites/VeSpriteFrame.h"
+#include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/base/VeAssert.h"
 
 #include <cstddef>
@@ -54,6 +56,17 @@ VeSprite* VeSprite::createWithTexture(VeTexture2D* pTexture)
 VeSprite* VeSprite::create(const char* pszFileName)
 {
     return makeSprite([&](VeSprite* s) { return s->initWithFile(pszFileName); });
+}
+
+VeSprite* VeSprite::createWithSpriteFrame(VeSpriteFrame* pSpriteFrame)
+{
+    if (!pSpriteFrame) return nullptr;
+    return makeSprite([&](VeSprite* s) { return s->initWithSpriteFrame(pSpriteFrame); });
+}
+
+VeSprite* VeSprite::createWithSpriteFrameName(const char* pszSpriteFrameName)
+{
+    return makeSprite([&](VeSprite* s) { return s->initWithSpriteFrameName(pszSpriteFrameName); });
 }
 
 VeSprite* VeSprite::createEmpty()
@@ -105,6 +118,20 @@ bool VeSprite::initWithTextureRectRotated(VeTexture2D* pTexture, const VeRect& r
     setTextureRectRotated(rect, rotated, rect.size);
     setBatchNode(nullptr);
     return true;
+}
+
+bool VeSprite::initWithSpriteFrame(VeSpriteFrame* pSpriteFrame)
+{
+    if (!pSpriteFrame) return false;
+    const bool ok = initWithTextureRect(pSpriteFrame->getTexture(), pSpriteFrame->getRect());
+    setDisplayFrame(pSpriteFrame);
+    return ok;
+}
+
+bool VeSprite::initWithSpriteFrameName(const char* pszSpriteFrameName)
+{
+    if (!pszSpriteFrameName) return false;
+    return initWithSpriteFrame(VeSpriteFrameCache::instance()->getSpriteFrameByName(pszSpriteFrameName));
 }
 
 bool VeSprite::initWithFile(const char* pszFilename)
@@ -239,6 +266,37 @@ void VeSprite::setFlipY(bool bFlipY)
     if (m_bFlipY == bFlipY) return;
     m_bFlipY = bFlipY;
     setTextureRectRotated(m_obRect, m_bRectRotated, m_obContentSize);
+}
+
+void VeSprite::setDisplayFrame(VeSpriteFrame* pNewFrame)
+{
+    // Frame names come from data files; a missing frame leaves the picture as it is.
+    if (!pNewFrame) return;
+    m_obUnflippedOffsetPositionFromCenter = pNewFrame->getOffset();
+    VeTexture2D* texture = pNewFrame->getTexture();
+    if (texture != m_pobTexture) setTexture(texture);
+    m_bRectRotated = pNewFrame->isRotated();
+    setTextureRectRotated(pNewFrame->getRect(), m_bRectRotated, pNewFrame->getOriginalSize());
+}
+
+bool VeSprite::isFrameDisplayed(VeSpriteFrame* pFrame)
+{
+    if (!pFrame) return false;
+    VeTexture2D* texture = pFrame->getTexture();
+    return pFrame->getRect().equals(m_obRect) && texture && m_pobTexture &&
+           texture->getName() == m_pobTexture->getName() &&
+           pFrame->getOffset().equals(m_obUnflippedOffsetPositionFromCenter);
+}
+
+VeSpriteFrame* VeSprite::displayFrame()
+{
+    const float s = veContentScaleFactor();
+    const VeRect rectInPixels(m_obRect.origin.x * s, m_obRect.origin.y * s, m_obRect.size.width * s,
+                              m_obRect.size.height * s);
+    return VeSpriteFrame::create(m_pobTexture, rectInPixels, m_bRectRotated,
+                                 VePoint(m_obUnflippedOffsetPositionFromCenter.x * s,
+                                         m_obUnflippedOffsetPositionFromCenter.y * s),
+                                 VeSize(m_obContentSize.width * s, m_obContentSize.height * s));
 }
 
 void VeSprite::updateTransform()

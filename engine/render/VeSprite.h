@@ -11,6 +11,7 @@
 namespace ve {
 
 class VeSpriteBatchNode;
+class VeSpriteFrame;
 class VeTexture2D;
 class VeTextureAtlas;
 
@@ -21,6 +22,10 @@ public:
     static VeSprite* createWithTexture(VeTexture2D* pTexture);
     // Null when the image cannot be loaded.
     static VeSprite* create(const char* pszFileName);
+    // Null for a null frame.
+    static VeSprite* createWithSpriteFrame(VeSpriteFrame* pSpriteFrame);
+    // Null when the sprite-frame cache holds no frame (nor alias) of that name.
+    static VeSprite* createWithSpriteFrameName(const char* pszSpriteFrameName);
     // The shared white texture over an empty rect: nothing shows until a rect is set.
     static VeSprite* createEmpty();
 
@@ -31,6 +36,10 @@ public:
     virtual bool initWithTexture(VeTexture2D* pTexture);
     virtual bool initWithTextureRect(VeTexture2D* pTexture, const VeRect& rect);
     virtual bool initWithTextureRectRotated(VeTexture2D* pTexture, const VeRect& rect, bool rotated);
+    // False for a null frame or an unknown name: frames come from sheet files, so a bad name
+    // is bad input, not a programmer error.
+    virtual bool initWithSpriteFrame(VeSpriteFrame* pSpriteFrame);
+    virtual bool initWithSpriteFrameName(const char* pszSpriteFrameName);
     virtual bool initWithFile(const char* pszFilename);
     virtual bool initWithFileRect(const char* pszFilename, const VeRect& rect);
 
@@ -65,6 +74,12 @@ public:
     // The frame offset before flipping, in points (set by sprite frames).
     void setUnflippedOffsetPositionFromCenter(const VePoint& offset) { m_obUnflippedOffsetPositionFromCenter = offset; }
     const _veV3F_C4B_T2F_Quad& getQuad() const { return m_sQuad; }
+
+    // Sprite frames: showing one takes its texture (unless batched), rect, rotation, offset and
+    // untrimmed size; displayFrame builds a new frame from what the sprite shows now.
+    virtual void setDisplayFrame(VeSpriteFrame* pNewFrame);
+    virtual bool isFrameDisplayed(VeSpriteFrame* pFrame);
+    virtual VeSpriteFrame* displayFrame();
 
     void setFlipX(bool bFlipX);
     bool isFlipX() const { return m_bFlipX; }
