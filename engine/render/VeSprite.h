@@ -76,7 +76,8 @@ public:
     const _veV3F_C4B_T2F_Quad& getQuad() const { return m_sQuad; }
 
     // Sprite frames: showing one takes its texture (unless batched), rect, rotation, offset and
-    // untrimmed size; displayFrame builds a new frame from what the sprite shows now.
+    // untrimmed size (a null frame changes nothing); displayFrame builds a new frame from what
+    // the sprite shows now.
     virtual void setDisplayFrame(VeSpriteFrame* pNewFrame);
     virtual bool isFrameDisplayed(VeSpriteFrame* pFrame);
     virtual VeSpriteFrame* displayFrame();
