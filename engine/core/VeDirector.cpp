@@ -160,12 +160,11 @@ void VeDirector::setGLDefaultValues()
 
 void VeDirector::setAlphaBlending(bool bOn)
 {
-    if (bOn) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    // Through the state cache, so the cached factors always match GL's.
+    if (bOn)
+        veGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        veGLBlendFunc(GL_ONE, GL_ZERO);
 }
 
 void VeDirector::setDepthTest(bool bOn)

@@ -774,13 +774,6 @@ void veCascadeColorToChildren(VeNode* node, const VeColor3B& displayedColor)
     }
 }
 
-namespace {
-unsigned char modulate(unsigned char real, unsigned char parent)
-{
-    return static_cast<unsigned char>(real * parent / 255.0);
-}
-} // namespace
-
 VeNodeRGBA* VeNodeRGBA::create()
 {
     auto* pRet = new VeNodeRGBA();
@@ -795,36 +788,9 @@ VeNodeRGBA* VeNodeRGBA::create()
 bool VeNodeRGBA::init()
 {
     if (!VeNode::init()) return false;
-    m_cDisplayedOpacity = m_cRealOpacity = 255;
-    m_tDisplayedColor = m_tRealColor = veWHITE;
+    resetColorAndOpacity();
     m_bCascadeOpacityEnabled = m_bCascadeColorEnabled = false;
     return true;
-}
-
-void VeNodeRGBA::setOpacity(unsigned char opacity)
-{
-    m_cDisplayedOpacity = m_cRealOpacity = opacity;
-    if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(m_pParent));
-}
-
-void VeNodeRGBA::updateDisplayedOpacity(unsigned char parentOpacity)
-{
-    m_cDisplayedOpacity = modulate(m_cRealOpacity, parentOpacity);
-    if (m_bCascadeOpacityEnabled) veCascadeOpacityToChildren(this, m_cDisplayedOpacity);
-}
-
-void VeNodeRGBA::setColor(const VeColor3B& color)
-{
-    m_tDisplayedColor = m_tRealColor = color;
-    if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(m_pParent));
-}
-
-void VeNodeRGBA::updateDisplayedColor(const VeColor3B& parentColor)
-{
-    m_tDisplayedColor.r = modulate(m_tRealColor.r, parentColor.r);
-    m_tDisplayedColor.g = modulate(m_tRealColor.g, parentColor.g);
-    m_tDisplayedColor.b = modulate(m_tRealColor.b, parentColor.b);
-    if (m_bCascadeColorEnabled) veCascadeColorToChildren(this, m_tDisplayedColor);
 }
 
 // ---------------------------------------------------------------------------------------------

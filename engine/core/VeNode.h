@@ -253,16 +253,34 @@ public:
     virtual void updateDisplayedOpacity(unsigned char opacity) = 0;
 };
 
-class VeNodeRGBA : public VeNode, public VeRGBAProtocol {
-public:
-    VeNodeRGBA() = default;
-    static VeNodeRGBA* create();
-    bool init() override;
+// Shared cascading rules.
+unsigned char veCascadeParentOpacity(VeNode* parent);
+VeColor3B veCascadeParentColor(VeNode* parent);
+void veCascadeOpacityToChildren(VeNode* node, unsigned char displayedOpacity);
+void veCascadeColorToChildren(VeNode* node, const VeColor3B& displayedColor);
+// A real channel modulated by the parent's displayed one (integer product / 255, truncated).
+inline unsigned char veModulateChannel(unsigned char real, unsigned char parent)
+{
+    return static_cast<unsigned char>(real * parent / 255.0);
+}
 
+// Colour and opacity for any node class: the colour node and the colour layer are this over
+// VeNode and over VeLayer.
+template <class Base>
+class VeRGBAImpl : public Base, public VeRGBAProtocol {
+public:
     unsigned char getOpacity() override { return m_cRealOpacity; }
     unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
-    void setOpacity(unsigned char opacity) override;
-    void updateDisplayedOpacity(unsigned char parentOpacity) override;
+    void setOpacity(unsigned char opacity) override
+    {
+        m_cDisplayedOpacity = m_cRealOpacity = opacity;
+        if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
+    }
+    void updateDisplayedOpacity(unsigned char parentOpacity) override
+    {
+        m_cDisplayedOpacity = veModulateChannel(m_cRealOpacity, parentOpacity);
+        if (m_bCascadeOpacityEnabled) veCascadeOpacityToChildren(this, m_cDisplayedOpacity);
+    }
     bool isCascadeOpacityEnabled() override { return m_bCascadeOpacityEnabled; }
     void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override
     {
@@ -270,14 +288,31 @@ public:
     }
     const VeColor3B& getColor() override { return m_tRealColor; }
     const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
-    void setColor(const VeColor3B& color) override;
-    void updateDisplayedColor(const VeColor3B& parentColor) override;
+    void setColor(const VeColor3B& color) override
+    {
+        m_tDisplayedColor = m_tRealColor = color;
+        if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(this->m_pParent));
+    }
+    void updateDisplayedColor(const VeColor3B& parentColor) override
+    {
+        m_tDisplayedColor.r = veModulateChannel(m_tRealColor.r, parentColor.r);
+        m_tDisplayedColor.g = veModulateChannel(m_tRealColor.g, parentColor.g);
+        m_tDisplayedColor.b = veModulateChannel(m_tRealColor.b, parentColor.b);
+        if (m_bCascadeColorEnabled) veCascadeColorToChildren(this, m_tDisplayedColor);
+    }
     bool isCascadeColorEnabled() override { return m_bCascadeColorEnabled; }
     void setCascadeColorEnabled(bool cascadeColorEnabled) override { m_bCascadeColorEnabled = cascadeColorEnabled; }
     void setOpacityModifyRGB(bool bValue) override {}
     bool isOpacityModifyRGB() override { return false; }
 
 protected:
+    // Both opacities 255, both colours white (the cascade flags are the caller's).
+    void resetColorAndOpacity()
+    {
+        m_cDisplayedOpacity = m_cRealOpacity = 255;
+        m_tDisplayedColor = m_tRealColor = veWHITE;
+    }
+
     unsigned char m_cDisplayedOpacity = 255;
     unsigned char m_cRealOpacity = 255;
     VeColor3B m_tDisplayedColor = veWHITE;
@@ -286,11 +321,12 @@ protected:
     bool m_bCascadeOpacityEnabled = false;
 };
 
-// Shared cascading rules: also used by the colour layers, which are not VeNodeRGBA.
-unsigned char veCascadeParentOpacity(VeNode* parent);
-VeColor3B veCascadeParentColor(VeNode* parent);
-void veCascadeOpacityToChildren(VeNode* node, unsigned char displayedOpacity);
-void veCascadeColorToChildren(VeNode* node, const VeColor3B& displayedColor);
+class VeNodeRGBA : public VeRGBAImpl<VeNode> {
+public:
+    VeNodeRGBA() = default;
+    static VeNodeRGBA* create();
+    bool init() override;
+};
 
 // Per-node view matrix, created on request; nothing moves it, so it applies the identity.
 class VeCamera : public VeObject {

@@ -196,6 +196,16 @@ void VeScheduler::unscheduleSelector(SEL_SCHEDULE pfnSelector, VeObject* pTarget
     }
 }
 
+void VeScheduler::addUpdateRegistration(VeUpdateListEntry** ppList, VeUpdateListEntry* pEntry, VeObject* pTarget)
+{
+    auto* pHashElement = new VeUpdateHashEntry();
+    pTarget->retain();
+    pHashElement->target = pTarget;
+    pHashElement->list = ppList;
+    pHashElement->entry = pEntry;
+    HASH_ADD_PTR(m_pHashForUpdates, target, pHashElement);
+}
+
 void VeScheduler::priorityIn(VeUpdateListEntry** ppList, VeObject* pTarget, int nPriority, bool bPaused)
 {
     auto* pListElement = new VeUpdateListEntry();
@@ -225,12 +235,7 @@ void VeScheduler::priorityIn(VeUpdateListEntry** ppList, VeObject* pTarget, int 
         if (!bAdded) DL_APPEND(*ppList, pListElement);
     }
 
-    auto* pHashElement = new VeUpdateHashEntry();
-    pTarget->retain();
-    pHashElement->target = pTarget;
-    pHashElement->list = ppList;
-    pHashElement->entry = pListElement;
-    HASH_ADD_PTR(m_pHashForUpdates, target, pHashElement);
+    addUpdateRegistration(ppList, pListElement, pTarget);
 }
 
 void VeScheduler::appendIn(VeUpdateListEntry** ppList, VeObject* pTarget, bool bPaused)
@@ -242,12 +247,7 @@ void VeScheduler::appendIn(VeUpdateListEntry** ppList, VeObject* pTarget, bool b
     pListElement->markedForDeletion = false;
     DL_APPEND(*ppList, pListElement);
 
-    auto* pHashElement = new VeUpdateHashEntry();
-    pTarget->retain();
-    pHashElement->target = pTarget;
-    pHashElement->list = ppList;
-    pHashElement->entry = pListElement;
-    HASH_ADD_PTR(m_pHashForUpdates, target, pHashElement);
+    addUpdateRegistration(ppList, pListElement, pTarget);
 }
 
 void VeScheduler::scheduleUpdateForTarget(VeObject* pTarget, int nPriority, bool bPaused)

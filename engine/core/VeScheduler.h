@@ -87,6 +87,7 @@ private:
     void setTargetPaused(VeObject* pTarget, bool bPaused);
     void removeHashElement(VeTimerHashEntry* pElement);
     void removeUpdateFromHash(VeUpdateListEntry* entry);
+    void addUpdateRegistration(VeUpdateListEntry** ppList, VeUpdateListEntry* pEntry, VeObject* pTarget);
     void priorityIn(VeUpdateListEntry** ppList, VeObject* pTarget, int nPriority, bool bPaused);
     void appendIn(VeUpdateListEntry** ppList, VeObject* pTarget, bool bPaused);
 

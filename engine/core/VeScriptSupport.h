@@ -11,7 +11,7 @@ class VeLayer;
 class VeMenuItem;
 class VeSet;
 class VeTouch;
-class VeAcceleration;
+struct VeAcceleration;
 
 enum VeScriptNodeEvent { kVeNodeOnEnter = 0, kVeNodeOnExit, kVeNodeOnEnterTransitionDidFinish,
                          kVeNodeOnExitTransitionDidStart, kVeNodeOnCleanup };

@@ -253,44 +253,10 @@ VeLayerRGBA* VeLayerRGBA::create()
 bool VeLayerRGBA::init()
 {
     if (!VeLayer::init()) return false;
-    m_cDisplayedOpacity = m_cRealOpacity = 255;
-    m_tDisplayedColor = m_tRealColor = veWHITE;
+    resetColorAndOpacity();
     setCascadeOpacityEnabled(false);
     setCascadeColorEnabled(false);
     return true;
-}
-
-namespace {
-unsigned char modulate(unsigned char real, unsigned char parent)
-{
-    return static_cast<unsigned char>(real * parent / 255.0);
-}
-} // namespace
-
-void VeLayerRGBA::setOpacity(unsigned char opacity)
-{
-    m_cDisplayedOpacity = m_cRealOpacity = opacity;
-    if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(m_pParent));
-}
-
-void VeLayerRGBA::updateDisplayedOpacity(unsigned char parentOpacity)
-{
-    m_cDisplayedOpacity = modulate(m_cRealOpacity, parentOpacity);
-    if (m_bCascadeOpacityEnabled) veCascadeOpacityToChildren(this, m_cDisplayedOpacity);
-}
-
-void VeLayerRGBA::setColor(const VeColor3B& color)
-{
-    m_tDisplayedColor = m_tRealColor = color;
-    if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(m_pParent));
-}
-
-void VeLayerRGBA::updateDisplayedColor(const VeColor3B& parentColor)
-{
-    m_tDisplayedColor.r = modulate(m_tRealColor.r, parentColor.r);
-    m_tDisplayedColor.g = modulate(m_tRealColor.g, parentColor.g);
-    m_tDisplayedColor.b = modulate(m_tRealColor.b, parentColor.b);
-    if (m_bCascadeColorEnabled) veCascadeColorToChildren(this, m_tDisplayedColor);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,37 +76,11 @@ private:
 };
 
 // A layer with colour and opacity that can cascade to its children.
-class VeLayerRGBA : public VeLayer, public VeRGBAProtocol {
+class VeLayerRGBA : public VeRGBAImpl<VeLayer> {
 public:
     VeLayerRGBA() = default;
     static VeLayerRGBA* create();
     bool init() override;
-
-    unsigned char getOpacity() override { return m_cRealOpacity; }
-    unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
-    void setOpacity(unsigned char opacity) override;
-    void updateDisplayedOpacity(unsigned char parentOpacity) override;
-    bool isCascadeOpacityEnabled() override { return m_bCascadeOpacityEnabled; }
-    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override
-    {
-        m_bCascadeOpacityEnabled = cascadeOpacityEnabled;
-    }
-    const VeColor3B& getColor() override { return m_tRealColor; }
-    const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
-    void setColor(const VeColor3B& color) override;
-    void updateDisplayedColor(const VeColor3B& parentColor) override;
-    bool isCascadeColorEnabled() override { return m_bCascadeColorEnabled; }
-    void setCascadeColorEnabled(bool cascadeColorEnabled) override { m_bCascadeColorEnabled = cascadeColorEnabled; }
-    void setOpacityModifyRGB(bool bValue) override {}
-    bool isOpacityModifyRGB() override { return false; }
-
-protected:
-    unsigned char m_cDisplayedOpacity = 255;
-    unsigned char m_cRealOpacity = 255;
-    VeColor3B m_tDisplayedColor = veWHITE;
-    VeColor3B m_tRealColor = veWHITE;
-    bool m_bCascadeOpacityEnabled = false;
-    bool m_bCascadeColorEnabled = false;
 };
 
 // Fills its content rectangle with one colour.

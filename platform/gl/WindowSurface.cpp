@@ -1,4 +1,5 @@
 #include "platform/gl/WindowSurface.h"
+#include "platform/input/InputPump.h"
 
 #include <SDL.h>
 
@@ -152,7 +153,6 @@ void WindowSurface::end()
     sdl = Sdl{};
     imeOpen_ = false;
     minimized_ = false;
-    fingerDown_ = false;
 }
 
 void WindowSurface::setIMEKeyboardState(bool open)
@@ -208,25 +208,26 @@ void WindowSurface::postMouse(TouchPhase phase, int x, int y)
     SDL_PushEvent(&e);
 }
 
-void WindowSurface::touch(TouchPhase phase, float x, float y)
+void WindowSurface::setEvents(SurfaceEvents events)
 {
-    if (phase == TouchPhase::Began) {
-        if (fingerDown_) return;
-        fingerDown_ = true;
-    } else if (!fingerDown_) {
-        return;  // nothing began, or it was cancelled already
-    }
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) fingerDown_ = false;
-    lastX_ = x;
-    lastY_ = y;
-    if (events_.touch) events_.touch(phase, 0, x, y);
+    events_ = std::move(events);
+    InputCallbacks callbacks;
+    callbacks.touches = [this](TouchPhase phase, int count, const int ids[], const float xs[], const float ys[]) {
+        if (!events_.touch) return;
+        for (int i = 0; i < count; ++i) events_.touch(phase, ids[i], xs[i], ys[i]);
+    };
+    // Text entry only reaches the game while it is open, as with an on-screen keyboard.
+    callbacks.text = [this](const char* utf8, int length) {
+        if (imeOpen_ && events_.insertText) events_.insertText(std::string(utf8, static_cast<size_t>(length)));
+    };
+    callbacks.backspace = [this] {
+        if (imeOpen_ && events_.deleteBackward) events_.deleteBackward();
+    };
+    input_ = std::make_unique<InputPump>(std::move(callbacks));
 }
 
 int WindowSurface::deliver(WindowEvent event)
 {
-    if ((event == WindowEvent::FocusLost || event == WindowEvent::Minimized) && fingerDown_)
-        touch(TouchPhase::Cancelled, lastX_, lastY_);
-
     auto call = [](const std::function<void()>& callback) {
         if (callback) callback();
         return 1;
@@ -252,15 +253,11 @@ int WindowSurface::pollEvents()
 {
     if (!isReady()) return 0;
     int delivered = 0;
-    // Mouse positions are in window units; the frame may be larger on high-density screens.
-    int windowW = 1, windowH = 1;
-    SDL_GetWindowSize(sdl_->window, &windowW, &windowH);
-    const float toPixelsX = windowW > 0 ? static_cast<float>(width()) / windowW : 1.0f;
-    const float toPixelsY = windowH > 0 ? static_cast<float>(height()) / windowH : 1.0f;
-    auto mouse = [&](TouchPhase phase, int x, int y) { touch(phase, x * toPixelsX, y * toPixelsY); };
+    if (input_) input_->setFrameSize(width(), height());
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (input_) input_->handleEvent(e);
         switch (e.type) {
         case SDL_QUIT: delivered += deliver(WindowEvent::CloseRequested); break;
         case SDL_WINDOWEVENT:
@@ -274,22 +271,6 @@ int WindowSurface::pollEvents()
             case SDL_WINDOWEVENT_CLOSE: delivered += deliver(WindowEvent::CloseRequested); break;
             default: break;
             }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) mouse(TouchPhase::Began, e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK) mouse(TouchPhase::Moved, e.motion.x, e.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) mouse(TouchPhase::Ended, e.button.x, e.button.y);
-            break;
-        case SDL_TEXTINPUT:
-            if (imeOpen_ && events_.insertText) events_.insertText(e.text.text);
-            break;
-        case SDL_KEYDOWN:
-            if (imeOpen_ && e.key.keysym.sym == SDLK_BACKSPACE && events_.deleteBackward)
-                events_.deleteBackward();
             break;
         default: break;
         }

@@ -11,6 +11,8 @@
 
 namespace ve::platform {
 
+class InputPump;
+
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Callbacks of the window. Losing focus pauses the game and regaining it resumes; minimising
@@ -56,7 +58,8 @@ public:
     void* procAddress(const char* name) const override;
     const SurfaceFormat& format() const override { return format_; }
 
-    void setEvents(SurfaceEvents events) { events_ = std::move(events); }
+    // Input (mouse, fingers, text, Backspace, Return) goes through one InputPump.
+    void setEvents(SurfaceEvents events);
     // Drains the window system's queue and calls the matching callbacks. Returns how many
     // life-cycle callbacks were due (whether set or not).
     int pollEvents();
@@ -70,15 +73,13 @@ private:
     struct Sdl;
     WindowSurface();
     int deliver(WindowEvent event);
-    void touch(TouchPhase phase, float x, float y);
 
     std::unique_ptr<Sdl> sdl_;
     SurfaceEvents events_;
     SurfaceFormat format_;
     bool imeOpen_ = false;
     bool minimized_ = false;
-    bool fingerDown_ = false;  // finger 0 began and has not ended or been cancelled
-    float lastX_ = 0, lastY_ = 0;
+    std::unique_ptr<InputPump> input_;
 };
 
 }  // namespace ve::platform

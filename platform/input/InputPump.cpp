@@ -104,8 +104,11 @@ bool InputPump::handleEvent(const SDL_Event& event)
         return false;
 
     case SDL_WINDOWEVENT:
-        // Focus lost mid-press: the platform cancels the touch, as a phone does on a call.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
+        // Focus lost or minimised mid-press: the platform cancels the touch, as a phone does
+        // on a call; the release may never arrive.
+        if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+             event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+            m_mouseDown) {
             m_mouseDown = false;
             deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY);
             return true;

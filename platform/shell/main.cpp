@@ -5,7 +5,12 @@
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtilsLinux.h"
+#include "engine/core/VeConfiguration.h"
+#include "engine/core/VeInteger.h"
 #include "engine/input/VeEGLView.h"
+#include "engine/input/VeInputBridge.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/layers/VeLayer.h"
 #include "engine/layers/VeScene.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/FrameDriver.h"
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +31,7 @@ namespace {
 
 struct Options {
     bool window = false;
+    bool stats = false;
     long frames = -1; // -1: until closed
     std::string screenshot;
     std::string resDir = "assets";
@@ -32,9 +39,10 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: velm [--window] [--frames N] [--screenshot FILE] [--res-dir DIR] [--data-dir DIR]\n"
+    "usage: velm [--window] [--stats] [--frames N] [--screenshot FILE] [--res-dir DIR] [--data-dir DIR]\n"
     "  --window          draw into a window (needs a display); headless otherwise\n"
     "  --frames N        stop after N frames\n"
+    "  --stats           show the frame statistics\n"
     "  --screenshot FILE write the last frame as a PNG file\n"
     "  --res-dir DIR     resource directory (default: assets)\n"
     "  --data-dir DIR    writable directory (default: $XDG_DATA_HOME/velm)\n";
@@ -51,6 +59,8 @@ bool parseOptions(int argc, char** argv, Options& o)
         std::string v;
         if (a == "--window") {
             o.window = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--frames" && value(v)) {
             char* end = nullptr;
             o.frames = std::strtol(v.c_str(), &end, 10);
@@ -94,6 +104,18 @@ std::unique_ptr<ve::platform::GLSurface> makeSurface(const Options& o, ve::platf
     return h;
 }
 
+// Until the game's own scene takes over start-up, the shell shows a plain title scene.
+ve::VeScene* makeStartScene()
+{
+    ve::VeScene* scene = ve::VeScene::create();
+    scene->addChild(ve::VeLayerGradient::create(ve::_veColor4B{24, 40, 72, 255}, ve::_veColor4B{8, 8, 16, 255}));
+    if (ve::VeLabelTTF* title = ve::VeLabelTTF::createWithFont("velm", "DejaVu Sans", 64)) {
+        title->setPosition(ve::VePoint(512, 330));
+        scene->addChild(title, 1);
+    }
+    return scene;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +130,9 @@ int main(int argc, char** argv)
         return 2;
     }
     std::setlocale(LC_NUMERIC, "C");
+    // Resource lookups work on absolute paths.
+    std::error_code ec;
+    options.resDir = std::filesystem::absolute(options.resDir, ec).lexically_normal().string();
     ve::VeFileUtilsLinux::setResourceDirectory(options.resDir);
     ve::VeFileUtilsLinux::setWritableDirectory(options.dataDir);
 
@@ -138,6 +163,10 @@ int main(int argc, char** argv)
     if (!surface) return 1;
     ve::platform::GLSurface* drawSurface = surface.get();
 
+    if (options.stats) {
+        // The director reads its start-up settings from the configuration.
+        ve::VeConfiguration::sharedConfiguration()->setObject("ve.display_fps", ve::VeBool::create(true));
+    }
     ve::platform::MonotonicClock clock;
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     director->setTimeSource([&clock] {
@@ -148,7 +177,7 @@ int main(int argc, char** argv)
     director->setOpenGLView(view);
     view->setDesignResolutionSize(1024, 614, ve::kResolutionIndependentScale);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(ve::VeScene::create());
+    director->runWithScene(makeStartScene());
 
     long framesLeft = options.frames;
     ve::platform::FrameDriver* driverPtr = nullptr;
@@ -168,14 +197,7 @@ int main(int argc, char** argv)
         events.enterBackground = [director] { director->stopAnimation(); };
         events.enterForeground = [director] { director->startAnimation(); };
         events.quit = [&driver] { driver.stop(); };
-        events.touch = [view](ve::platform::TouchPhase phase, int id, float x, float y) {
-            switch (phase) {
-            case ve::platform::TouchPhase::Began: view->handleTouchesBegin(1, &id, &x, &y); break;
-            case ve::platform::TouchPhase::Moved: view->handleTouchesMove(1, &id, &x, &y); break;
-            case ve::platform::TouchPhase::Ended: view->handleTouchesEnd(1, &id, &x, &y); break;
-            case ve::platform::TouchPhase::Cancelled: view->handleTouchesCancel(1, &id, &x, &y); break;
-            }
-        };
+        ve::veConnectWindowInput(events);
         window->setEvents(std::move(events));
     }
     std::signal(SIGINT, onSignal);

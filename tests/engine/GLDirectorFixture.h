@@ -16,8 +16,8 @@ protected:
     {
         GLTest::SetUp();
         if (HasFatalFailure()) return;
-        // The director sets GL defaults with plain GL calls; the state cache must not trust
-        // what an earlier test left in it.
+        // The shared surface outlives each test: the state cache must not trust what an
+        // earlier test left in it.
         veGLInvalidateStateCache();
         director = VeDirector::sharedDirector();
         director->setTimeSource([] { return VeTimeval{1000, 0}; });
