@@ -60,6 +60,15 @@ std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sy
            syncVarint(3011) + syncVarint(1);
 }
 
+syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname)
+{
+    syncsample::PlayerRecords records = syncsample::samplePlayerRecords();
+    records.player.set_requestseqnum(seq);
+    records.player.set_basenickname(nickname);
+    records.cache.set_syncdataflushover(1);
+    return records;
+}
+
 void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -76,6 +85,12 @@ void LoginRoadScript::setCompressSync(bool compress)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_compressSync = compress;
+}
+
+void LoginRoadScript::setFullSync(bool full)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fullSync = full;
 }
 
 void LoginRoadScript::setSilent(Port port, bool silent)
@@ -173,7 +188,8 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
         return;
     }
     if (request.id == kCSRequestPlayerData) {
-        sync(playerDataBody(request.seq, m_nickname, 1700000000));
+        sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_nickname))
+                        : playerDataBody(request.seq, m_nickname, 1700000000));
         return;
     }
     if (request.seq != 0)

@@ -3,6 +3,7 @@
 // and login, name and password, registration, binding) and, on the game port, login by login
 // id, the player-data sync and the acknowledgement of every waiting request.
 #include "tools/standin/StandinServer.h"
+#include "tools/syncsample/SampleRecords.h"
 
 #include <cstdint>
 #include <map>
@@ -18,12 +19,16 @@ std::string syncBytes(const std::string& bytes);
 // RequestSeqNum, BaseNickName, SysTime and SyncDataFlushOver: what a login needs.
 std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sysTime);
 std::string ackBody(uint16_t seq);
+// Every field of the player data, answering the player-data request of sequence `seq`.
+syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname);
 
 class LoginRoadScript : public Script {
 public:
     void addAccount(const std::string& name, const std::string& pw);
     void setNickname(const std::string& nickname);
     void setCompressSync(bool compress);
+    // Answers the player-data request with the full stream of fullSyncRecords().
+    void setFullSync(bool full);
     // Stops answering on a port (to script faults by hand).
     void setSilent(Port port, bool silent);
 
@@ -41,6 +46,7 @@ private:
     std::set<std::string> m_loginIds;
     std::string m_nickname = "Bob";
     bool m_compressSync = false;
+    bool m_fullSync = false;
     bool m_silent[2] = {false, false};
     int m_next = 1;
 };

@@ -1,5 +1,5 @@
 // velm_standin: the loopback stand-in for the login and game servers.
-//   velm_standin [--login-port N] [--game-port N] [--nickname NAME] [--account NAME:PW]...
+//   velm_standin [--login-port N] [--game-port N] [--nickname NAME] [--account NAME:PW]... [--full-sync]
 #include "tools/standin/LoginRoadScript.h"
 
 #include <csignal>
@@ -39,6 +39,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--nickname" && hasValue) {
             script->setNickname(argv[++i]);
+        } else if (arg == "--full-sync") {
+            script->setFullSync(true);
         } else if (arg == "--account" && hasValue && std::strchr(argv[i + 1], ':')) {
             const std::string account = argv[++i];
             const size_t colon = account.find(':');
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: velm_standin [--login-port N] [--game-port N] [--nickname NAME] "
-                         "[--account NAME:PW]...\n");
+                         "[--account NAME:PW]... [--full-sync]\n");
             return 2;
         }
     }
