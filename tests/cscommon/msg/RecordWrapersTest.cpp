@@ -46,6 +46,14 @@ const wiretest::ParseCase kCases[] = {
                                           EXPECT_EQ(w.getPlayerId(), -1);
                                           EXPECT_EQ(w.getCaptain().getLevel(), 1);
                                       }),
+    parses<PBBattleArrayWraper>("battle array empty", "",
+                                [](const PBBattleArrayWraper& w) {
+                                    EXPECT_EQ(w.getCaptainIndex(), -1);
+                                    ASSERT_EQ(w.sizeBattleChar(), 10);
+                                    ASSERT_EQ(w.sizeBattleRune(), 4);
+                                    for (int i = 0; i < 10; ++i) EXPECT_EQ(w.getBattleChar(i), -1) << i;
+                                    for (int i = 0; i < 4; ++i) EXPECT_EQ(w.getBattleRune(i), -1) << i;
+                                }),
     parses<PBBattleArrayWraper>("battle array padded", wiretest::unhex("08 02 10 04 18 06"),
                                 [](const PBBattleArrayWraper& w) {
                                     EXPECT_EQ(w.getCaptainIndex(), 1);
@@ -54,6 +62,15 @@ const wiretest::ParseCase kCases[] = {
                                     EXPECT_EQ(w.getBattleRune(0), 3);
                                     EXPECT_EQ(w.sizeBattleChar(), 10);
                                     EXPECT_EQ(w.sizeBattleRune(), 4);
+                                }),
+    parses<PBBattlePrizeWraper>("prize empty", "",
+                                [](const PBBattlePrizeWraper& w) {
+                                    EXPECT_EQ(w.getExp(), -1);
+                                    EXPECT_EQ(w.getCoin(), -1);
+                                    EXPECT_EQ(w.getDiamond(), -1);
+                                    EXPECT_EQ(w.getFriendPoint(), -1);
+                                    EXPECT_EQ(w.getPrize(), std::vector<int32_t>(4, -1));
+                                    EXPECT_EQ(w.getPrizeCount(), std::vector<int32_t>(4, -1));
                                 }),
     parses<PBBattlePrizeWraper>("prize two entries", body<PBBattlePrize>([](PBBattlePrize& m) {
                                     m.set_diamond(4);
@@ -78,6 +95,11 @@ const wiretest::ParseCase kCases[] = {
                                  EXPECT_EQ(w.getId(), 5);
                                  EXPECT_EQ(w.getCount(), -2);
                              }),
+    parses<PBRuneDataWraper>("rune empty", "",
+                             [](const PBRuneDataWraper& w) {
+                                 EXPECT_EQ(w.getId(), -1);
+                                 EXPECT_EQ(w.getGetTime(), 0);
+                             }),
     parses<PBRuneDataWraper>("rune", wiretest::unhex("10 64"),
                              [](const PBRuneDataWraper& w) {
                                  EXPECT_EQ(w.getId(), -1);
@@ -94,6 +116,12 @@ const wiretest::ParseCase kCases[] = {
                                   EXPECT_EQ(w.getEndTime(), 4);
                                   EXPECT_EQ(w.getIsOpened(), 1);
                                   EXPECT_EQ(w.getTrainServantIndex(), 0);
+                              }),
+    parses<PBDoingTaskWraper>("doing task empty", "",
+                              [](const PBDoingTaskWraper& w) {
+                                  EXPECT_EQ(w.getTaskID(), -1);
+                                  EXPECT_EQ(w.getStatus(), 0);
+                                  EXPECT_EQ(w.getValue(), 0);
                               }),
     parses<PBDoingTaskWraper>("doing task", wiretest::unhex("10 02 18 14"),
                               [](const PBDoingTaskWraper& w) {

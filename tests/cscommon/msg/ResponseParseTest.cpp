@@ -113,6 +113,13 @@ const wiretest::ParseCase kCases[] = {
                                     ASSERT_EQ(w.sizeServantTypeId(), 10);
                                     EXPECT_EQ(w.getServantTypeId(9), 109);
                                 }),
+    parses<SCTalkWraper>("talk empty", "",
+                         [](const SCTalkWraper& w) {
+                             EXPECT_EQ(w.getFromPlayer(), -1);
+                             EXPECT_EQ(w.getToPlayer(), -1);
+                             EXPECT_EQ(w.getNickName(), "");
+                             EXPECT_EQ(w.getMsg(), "");
+                         }),
     parses<SCTalkWraper>("talk msg only", wiretest::unhex("22 02 68 00"),
                          [](const SCTalkWraper& w) {
                              EXPECT_EQ(w.getFromPlayer(), -1);
@@ -129,6 +136,14 @@ const wiretest::ParseCase kCases[] = {
                              EXPECT_EQ(w.getFromPlayer(), int64_t(1) << 40);
                              EXPECT_EQ(w.getToPlayer(), INT64_MIN);
                              EXPECT_EQ(w.getNickName(), "n");
+                         }),
+    parses<SCMailWraper>("mail empty", "",
+                         [](const SCMailWraper& w) {
+                             EXPECT_EQ(w.getId(), -1);
+                             EXPECT_EQ(w.getSubject(), "");
+                             EXPECT_EQ(w.getContent(), "");
+                             EXPECT_EQ(w.getCoin(), 0);
+                             EXPECT_EQ(w.getDiamond(), 0);
                          }),
     parses<SCMailWraper>("mail id and subject only", body<SCMail>([](SCMail& m) {
                              m.set_id(int64_t(5) << 33);
