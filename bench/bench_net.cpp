@@ -1,6 +1,6 @@
 // Replies per second through the whole receive road (socket, connector, inflate, dispatch,
-// wrapper parse) over loopback, beside a plain protobuf parse of the same bodies. The ratio
-// of the two is the cost of the road around the parse.
+// wrapper parse) over loopback, beside a plain protobuf parse of the same bodies. The road
+// reports the ratio of the two (counter road_per_parse): the cost of the road around the parse.
 #include "Classes/net/MsgMgr.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "Classes/net/TcpConnector.h"
@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -38,6 +39,24 @@ std::string frameChunk(const std::vector<std::string>& bodies)
     return chunk;
 }
 
+// Plain parses of `count` bodies, cycling through them.
+size_t parsePlain(const std::vector<std::string>& bodies, size_t& next, int64_t count)
+{
+    size_t bytes = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        SCAnonymousLoginID msg;
+        msg.ParseFromArray(bodies[next].data(), static_cast<int>(bodies[next].size()));
+        bytes += msg.loginid().size();
+        next = (next + 1) % bodies.size();
+    }
+    return bytes;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 struct Counter {
     ErrorCode onReply(const SCAnonymousLoginIDWraper& msg)
     {
@@ -49,7 +68,8 @@ struct Counter {
 
 void BM_ReceiveRoad(benchmark::State& state)
 {
-    const std::string chunk = frameChunk(replyBodies());
+    const std::vector<std::string> bodies = replyBodies();
+    const std::string chunk = frameChunk(bodies);
     int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -78,6 +98,7 @@ void BM_ReceiveRoad(benchmark::State& state)
     mgr.msgConnect(counter, &Counter::onReply);
     MsgShareBuf& share = MsgShareBuf::instance();
     std::vector<char> buf(8192);
+    const auto roadStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (;;) {
             unsigned short length = 8192;
@@ -94,8 +115,17 @@ void BM_ReceiveRoad(benchmark::State& state)
             break;
         }
     }
+    const double roadSeconds = secondsSince(roadStart);
     state.SetItemsProcessed(state.iterations());
     benchmark::DoNotOptimize(counter.bytes);
+
+    // As many plain parses of the same bodies, timed in the same run, give the ratio.
+    size_t next = 0;
+    const auto parseStart = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(parsePlain(bodies, next, state.iterations()));
+    const double parseSeconds = secondsSince(parseStart);
+    if (parseSeconds > 0)
+        state.counters["road_per_parse"] = roadSeconds / parseSeconds;
 
     stop = true;
     ::shutdown(peer, SHUT_RDWR);
@@ -109,14 +139,10 @@ BENCHMARK(BM_ReceiveRoad);
 void BM_PlainProtobufParse(benchmark::State& state)
 {
     const std::vector<std::string> bodies = replyBodies();
-    size_t i = 0;
+    size_t next = 0;
     size_t bytes = 0;
-    for (auto _ : state) {
-        SCAnonymousLoginID msg;
-        msg.ParseFromArray(bodies[i].data(), static_cast<int>(bodies[i].size()));
-        bytes += msg.loginid().size();
-        i = (i + 1) % bodies.size();
-    }
+    for (auto _ : state)
+        bytes += parsePlain(bodies, next, 1);
     state.SetItemsProcessed(state.iterations());
     benchmark::DoNotOptimize(bytes);
 }
