@@ -1,9 +1,9 @@
 #include "cscommon/table/TableEnv.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,8 +22,8 @@ TableEnv makeDefaultEnv() {
         return !in.bad();
     };
     env.fileExists = [](const std::string& path) {
-        struct stat st {};
-        return ::stat(resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        std::error_code ec;
+        return std::filesystem::is_regular_file(resolve(path), ec);
     };
     env.messageBox = [](const std::string& text, const std::string& title) {
         std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());

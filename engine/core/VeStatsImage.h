@@ -4,4 +4,10 @@
 namespace ve {
 extern const unsigned char kVeStatsImagePng[];
 extern const unsigned int kVeStatsImagePngLength;
+
+// The byte length of the embedded statistics image.
+inline unsigned int fpsImageLength()
+{
+    return kVeStatsImagePngLength;
+}
 } // namespace ve

@@ -1,6 +1,7 @@
 // velm: the desktop shell of the game client. It plays the part of the phone's application
 // shell: it makes the drawing surface (off-screen unless --window), binds the director to it and
 // calls the director's main loop once per animation interval until the program is closed.
+#include "Classes/core/LoginServerAddress.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeDirector.h"
@@ -36,16 +37,19 @@ struct Options {
     std::string screenshot;
     std::string resDir = "assets";
     std::string dataDir;
+    std::string loginServer;
 };
 
 const char* kUsage =
     "usage: velm [--window] [--stats] [--frames N] [--screenshot FILE] [--res-dir DIR] [--data-dir DIR]\n"
+    "            [--login-server A]\n"
     "  --window          draw into a window (needs a display); headless otherwise\n"
     "  --frames N        stop after N frames\n"
     "  --stats           show the frame statistics\n"
     "  --screenshot FILE write the last frame as a PNG file\n"
     "  --res-dir DIR     resource directory (default: assets)\n"
-    "  --data-dir DIR    writable directory (default: $XDG_DATA_HOME/velm)\n";
+    "  --data-dir DIR    writable directory (default: $XDG_DATA_HOME/velm)\n"
+    "  --login-server A  login server as a.b.c.d[:port] (also VELM_LOGIN_SERVER)\n";
 
 bool parseOptions(int argc, char** argv, Options& o)
 {
@@ -72,7 +76,7 @@ bool parseOptions(int argc, char** argv, Options& o)
         } else if (a == "--data-dir" && value(v)) {
             o.dataDir = v;
         } else if (a == "--login-server" && value(v)) {
-            // Read by the network layer from the same command line.
+            o.loginServer = v;
         } else {
             return false;
         }
@@ -130,6 +134,10 @@ int main(int argc, char** argv)
         return 2;
     }
     std::setlocale(LC_NUMERIC, "C");
+    if (!options.loginServer.empty() && !LoginServerAddress::instance().set(options.loginServer)) {
+        std::fprintf(stderr, "velm: --login-server wants a.b.c.d or a.b.c.d:port, not %s\n", options.loginServer.c_str());
+        return 2;
+    }
     // Resource lookups work on absolute paths.
     std::error_code ec;
     options.resDir = std::filesystem::absolute(options.resDir, ec).lexically_normal().string();

@@ -9,16 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ve::test {
 
-// The platform half of the GL view reduced to a swap counter: tests feed touches straight in.
+// The platform half of the GL view reduced to records of what was asked of it: tests feed
+// touches straight in.
 class CountingView : public VeEGLViewProtocol {
 public:
     void end() override {}
     bool isOpenGLReady() override { return true; }
     void swapBuffers() override { ++swaps; }
-    void setIMEKeyboardState(bool) override {}
+    void setIMEKeyboardState(bool bOpen) override
+    {
+        keyboardOpen = bOpen;
+        keyboardStateCalls.push_back(bOpen);
+    }
     int swaps = 0;
+    bool keyboardOpen = false;
+    std::vector<bool> keyboardStateCalls;
 };
 
 class EngineTest : public ::testing::Test {

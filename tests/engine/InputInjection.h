@@ -17,20 +17,7 @@
 
 namespace ve::test {
 
-class InjectedGLView : public VeEGLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool bOpen) override
-    {
-        keyboardOpen = bOpen;
-        keyboardStateCalls.push_back(bOpen);
-    }
-
-    bool keyboardOpen = false;
-    std::vector<bool> keyboardStateCalls;
-};
+using InjectedGLView = CountingView;
 
 struct Finger {
     int id;

@@ -1,6 +1,7 @@
 #pragma once
-// Small encoded images for the decoder tests, made once with libjpeg (quality 100, no chroma
-// subsampling) and libwebp (lossless with exact colours under transparency, and lossy).
+// Small encoded images for the decoder tests, written by tools/assets/make_image_fixtures
+// with libjpeg (quality 100, no chroma subsampling) and libwebp (lossless with exact colours
+// under transparency, and lossy).
 //   kJpegRedBlue, kJpegRedBlueProgressive: 16x8, left 8 columns (255,0,0), right (0,0,255)
 //   kJpegGray: 8x8 grey 128
 //   kWebpLosslessAlpha: 4x2, each row (200,100,50,128) (255,255,255,0) (10,20,30,255)

@@ -1,0 +1,179 @@
+// Whole frames through the director on the real GL surface: node placement (anchor, skew,
+// rotation, parent chains), drawing order among equal z orders, and the frame loop's clock,
+// pause and pool rules seen from what is drawn.
+
+#include "engine/core/VeScheduler.h"
+#include "engine/core/VeAutoreleasePool.h"
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/render/VeSprite.h"
+#include "tests/engine/GLDirectorFixture.h"
+
+namespace ve {
+namespace {
+
+using test::Rgba;
+
+VeSprite* solid(float w, float h, VeColor3B colour)
+{
+    VeSprite* s = VeSprite::createEmpty();
+    s->setTextureRect(VeRect(0, 0, w, h));
+    s->setColor(colour);
+    return s;
+}
+
+class SceneFrameTest : public test::GLDirectorTest {
+protected:
+    // The pixel at GL coordinates (origin bottom left).
+    Rgba at(const test::Frame& frame, int x, int y) const { return frame.at(x, frame.height - 1 - y); }
+    static bool near(Rgba a, Rgba b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+};
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+TEST_F(SceneFrameTest, PlacementByPixels)
+{
+    struct Case {
+        const char* name;
+        VeColor3B colour;
+        std::function<void(VeNode* parent, VeSprite* s)> place;
+        std::vector<std::pair<int, int>> inside, outside; // GL pixels
+    };
+    const Case cases[] = {
+        {"anchor at lower left", {255, 0, 0},
+         [](VeNode*, VeSprite* s) { s->setAnchorPoint(VePoint(0, 0)); s->setPosition(VePoint(100, 100)); },
+         {{102, 102}, {137, 117}}, {{97, 110}, {143, 110}, {110, 123}}},
+        {"anchor ignored for position", {0, 255, 0},
+         [](VeNode*, VeSprite* s) { s->setIgnoreAnchorPointForPosition(true); s->setPosition(VePoint(200, 100)); },
+         {{202, 102}, {237, 117}}, {{197, 110}, {190, 95}}},
+        {"parent scaled and moved", {0, 0, 255},
+         [](VeNode* parent, VeSprite* s) {
+             parent->setPosition(VePoint(300, 100));
+             parent->setScale(2);
+             s->setAnchorPoint(VePoint(0, 0));
+             s->setPosition(VePoint(10, 0));
+         },
+         {{323, 103}, {397, 137}}, {{317, 110}, {403, 110}, {350, 143}}},
+        {"rotated a quarter clockwise", {255, 255, 0},
+         [](VeNode*, VeSprite* s) { s->setAnchorPoint(VePoint(0, 0)); s->setPosition(VePoint(500, 100)); s->setRotation(90); },
+         {{503, 63}, {517, 97}}, {{510, 103}, {523, 80}}},
+        {"skewed along x", {255, 0, 255},
+         [](VeNode*, VeSprite* s) { s->setAnchorPoint(VePoint(0, 0)); s->setPosition(VePoint(600, 100)); s->setSkewX(45); },
+         {{620, 115}, {652, 115}, {603, 102}}, {{604, 118}, {645, 102}}},
+    };
+    for (const Case& c : cases) {
+        VeNode* parent = VeNode::create();
+        VeSprite* s = solid(40, 20, c.colour);
+        parent->addChild(s);
+        c.place(parent, s);
+        scene->addChild(parent);
+    }
+    const test::Frame frame = drawFrame();
+    for (const Case& c : cases) {
+        const Rgba want{c.colour.r, c.colour.g, c.colour.b, 255};
+        for (auto [x, y] : c.inside) EXPECT_TRUE(near(at(frame, x, y), want)) << c.name << " at " << x << "," << y;
+        for (auto [x, y] : c.outside) EXPECT_TRUE(near(at(frame, x, y), kBlack)) << c.name << " at " << x << "," << y;
+    }
+}
+
+TEST_F(SceneFrameTest, EqualZInArrivalOrderAndReorderGoesOnTop)
+{
+    VeSprite* first = solid(40, 40, {255, 0, 0});
+    VeSprite* second = solid(40, 40, {0, 255, 0});
+    first->setPosition(VePoint(100, 100));
+    second->setPosition(VePoint(120, 100));
+    scene->addChild(first);
+    scene->addChild(second);
+    EXPECT_TRUE(near(at(drawFrame(), 110, 100), (Rgba{0, 255, 0, 255}))); // added last, drawn last
+    scene->reorderChild(first, 0);
+    EXPECT_TRUE(near(at(drawFrame(), 110, 100), (Rgba{255, 0, 0, 255}))); // same z, newer arrival
+    second->setVisible(false);
+    EXPECT_TRUE(near(at(drawFrame(), 135, 100), kBlack));
+}
+
+// Steps its colour by the frame time it is given: red grows by 100 per second.
+class Fader : public VeSprite {
+public:
+    static Fader* make()
+    {
+        auto* f = new Fader();
+        f->initWithTextureRect(nullptr, VeRect(0, 0, 40, 40));
+        f->setColor(VeColor3B{0, 0, 0});
+        f->autorelease();
+        return f;
+    }
+    void update(float dt) override
+    {
+        dts.push_back(dt);
+        m_red += dt * 100;
+        setColor(VeColor3B{static_cast<unsigned char>(m_red), 0, 255});
+    }
+    std::vector<float> dts;
+    float m_red = 0;
+};
+
+class Mortal : public VeObject {
+public:
+    explicit Mortal(int* deaths) : m_deaths(deaths) {}
+    ~Mortal() override { ++*m_deaths; }
+    int* m_deaths;
+};
+
+TEST_F(SceneFrameTest, FrameLoopClockPauseAndPool)
+{
+    VeTimeval now{5000, 0};
+    director->setTimeSource([&now] { return now; });
+    director->startAnimation(); // the clock starts here
+    auto advance = [&](long us) {
+        now.tv_usec += us;
+        now.tv_sec += now.tv_usec / 1000000;
+        now.tv_usec %= 1000000;
+    };
+    Fader* fader = Fader::make();
+    fader->setPosition(VePoint(200, 200));
+    scene->addChild(fader);
+    fader->scheduleUpdate();
+
+    advance(300000);
+    drawFrame(); // the scheduler runs before the scene enters: the fader is still paused
+    EXPECT_TRUE(fader->dts.empty());
+    advance(500000);
+    test::Frame frame = drawFrame();
+    ASSERT_EQ(fader->dts.size(), 1u);
+    EXPECT_NEAR(fader->dts[0], 0.5f, 1e-5);
+    EXPECT_TRUE(near(at(frame, 200, 200), (Rgba{50, 0, 255, 255})));
+
+    // Paused: frames are still drawn, nothing scheduled runs.
+    director->pause();
+    int deaths = 0;
+    (new Mortal(&deaths))->autorelease();
+    fader->setPosition(VePoint(300, 200)); // a change made outside the scheduler still shows
+    advance(250000);
+    frame = drawFrame();
+    EXPECT_EQ(fader->dts.size(), 1u);
+    EXPECT_EQ(deaths, 1); // the pool is drained after every drawn frame, paused or not
+    EXPECT_TRUE(near(at(frame, 300, 200), (Rgba{50, 0, 255, 255})));
+
+    // Resumed after ten seconds away: the first frame time is 0, not the time spent paused.
+    advance(10000000);
+    director->resume();
+    drawFrame();
+    ASSERT_EQ(fader->dts.size(), 2u);
+    EXPECT_EQ(fader->dts[1], 0.0f);
+
+    // Stopped (in the background): nothing is drawn and nothing is drained.
+    (new Mortal(&deaths))->autorelease();
+    director->stopAnimation();
+    director->mainLoop();
+    EXPECT_EQ(deaths, 1);
+    director->startAnimation();
+    director->mainLoop();
+    EXPECT_EQ(deaths, 2);
+}
+
+} // namespace
+} // namespace ve
