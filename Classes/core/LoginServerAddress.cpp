@@ -1,8 +1,8 @@
 #include "Classes/core/LoginServerAddress.h"
 
 #include "Classes/net/NetLog.h"
+#include "platform/net/TcpSocket.h"
 
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,8 +31,7 @@ bool LoginServerAddress::set(const std::string& text)
             return false;
         }
     }
-    in_addr addr{};
-    if (inet_pton(AF_INET, host.c_str(), &addr) != 1) {
+    if (!ve::platform::isDottedIPv4(host)) {
         net::log("login server address \"%s\": not a dotted IPv4 address", text.c_str());
         return false;
     }

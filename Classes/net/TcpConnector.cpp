@@ -2,20 +2,15 @@
 
 #include "platform/base/VeAssert.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+using ve::platform::NetResult;
 
 namespace {
 constexpr int kSendAttempts = 15;
 // Longest a send waits for room per attempt when the socket buffer is full.
 constexpr int kSendWaitMs = 10;
-constexpr int kCloseAttempts = 5;
 } // namespace
 
 TcpConnector::TcpConnector() : m_recvBuf(RECV_CAPACITY), m_sendBuf(SEND_CAPACITY) {}
@@ -28,57 +23,26 @@ bool TcpConnector::connect(const char* host, unsigned short port)
     m_lastError = 0;
     if (!host)
         return false;
-
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    // Dotted IPv4 only: a name is never resolved and never turns into 255.255.255.255.
-    if (inet_pton(AF_INET, host, &addr.sin_addr) != 1) {
-        m_lastError = EINVAL;
-        return false;
-    }
-
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0) {
-        m_lastError = errno;
-        m_socket = -1;
-        return false;
-    }
-    int on = 1;
-    if (setsockopt(m_socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) != 0) {
-        m_lastError = errno;
-        close();
-        return false;
-    }
-    // Non-blocking before connect: an unreachable server must not freeze the frame loop.
-    int flags = fcntl(m_socket, F_GETFL, 0);
-    if (flags < 0 || fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) != 0) {
-        m_lastError = errno;
-        close();
-        return false;
-    }
-
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+    switch (m_sock.connect(host, port)) {
+    case NetResult::Ok:
         m_state = STATE_CONNECTED;
         return true;
-    }
-    if (errno == EINPROGRESS || errno == EAGAIN || errno == EINTR) {
+    case NetResult::WouldBlock:
         m_state = STATE_CONNECTING;
         return true;
+    default:
+        m_lastError = m_sock.error();
+        close();
+        return false;
     }
-    m_lastError = errno;
-    close();
-    return false;
 }
 
 void TcpConnector::adoptConnected(int fd)
 {
     close();
     m_lastError = 0;
-    m_socket = fd;
-    int flags = fcntl(m_socket, F_GETFL, 0);
-    if (flags < 0 || fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) != 0) {
-        m_lastError = errno;
+    if (!m_sock.adopt(fd)) {
+        m_lastError = m_sock.error();
         close();
         return;
     }
@@ -87,29 +51,18 @@ void TcpConnector::adoptConnected(int fd)
 
 void TcpConnector::pollConnect()
 {
-    pollfd pfd{m_socket, POLLOUT, 0};
-    int ready = ::poll(&pfd, 1, 0);
-    if (ready < 0) {
-        if (errno == EINTR)
-            return;
-        m_lastError = errno;
+    switch (m_sock.connectResult()) {
+    case NetResult::Ok:
+        m_state = STATE_CONNECTED;
+        flushPending();
+        return;
+    case NetResult::Failed:
+        m_lastError = m_sock.error();
         close();
         return;
-    }
-    if (ready == 0)
-        return;
-    // Writability only says the attempt ended; the pending error says how.
-    int err = 0;
-    socklen_t len = sizeof err;
-    if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
-        err = errno;
-    if (err != 0) {
-        m_lastError = err;
-        close();
+    default:
         return;
     }
-    m_state = STATE_CONNECTED;
-    flushPending();
 }
 
 int TcpConnector::getState()
@@ -127,21 +80,23 @@ void TcpConnector::markLost()
 
 bool TcpConnector::isConnected()
 {
-    if (m_socket < 0)
+    if (!m_sock.isOpen())
         return false;
     if (m_state == STATE_CONNECTING)
         pollConnect();
     if (m_state != STATE_CONNECTED)
         return false;
-    if (::send(m_socket, nullptr, 0, MSG_NOSIGNAL) != -1)
+    switch (m_sock.probe()) {
+    case NetResult::Ok:
+    case NetResult::Interrupted:
         return true;
-    if (errno == EAGAIN || errno == EWOULDBLOCK)
+    case NetResult::WouldBlock:
         return false;
-    if (errno == EINTR)
-        return true;
-    m_lastError = errno;
-    markLost();
-    return false;
+    default:
+        m_lastError = m_sock.error();
+        markLost();
+        return false;
+    }
 }
 
 void TcpConnector::checkConnect()
@@ -167,8 +122,7 @@ void TcpConnector::flushPending()
 
 bool TcpConnector::waitWritable()
 {
-    pollfd pfd{m_socket, POLLOUT, 0};
-    return ::poll(&pfd, 1, kSendWaitMs) >= 0 || errno == EINTR;
+    return m_sock.waitWritable(kSendWaitMs);
 }
 
 bool TcpConnector::sendData(const char* data, unsigned short length)
@@ -190,17 +144,18 @@ bool TcpConnector::sendData(const char* data, unsigned short length)
 
     int sent = 0;
     for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
-        ssize_t n = ::send(m_socket, m_sendBuf.data() + sent, total - sent, MSG_NOSIGNAL);
-        if (n > 0) {
+        size_t n = 0;
+        const NetResult result = m_sock.send(m_sendBuf.data() + sent, static_cast<size_t>(total - sent), n);
+        if (result == NetResult::Ok && n > 0) {
             sent += static_cast<int>(n);
             if (sent == total)
                 return true;
             continue;
         }
-        if (n < 0 && errno == EINTR)
+        if (result == NetResult::Interrupted)
             continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_lastError = errno;
+        if (result == NetResult::Failed) {
+            m_lastError = m_sock.error();
             closeSocket();
             return false;
         }
@@ -231,17 +186,22 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
     }
     const int room = m_recvCapacity - m_recvCount;
     if (!m_peerClosed && room > MAX_FRAME) {
-        ssize_t n = ::recv(m_socket, m_recvBuf.data() + m_recvCount, room, 0);
-        if (n > 0) {
+        size_t n = 0;
+        switch (m_sock.receive(m_recvBuf.data() + m_recvCount, static_cast<size_t>(room), n)) {
+        case NetResult::Ok:
             m_recvCount += static_cast<int>(n);
-        } else if (n == 0) {
+            break;
+        case NetResult::Closed:
             // The peer closed its side; what it sent before still counts.
             m_peerClosed = true;
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            m_lastError = errno;
+            break;
+        case NetResult::Failed:
+            m_lastError = m_sock.error();
             closeSocket();
             length = 0;
             return false;
+        default:
+            break;
         }
     }
 
@@ -272,13 +232,7 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
 
 void TcpConnector::close()
 {
-    if (m_socket >= 0) {
-        for (int i = 0; i < kCloseAttempts; ++i) {
-            if (::close(m_socket) == 0 || errno != EINTR)
-                break;
-        }
-        m_socket = -1;
-    }
+    m_sock.close();
     m_recvStart = m_recvCount = 0;
     m_peerClosed = false;
     m_state = STATE_CLOSED;
@@ -288,12 +242,7 @@ void TcpConnector::close()
 
 void TcpConnector::closeSocket()
 {
-    if (m_socket < 0)
+    if (!m_sock.isOpen())
         return;
-    m_recvStart = m_recvCount = 0;
-    m_peerClosed = false;
-    ::close(m_socket);
-    m_socket = -1;
-    m_state = STATE_CLOSED;
-    m_pending.clear();
+    close();
 }

@@ -2,6 +2,8 @@
 // One TCP stream to one server, polled from the main thread and never blocking the frame
 // loop. Frames in both directions start with a 16-bit little-endian length that counts its
 // own two bytes; the connector carries everything behind it as opaque data.
+#include "platform/net/TcpSocket.h"
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -47,7 +49,7 @@ private:
     bool waitWritable();
     void markLost();
 
-    int m_socket = -1;
+    ve::platform::TcpSocket m_sock;
     int m_state = STATE_CLOSED;
     std::vector<char> m_recvBuf;
     std::vector<char> m_sendBuf;
