@@ -1,23 +1,7 @@
-// Arbitrary bytes into the PNG decoder: it must fail cleanly or produce a consistent image.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
-#include "platform/image/Image.h"
+// Arbitrary bytes into the PNG decoder.
+#include "fuzz/DecoderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ve::platform::Image image;
-    std::string error;
-    const ve::platform::DecodeLimits limits{2048};
-    if (ve::platform::decodePng(data, size, limits, image, error)) {
-        if (image.width <= 0 || image.height <= 0 || image.width > limits.maxSide ||
-            image.height > limits.maxSide ||
-            image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-            std::abort();
-    } else if (error.empty() || !image.pixels.empty()) {
-        std::abort();
-    }
-    return 0;
+    return fuzzImageDecoder(ve::platform::decodePng, data, size);
 }

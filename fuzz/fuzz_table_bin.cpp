@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "cscommon/table/TableEnv.h"
+#include "fuzz/TableFuzz.h"
 #include "cscommon/table/TableRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static bool quiet = [] {
-        tableEnv().messageBox = [](const std::string&, const std::string&) {};
-        tableEnv().log = [](const std::string&) {};
-        return true;
-    }();
-    (void)quiet;
+    quietTableEnv();
     const TableEntry& entry = tableEntries()[data[0] % tableEntries().size()];
     entry.clear();
     entry.loadBin(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -118,6 +118,19 @@ void LoginRoadScript::onRequest(Port port, const Request& request,
         onGame(request, reply);
 }
 
+// Registration and binding: a new name gets its password and a login id; a taken one fails.
+template <class Msg>
+void LoginRoadScript::registerAccount(Msg& msg, const std::string& body,
+                                      const std::function<void(const std::string&)>& reply)
+{
+    if (!msg.ParseFromString(body) || m_accounts.count(msg.name())) {
+        reply(loginFailed(kReasonNameTaken));
+        return;
+    }
+    m_accounts[msg.name()] = msg.pw();
+    reply(loginId(issueLoginId()));
+}
+
 void LoginRoadScript::onLogin(const Request& request, const std::function<void(const std::string&)>& reply)
 {
     switch (request.id) {
@@ -149,22 +162,13 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
     }
     case kCSRegister: {
         CSRegister msg;
-        if (!msg.ParseFromString(request.body) || m_accounts.count(msg.name())) {
-            reply(loginFailed(kReasonNameTaken));
-            break;
-        }
-        m_accounts[msg.name()] = msg.pw();
-        reply(loginId(issueLoginId()));
+        registerAccount(msg, request.body, reply);
         break;
     }
     case kCSBindName: {
+        // Binding an anonymous account gives it a name and password, as registering does.
         CSBindName msg;
-        if (!msg.ParseFromString(request.body) || m_accounts.count(msg.name())) {
-            reply(loginFailed(kReasonNameTaken));
-            break;
-        }
-        m_accounts[msg.name()] = msg.pw();
-        reply(loginId(issueLoginId()));
+        registerAccount(msg, request.body, reply);
         break;
     }
     default: break;

@@ -37,6 +37,8 @@ public:
 
 private:
     std::string issueLoginId();
+    template <class Msg>
+    void registerAccount(Msg& msg, const std::string& body, const std::function<void(const std::string&)>& reply);
     void onLogin(const Request& request, const std::function<void(const std::string&)>& reply);
     void onGame(const Request& request, const std::function<void(const std::string&)>& reply);
 
