@@ -73,12 +73,6 @@ void VeArray::addObject(VeObject* object)
     arrayAppendObjectWithResize(data, object);
 }
 
-void VeArray::addObjectsFromArray(VeArray* otherArray)
-{
-    arrayEnsureExtraCapacity(data, otherArray->count());
-    for (unsigned int i = 0; i < otherArray->count(); ++i) arrayAppendObject(data, otherArray->objectAtIndex(i));
-}
-
 void VeArray::insertObject(VeObject* object, unsigned int index)
 {
     arrayInsertObjectAtIndex(data, object, index);
@@ -92,11 +86,6 @@ void VeArray::removeObject(VeObject* object, bool bReleaseObj)
 void VeArray::removeObjectAtIndex(unsigned int index, bool bReleaseObj)
 {
     arrayRemoveObjectAtIndex(data, index, bReleaseObj);
-}
-
-void VeArray::removeLastObject(bool bReleaseObj)
-{
-    if (data->num > 0) arrayRemoveObjectAtIndex(data, data->num - 1, bReleaseObj);
 }
 
 void VeArray::removeAllObjects()

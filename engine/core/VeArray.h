@@ -30,11 +30,9 @@ public:
     unsigned int indexOfObject(VeObject* object) const { return arrayGetIndexOfObject(data, object); }
 
     void addObject(VeObject* object);
-    void addObjectsFromArray(VeArray* otherArray);
     void insertObject(VeObject* object, unsigned int index);
     void removeObject(VeObject* object, bool bReleaseObj = true);
     void removeObjectAtIndex(unsigned int index, bool bReleaseObj = true);
-    void removeLastObject(bool bReleaseObj = true);
     void removeAllObjects();
     void exchangeObjectAtIndex(unsigned int index1, unsigned int index2);
 

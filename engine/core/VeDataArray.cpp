@@ -59,15 +59,6 @@ void arrayEnsureExtraCapacity(ObjectArray* arr, unsigned int extra)
     while (arr->max < arr->num + extra) arrayDoubleCapacity(arr);
 }
 
-void arrayShrink(ObjectArray* arr)
-{
-    unsigned int newSize = arr->num > 0 ? arr->num : 1;
-    if (arr->max > newSize) {
-        arr->max = newSize;
-        arr->arr = reallocSlots(arr->arr, newSize);
-    }
-}
-
 unsigned int arrayGetIndexOfObject(ObjectArray* arr, VeObject* object)
 {
     for (unsigned int i = 0; i < arr->num; ++i)

@@ -27,7 +27,6 @@ ObjectArray* arrayNew(unsigned int capacity);
 void arrayFree(ObjectArray*& arr);
 void arrayDoubleCapacity(ObjectArray* arr);
 void arrayEnsureExtraCapacity(ObjectArray* arr, unsigned int extra);
-void arrayShrink(ObjectArray* arr);
 unsigned int arrayGetIndexOfObject(ObjectArray* arr, VeObject* object);
 bool arrayContainsObject(ObjectArray* arr, VeObject* object);
 void arrayAppendObject(ObjectArray* arr, VeObject* object);

@@ -304,19 +304,6 @@ VePoint VeDirector::convertToGL(const VePoint& uiPoint)
     return VePoint(glCoord.x, glCoord.y);
 }
 
-VePoint VeDirector::convertToUI(const VePoint& glPoint)
-{
-    kmMat4 transform, projection, modelview;
-    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
-    kmMat4Multiply(&transform, &projection, &modelview);
-    kmVec3 clipCoord, glCoord;
-    kmVec3Fill(&glCoord, glPoint.x, glPoint.y, 0.0f);
-    kmVec3TransformCoord(&clipCoord, &glCoord, &transform);
-    VeSize glSize = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
-    return VePoint(glSize.width * (clipCoord.x * 0.5f + 0.5f), glSize.height * (-clipCoord.y * 0.5f + 0.5f));
-}
-
 VeSize VeDirector::getVisibleSize() const
 {
     return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : VeSizeZero;

@@ -85,7 +85,6 @@ public:
     float getContentScaleFactor() const { return m_fContentScaleFactor; }
     float getDeltaTime() const { return m_fDeltaTime; }
     VePoint convertToGL(const VePoint& obPoint);
-    VePoint convertToUI(const VePoint& obPoint);
 
     void runWithScene(VeScene* pScene);
     void end();

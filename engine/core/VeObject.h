@@ -37,7 +37,6 @@ public:
     VeObject* autorelease();
     VeObject* copy();
     unsigned int retainCount() const { return m_uReference; }
-    bool isSingleReference() const { return m_uReference == 1; }
 
     virtual bool isEqual(const VeObject* pObject);
     virtual void acceptVisitor(VeDataVisitor& visitor);

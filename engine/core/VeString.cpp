@@ -58,12 +58,6 @@ int VeString::intValue() const
     return static_cast<int>(v);
 }
 
-unsigned int VeString::uintValue() const
-{
-    if (m_sString.empty()) return 0;
-    return static_cast<unsigned int>(intValue());
-}
-
 float VeString::floatValue() const
 {
     if (m_sString.empty()) return 0.0f;

@@ -29,7 +29,6 @@ public:
     int compare(const char* other) const { return m_sString.compare(other); }
 
     int intValue() const;
-    unsigned int uintValue() const;
     float floatValue() const;
     double doubleValue() const;
     // False for an empty text, "0" and "false"; true for anything else.
