@@ -7,6 +7,7 @@
 #include "engine/core/VeScriptSupport.h"
 #include "engine/math/kmGLMatrix.h"
 #include "platform/base/VeAssert.h"
+#include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGridBase.h"
 
 #include <cfloat>
@@ -56,7 +57,7 @@ VeNode::~VeNode()
     VE_SAFE_RELEASE(m_pScheduler);
     VE_SAFE_RELEASE(m_pCamera);
     VE_SAFE_RELEASE(m_pGrid);
-    VE_SAFE_RELEASE(m_pShaderProgramObject);
+    VE_SAFE_RELEASE(m_pShaderProgram);
     VE_SAFE_RELEASE(m_pUserObject);
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -222,12 +223,11 @@ void VeNode::setUserObject(VeObject* pUserObject)
     m_pUserObject = pUserObject;
 }
 
-void VeNode::setShaderProgramObject(VeGLProgram* pProgram, VeObject* pObject)
+void VeNode::setShaderProgram(VeGLProgram* pShaderProgram)
 {
-    VE_SAFE_RETAIN(pObject);
-    VE_SAFE_RELEASE(m_pShaderProgramObject);
-    m_pShaderProgramObject = pObject;
-    m_pShaderProgram = pProgram;
+    VE_SAFE_RETAIN(pShaderProgram);
+    VE_SAFE_RELEASE(m_pShaderProgram);
+    m_pShaderProgram = pShaderProgram;
 }
 
 void VeNode::childrenAlloc()

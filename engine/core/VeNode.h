@@ -107,12 +107,7 @@ public:
     virtual VeObject* getUserObject() { return m_pUserObject; }
     virtual void setUserObject(VeObject* pUserObject);
     virtual VeGLProgram* getShaderProgram() { return m_pShaderProgram; }
-    // The program is retained through its object base; callers see the complete type.
-    template <class Program>
-    void setShaderProgram(Program* pShaderProgram)
-    {
-        setShaderProgramObject(pShaderProgram, pShaderProgram);
-    }
+    virtual void setShaderProgram(VeGLProgram* pShaderProgram);
     virtual VeCamera* getCamera();
     virtual bool isRunning() const { return m_bRunning; }
 
@@ -175,7 +170,6 @@ public:
     virtual void removeAllComponents();
 
 protected:
-    void setShaderProgramObject(VeGLProgram* pProgram, VeObject* pObject);
     void childrenAlloc();
     void detachChild(VeNode* child, bool doCleanup);
     void insertChild(VeNode* child, int z);
@@ -208,7 +202,6 @@ protected:
     void* m_pUserData = nullptr;
     VeObject* m_pUserObject = nullptr;
     VeGLProgram* m_pShaderProgram = nullptr;
-    VeObject* m_pShaderProgramObject = nullptr;
     int m_eGLServerState = 0;
     unsigned int m_uOrderOfArrival = 0;
     VeScheduler* m_pScheduler;
