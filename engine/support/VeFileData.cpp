@@ -1,19 +1,18 @@
 #include "engine/support/VeFileData.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/VeFileUtils.h"
+
+#include <cstdlib>
 
 namespace ve {
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        out.clear();
-        return false;
-    }
+    unsigned long size = 0;
+    unsigned char* data = VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+    if (!data) return false;
+    out.assign(data, data + size);
+    std::free(data);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file reads for the decoders in this folder, kept in one place so that reading through
-// the search paths of the file utilities can take over here.
+// Whole-file reads for the decoders in this folder, through the file utilities: names resolve
+// along the search paths, and the size cap applies.
 
 #include <string>
 #include <vector>
