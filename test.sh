@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/deps/install-deps.sh
-jobs="$(nproc)"
+jobs="${VELM_JOBS:-$(nproc)}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_WERROR=ON \
   -DVELM_BUILD_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
