@@ -11,6 +11,7 @@
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
+#include "engine/label/VeLabelBMFont.h"
 #include "engine/layers/VeScene.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/render/VeGLStateCache.h"
@@ -331,6 +332,7 @@ void VeDirector::end()
 
 void VeDirector::purgeCachedData()
 {
+    VeLabelBMFont::purgeCachedData();
     if (m_pobOpenGLView) VeTextureCache::instance()->removeUnusedTextures();
     VeFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
@@ -355,6 +357,7 @@ void VeDirector::purgeDirector()
     VE_SAFE_RELEASE_NULL(m_pSPFLabel);
     VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
+    VeLabelBMFont::purgeCachedData();
     VeTextureCache::purge();
     VeShaderCache::purge();
     VeFileUtils::purgeFileUtils();
