@@ -191,8 +191,10 @@ void VeLabelBMFont::createLetterSprites()
     for (size_t i = 0; i < n; ++i) {
         const unsigned short c = m_sString[i];
         if (c == '\n') {
+            // Kerning pairs letters of one line: the first letter of the next line has none.
             nextX = 0;
             nextY -= h;
+            prev = 0xFFFF;
             continue;
         }
         if (!m_pConfiguration->hasCharacter(c)) continue;

@@ -67,6 +67,12 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
     style.shadowOffsetX = request.shadowOffsetX;
     style.shadowOffsetY = request.shadowOffsetY;
     style.shadowOpacity = request.shadowOpacity;
+    style.shadowBlur = request.shadowBlur;
+    style.stroke = request.stroke;
+    style.strokeR = request.strokeR;
+    style.strokeG = request.strokeG;
+    style.strokeB = request.strokeB;
+    style.strokeSize = request.strokeSize;
 
     style.fontName = request.fontName;
     if (isFontFileName(request.fontName)) {

@@ -245,6 +245,105 @@ std::uint8_t toByte(float v)
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A coverage plane, 0..1 per pixel; reads outside it give 0.
+class Plane {
+public:
+    Plane(int w, int h) : m_w(w), m_h(h), m_v(static_cast<size_t>(w) * h, 0.0f) {}
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+    float at(int x, int y) const
+    {
+        return x < 0 || y < 0 || x >= m_w || y >= m_h ? 0.0f : m_v[static_cast<size_t>(y) * m_w + x];
+    }
+    void set(int x, int y, float v)
+    {
+        if (x >= 0 && y >= 0 && x < m_w && y < m_h) m_v[static_cast<size_t>(y) * m_w + x] = v;
+    }
+
+private:
+    int m_w, m_h;
+    std::vector<float> m_v;
+};
+
+// The outline: every pixel takes the strongest coverage within the radius, with a soft
+// one-pixel rim so the stroke edge stays smooth.
+Plane dilate(const Plane& src, float radius)
+{
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    const int r = static_cast<int>(std::ceil(radius));
+    for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+            const float weight = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (weight > 0) taps.push_back({dx, dy, weight});
+        }
+    }
+    Plane out(src.width(), src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x) {
+            float best = 0;
+            for (const Tap& t : taps) best = std::max(best, src.at(x + t.dx, y + t.dy) * t.weight);
+            out.set(x, y, best);
+        }
+    }
+    return out;
+}
+
+// Two box passes in each direction: close to a gaussian of the radius, linear in it.
+void boxBlur(Plane& plane, int radius)
+{
+    const int w = plane.width(), h = plane.height();
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    std::vector<float> line;
+    for (int pass = 0; pass < 2; ++pass) {
+        line.assign(static_cast<size_t>(w), 0.0f);
+        for (int y = 0; y < h; ++y) {
+            float sum = 0;
+            for (int x = -radius; x <= radius; ++x) sum += plane.at(x, y);
+            for (int x = 0; x < w; ++x) {
+                line[static_cast<size_t>(x)] = sum * norm;
+                sum += plane.at(x + radius + 1, y) - plane.at(x - radius, y);
+            }
+            for (int x = 0; x < w; ++x) plane.set(x, y, line[static_cast<size_t>(x)]);
+        }
+        line.assign(static_cast<size_t>(h), 0.0f);
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int y = -radius; y <= radius; ++y) sum += plane.at(x, y);
+            for (int y = 0; y < h; ++y) {
+                line[static_cast<size_t>(y)] = sum * norm;
+                sum += plane.at(x, y + radius + 1) - plane.at(x, y - radius);
+            }
+            for (int y = 0; y < h; ++y) plane.set(x, y, line[static_cast<size_t>(y)]);
+        }
+    }
+}
+
+struct Effects {
+    int shadowDx = 0, shadowDy = 0; // picture rows grow downwards
+    int blurRadius = 0;
+    float strokeRadius = 0;
+};
+
+Effects effectsOf(const TextStyle& style)
+{
+    Effects fx;
+    auto limit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, static_cast<float>(kMaxTextEffectRadius)) : 0.0f; };
+    auto offset = [](float v) {
+        return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1.0f * kMaxTextShadowOffset, 1.0f * kMaxTextShadowOffset))) : 0;
+    };
+    if (style.shadow) {
+        fx.shadowDx = offset(style.shadowOffsetX);
+        fx.shadowDy = -offset(style.shadowOffsetY);
+        fx.blurRadius = static_cast<int>(std::ceil(limit(style.shadowBlur)));
+    }
+    if (style.stroke) fx.strokeRadius = limit(style.strokeSize);
+    return fx;
+}
+
 } // namespace
 
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error)
@@ -292,10 +391,18 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
     const int w = boxW > 0 ? boxW : std::min(textW, kMaxTextBitmapSide);
     const int h = boxH > 0 ? boxH : static_cast<int>(std::min<long>(textH, kMaxTextBitmapSide));
 
-    const int shadowDx = style.shadow ? static_cast<int>(std::lround(style.shadowOffsetX)) : 0;
-    const int shadowDy = style.shadow ? -static_cast<int>(std::lround(style.shadowOffsetY)) : 0;
-    const int outW = std::min(w + std::abs(shadowDx), kMaxTextBitmapSide);
-    const int outH = std::min(h + std::abs(shadowDy), kMaxTextBitmapSide);
+    const Effects fx = effectsOf(style);
+    const int pad = fx.strokeRadius > 0 ? static_cast<int>(std::ceil(fx.strokeRadius)) : 0;
+    const int cw = w + 2 * pad, ch = h + 2 * pad; // text plus its stroke
+    const int blur = fx.blurRadius;
+    // The picture spans the text and its shadow (offset, grown by the blur); the text stays
+    // where the shadow does not push it.
+    const int minX = style.shadow ? std::min(0, fx.shadowDx - blur) : 0;
+    const int minY = style.shadow ? std::min(0, fx.shadowDy - blur) : 0;
+    const int maxX = style.shadow ? std::max(cw, fx.shadowDx + cw + blur) : cw;
+    const int maxY = style.shadow ? std::max(ch, fx.shadowDy + ch + blur) : ch;
+    const int outW = std::min(maxX - minX, kMaxTextBitmapSide);
+    const int outH = std::min(maxY - minY, kMaxTextBitmapSide);
     out.width = outW;
     out.height = outH;
     out.rgba.assign(static_cast<size_t>(outW) * outH * 4, 0);
@@ -318,27 +425,35 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         }
     }
 
-    // The text sits where the shadow does not push it; the shadow is the same mask, offset.
-    const int textX = shadowDx < 0 ? -shadowDx : 0;
-    const int textY = shadowDy < 0 ? -shadowDy : 0;
-    const float fill[3] = {std::clamp(style.r, 0.0f, 1.0f), std::clamp(style.g, 0.0f, 1.0f),
-                           std::clamp(style.b, 0.0f, 1.0f)};
+    // Coverage planes over the whole picture: the fill, the stroke, and the shadow's shape.
+    const int textX = -minX, textY = -minY; // where the text-plus-stroke box starts
+    Plane fill(outW, outH), outline(0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) fill.set(textX + pad + x, textY + pad + y, mask[static_cast<size_t>(y) * w + x] / 255.0f);
+    if (pad > 0) outline = dilate(fill, fx.strokeRadius);
+    Plane shadow(style.shadow ? outW : 0, style.shadow ? outH : 0);
+    if (style.shadow) {
+        for (int y = 0; y < outH; ++y)
+            for (int x = 0; x < outW; ++x)
+                shadow.set(x, y, std::max(fill.at(x - fx.shadowDx, y - fx.shadowDy),
+                                          outline.at(x - fx.shadowDx, y - fx.shadowDy)));
+        if (blur > 0) boxBlur(shadow, blur);
+    }
+
+    const float fillRgb[3] = {std::clamp(style.r, 0.0f, 1.0f), std::clamp(style.g, 0.0f, 1.0f),
+                              std::clamp(style.b, 0.0f, 1.0f)};
+    const float strokeRgb[3] = {std::clamp(style.strokeR, 0.0f, 1.0f), std::clamp(style.strokeG, 0.0f, 1.0f),
+                                std::clamp(style.strokeB, 0.0f, 1.0f)};
     const float shadowAlpha = std::clamp(style.shadowOpacity, 0.0f, 1.0f);
     for (int y = 0; y < outH; ++y) {
         for (int x = 0; x < outW; ++x) {
-            auto sample = [&](int ox, int oy) -> float {
-                const int mx = x - ox, my = y - oy;
-                if (mx < 0 || my < 0 || mx >= w || my >= h) return 0.0f;
-                return mask[static_cast<size_t>(my) * w + mx] / 255.0f;
-            };
-            const float ta = sample(textX, textY);
-            const float sa = style.shadow ? sample(textX + shadowDx, textY + shadowDy) * shadowAlpha : 0.0f;
-            const float a = ta + sa * (1.0f - ta); // text over a black shadow, premultiplied
+            const float ta = fill.at(x, y);
+            const float oa = outline.at(x, y) * (1.0f - ta);   // stroke under the fill
+            const float ca = ta + oa;
+            const float sa = shadow.at(x, y) * shadowAlpha * (1.0f - ca); // black, under both
             std::uint8_t* px = &out.rgba[(static_cast<size_t>(y) * outW + x) * 4];
-            px[0] = toByte(fill[0] * ta);
-            px[1] = toByte(fill[1] * ta);
-            px[2] = toByte(fill[2] * ta);
-            px[3] = toByte(a);
+            for (int c = 0; c < 3; ++c) px[c] = toByte(fillRgb[c] * ta + strokeRgb[c] * oa);
+            px[3] = toByte(ca + sa);
         }
     }
     return true;

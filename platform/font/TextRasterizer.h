@@ -24,6 +24,10 @@ struct TextStyle {
     bool shadow = false;
     float shadowOffsetX = 0, shadowOffsetY = 0; // pixels; positive y moves the shadow up
     float shadowOpacity = 0;
+    float shadowBlur = 0;               // pixels of softening around the shadow's edge
+    bool stroke = false;                // an outline of strokeSize pixels around every glyph,
+    float strokeR = 0, strokeG = 0, strokeB = 0; // under the fill; the bitmap grows by the
+    float strokeSize = 0;               // stroke on every side so the outline is not cut
 };
 
 struct TextBitmap {
@@ -34,6 +38,10 @@ struct TextBitmap {
 
 // Largest side of a text bitmap; longer texts are clipped to it.
 constexpr int kMaxTextBitmapSide = 4096;
+// Largest stroke size and shadow blur honoured, in pixels; larger values are clamped.
+constexpr int kMaxTextEffectRadius = 64;
+// Largest shadow offset honoured on each axis, in pixels.
+constexpr int kMaxTextShadowOffset = 256;
 
 // False with a one-line reason when no font can be loaded. An empty text gives a bitmap of
 // the box size (0 x 0 without a box).
