@@ -281,12 +281,16 @@ Plane dilate(const Plane& src, float radius)
             if (weight > 0) taps.push_back({dx, dy, weight});
         }
     }
+    // Only covered pixels spread: most of a text picture is empty.
     Plane out(src.width(), src.height());
     for (int y = 0; y < src.height(); ++y) {
         for (int x = 0; x < src.width(); ++x) {
-            float best = 0;
-            for (const Tap& t : taps) best = std::max(best, src.at(x + t.dx, y + t.dy) * t.weight);
-            out.set(x, y, best);
+            const float v = src.at(x, y);
+            if (v <= 0) continue;
+            for (const Tap& t : taps) {
+                const float spread = v * t.weight;
+                if (spread > out.at(x + t.dx, y + t.dy)) out.set(x + t.dx, y + t.dy, spread);
+            }
         }
     }
     return out;
@@ -425,18 +429,19 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         }
     }
 
-    // Coverage planes over the whole picture: the fill, the stroke, and the shadow's shape.
-    const int textX = -minX, textY = -minY; // where the text-plus-stroke box starts
-    Plane fill(outW, outH), outline(0, 0);
+    // Coverage planes: fill and outline over the text-plus-stroke box, which starts at
+    // (textX, textY) in the picture; the shadow's shape over the whole picture.
+    const int textX = -minX, textY = -minY;
+    Plane fill(cw, ch), outline(0, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) fill.set(textX + pad + x, textY + pad + y, mask[static_cast<size_t>(y) * w + x] / 255.0f);
+        for (int x = 0; x < w; ++x) fill.set(pad + x, pad + y, mask[static_cast<size_t>(y) * w + x] / 255.0f);
     if (pad > 0) outline = dilate(fill, fx.strokeRadius);
     Plane shadow(style.shadow ? outW : 0, style.shadow ? outH : 0);
     if (style.shadow) {
+        const int sx = textX + fx.shadowDx, sy = textY + fx.shadowDy;
         for (int y = 0; y < outH; ++y)
             for (int x = 0; x < outW; ++x)
-                shadow.set(x, y, std::max(fill.at(x - fx.shadowDx, y - fx.shadowDy),
-                                          outline.at(x - fx.shadowDx, y - fx.shadowDy)));
+                shadow.set(x, y, std::max(fill.at(x - sx, y - sy), outline.at(x - sx, y - sy)));
         if (blur > 0) boxBlur(shadow, blur);
     }
 
@@ -444,11 +449,11 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
                               std::clamp(style.b, 0.0f, 1.0f)};
     const float strokeRgb[3] = {std::clamp(style.strokeR, 0.0f, 1.0f), std::clamp(style.strokeG, 0.0f, 1.0f),
                                 std::clamp(style.strokeB, 0.0f, 1.0f)};
-    const float shadowAlpha = std::clamp(style.shadowOpacity, 0.0f, 1.0f);
+    const float shadowAlpha = std::isfinite(style.shadowOpacity) ? std::clamp(style.shadowOpacity, 0.0f, 1.0f) : 0.0f;
     for (int y = 0; y < outH; ++y) {
         for (int x = 0; x < outW; ++x) {
-            const float ta = fill.at(x, y);
-            const float oa = outline.at(x, y) * (1.0f - ta);   // stroke under the fill
+            const float ta = fill.at(x - textX, y - textY);
+            const float oa = outline.at(x - textX, y - textY) * (1.0f - ta);   // stroke under the fill
             const float ca = ta + oa;
             const float sa = shadow.at(x, y) * shadowAlpha * (1.0f - ca); // black, under both
             std::uint8_t* px = &out.rgba[(static_cast<size_t>(y) * outW + x) * 4];

@@ -39,7 +39,7 @@ struct TextBitmap {
 // Largest side of a text bitmap; longer texts are clipped to it.
 constexpr int kMaxTextBitmapSide = 4096;
 // Largest stroke size and shadow blur honoured, in pixels; larger values are clamped.
-constexpr int kMaxTextEffectRadius = 64;
+constexpr int kMaxTextEffectRadius = 32;
 // Largest shadow offset honoured on each axis, in pixels.
 constexpr int kMaxTextShadowOffset = 256;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -156,6 +157,35 @@ TEST(TextRasterizer, ShadowExtendsTheBitmapBelowTheText)
     EXPECT_EQ(shadowed.width, plain.width + 3);
     EXPECT_EQ(shadowed.height, plain.height + 4);
     EXPECT_EQ(inkOf(shadowed).maxY, inkOf(plain).maxY + 4);
+}
+
+TEST(TextRasterizer, EffectSizesAreBounded)
+{
+    // Sizes come from layout files: absurd values are clamped, never trusted.
+    struct Row {
+        const char* name;
+        float stroke, blur, offset;
+    };
+    const Row rows[] = {
+        {"huge", 1e9f, 1e9f, 1e9f},
+        {"negative", -5, -5, -1e9f},
+        {"not a number", std::nanf(""), std::nanf(""), std::nanf("")},
+    };
+    const TextBitmap plain = render("x", sans(16));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextStyle style = sans(16);
+        style.stroke = true;
+        style.strokeSize = row.stroke;
+        style.shadow = true;
+        style.shadowOpacity = 1;
+        style.shadowBlur = row.blur;
+        style.shadowOffsetX = style.shadowOffsetY = row.offset;
+        TextBitmap bm = render("x", style);
+        EXPECT_TRUE(inkOf(bm).any());
+        EXPECT_LE(bm.width, plain.width + 2 * kMaxTextEffectRadius + 2 * kMaxTextEffectRadius + kMaxTextShadowOffset);
+        EXPECT_LE(bm.height, plain.height + 2 * kMaxTextEffectRadius + 2 * kMaxTextEffectRadius + kMaxTextShadowOffset);
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // System-font labels: when the text image is rebuilt, and what it is built with.
+#include "engine/core/VeFileUtils.h"
 #include "engine/label/VeLabelTTF.h"
+#include "engine/layers/VeLayer.h"
+#include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,190 @@ TEST_F(LabelTTFTest, DrawsItsTextInItsColour)
     }
     EXPECT_GT(red, 240);
     EXPECT_EQ(other, 0);
+}
+
+} // namespace
+} // namespace ve
+
+namespace ve {
+namespace {
+
+// Labels drawn with a font file from the resources (DejaVu Sans copied into a temp dir, read
+// through the file utilities) and checked by the pixels they leave on the frame.
+class LabelTTFPixelTest : public test::GLDirectorTest {
+protected:
+    void SetUp() override
+    {
+        GLDirectorTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir.write("fonts/test.ttf", test::TempDir::read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        VeFileUtils::sharedFileUtils()->setSearchPaths({dir.path()});
+    }
+
+    struct Ink {
+        int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
+    };
+    // Pixels for which the test holds, and their bounding box (frame coordinates, top-left).
+    template <class Pred>
+    static Ink inkWhere(const test::Frame& f, Pred pred)
+    {
+        Ink ink;
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < f.width; ++x) {
+                if (!pred(f.at(x, y))) continue;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+                ++ink.count;
+            }
+        }
+        return ink;
+    }
+    static bool lit(const test::Rgba& p) { return p.r > 40 || p.g > 40 || p.b > 40; }
+
+    // Draws one node, anchored bottom-left at (100, 100), over an optional grey background.
+    test::Frame drawAlone(VeNode* node, bool grey = false)
+    {
+        scene->removeAllChildren();
+        if (grey) scene->addChild(VeLayerColor::create(_veColor4B{128, 128, 128, 255}));
+        node->setAnchorPoint(VePoint(0, 0));
+        node->setPosition(VePoint(100, 100));
+        scene->addChild(node);
+        return drawFrame();
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(LabelTTFPixelTest, AlignsInsideItsBox)
+{
+    struct Row {
+        const char* name;
+        int h, v;
+        bool left, right, top, bottom; // which box edges the ink hugs
+    };
+    const Row rows[] = {
+        {"top left", kVeTextAlignmentLeft, kVeVerticalTextAlignmentTop, true, false, true, false},
+        {"centre", kVeTextAlignmentCenter, kVeVerticalTextAlignmentCenter, false, false, false, false},
+        {"bottom right", kVeTextAlignmentRight, kVeVerticalTextAlignmentBottom, false, true, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VeLabelTTF* label = VeLabelTTF::createWithAlignment("Ab", "fonts/test.ttf", 20, VeSize(200, 80), row.h, row.v);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getContentSize().width, 200);
+        EXPECT_EQ(label->getContentSize().height, 80);
+        const Ink ink = inkWhere(drawAlone(label), lit);
+        ASSERT_GT(ink.count, 0);
+        // The box spans x 100..299 and frame rows h-180..h-101.
+        const int leftGap = ink.minX - 100, rightGap = 299 - ink.maxX;
+        const int topGap = ink.minY - (h - 180), bottomGap = (h - 101) - ink.maxY;
+        EXPECT_EQ(leftGap < 6, row.left) << leftGap;
+        EXPECT_EQ(rightGap < 6, row.right) << rightGap;
+        EXPECT_EQ(topGap < 8, row.top) << topGap;
+        EXPECT_EQ(bottomGap < 8, row.bottom) << bottomGap;
+        if (!row.left && !row.right) {
+            EXPECT_NEAR(leftGap, rightGap, 3);
+        }
+        if (!row.top && !row.bottom) {
+            EXPECT_NEAR(topGap, bottomGap, 8);
+        }
+        EXPECT_GE(leftGap, 0);
+        EXPECT_GE(rightGap, 0);
+    }
+}
+
+TEST_F(LabelTTFPixelTest, WrapsAtTheBoxWidth)
+{
+    VeLabelTTF* line = VeLabelTTF::createWithFont("word", "fonts/test.ttf", 20);
+    VeLabelTTF* wrapped =
+        VeLabelTTF::createWithDimensions("word word word", "fonts/test.ttf", 20, VeSize(80, 0), kVeTextAlignmentLeft);
+    ASSERT_TRUE(line && wrapped);
+    EXPECT_EQ(wrapped->getContentSize().width, 80);
+    const int lineHeight = static_cast<int>(line->getContentSize().height);
+    EXPECT_EQ(wrapped->getContentSize().height, 3 * lineHeight);
+    const Ink ink = inkWhere(drawAlone(wrapped), lit);
+    EXPECT_LE(ink.maxX, 179) << "nothing beyond the box";
+    EXPECT_GT(ink.maxY - ink.minY, 2 * lineHeight) << "three lines of ink";
+}
+
+TEST_F(LabelTTFPixelTest, ShadowFallsBehindAndBlurSoftensIt)
+{
+    auto dark = [](const test::Rgba& p) { return p.r < 20 && p.g < 20 && p.b < 20; };
+    auto midDark = [](const test::Rgba& p) {
+        return p.r > 20 && p.r < 110 && p.g > 20 && p.g < 110 && p.b > 20 && p.b < 110;
+    };
+    auto shaded = [](const test::Rgba& p) { return p.r < 115 && p.g < 115 && p.b < 115; };
+    auto white = [](const test::Rgba& p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+
+    VeLabelTTF* label = VeLabelTTF::createWithFont("T", "fonts/test.ttf", 40);
+    label->retain();
+    test::Frame plain = drawAlone(label, true);
+    EXPECT_EQ(inkWhere(plain, dark).count, 0) << "white text alone never darkens the grey";
+
+    label->enableShadow(VeSize(4, -4), 1.0f, 0.0f);
+    test::Frame hard = drawAlone(label, true);
+    const Ink shadow = inkWhere(hard, dark), text = inkWhere(hard, white);
+    ASSERT_GT(shadow.count, 20);
+    EXPECT_EQ(shadow.maxX, text.maxX + 4) << "offset right";
+    EXPECT_EQ(shadow.maxY, text.maxY + 4) << "offset down";
+
+    label->enableShadow(VeSize(4, -4), 1.0f, 3.0f);
+    test::Frame soft = drawAlone(label, true);
+    EXPECT_LT(inkWhere(soft, dark).count, shadow.count) << "blur thins the solid core";
+    EXPECT_GT(inkWhere(soft, midDark).count, inkWhere(hard, midDark).count + 20) << "and widens the half-tones";
+    EXPECT_GT(inkWhere(soft, shaded).maxX, inkWhere(hard, shaded).maxX) << "the blurred edge reaches further";
+    label->release();
+}
+
+TEST_F(LabelTTFPixelTest, StrokeOutlinesTheFill)
+{
+    // No label operation turns the stroke on; the texture's text initialiser carries it.
+    _veFontDefinition def;
+    def.m_fontName = "fonts/test.ttf";
+    def.m_fontSize = 40;
+    def.m_alignment = kVeTextAlignmentLeft;
+    auto* plain = new VeTexture2D();
+    ASSERT_TRUE(plain->initWithString("O", def));
+    def.m_stroke.m_strokeEnabled = true;
+    def.m_stroke.m_strokeColor = VeColor3B{255, 0, 0};
+    def.m_stroke.m_strokeSize = 3;
+    auto* stroked = new VeTexture2D();
+    ASSERT_TRUE(stroked->initWithString("O", def));
+    EXPECT_EQ(stroked->getContentSize().width, plain->getContentSize().width + 6);
+    EXPECT_EQ(stroked->getContentSize().height, plain->getContentSize().height + 6);
+
+    test::Frame f = drawAlone(VeSprite::createWithTexture(stroked));
+    const Ink red = inkWhere(f, [](const test::Rgba& p) { return p.r > 200 && p.g < 40 && p.b < 40; });
+    const Ink white = inkWhere(f, [](const test::Rgba& p) { return p.r > 240 && p.g > 240 && p.b > 240; });
+    ASSERT_GT(red.count, 50);
+    ASSERT_GT(white.count, 50);
+    EXPECT_LT(red.minX, white.minX);
+    EXPECT_GT(red.maxX, white.maxX);
+    EXPECT_LT(red.minY, white.minY);
+    EXPECT_GT(red.maxY, white.maxY);
+    plain->release();
+    stroked->release();
+}
+
+TEST_F(LabelTTFPixelTest, ChineseTextRenders)
+{
+    // The test font has no ideographs: they come from the installed CJK font, one em each.
+    for (const char* font : {"fonts/test.ttf", "WenQuanYi Micro Hei", "Helvetica"}) {
+        SCOPED_TRACE(font);
+        VeLabelTTF* label = VeLabelTTF::createWithFont("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", font, 24); // 中文字
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(label->getContentSize().width, 72, 6);
+        label->retain();
+        const Ink ink = inkWhere(drawAlone(label), lit);
+        EXPECT_GT(ink.count, 100);
+        EXPECT_GT(ink.maxX - ink.minX, 60) << "three glyphs side by side";
+        label->setString("\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87"); // 中文文: the third glyph changes
+        const Ink other = inkWhere(drawAlone(label), lit);
+        EXPECT_NE(other.count, ink.count);
+        label->release();
+    }
 }
 
 } // namespace
