@@ -1,5 +1,6 @@
 // Rendering costs on the headless GL context: loading a PNG into a texture, and submitting many
 // sprites in one frame.
+#include "bench/BenchSurface.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeNode.h"
@@ -23,22 +24,6 @@
 using namespace ve;
 
 namespace {
-
-// One surface for the whole run, never torn down (unloading the driver mid-run helps nobody).
-platform::HeadlessSurface* benchSurface()
-{
-    static platform::HeadlessSurface* surface = [] {
-        std::string error;
-        platform::HeadlessSurface* s = platform::HeadlessSurface::create(platform::HeadlessOptions{}, error).release();
-        if (s) {
-            s->makeCurrent();
-            VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-            veGLSetProcLoader([s](const char* name) { return s->procAddress(name); });
-        }
-        return s;
-    }();
-    return surface;
-}
 
 std::string writeBenchPng(int side)
 {

@@ -110,6 +110,14 @@ private:
     std::map<std::pair<std::string, long>, FT_Face> m_matches;
 };
 
+// Setting a size runs the font's hinting set-up program: skip it when the face has the size.
+bool setPixelSize(FT_Face face, int pixelSize)
+{
+    if (face->size && face->size->metrics.x_ppem == pixelSize && face->size->metrics.y_ppem == pixelSize)
+        return true;
+    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+}
+
 // Malformed bytes become U+FFFD; a NUL ends the text.
 std::vector<char32_t> decodeUtf8(const std::string& text)
 {
@@ -176,7 +184,7 @@ public:
             }
         }
         int advance = 0;
-        if (FT_Set_Pixel_Sizes(face, 0, m_pixelSize) == 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+        if (setPixelSize(face, m_pixelSize) && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
             advance = static_cast<int>(face->glyph->advance.x >> 6);
         return Glyph{cp, face, index, advance};
     }
@@ -220,7 +228,7 @@ private:
 
 void drawGlyph(const Glyph& g, int pixelSize, int penX, int baseline, std::vector<std::uint8_t>& mask, int w, int h)
 {
-    if (FT_Set_Pixel_Sizes(g.face, 0, pixelSize) != 0) return;
+    if (!setPixelSize(g.face, pixelSize)) return;
     if (FT_Load_Glyph(g.face, g.index, FT_LOAD_RENDER) != 0) return;
     const FT_GlyphSlot slot = g.face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
@@ -376,7 +384,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         error = "text rendering: no font found for \"" + style.fontName + "\"";
         return false;
     }
-    if (FT_Set_Pixel_Sizes(primary, 0, style.pixelSize) != 0) {
+    if (!setPixelSize(primary, style.pixelSize)) {
         error = "text rendering: font \"" + style.fontName + "\" has no size " + std::to_string(style.pixelSize);
         return false;
     }

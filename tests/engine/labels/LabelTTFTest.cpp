@@ -1,6 +1,7 @@
 // System-font labels: when the text image is rebuilt, and what it is built with.
 #include "engine/core/VeFileUtils.h"
 #include "engine/label/VeLabelTTF.h"
+#include "engine/label/VeSystemFont.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
@@ -103,6 +104,7 @@ protected:
     {
         GLDirectorTest::SetUp();
         if (HasFatalFailure()) return;
+        veInstallSystemFontRenderer(); // a label does this; the texture-only test needs it too
         dir.write("fonts/test.ttf", test::TempDir::read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         VeFileUtils::sharedFileUtils()->setSearchPaths({dir.path()});
     }
