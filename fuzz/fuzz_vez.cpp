@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/support/ZipUtils.h"
+#include "fuzz/ScratchFile.h"
 
 namespace {
 
@@ -23,20 +24,12 @@ void check(int n, unsigned char* out) {
     std::free(out);
 }
 
-struct ScratchFile {
-    std::string path = "/tmp/fuzz_vez_" + std::to_string(getpid()) + ".bin";
-    ~ScratchFile() { std::remove(path.c_str()); }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScratchFile scratch;
-    const std::string& path = scratch.path;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    static const ScratchFile scratch("fuzz_vez", ".bin");
+    const std::string& path = scratch.path();
+    if (!scratch.write(data, size)) return 0;
 
     unsigned char* out = nullptr;
     int n = ve::inflateVEZFile(path.c_str(), &out);

@@ -112,8 +112,7 @@ bool VeLabelBMFont::initWithString(const char* str, const char* fntFile, float w
 
     m_fWidth = width;
     m_pAlignment = alignment;
-    m_cDisplayedOpacity = m_cRealOpacity = 255;
-    m_tDisplayedColor = m_tRealColor = veWHITE;
+    resetColorAndOpacity();
     m_bCascadeOpacityEnabled = true;
     m_bCascadeColorEnabled = true;
     setContentSize(VeSize(0, 0));
@@ -379,24 +378,12 @@ void VeLabelBMFont::setLineBreakWithoutSpace(bool breakWithoutSpace)
     relayout();
 }
 
-void VeLabelBMFont::setColor(const VeColor3B& color)
-{
-    m_tDisplayedColor = m_tRealColor = color;
-    if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(m_pParent));
-}
-
 void VeLabelBMFont::updateDisplayedColor(const VeColor3B& parentColor)
 {
     m_tDisplayedColor.r = veModulateChannel(m_tRealColor.r, parentColor.r);
     m_tDisplayedColor.g = veModulateChannel(m_tRealColor.g, parentColor.g);
     m_tDisplayedColor.b = veModulateChannel(m_tRealColor.b, parentColor.b);
     veCascadeColorToChildren(this, m_tDisplayedColor);
-}
-
-void VeLabelBMFont::setOpacity(unsigned char opacity)
-{
-    m_cDisplayedOpacity = m_cRealOpacity = opacity;
-    if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(m_pParent));
 }
 
 void VeLabelBMFont::updateDisplayedOpacity(unsigned char parentOpacity)
@@ -417,26 +404,26 @@ void VeLabelBMFont::setOpacityModifyRGB(bool isOpacityModifyRGB)
 
 void VeLabelBMFont::setScale(float scale)
 {
-    VeSpriteBatchNode::setScale(scale);
+    VeRGBAImpl::setScale(scale);
     relayout();
 }
 
 void VeLabelBMFont::setScaleX(float scaleX)
 {
-    VeSpriteBatchNode::setScaleX(scaleX);
+    VeRGBAImpl::setScaleX(scaleX);
     relayout();
 }
 
 void VeLabelBMFont::setScaleY(float scaleY)
 {
-    VeSpriteBatchNode::setScaleY(scaleY);
+    VeRGBAImpl::setScaleY(scaleY);
     relayout();
 }
 
 void VeLabelBMFont::setAnchorPoint(const VePoint& point)
 {
     if (point.equals(getAnchorPoint())) return;
-    VeSpriteBatchNode::setAnchorPoint(point);
+    VeRGBAImpl::setAnchorPoint(point);
     relayout();
 }
 
@@ -444,13 +431,13 @@ void VeLabelBMFont::removeChildWithCleanup(VeNode* child, bool cleanup)
 {
     const int tag = child ? child->getTag() : -1;
     if (letterAt(tag) == child) m_letters[tag] = nullptr;
-    VeSpriteBatchNode::removeChildWithCleanup(child, cleanup);
+    VeRGBAImpl::removeChildWithCleanup(child, cleanup);
 }
 
 void VeLabelBMFont::removeAllChildrenWithCleanup(bool cleanup)
 {
     m_letters.clear();
-    VeSpriteBatchNode::removeAllChildrenWithCleanup(cleanup);
+    VeRGBAImpl::removeAllChildrenWithCleanup(cleanup);
 }
 
 } // namespace ve

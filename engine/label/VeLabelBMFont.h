@@ -19,7 +19,7 @@ class VeSprite;
 
 enum { kVeLabelBMFontAlignLeft = 0, kVeLabelBMFontAlignCenter = 1, kVeLabelBMFontAlignRight = 2 };
 
-class VeLabelBMFont : public VeSpriteBatchNode, public VeLabelProtocol, public VeRGBAProtocol {
+class VeLabelBMFont : public VeRGBAImpl<VeSpriteBatchNode>, public VeLabelProtocol {
 public:
     VeLabelBMFont() = default;
     ~VeLabelBMFont() override;
@@ -59,21 +59,15 @@ public:
     // Empty until the first text.
     const std::vector<unsigned short>& getCurrentText() const { return m_sString; }
 
-    // RGBA protocol.
+    // Colour and opacity: the label always passes its displayed values on to its letters, but
+    // tells its own children that it does not cascade, so letters given a colour directly
+    // never combine it with the label's. The cascade flags only gate setColor and setOpacity.
     bool isOpacityModifyRGB() override { return m_bIsOpacityModifyRGB; }
     void setOpacityModifyRGB(bool isOpacityModifyRGB) override;
-    unsigned char getOpacity() override { return m_cRealOpacity; }
-    unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
-    void setOpacity(unsigned char opacity) override;
     void updateDisplayedOpacity(unsigned char parentOpacity) override;
     bool isCascadeOpacityEnabled() override { return false; }
-    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override { m_bCascadeOpacityEnabled = cascadeOpacityEnabled; }
-    const VeColor3B& getColor() override { return m_tRealColor; }
-    const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
-    void setColor(const VeColor3B& color) override;
     void updateDisplayedColor(const VeColor3B& parentColor) override;
     bool isCascadeColorEnabled() override { return false; }
-    void setCascadeColorEnabled(bool cascadeColorEnabled) override { m_bCascadeColorEnabled = cascadeColorEnabled; }
 
     // Node overrides: a new scale or anchor wraps and aligns again.
     void setScale(float scale) override;
@@ -104,12 +98,6 @@ protected:
     VeBMFontConfiguration* m_pConfiguration = nullptr;
     bool m_bLineBreakWithoutSpaces = false;
     VePoint m_tImageOffset;
-    unsigned char m_cDisplayedOpacity = 255;
-    unsigned char m_cRealOpacity = 255;
-    VeColor3B m_tDisplayedColor = veWHITE;
-    VeColor3B m_tRealColor = veWHITE;
-    bool m_bCascadeColorEnabled = true;
-    bool m_bCascadeOpacityEnabled = true;
     bool m_bIsOpacityModifyRGB = false;
     // Letters by tag, so that placing n letters does not search the children n times. Entries
     // are children of this label; removing a child clears its entry.
