@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace ve {
 
@@ -32,6 +37,32 @@ std::string familyFromFileName(const std::string& name)
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     const size_t dot = base.rfind('.');
     return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+// A font file's bytes, read once per full path: labels are rebuilt often and font files are
+// large. A file that cannot be read is reported once and the text takes a substitute font.
+std::shared_ptr<const std::vector<std::uint8_t>> fontFileBytes(const std::string& name)
+{
+    static std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> s_files;
+    constexpr size_t kMaxFiles = 8;
+    VeFileUtils* files = VeFileUtils::sharedFileUtils();
+    const std::string path = files->fullPathForFilename(name.c_str());
+    auto found = s_files.find(path);
+    if (found != s_files.end()) return found->second;
+    unsigned long size = 0;
+    unsigned char* data = files->getFileData(path.c_str(), "rb", &size);
+    if (!data) {
+        // Not remembered: the file may still arrive (a resource update).
+        static std::set<std::string> s_reported;
+        if (s_reported.size() < 64 && s_reported.insert(name).second)
+            std::fprintf(stderr, "label: font file \"%s\" cannot be read; a substitute font is used\n", name.c_str());
+        return nullptr;
+    }
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+    std::free(data);
+    if (s_files.size() >= kMaxFiles) s_files.clear();
+    s_files.emplace(path, bytes);
+    return bytes;
 }
 
 platform::TextAlignH horizontal(int mask)
@@ -76,13 +107,7 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
 
     style.fontName = request.fontName;
     if (isFontFileName(request.fontName)) {
-        VeFileUtils* files = VeFileUtils::sharedFileUtils();
-        const std::string path = files->fullPathForFilename(request.fontName.c_str());
-        unsigned long size = 0;
-        if (unsigned char* bytes = files->getFileData(path.c_str(), "rb", &size)) {
-            style.fontFile.assign(bytes, bytes + size);
-            std::free(bytes);
-        }
+        style.fontFile = fontFileBytes(request.fontName);
         style.fontName = familyFromFileName(request.fontName);
     }
 

@@ -51,7 +51,29 @@ public:
         return face;
     }
 
+    // The face opened from font bytes, kept (with the bytes it reads) for as long as the same
+    // bytes object comes back; null when the bytes are no font.
+    FT_Face memoryFace(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes)
+    {
+        auto found = m_memoryFaces.find(bytes.get());
+        if (found != m_memoryFaces.end()) return found->second.face.get();
+        if (m_memoryFaces.size() >= kMaxMemoryFaces) m_memoryFaces.clear();
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(m_library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
+            face = nullptr;
+        MemoryFace& entry = m_memoryFaces[bytes.get()];
+        entry.bytes = bytes;
+        entry.face.reset(face);
+        return face;
+    }
+
 private:
+    struct MemoryFace {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes; // FreeType reads them while the face lives
+        FacePtr face;
+    };
+    static constexpr size_t kMaxMemoryFaces = 8;
+
     FontLibrary()
     {
         if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
@@ -61,6 +83,7 @@ private:
     {
         m_matches.clear();
         m_faces.clear();
+        m_memoryFaces.clear();
         if (m_library) FT_Done_FreeType(m_library);
         if (m_fcReady) FcFini();
     }
@@ -108,6 +131,7 @@ private:
     bool m_fcReady = false;
     std::map<std::pair<std::string, int>, FacePtr> m_faces;
     std::map<std::pair<std::string, long>, FT_Face> m_matches;
+    std::map<const void*, MemoryFace> m_memoryFaces;
 };
 
 // Setting a size runs the font's hinting set-up program: skip it when the face has the size.
@@ -371,15 +395,9 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         return false;
     }
 
-    // A font given as bytes is opened for this text only; a bad file falls back to the name.
-    FacePtr fileFace;
-    if (!style.fontFile.empty()) {
-        FT_Face face = nullptr;
-        if (FT_New_Memory_Face(fonts.library(), style.fontFile.data(), static_cast<FT_Long>(style.fontFile.size()), 0,
-                               &face) == 0)
-            fileFace.reset(face);
-    }
-    FT_Face primary = fileFace ? fileFace.get() : fonts.faceFor(style.fontName, -1);
+    // A font given as bytes that cannot be opened falls back to the name.
+    FT_Face fileFace = style.fontFile && !style.fontFile->empty() ? fonts.memoryFace(style.fontFile) : nullptr;
+    FT_Face primary = fileFace ? fileFace : fonts.faceFor(style.fontName, -1);
     if (!primary) {
         error = "text rendering: no font found for \"" + style.fontName + "\"";
         return false;

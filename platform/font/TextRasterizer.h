@@ -4,6 +4,7 @@
 // a fallback font that has them (CJK included), so a name that is not installed still renders.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ enum class TextAlignV { Top, Center, Bottom };
 
 struct TextStyle {
     std::string fontName;               // a fontconfig family name ("DejaVu Sans", "Helvetica")
-    std::vector<std::uint8_t> fontFile; // bytes of a font file; used instead of the name when set
+    // Bytes of a font file, used instead of the name when set. The face opened from one bytes
+    // object is kept for the texts that follow, so callers share one object per file.
+    std::shared_ptr<const std::vector<std::uint8_t>> fontFile;
     int pixelSize = 12;
     int boxWidth = 0;                   // 0 x 0: the bitmap takes the text's own size; a width
     int boxHeight = 0;                  // alone wraps lines at that width

@@ -127,11 +127,12 @@ TEST(TextRasterizer, FontFileBytesAndBadInput)
     ASSERT_TRUE(f.good());
     TextStyle mono = sans(20);
     mono.fontName = "";
-    mono.fontFile.assign(std::istreambuf_iterator<char>(f), {});
+    mono.fontFile = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(f),
+                                                                      std::istreambuf_iterator<char>());
     EXPECT_EQ(render("iiii", mono).width, render("MMMM", mono).width) << "the monospaced file is used";
 
     TextStyle garbage = sans(20);
-    garbage.fontFile = {1, 2, 3, 4};
+    garbage.fontFile = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 4});
     EXPECT_TRUE(inkOf(render("ok", garbage)).any()) << "an unreadable file falls back to the name";
 
     // Malformed UTF-8 and a NUL: no crash; the NUL ends the text.
