@@ -1,6 +1,8 @@
 #include "tests/engine/ui/UIFixtures.h"
 
+#include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureCache.h"
+#include "engine/sprites/VeSpriteFrame.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/image/Image.h"
 
@@ -159,7 +161,15 @@ void UITest::SetUp()
     VeEGLViewProtocol::resetTouches();
     files = writeFixtures(dir);
     VeSpriteFrameCache::instance()->addSpriteFramesWithFile(files.sheetPlist.c_str());
-    ASSERT_NE(VeSpriteFrameCache::instance()->getSpriteFrameByName("btn_n.png"), nullptr);
+    VeSpriteFrame* frame = VeSpriteFrameCache::instance()->getSpriteFrameByName("btn_n.png");
+    ASSERT_NE(frame, nullptr);
+    // Nearest filtering: stretched pictures keep hard edges, so colours can be checked exactly.
+    frame->getTexture()->setNearestFiltering();
+    for (const Picture& p : plainImages()) {
+        VeTexture2D* texture = VeTextureCache::instance()->addImage(files.image(p.name).c_str());
+        ASSERT_NE(texture, nullptr) << p.name;
+        texture->setNearestFiltering();
+    }
     group = ve::ui::TouchGroup::create();
     scene->addChild(group);
     director->mainLoop();
