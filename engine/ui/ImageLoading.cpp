@@ -69,3 +69,15 @@ VePoint fitSpriteToSize(VeNode* renderer, const VeSize& own, const VeSize& targe
 }
 
 } // namespace ve::ui
+
+namespace ve::ui {
+
+void cropSpriteWidth(VeNode* renderer, float imageWidth, float fraction)
+{
+    auto* sprite = static_cast<VeSprite*>(renderer);
+    VeRect rect = sprite->getTextureRect();
+    rect.size.width = imageWidth * fraction;
+    sprite->setTextureRectRotated(rect, sprite->isTextureRectRotated(), rect.size);
+}
+
+} // namespace ve::ui

@@ -26,3 +26,11 @@ void flipRendererY(VeNode* renderer, bool scale9, bool flip);
 VePoint fitSpriteToSize(VeNode* renderer, const VeSize& own, const VeSize& target);
 
 } // namespace ve::ui
+
+namespace ve::ui {
+
+// Crops a plain sprite to the given fraction of its image width, keeping origin, height and
+// rotation: how bars show a part of their image.
+void cropSpriteWidth(VeNode* sprite, float imageWidth, float fraction);
+
+} // namespace ve::ui

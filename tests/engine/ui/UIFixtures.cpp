@@ -30,6 +30,17 @@ const std::vector<SheetFrame>& sheetFrames()
         {{"panel9_rot.png", 30, 30, kMagenta, kYellow, 10, kWhite, 10}, 40, 40, true},
         // A 60 x 30 nine-slice with 10-point borders, stored turned (30 wide, 60 high in the sheet).
         {{"wide9_rot.png", 60, 30, kMagenta, kYellow, 10, kWhite, 10}, 80, 40, true},
+        // Bars, slider ball and check box states.
+        {{"bar.png", 200, 20, kBlue}, 0, 128, false},
+        {{"progress.png", 300, 20, kGreen}, 0, 150, false},
+        {{"ball_n.png", 20, 20, kRed}, 300, 128, false},
+        {{"ball_p.png", 20, 20, kYellow}, 320, 128, false},
+        {{"ball_d.png", 20, 20, kWhite}, 340, 128, false},
+        {{"cb_bg.png", 32, 32, kBlue}, 0, 180, false},
+        {{"cb_bg_sel.png", 32, 32, kCyan}, 40, 180, false},
+        {{"cb_cross.png", 16, 16, kRed}, 80, 180, false},
+        {{"cb_bg_dis.png", 32, 32, kWhite}, 100, 180, false},
+        {{"cb_cross_dis.png", 16, 16, kMagenta}, 140, 180, false},
     };
     return frames;
 }
@@ -117,7 +128,7 @@ FixtureFiles writeFixtures(const TempDir& dir)
     FixtureFiles files;
     files.dir = dir.path();
 
-    Canvas sheet(256, 128);
+    Canvas sheet(512, 256);
     std::string entries;
     for (const SheetFrame& f : sheetFrames()) {
         const Picture& p = f.picture;
@@ -170,6 +181,7 @@ void UITest::SetUp()
         ASSERT_NE(texture, nullptr) << p.name;
         texture->setNearestFiltering();
     }
+    director->setTimeSource([this] { return clockNow; });
     group = ve::ui::TouchGroup::create();
     scene->addChild(group);
     director->mainLoop();
@@ -181,6 +193,32 @@ void UITest::TearDown()
     GLDirectorTest::TearDown();
     VeSpriteFrameCache::purge();
     VeTextureCache::purge();
+}
+
+} // namespace ve::test::ui
+
+namespace ve::test::ui {
+
+Frame UITest::frame(int count)
+{
+    for (int i = 1; i < count; ++i) tick();
+    advanceClock();
+    return drawFrame();
+}
+
+void UITest::tick()
+{
+    advanceClock();
+    director->mainLoop();
+}
+
+void UITest::advanceClock()
+{
+    clockNow.tv_usec += kFrameMicros;
+    if (clockNow.tv_usec >= 1000000) {
+        clockNow.tv_usec -= 1000000;
+        ++clockNow.tv_sec;
+    }
 }
 
 } // namespace ve::test::ui

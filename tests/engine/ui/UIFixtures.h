@@ -91,8 +91,16 @@ protected:
     void lift(float x, float y, int id = 0) { touchEnded(id, x, static_cast<float>(h) - y); }
     void abort(float x, float y, int id = 0) { touchCancelled(id, x, static_cast<float>(h) - y); }
 
+    // Frames of the fixed clock, 20 ms each, all drawn; the last one is read back.
+    static constexpr long kFrameMicros = 20000;
+    static constexpr float kFrameSeconds = 0.02f;
+    Frame frame(int count = 1);
+    void tick();
+    void advanceClock();
+
     TempDir dir;
     FixtureFiles files;
+    VeTimeval clockNow{1000, 0};
     ve::ui::TouchGroup* group = nullptr;
 };
 
