@@ -60,13 +60,7 @@ void Button::setScale9Enabled(bool enabled)
     addRenderer(m_pNormalRenderer, -2);
     addRenderer(m_pPressedRenderer, -2);
     addRenderer(m_pDisabledRenderer, -2);
-    if (m_bScale9Enabled) {
-        const bool ignoreBefore = m_bIgnoreSize;
-        setIgnoreSize(false);
-        m_bPrevIgnoreSize = ignoreBefore;
-    } else {
-        setIgnoreSize(m_bPrevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(m_bScale9Enabled, m_bPrevIgnoreSize);
     setCapInsetsNormalRenderer(m_capInsetsNormal);
     setCapInsetsPressedRenderer(m_capInsetsPressed);
     setCapInsetsDisabledRenderer(m_capInsetsDisabled);
@@ -75,9 +69,7 @@ void Button::setScale9Enabled(bool enabled)
 
 void Button::setIgnoreSize(bool ignore)
 {
-    if (m_bScale9Enabled && ignore) return;
-    Widget::setIgnoreSize(ignore);
-    m_bPrevIgnoreSize = ignore;
+    setIgnoreSizeUnlessScale9(ignore, m_bScale9Enabled, m_bPrevIgnoreSize);
 }
 
 void Button::loadStateTexture(VeNode* renderer, std::string& storedName, int& storedType, const char* name,

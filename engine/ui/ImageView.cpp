@@ -52,13 +52,7 @@ void ImageView::setScale9Enabled(bool enabled)
     m_pImageRenderer = makeImageRenderer(m_bScale9Enabled);
     loadTexture(m_strTextureFile.c_str(), m_eImageTexType);
     addRenderer(m_pImageRenderer, -1);
-    if (m_bScale9Enabled) {
-        const bool ignoreBefore = m_bIgnoreSize;
-        setIgnoreSize(false);
-        m_bPrevIgnoreSize = ignoreBefore;
-    } else {
-        setIgnoreSize(m_bPrevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(m_bScale9Enabled, m_bPrevIgnoreSize);
     setCapInsets(m_capInsets);
 }
 
@@ -70,9 +64,7 @@ void ImageView::setCapInsets(const VeRect& capInsets)
 
 void ImageView::setIgnoreSize(bool ignore)
 {
-    if (m_bScale9Enabled && ignore) return;
-    Widget::setIgnoreSize(ignore);
-    m_bPrevIgnoreSize = ignore;
+    setIgnoreSizeUnlessScale9(ignore, m_bScale9Enabled, m_bPrevIgnoreSize);
 }
 
 void ImageView::setAnchorPoint(const VePoint& pt)

@@ -35,11 +35,7 @@ Layout* Layout::create() { return createWidgetOf<Layout>(); }
 bool Layout::init()
 {
     if (!VeNode::init()) return false;
-    m_pWidgetChildren = new VeArray();
-    m_pLayoutParameters = new VeDictionary();
-    m_pNodes = new VeArray();
-    initRenderer();
-    setBright(true);
+    initWidgetParts();
     setIgnoreSize(false);
     setSize(VeSizeZero);
     setAnchorPoint(VePointZero);
@@ -457,58 +453,57 @@ void Layout::doLayout()
     m_bDoLayoutDirty = false;
 }
 
-void Layout::doLinearVertical()
+namespace {
+
+// Places the children that carry a linear parameter in list order: place answers the anchor
+// position before margins; the left and top margins are applied here, and after each child
+// advance moves the running edge past it.
+template <class Place, class Advance>
+void placeLinear(VeArray* children, const Place& place, const Advance& advance)
 {
-    const VeSize l = m_size;
-    float top = l.height;
     VeObject* obj = nullptr;
-    VEARRAY_FOREACH(m_pWidgetChildren, obj)
+    VEARRAY_FOREACH(children, obj)
     {
         auto* child = static_cast<Widget*>(obj);
         auto* p = static_cast<LinearLayoutParameter*>(child->getLayoutParameter(LAYOUT_PARAMETER_LINEAR));
         if (!p) continue;
-        const VePoint a = child->getAnchorPoint();
-        const VeSize s = child->getSize();
-        float x = a.x * s.width;
-        float y = top - (1.0f - a.y) * s.height;
-        switch (p->getGravity()) {
-        case LINEAR_GRAVITY_CENTER_HORIZONTAL: x = l.width / 2.0f - s.width * (0.5f - a.x); break;
-        case LINEAR_GRAVITY_RIGHT: x = l.width - (1.0f - a.x) * s.width; break;
-        default: break;
-        }
+        const VePoint pos = place(p->getGravity(), child->getAnchorPoint(), child->getSize());
         const Margin& m = p->getMargin();
-        x += m.left;
-        y -= m.top;
-        child->setPosition(VePoint(x, y));
-        top = child->getBottomInParent() - m.bottom;
+        child->setPosition(VePoint(pos.x + m.left, pos.y - m.top));
+        advance(child, m);
     }
+}
+
+} // namespace
+
+void Layout::doLinearVertical()
+{
+    const VeSize l = m_size;
+    float top = l.height;
+    placeLinear(
+        m_pWidgetChildren,
+        [&](int gravity, const VePoint& a, const VeSize& s) {
+            float x = a.x * s.width;
+            if (gravity == LINEAR_GRAVITY_CENTER_HORIZONTAL) x = l.width / 2.0f - s.width * (0.5f - a.x);
+            if (gravity == LINEAR_GRAVITY_RIGHT) x = l.width - (1.0f - a.x) * s.width;
+            return VePoint(x, top - (1.0f - a.y) * s.height);
+        },
+        [&](Widget* child, const Margin& m) { top = child->getBottomInParent() - m.bottom; });
 }
 
 void Layout::doLinearHorizontal()
 {
     const VeSize l = m_size;
     float left = 0.0f;
-    VeObject* obj = nullptr;
-    VEARRAY_FOREACH(m_pWidgetChildren, obj)
-    {
-        auto* child = static_cast<Widget*>(obj);
-        auto* p = static_cast<LinearLayoutParameter*>(child->getLayoutParameter(LAYOUT_PARAMETER_LINEAR));
-        if (!p) continue;
-        const VePoint a = child->getAnchorPoint();
-        const VeSize s = child->getSize();
-        float x = left + a.x * s.width;
-        float y = l.height - (1.0f - a.y) * s.height;
-        switch (p->getGravity()) {
-        case LINEAR_GRAVITY_BOTTOM: y = a.y * s.height; break;
-        case LINEAR_GRAVITY_CENTER_VERTICAL: y = l.height / 2.0f - s.height * (0.5f - a.y); break;
-        default: break;
-        }
-        const Margin& m = p->getMargin();
-        x += m.left;
-        y -= m.top;
-        child->setPosition(VePoint(x, y));
-        left = child->getRightInParent() + m.right;
-    }
+    placeLinear(
+        m_pWidgetChildren,
+        [&](int gravity, const VePoint& a, const VeSize& s) {
+            float y = l.height - (1.0f - a.y) * s.height;
+            if (gravity == LINEAR_GRAVITY_BOTTOM) y = a.y * s.height;
+            if (gravity == LINEAR_GRAVITY_CENTER_VERTICAL) y = l.height / 2.0f - s.height * (0.5f - a.y);
+            return VePoint(left + a.x * s.width, y);
+        },
+        [&](Widget* child, const Margin& m) { left = child->getRightInParent() + m.right; });
 }
 
 namespace {

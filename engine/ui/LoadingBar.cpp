@@ -70,24 +70,14 @@ void LoadingBar::setScale9Enabled(bool enabled)
     m_pBarRenderer = makeImageRenderer(m_bScale9Enabled);
     loadTexture(m_strTextureFile.c_str(), m_eRenderBarTexType);
     addRenderer(m_pBarRenderer, -1);
-    if (m_bScale9Enabled) {
-        // Remembered after the call: setIgnoreSize records its own argument as the setting to
-        // restore, which would lose the one the widget had.
-        const bool ignoreBefore = m_bIgnoreSize;
-        setIgnoreSize(false);
-        m_bPrevIgnoreSize = ignoreBefore;
-    } else {
-        setIgnoreSize(m_bPrevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(m_bScale9Enabled, m_bPrevIgnoreSize);
     setCapInsets(m_capInsets);
     setPercent(m_nPercent);
 }
 
 void LoadingBar::setIgnoreSize(bool ignore)
 {
-    if (m_bScale9Enabled && ignore) return;
-    Widget::setIgnoreSize(ignore);
-    m_bPrevIgnoreSize = ignore;
+    setIgnoreSizeUnlessScale9(ignore, m_bScale9Enabled, m_bPrevIgnoreSize);
 }
 
 void LoadingBar::setCapInsets(const VeRect& capInsets)

@@ -110,15 +110,7 @@ void Slider::setScale9Enabled(bool enabled)
     loadProgressBarTexture(m_strProgressBarFileName.c_str(), m_eProgressBarTexType);
     addRenderer(m_pBarRenderer, -3);
     addRenderer(m_pProgressBarRenderer, -2);
-    if (m_bScale9Enabled) {
-        // Remembered after the call: setIgnoreSize records its own argument as the setting to
-        // restore, which would lose the one the widget had.
-        const bool ignoreBefore = m_bIgnoreSize;
-        setIgnoreSize(false);
-        m_bPrevIgnoreSize = ignoreBefore;
-    } else {
-        setIgnoreSize(m_bPrevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(m_bScale9Enabled, m_bPrevIgnoreSize);
     setBarCapInsets(m_capInsetsBar);
     setProgressBarCapInsets(m_capInsetsProgressBar);
 }
@@ -137,9 +129,7 @@ void Slider::setProgressBarCapInsets(const VeRect& capInsets)
 
 void Slider::setIgnoreSize(bool ignore)
 {
-    if (m_bScale9Enabled && ignore) return;
-    Widget::setIgnoreSize(ignore);
-    m_bPrevIgnoreSize = ignore;
+    setIgnoreSizeUnlessScale9(ignore, m_bScale9Enabled, m_bPrevIgnoreSize);
 }
 
 void Slider::setPercent(int percent)

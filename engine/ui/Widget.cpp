@@ -23,14 +23,37 @@ Widget* Widget::create() { return createWidgetOf<Widget>(); }
 bool Widget::init()
 {
     if (!VeNode::init()) return false;
+    initWidgetParts();
+    setIgnoreSize(true);
+    setAnchorPoint(VePoint(0.5f, 0.5f));
+    return true;
+}
+
+void Widget::initWidgetParts()
+{
     m_pWidgetChildren = new VeArray();
     m_pLayoutParameters = new VeDictionary();
     m_pNodes = new VeArray();
     initRenderer();
     setBright(true);
-    setIgnoreSize(true);
-    setAnchorPoint(VePoint(0.5f, 0.5f));
-    return true;
+}
+
+void Widget::switchIgnoreSizeForScale9(bool scale9, bool& prevIgnoreSize)
+{
+    if (scale9) {
+        const bool ignoreBefore = m_bIgnoreSize;
+        setIgnoreSize(false);
+        prevIgnoreSize = ignoreBefore;
+    } else {
+        setIgnoreSize(prevIgnoreSize);
+    }
+}
+
+void Widget::setIgnoreSizeUnlessScale9(bool ignore, bool scale9, bool& prevIgnoreSize)
+{
+    if (scale9 && ignore) return;
+    Widget::setIgnoreSize(ignore);
+    prevIgnoreSize = ignore;
 }
 
 // --- children ---------------------------------------------------------------------------------

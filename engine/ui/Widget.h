@@ -155,6 +155,14 @@ protected:
     virtual void copyClassProperties(Widget* model) {}
     virtual void cloneChildrenFrom(Widget* model);
 
+    // The containers and renderers every widget has, and its normal look: the start of init.
+    void initWidgetParts();
+    // For widgets with a nine-slice mode, which never ignore their size while it is on:
+    // switching the mode on turns ignoring off and remembers the earlier setting, switching it
+    // off brings that setting back.
+    void switchIgnoreSizeForScale9(bool scale9, bool& prevIgnoreSize);
+    // Their setIgnoreSize: refused while nine-slice is on, else remembered as the setting.
+    void setIgnoreSizeUnlessScale9(bool ignore, bool scale9, bool& prevIgnoreSize);
     // The size the parent gives: a parent widget's layout size, or a plain parent's content size.
     VeSize parentSizeForChildren(bool layoutSize);
     // Renderers and other drawing nodes are plain node children, outside the widget list.
