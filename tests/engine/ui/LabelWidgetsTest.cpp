@@ -120,6 +120,14 @@ TEST_F(LabelWidgetsTest, LabelAtlasShowsCellsInTextOrder)
     EXPECT_TRUE(areaIs(f, 103, 103, 34, 24, digitColour(1)));
     EXPECT_TRUE(areaIs(f, 183, 103, 34, 24, digitColour(3)));
 
+    LabelAtlas* again = LabelAtlas::create();
+    again->setAtlasProperties("1", files.image("missing.png"), kDigitWidth, kDigitHeight, "0");
+    EXPECT_FLOAT_EQ(again->getSize().width, 0) << "no character map: nothing to show";
+    again->setStringValue("22");
+    again->setAtlasProperties("45", files.digitsPng, kDigitWidth, kDigitHeight, "0");
+    again->setAtlasProperties("456", files.digitsPng, kDigitWidth, kDigitHeight, "0");
+    EXPECT_FLOAT_EQ(again->getSize().width, 60) << "a second map replaces the first";
+
     auto* copy = static_cast<LabelAtlas*>(a->clone());
     EXPECT_STREQ(copy->getStringValue(), "123");
     EXPECT_FLOAT_EQ(copy->getSize().width, 120);
