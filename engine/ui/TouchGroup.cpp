@@ -1,0 +1,121 @@
+#include "engine/ui/TouchGroup.h"
+
+#include "engine/ui/WidgetSearch.h"
+
+namespace ve::ui {
+
+TouchGroup::~TouchGroup()
+{
+    if (m_pSelectedWidgets) m_pSelectedWidgets->removeAllObjects();
+    VE_SAFE_RELEASE(m_pSelectedWidgets);
+    VE_SAFE_RELEASE(m_pRootWidget);
+}
+
+TouchGroup* TouchGroup::create()
+{
+    auto* group = new TouchGroup();
+    if (group->init()) {
+        group->autorelease();
+        return group;
+    }
+    group->release();
+    return nullptr;
+}
+
+bool TouchGroup::init()
+{
+    if (!VeLayer::init()) return false;
+    m_pSelectedWidgets = new VeArray();
+    m_pRootWidget = Widget::create();
+    m_pRootWidget->retain();
+    addChild(m_pRootWidget);
+    return true;
+}
+
+void TouchGroup::onEnter()
+{
+    setTouchMode(kVeTouchesOneByOne);
+    setTouchEnabled(true);
+    VeLayer::onEnter();
+}
+
+void TouchGroup::onExit()
+{
+    setTouchEnabled(false);
+    VeLayer::onExit();
+}
+
+void TouchGroup::onEnterTransitionFinished() { VeLayer::onEnterTransitionFinished(); }
+
+void TouchGroup::addWidget(Widget* widget) { m_pRootWidget->addChild(widget); }
+
+void TouchGroup::clear() { m_pRootWidget->removeAllChildren(); }
+
+Widget* TouchGroup::getWidgetByTag(int tag) { return m_pRootWidget ? findWidgetByTag(m_pRootWidget, tag) : nullptr; }
+
+Widget* TouchGroup::getWidgetByName(const char* name)
+{
+    return m_pRootWidget ? findWidgetByName(m_pRootWidget, name) : nullptr;
+}
+
+bool TouchGroup::collectTouchedWidgets(VeTouch* touch, VeEvent* event)
+{
+    const unsigned int before = m_pSelectedWidgets->count();
+    hitTestTree(m_pRootWidget, touch, event);
+    m_selectedTouchIds.resize(m_pSelectedWidgets->count(), touch->getID());
+    return m_pSelectedWidgets->count() > before;
+}
+
+bool TouchGroup::hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event)
+{
+    VeObject* obj = nullptr;
+    VEARRAY_FOREACH_REVERSE(widget->getChildren(), obj)
+    {
+        if (hitTestTree(static_cast<Widget*>(obj), touch, event)) return true;
+    }
+    const bool began = widget->onTouchBegan(touch, event);
+    if (!widget->isHitted()) return began;
+    m_pSelectedWidgets->addObject(widget);
+    return true;
+}
+
+bool TouchGroup::touchBegan(VeTouch* touch, VeEvent* event) { return collectTouchedWidgets(touch, event); }
+
+void TouchGroup::touchMoved(VeTouch* touch, VeEvent* event)
+{
+    const unsigned int n = m_pSelectedWidgets->count();
+    for (unsigned int i = 0; i < n && i < m_pSelectedWidgets->count(); ++i) {
+        if (m_selectedTouchIds[i] != touch->getID()) continue;
+        static_cast<Widget*>(m_pSelectedWidgets->objectAtIndex(i))->onTouchMoved(touch, event);
+    }
+}
+
+void TouchGroup::touchEnded(VeTouch* touch, VeEvent* event) { releaseSelected(touch, event, false); }
+
+void TouchGroup::touchCancelled(VeTouch* touch, VeEvent* event) { releaseSelected(touch, event, true); }
+
+void TouchGroup::releaseSelected(VeTouch* touch, VeEvent* event, bool cancelled)
+{
+    // A listener may remove this group or the widget; both stay alive until its call returns.
+    retain();
+    unsigned int i = 0;
+    while (i < m_pSelectedWidgets->count()) {
+        if (m_selectedTouchIds[i] != touch->getID()) {
+            ++i;
+            continue;
+        }
+        auto* widget = static_cast<Widget*>(m_pSelectedWidgets->objectAtIndex(i));
+        widget->retain();
+        m_pSelectedWidgets->removeObjectAtIndex(i);
+        m_selectedTouchIds.erase(m_selectedTouchIds.begin() + i);
+        if (cancelled) {
+            widget->onTouchCancelled(touch, event);
+        } else {
+            widget->onTouchEnded(touch, event);
+        }
+        widget->release();
+    }
+    release();
+}
+
+} // namespace ve::ui

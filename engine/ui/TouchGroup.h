@@ -1,0 +1,48 @@
+#pragma once
+// The layer that hosts a widget tree in a scene and is the only road by which widgets receive
+// touches: one touch at a time, claimed touches swallowed; on began exactly one widget (the
+// deepest, top-most one that can take it) is selected and gets the rest of the touch.
+
+#include "engine/layers/VeLayer.h"
+#include "engine/ui/Widget.h"
+
+#include <vector>
+
+namespace ve::ui {
+
+class TouchGroup : public VeLayer {
+public:
+    TouchGroup() = default;
+    ~TouchGroup() override;
+    static TouchGroup* create();
+    bool init() override;
+
+    void onEnter() override;
+    void onExit() override;
+    void onEnterTransitionFinished() override;
+    bool touchBegan(VeTouch* touch, VeEvent* event) override;
+    void touchMoved(VeTouch* touch, VeEvent* event) override;
+    void touchEnded(VeTouch* touch, VeEvent* event) override;
+    void touchCancelled(VeTouch* touch, VeEvent* event) override;
+
+    virtual void clear();
+
+    void addWidget(Widget* widget);
+    Widget* getRootWidget() { return m_pRootWidget; }
+    Widget* getWidgetByTag(int tag);
+    Widget* getWidgetByName(const char* name);
+    bool collectTouchedWidgets(VeTouch* touch, VeEvent* event);
+    bool hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event);
+
+protected:
+    // Ends (or cancels) every widget the touch selected, first selected first.
+    void releaseSelected(VeTouch* touch, VeEvent* event, bool cancelled);
+
+    Widget* m_pRootWidget = nullptr;
+    VeArray* m_pSelectedWidgets = nullptr;
+    // The id of the touch that selected each entry of m_pSelectedWidgets: a second finger's
+    // moves and end reach only what that finger pressed.
+    std::vector<int> m_selectedTouchIds;
+};
+
+} // namespace ve::ui

@@ -1,0 +1,145 @@
+// The text widgets: the system-font label (size following the text, fixed-size scaling, touch
+// scale) and the character-map label, checked by sizes and pixels.
+#include "engine/label/VeLabelTTF.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LabelAtlas.h"
+#include "tests/engine/ui/UIFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace ve::test::ui {
+namespace {
+
+using namespace ve::ui;
+
+using LabelWidgetsTest = UITest;
+
+TEST_F(LabelWidgetsTest, LabelSizeFollowsItsTextOrScalesToAFixedSize)
+{
+    Label* l = Label::create();
+    EXPECT_EQ(l->getDescription(), "Label");
+    EXPECT_FALSE(l->isTouchScaleEnabled());
+    auto* r = static_cast<VeLabelTTF*>(l->getRenderer());
+    EXPECT_STREQ(r->getFontName(), "Helvetica");
+    EXPECT_FLOAT_EQ(r->getFontSize(), 12);
+    EXPECT_EQ(l->getFontName(), "Thonburi") << "recorded, not applied";
+
+    l->setText("abc");
+    EXPECT_GT(l->getSize().width, 0);
+    EXPECT_FLOAT_EQ(l->getSize().width, r->getContentSize().width);
+    EXPECT_FLOAT_EQ(l->getSize().height, r->getContentSize().height);
+    EXPECT_FLOAT_EQ(r->getScaleX(), 1);
+    const float narrow = l->getSize().width;
+    l->setText("abcabc");
+    EXPECT_GT(l->getSize().width, narrow);
+    l->setTextAreaSize(VeSize(300, 50));
+    EXPECT_FLOAT_EQ(r->getDimensions().width, 0) << "a size-following label keeps no box";
+
+    l->setFontSize(18);
+    EXPECT_EQ(l->getFontSize(), 18);
+    EXPECT_FLOAT_EQ(r->getFontSize(), 18.0f);
+    auto* copy = static_cast<Label*>(l->clone());
+    EXPECT_EQ(copy->getFontSize(), 18);
+    EXPECT_EQ(copy->getFontName(), "Thonburi");
+    EXPECT_STREQ(copy->getStringValue(), "abcabc");
+
+    // Fixed size: the box is the widget's size and the renderer scale makes up the difference.
+    l->setIgnoreSize(false);
+    l->setSize(VeSize(200, 40));
+    EXPECT_FLOAT_EQ(r->getDimensions().width, 200);
+    const VeSize content = r->getContentSize();
+    EXPECT_FLOAT_EQ(r->getScaleX(), 200 / content.width);
+    EXPECT_FLOAT_EQ(r->getScaleY(), 40 / content.height);
+    l->setTouchScaleEnabled(true);
+    l->setTouchEnabled(true);
+    l->setPosition(VePoint(400, 300));
+    group->addWidget(l);
+    const float sx = r->getScaleX();
+    press(400, 300);
+    EXPECT_FLOAT_EQ(r->getScaleX(), sx + 0.5f);
+    lift(400, 300);
+    EXPECT_FLOAT_EQ(r->getScaleX(), sx);
+    l->setText("");
+    EXPECT_FLOAT_EQ(r->getScaleX(), 1) << "an empty text is shown at scale 1";
+}
+
+TEST_F(LabelWidgetsTest, LabelTextIsDrawnInsideItsBox)
+{
+    Label* l = Label::create();
+    l->setFontName("DejaVu Sans");
+    l->setFontSize(30);
+    l->setText("HELLO");
+    l->setColor(VeColor3B{255, 255, 0});
+    l->setAnchorPoint(VePointZero);
+    l->setPosition(VePoint(100, 100));
+    group->addWidget(l);
+    const Frame f = drawFrame();
+    const int bw = static_cast<int>(l->getSize().width);
+    const int bh = static_cast<int>(l->getSize().height);
+    int inside = 0, outside = 0;
+    for (int y = 60; y < 100 + bh + 40; ++y) {
+        for (int x = 60; x < 100 + bw + 40; ++x) {
+            const Rgba p = pixel(f, x, y);
+            const bool lit = p.r > 128 && p.g > 128 && p.b < 64;
+            const bool inBox = x >= 100 && x < 100 + bw && y >= 100 && y < 100 + bh;
+            (inBox ? inside : outside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(LabelWidgetsTest, LabelAtlasShowsCellsInTextOrder)
+{
+    LabelAtlas* a = LabelAtlas::create();
+    EXPECT_EQ(a->getDescription(), "LabelAtlas");
+    a->setStringValue("99");  // no character map yet: kept only
+    EXPECT_STREQ(a->getStringValue(), "99");
+    EXPECT_FLOAT_EQ(a->getSize().width, 0);
+
+    a->setAtlasProperties("123", files.digitsPng, kDigitWidth, kDigitHeight, "0");
+    EXPECT_FLOAT_EQ(a->getSize().width, 60);
+    EXPECT_FLOAT_EQ(a->getSize().height, 30);
+    a->setAnchorPoint(VePointZero);
+    a->setPosition(VePoint(100, 100));
+    group->addWidget(a);
+    Frame f = drawFrame();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(areaIs(f, 100 + i * kDigitWidth + 3, 103, kDigitWidth - 6, kDigitHeight - 6, digitColour(i + 1)))
+            << "cell " << i;
+    }
+    a->setStringValue("12345");
+    EXPECT_FLOAT_EQ(a->getSize().width, 100);
+
+    a->setIgnoreSize(false);
+    a->setSize(VeSize(120, 30));
+    a->setStringValue("123");
+    EXPECT_FLOAT_EQ(a->getRenderer()->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(a->getRenderer()->getScaleY(), 1);
+    f = drawFrame();
+    EXPECT_TRUE(areaIs(f, 103, 103, 34, 24, digitColour(1)));
+    EXPECT_TRUE(areaIs(f, 183, 103, 34, 24, digitColour(3)));
+
+    LabelAtlas* again = LabelAtlas::create();
+    again->setAtlasProperties("1", files.image("missing.png"), kDigitWidth, kDigitHeight, "0");
+    EXPECT_FLOAT_EQ(again->getSize().width, 0) << "no character map: nothing to show";
+    again->setStringValue("22");
+    again->setAtlasProperties("45", files.digitsPng, kDigitWidth, kDigitHeight, "0");
+    again->setAtlasProperties("456", files.digitsPng, kDigitWidth, kDigitHeight, "0");
+    EXPECT_FLOAT_EQ(again->getSize().width, 60) << "a second map replaces the first";
+
+    auto* copy = static_cast<LabelAtlas*>(a->clone());
+    EXPECT_STREQ(copy->getStringValue(), "123");
+    EXPECT_FLOAT_EQ(copy->getSize().width, 120);
+
+    // Only the first byte of the start string counts; "1" shifts every cell by one.
+    LabelAtlas* shifted = LabelAtlas::create();
+    shifted->setAtlasProperties("2", files.digitsPng, kDigitWidth, kDigitHeight, "1234");
+    shifted->setAnchorPoint(VePointZero);
+    shifted->setPosition(VePoint(400, 100));
+    group->addWidget(shifted);
+    EXPECT_TRUE(areaIs(drawFrame(), 403, 103, kDigitWidth - 6, kDigitHeight - 6, digitColour(1)));
+}
+
+} // namespace
+} // namespace ve::test::ui
