@@ -128,12 +128,6 @@ NetResult TcpSocket::probe()
     return fail();
 }
 
-bool TcpSocket::waitWritable(int milliseconds)
-{
-    pollfd pfd{m_fd, POLLOUT, 0};
-    return ::poll(&pfd, 1, milliseconds) >= 0 || errno == EINTR;
-}
-
 void TcpSocket::close()
 {
     // Linux releases the descriptor even when close is interrupted: never retry it.
