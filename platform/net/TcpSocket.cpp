@@ -29,6 +29,8 @@ NetResult classify(int err)
 
 bool isDottedIPv4(const std::string& text)
 {
+    // A NUL would end the text early for inet_pton and hide what follows it.
+    if (text.find('\0') != std::string::npos) return false;
     in_addr addr{};
     return inet_pton(AF_INET, text.c_str(), &addr) == 1;
 }
