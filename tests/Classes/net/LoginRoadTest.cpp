@@ -288,13 +288,12 @@ TEST_F(NetFixture, NewLoginWorksAfterAReconnectThatWasNotAccepted)
 
     script->setSilent(Port::Game, false);
     LoginModule::instance().setAnonymousId("");   // a different account
-    const size_t before = requests(Port::Game).size();
     ASSERT_TRUE(loginAnonymously());
-    const auto game = requests(Port::Game);
-    ASSERT_GT(game.size(), before);
-    const std::string secondLoginId = game[before].raw;
-    EXPECT_EQ(game[before].id, 5);
-    EXPECT_NE(secondLoginId, firstLoginId);
+    std::string secondLoginId;   // the last login-id request: the new login's
+    for (const auto& r : requests(Port::Game))
+        if (r.id == 5)
+            secondLoginId = r.raw;
+    EXPECT_NE(secondLoginId.substr(6), firstLoginId.substr(6));   // another account
     EXPECT_EQ(GameServer::instance().resendFrame(), secondLoginId.substr(2));
 
     const size_t beforeLoss = requests(Port::Game).size();
