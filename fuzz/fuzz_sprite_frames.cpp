@@ -7,13 +7,9 @@
 #include "engine/core/VeDictionary.h"
 #include "engine/core/VePropertyList.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
-#include "fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScratchFile scratch("fuzz_sprite_frames", ".plist");
-    if (!scratch.write(data, size)) return 0;
-
-    ve::VeDictionary* sheet = ve::plistDictionaryFromFile(scratch.path());
+    ve::VeDictionary* sheet = ve::plistDictionaryFromData(reinterpret_cast<const char*>(data), size);
     if (sheet == nullptr) return 0;
     ve::VeSpriteFrameCache* cache = ve::VeSpriteFrameCache::instance();
     cache->addSpriteFramesWithDictionary(sheet, nullptr);

@@ -32,6 +32,7 @@ public:
 
     void onSendBlocked() override;
     void onReconnected() override;
+    void onConnectionGivenUp() override;
 
     LogicFrame() = default;
     LogicFrame(const LogicFrame&) = delete;

@@ -24,9 +24,11 @@ bool LoginServerAddress::set(const std::string& text)
     if (colon != std::string::npos) {
         host = text.substr(0, colon);
         const std::string digits = text.substr(colon + 1);
-        char* end = nullptr;
-        port = digits.empty() ? 0 : std::strtoul(digits.c_str(), &end, 10);
-        if (digits.empty() || *end != '\0' || digits[0] == '-' || port == 0 || port > 65535) {
+        // Decimal digits only: no sign, no blanks, nothing strtoul would quietly skip.
+        const bool decimal = !digits.empty() && digits.size() <= 5 &&
+                             digits.find_first_not_of("0123456789") == std::string::npos;
+        port = decimal ? std::strtoul(digits.c_str(), nullptr, 10) : 0;
+        if (port == 0 || port > 65535) {
             net::log("login server address \"%s\": bad port", text.c_str());
             return false;
         }
