@@ -7,6 +7,7 @@
 #include "engine/core/VeFileUtils.h"
 #include "engine/core/VeStatsImage.h"
 #include "engine/core/VeScheduler.h"
+#include "engine/effects/VeDrawingPrimitives.h"
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeKeypadDispatcher.h"
@@ -356,6 +357,7 @@ void VeDirector::purgeDirector()
     VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
     VeTextureCache::purge();
+    veDrawFree();
     VeShaderCache::purge();
     VeFileUtils::purgeFileUtils();
     VeConfiguration::purgeConfiguration();
