@@ -31,7 +31,12 @@ constexpr float kDegreesToRadians = 0.017453292f;
 
 void VeParticleSystem::setRandomSource(std::function<std::uint32_t()> source) { randomSource() = std::move(source); }
 
-VeParticleSystem::~VeParticleSystem() { VE_SAFE_RELEASE(m_pTexture); }
+VeParticleSystem::~VeParticleSystem()
+{
+    // A system refused by its factory was scheduled by initialisation and never ran.
+    unscheduleUpdate();
+    VE_SAFE_RELEASE(m_pTexture);
+}
 
 bool VeParticleSystem::init() { return initWithParticleCount(150); }
 

@@ -133,7 +133,9 @@ bool VeParticleSystem::initWithDictionary(VeDictionary* dictionary, const char* 
         textureName = directory + textureName;
     }
 
-    if (!textureName.empty()) {
+    // A name that is only a directory names no image (and no cache key either).
+    const bool named = !textureName.empty() && textureName.back() != '/';
+    if (named) {
         VeFileUtils* files = VeFileUtils::sharedFileUtils();
         const bool notify = files->isNotifyMissingFile();
         files->setNotifyMissingFile(false);
@@ -169,7 +171,7 @@ bool VeParticleSystem::initWithDictionary(VeDictionary* dictionary, const char* 
         std::fprintf(stderr, "particle system: embedded image of %s does not decode\n", m_sPlistFile.c_str());
         return false;
     }
-    if (textureName.empty()) {
+    if (!named) {
         // Without a name there is no key that tells one embedded image from another: the
         // texture stays out of the cache and belongs to this system alone.
         VeTexture2D* texture = VeTextureCache::instance()->addImageWithKey(image, nullptr);
