@@ -9,6 +9,7 @@
 #include "engine/render/VeTextureCache.h"
 #include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/support/Base64Text.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,7 @@ namespace {
 
 using Keys = std::map<std::string, std::string>;
 
-std::string base64(const std::vector<std::uint8_t>& in)
-{
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < in.size(); i += 3) {
-        const unsigned int n = in[i] << 16 | (i + 1 < in.size() ? in[i + 1] << 8 : 0) | (i + 2 < in.size() ? in[i + 2] : 0);
-        out += table[n >> 18 & 63];
-        out += table[n >> 12 & 63];
-        out += i + 1 < in.size() ? table[n >> 6 & 63] : '=';
-        out += i + 2 < in.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
+using test::base64Encode;
 
 std::vector<std::uint8_t> zlibBytes(const std::vector<std::uint8_t>& in)
 {
@@ -164,7 +153,7 @@ TEST_F(ParticleTest, ParticleFilesConfigureTheSystem)
 
 TEST_F(ParticleTest, UnusableParticleFilesAreRefused)
 {
-    const std::string png = base64(zlibBytes(solidPng(4, 255, 0, 0)));
+    const std::string png = base64Encode(zlibBytes(solidPng(4, 255, 0, 0)));
     struct Case {
         const char* name;
         Keys changes;
@@ -174,8 +163,8 @@ TEST_F(ParticleTest, UnusableParticleFilesAreRefused)
         {"negative particle count", {{"maxParticles", "-5"}}},
         {"more particles than one system may hold", {{"maxParticles", "1000000000"}}},
         {"embedded data not base64", {{"textureImageData", "="}}},
-        {"embedded data not compressed", {{"textureImageData", base64({1, 2, 3, 4, 5, 6})}}},
-        {"embedded data not an image", {{"textureImageData", base64(zlibBytes({1, 2, 3, 4, 5, 6, 7, 8}))}}},
+        {"embedded data not compressed", {{"textureImageData", base64Encode({1, 2, 3, 4, 5, 6})}}},
+        {"embedded data not an image", {{"textureImageData", base64Encode(zlibBytes({1, 2, 3, 4, 5, 6, 7, 8}))}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +206,7 @@ TEST_F(ParticleTest, TexturesComeFromBesideTheFileOrFromEmbeddedData)
     embedded["textureFileName"] = "glow.png";
     embedded["blendFuncSource"] = "1";
     embedded["blendFuncDestination"] = "771";
-    embedded["textureImageData"] = base64(zlibBytes(solidPng(4, 0, 0, 255)));
+    embedded["textureImageData"] = base64Encode(zlibBytes(solidPng(4, 0, 0, 255)));
     VeParticleSystemQuad* a = VeParticleSystemQuad::create(write("a.plist", embedded).c_str());
     VeParticleSystemQuad* b = VeParticleSystemQuad::create(write("b.plist", embedded).c_str());
     ASSERT_TRUE(a && b);
@@ -227,7 +216,7 @@ TEST_F(ParticleTest, TexturesComeFromBesideTheFileOrFromEmbeddedData)
     // Without a texture name nothing tells two embedded images apart: they are not shared.
     embedded.erase("textureFileName");
     VeParticleSystemQuad* c = VeParticleSystemQuad::create(write("c.plist", embedded).c_str());
-    embedded["textureImageData"] = base64(zlibBytes(solidPng(2, 0, 0, 255)));
+    embedded["textureImageData"] = base64Encode(zlibBytes(solidPng(2, 0, 0, 255)));
     VeParticleSystemQuad* d = VeParticleSystemQuad::create(write("d.plist", embedded).c_str());
     ASSERT_TRUE(c && d && c->getTexture() && d->getTexture());
     EXPECT_EQ(c->getTexture()->getPixelsWide(), 4u);
@@ -416,7 +405,7 @@ TEST_F(ParticleTest, ParticlesDrawAsTexturedSquaresInOneCall)
 {
     Keys keys;
     keys["textureFileName"] = "red.png";
-    keys["textureImageData"] = base64(zlibBytes(solidPng(4, 255, 0, 0)));
+    keys["textureImageData"] = base64Encode(zlibBytes(solidPng(4, 255, 0, 0)));
     VeParticleSystemQuad* s = VeParticleSystemQuad::createWithTotalParticles(1);
     centredRandom();
     VeDictionary* dict = VeDictionary::create();

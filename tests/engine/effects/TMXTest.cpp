@@ -11,6 +11,7 @@
 #include "engine/tilemap/VeTMXXMLParser.h"
 #include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/support/Base64Text.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,7 @@ namespace ve {
 extern unsigned int g_uNumberOfDraws;
 namespace {
 
-std::string base64(const std::vector<std::uint8_t>& in)
-{
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < in.size(); i += 3) {
-        const unsigned int n = in[i] << 16 | (i + 1 < in.size() ? in[i + 1] << 8 : 0) | (i + 2 < in.size() ? in[i + 2] : 0);
-        out += table[n >> 18 & 63];
-        out += table[n >> 12 & 63];
-        out += i + 1 < in.size() ? table[n >> 6 & 63] : '=';
-        out += i + 2 < in.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
+using test::base64Encode;
 
 // windowBits 15 is a zlib stream, 31 a gzip stream.
 std::vector<std::uint8_t> deflateBytes(const std::vector<std::uint8_t>& in, int windowBits)
@@ -67,9 +56,9 @@ std::string data(const std::vector<std::uint32_t>& gids, Encoding encoding)
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t g : gids)
         bytes.insert(bytes.end(), {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16), std::uint8_t(g >> 24)});
-    if (encoding == Encoding::Zlib) return "<data encoding=\"base64\" compression=\"zlib\">\n   " + base64(deflateBytes(bytes, 15)) + "\n  </data>";
-    if (encoding == Encoding::Gzip) return "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflateBytes(bytes, 31)) + "</data>";
-    return "<data encoding=\"base64\">\n   " + base64(bytes) + "\n  </data>";
+    if (encoding == Encoding::Zlib) return "<data encoding=\"base64\" compression=\"zlib\">\n   " + base64Encode(deflateBytes(bytes, 15)) + "\n  </data>";
+    if (encoding == Encoding::Gzip) return "<data encoding=\"base64\" compression=\"gzip\">" + base64Encode(deflateBytes(bytes, 31)) + "</data>";
+    return "<data encoding=\"base64\">\n   " + base64Encode(bytes) + "\n  </data>";
 }
 
 std::string layer(const std::string& name, int w, int h, const std::vector<std::uint32_t>& gids, Encoding e,
