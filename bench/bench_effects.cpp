@@ -15,7 +15,7 @@
 #include "engine/sprites/VeSpriteBatchNode.h"
 #include "engine/tilemap/VeTMXTiledMap.h"
 #include "platform/image/Image.h"
-#include "tests/support/Base64Text.h"
+#include "tests/support/EncodedBytes.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>

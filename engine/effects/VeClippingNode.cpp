@@ -72,9 +72,7 @@ bool VeClippingNode::initWithStencil(VeNode* stencil)
 
 void VeClippingNode::setStencil(VeNode* stencil)
 {
-    VE_SAFE_RETAIN(stencil);
-    VE_SAFE_RELEASE(m_pStencil);
-    m_pStencil = stencil;
+    veAssignRetained(m_pStencil, stencil);
 }
 
 void VeClippingNode::onEnter()

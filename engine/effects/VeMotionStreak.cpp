@@ -64,10 +64,7 @@ bool VeMotionStreak::initWithFade(float fade, float minSeg, float stroke, const 
 
 void VeMotionStreak::setTexture(VeTexture2D* texture)
 {
-    if (m_pTexture == texture) return;
-    VE_SAFE_RETAIN(texture);
-    VE_SAFE_RELEASE(m_pTexture);
-    m_pTexture = texture;
+    if (m_pTexture != texture) veAssignRetained(m_pTexture, texture);
 }
 
 void VeMotionStreak::setPosition(const VePoint& position)

@@ -229,9 +229,7 @@ void VeParticleSystem::update(float dt)
 void VeParticleSystem::setTexture(VeTexture2D* texture)
 {
     if (m_pTexture == texture) return;
-    VE_SAFE_RETAIN(texture);
-    VE_SAFE_RELEASE(m_pTexture);
-    m_pTexture = texture;
+    veAssignRetained(m_pTexture, texture);
     updateBlendFunc();
 }
 

@@ -32,19 +32,9 @@ VeTMXLayer::~VeTMXLayer()
     VE_SAFE_RELEASE(m_pProperties);
 }
 
-void VeTMXLayer::setTileset(VeTMXTilesetInfo* tileset)
-{
-    VE_SAFE_RETAIN(tileset);
-    VE_SAFE_RELEASE(m_pTileSet);
-    m_pTileSet = tileset;
-}
+void VeTMXLayer::setTileset(VeTMXTilesetInfo* tileset) { veAssignRetained(m_pTileSet, tileset); }
 
-void VeTMXLayer::setProperties(VeDictionary* properties)
-{
-    VE_SAFE_RETAIN(properties);
-    VE_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
+void VeTMXLayer::setProperties(VeDictionary* properties) { veAssignRetained(m_pProperties, properties); }
 
 bool VeTMXLayer::initWithTilesetInfo(VeTMXTilesetInfo* tileset, VeTMXLayerInfo* layerInfo, VeTMXMapInfo* mapInfo)
 {

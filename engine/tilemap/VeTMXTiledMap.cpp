@@ -26,19 +26,9 @@ VeTMXTiledMap::~VeTMXTiledMap()
     VE_SAFE_RELEASE(m_pTileProperties);
 }
 
-void VeTMXTiledMap::setObjectGroups(VeArray* groups)
-{
-    VE_SAFE_RETAIN(groups);
-    VE_SAFE_RELEASE(m_pObjectGroups);
-    m_pObjectGroups = groups;
-}
+void VeTMXTiledMap::setObjectGroups(VeArray* groups) { veAssignRetained(m_pObjectGroups, groups); }
 
-void VeTMXTiledMap::setProperties(VeDictionary* properties)
-{
-    VE_SAFE_RETAIN(properties);
-    VE_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
+void VeTMXTiledMap::setProperties(VeDictionary* properties) { veAssignRetained(m_pProperties, properties); }
 
 bool VeTMXTiledMap::initWithTMXFile(const char* tmxFile)
 {
@@ -56,10 +46,7 @@ void VeTMXTiledMap::buildWithMapInfo(VeTMXMapInfo* mapInfo)
     m_nMapOrientation = mapInfo->getOrientation();
     setObjectGroups(mapInfo->getObjectGroups());
     setProperties(mapInfo->getProperties());
-    VeDictionary* tileProperties = mapInfo->getTileProperties();
-    VE_SAFE_RETAIN(tileProperties);
-    VE_SAFE_RELEASE(m_pTileProperties);
-    m_pTileProperties = tileProperties;
+    veAssignRetained(m_pTileProperties, mapInfo->getTileProperties());
 
     VeArray* layers = mapInfo->getLayers();
     if (!layers) return;

@@ -43,14 +43,6 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-template <class T>
-void replaceRetained(T*& field, T* value)
-{
-    if (value) value->retain();
-    if (field) field->release();
-    field = value;
-}
-
 }  // namespace
 
 VeRect VeTMXTilesetInfo::getRectForGid(std::uint32_t gid) const
@@ -69,7 +61,7 @@ VeTMXLayerInfo::VeTMXLayerInfo() : m_pProperties(VeDictionary::create()) { m_pPr
 
 VeTMXLayerInfo::~VeTMXLayerInfo() { VE_SAFE_RELEASE(m_pProperties); }
 
-void VeTMXLayerInfo::setProperties(VeDictionary* properties) { replaceRetained(m_pProperties, properties); }
+void VeTMXLayerInfo::setProperties(VeDictionary* properties) { veAssignRetained(m_pProperties, properties); }
 
 VeTMXObjectGroup::VeTMXObjectGroup() : m_pProperties(VeDictionary::create()), m_pObjects(VeArray::create())
 {
@@ -83,8 +75,8 @@ VeTMXObjectGroup::~VeTMXObjectGroup()
     VE_SAFE_RELEASE(m_pProperties);
 }
 
-void VeTMXObjectGroup::setProperties(VeDictionary* properties) { replaceRetained(m_pProperties, properties); }
-void VeTMXObjectGroup::setObjects(VeArray* objects) { replaceRetained(m_pObjects, objects); }
+void VeTMXObjectGroup::setProperties(VeDictionary* properties) { veAssignRetained(m_pProperties, properties); }
+void VeTMXObjectGroup::setObjects(VeArray* objects) { veAssignRetained(m_pObjects, objects); }
 
 VeTMXMapInfo::~VeTMXMapInfo()
 {
@@ -95,10 +87,10 @@ VeTMXMapInfo::~VeTMXMapInfo()
     VE_SAFE_RELEASE(m_pObjectGroups);
 }
 
-void VeTMXMapInfo::setLayers(VeArray* layers) { replaceRetained(m_pLayers, layers); }
-void VeTMXMapInfo::setTilesets(VeArray* tilesets) { replaceRetained(m_pTilesets, tilesets); }
-void VeTMXMapInfo::setObjectGroups(VeArray* groups) { replaceRetained(m_pObjectGroups, groups); }
-void VeTMXMapInfo::setProperties(VeDictionary* properties) { replaceRetained(m_pProperties, properties); }
+void VeTMXMapInfo::setLayers(VeArray* layers) { veAssignRetained(m_pLayers, layers); }
+void VeTMXMapInfo::setTilesets(VeArray* tilesets) { veAssignRetained(m_pTilesets, tilesets); }
+void VeTMXMapInfo::setObjectGroups(VeArray* groups) { veAssignRetained(m_pObjectGroups, groups); }
+void VeTMXMapInfo::setProperties(VeDictionary* properties) { veAssignRetained(m_pProperties, properties); }
 
 VeTMXMapInfo* VeTMXMapInfo::createWithTMXFile(const char* tmxFile)
 {
@@ -121,7 +113,7 @@ void VeTMXMapInfo::prepare(const char* tmxFile, const char* resourcePath)
     if (resourcePath) m_sResources = resourcePath;
     setObjectGroups(VeArray::createWithCapacity(4));
     setProperties(VeDictionary::create());
-    replaceRetained(m_pTileProperties, VeDictionary::create());
+    veAssignRetained(m_pTileProperties, VeDictionary::create());
     m_sCurrentString.clear();
     m_bStoringCharacters = false;
     m_nLayerAttribs = kVeTMXLayerAttribNone;

@@ -9,11 +9,10 @@
 #include "engine/render/VeTextureCache.h"
 #include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
-#include "tests/support/Base64Text.h"
+#include "tests/support/EncodedBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <map>
@@ -28,14 +27,7 @@ using Keys = std::map<std::string, std::string>;
 
 using test::base64Encode;
 
-std::vector<std::uint8_t> zlibBytes(const std::vector<std::uint8_t>& in)
-{
-    uLongf length = compressBound(in.size());
-    std::vector<std::uint8_t> out(length);
-    EXPECT_EQ(compress2(out.data(), &length, in.data(), in.size(), 9), Z_OK);
-    out.resize(length);
-    return out;
-}
+std::vector<std::uint8_t> zlibBytes(const std::vector<std::uint8_t>& in) { return test::deflateBytes(in, 15); }
 
 std::vector<std::uint8_t> solidPng(int side, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {

@@ -11,11 +11,10 @@
 #include "engine/tilemap/VeTMXXMLParser.h"
 #include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
-#include "tests/support/Base64Text.h"
+#include "tests/support/EncodedBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -27,21 +26,7 @@ namespace {
 
 using test::base64Encode;
 
-// windowBits 15 is a zlib stream, 31 a gzip stream.
-std::vector<std::uint8_t> deflateBytes(const std::vector<std::uint8_t>& in, int windowBits)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<std::uint8_t> out(deflateBound(&z, in.size()) + 32);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
+using test::deflateBytes;
 
 enum class Encoding { Base64, Zlib, Gzip, Csv };
 
