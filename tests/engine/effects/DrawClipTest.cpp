@@ -133,6 +133,28 @@ TEST_F(DrawClipTest, SolidRectIsTheSameWithCornersExchanged)
     }
 }
 
+TEST_F(DrawClipTest, PolygonOutlinesAreOpenOrClosed)
+{
+    // Points on pixel centres, so each line covers whole pixels.
+    const VePoint points[3] = {VePoint(20.5f, 20.5f), VePoint(80.5f, 20.5f), VePoint(80.5f, 60.5f)};
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        veDrawPoly(points, 3, closed);
+        const test::Frame frame = readBack();
+        const test::Rgba white{255, 255, 255, 255};
+        EXPECT_TRUE(test::regionMatches(frame, gl(frame, 30, 20, 40, 1), white, 0));
+        EXPECT_TRUE(test::regionMatches(frame, gl(frame, 80, 30, 1, 20), white, 0));
+        // The closing edge runs diagonally back to the first point.
+        const test::Rgba mid = frame.at(50, frame.height - 1 - 40);
+        EXPECT_EQ(mid.r, closed ? 255 : 0);
+        EXPECT_TRUE(test::regionMatches(frame, gl(frame, 60, 25, 15, 5), kBlack, 0));
+    }
+    veDrawFree();
+    veDrawPoly(points, 3, true);  // the program is taken again after being freed
+}
+
 TEST_F(DrawClipTest, ClippingShowsChildrenOnlyInsideTheStencil)
 {
     // The stencil is green, the content red: green must never reach the screen.

@@ -448,5 +448,62 @@ TEST_F(ParticleTest, ParticlesDrawAsTexturedSquaresInOneCall)
     EXPECT_FLOAT_EQ(s->getOwnAtlas()->getQuads()[0].tr.texCoords.u, 0.5f);
 }
 
+
+// A particle batch of the smallest kind: a texture, an atlas and hiding one quad.
+class QuadBatch : public ParticleQuadBatch {
+public:
+    QuadBatch(VeTexture2D* texture, unsigned int capacity) : atlas(VeTextureAtlas::create(texture, capacity))
+    {
+        atlas->retain();
+    }
+    ~QuadBatch() override { atlas->release(); }
+    VeTexture2D* getTexture() override { return atlas->getTexture(); }
+    VeTextureAtlas* getTextureAtlas() override { return atlas; }
+    void hideParticleQuad(unsigned int index) override
+    {
+        hidden.push_back(index);
+        _veV3F_C4B_T2F_Quad& q = atlas->getQuads()[index];
+        q.bl.vertices.x = q.bl.vertices.y = q.br.vertices.x = q.br.vertices.y = 0;
+        q.tl.vertices.x = q.tl.vertices.y = q.tr.vertices.x = q.tr.vertices.y = 0;
+    }
+    VeTextureAtlas* atlas;
+    std::vector<unsigned int> hidden;
+};
+
+TEST_F(ParticleTest, ParticlesWriteIntoTheirBatchAtTheirAtlasIndex)
+{
+    VeParticleSystemQuad* s = simple(3);
+    VeTexture2D* texture = VeTextureCache::instance()->addImage(dir.write("w.png", solidPng(4, 255, 255, 255)).c_str());
+    s->setTexture(texture);
+    QuadBatch batch(texture, 8);
+    s->setAtlasIndex(5);
+    s->setBatchNode(&batch);
+    EXPECT_EQ(s->getOwnAtlas(), nullptr) << "the system's own quads go into the batch";
+    EXPECT_FLOAT_EQ(batch.atlas->getQuads()[7].tr.texCoords.u, 1.0f);
+
+    s->setPosition(VePoint(40, 0));
+    s->setEmissionRate(1000);
+    s->setLifespan(1);
+    s->update(0.01f);
+    ASSERT_EQ(s->getParticleCount(), 3u);
+    // Drawing positions in the batch add the system's own position.
+    EXPECT_FLOAT_EQ(batch.atlas->getQuads()[5].bl.vertices.x, 40.0f - 5.0f);
+    EXPECT_FLOAT_EQ(batch.atlas->getQuads()[7].bl.vertices.x, 40.0f - 5.0f);
+
+    // The first particle dies: its quad is hidden and the last live particle takes its place,
+    // keeping its own quad; the freed slot gets the dead one's quad.
+    const_cast<veParticle*>(s->getParticles())[0].timeToLive = 0.001f;
+    s->update(0.01f);
+    EXPECT_EQ(s->getParticleCount(), 2u);
+    EXPECT_EQ(batch.hidden, (std::vector<unsigned int>{5}));
+    EXPECT_EQ(s->getParticles()[0].atlasIndex, 2u);
+    EXPECT_EQ(s->getParticles()[2].atlasIndex, 0u);
+
+    // Leaving the batch: own quads again, with the batch's texture.
+    s->setBatchNode(nullptr);
+    ASSERT_NE(s->getOwnAtlas(), nullptr);
+    EXPECT_EQ(s->getTexture(), texture);
+}
+
 }  // namespace
 }  // namespace ve
