@@ -3,6 +3,9 @@
 #include "engine/effects/VeDrawNode.h"
 #include "engine/effects/VeDrawingPrimitives.h"
 #include "engine/layers/VeLayer.h"
+#include "engine/render/VeGrabber.h"
+#include "engine/render/VeGridBase.h"
+#include "engine/render/VeTexture2D.h"
 #include "tests/engine/GLDirectorFixture.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +232,76 @@ TEST_F(DrawClipTest, EightNestedLevelsClipAndTheNinthDrawsUnclipped)
     EXPECT_TRUE(test::regionMatches(frame, gl(frame, 0, 0, 79, 600), kBlack, 0));
     EXPECT_TRUE(test::regionMatches(frame, gl(frame, 921, 0, w - 921, 600), kBlack, 0));
     EXPECT_EQ(VeClippingNode::getCurrentLayer(), -1);
+}
+
+
+// The smallest concrete grid: a window-sized texture grabbed by a frame buffer; its blit only
+// records what texture it was handed.
+class CaptureGrid : public VeGridBase {
+public:
+    CaptureGrid(int width, int height)
+    {
+        m_pTexture = new VeTexture2D();
+        m_pTexture->initWithData(nullptr, kVeTexture2DPixelFormat_RGBA8888, width, height,
+                                 VeSize(float(width), float(height)));
+        m_pGrabber = new VeGrabber();
+        grabbed = m_pGrabber->grab(m_pTexture);
+        setActive(true);
+    }
+    void blit() override
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        blitted.push_back(bound);
+    }
+    // The texture's pixel at GL coordinates.
+    test::Rgba texel(int x, int y) const
+    {
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(), 0);
+        test::Rgba p;
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        return p;
+    }
+    GLuint textureName() const { return m_pTexture->getName(); }
+    bool grabbed = false;
+    std::vector<GLint> blitted;
+};
+
+TEST_F(DrawClipTest, AnActiveGridDrawsItsNodeIntoTheGridTexture)
+{
+    auto* grid = new CaptureGrid(w, h);
+    ASSERT_TRUE(grid->grabbed);
+    VeNode* holder = VeNode::create();
+    holder->setGrid(grid);
+    grid->release();
+    holder->addChild(rectNode(100, 100, 200, 150, kRed));
+    scene->addChild(holder);
+    scene->addChild(rectNode(300, 100, 350, 150, kGreen));
+
+    const test::Frame frame = drawFrame();
+    // The grid's node went into the texture, the rest of the scene to the screen.
+    EXPECT_TRUE(test::regionMatches(frame, gl(frame, 90, 90, 120, 70), kBlack, 0));
+    EXPECT_TRUE(test::regionMatches(frame, gl(frame, 302, 102, 46, 46), {0, 255, 0, 255}, 2));
+    const test::Rgba inside = grid->texel(150, 125);
+    EXPECT_EQ(inside.r, 255);
+    EXPECT_EQ(inside.a, 255);
+    EXPECT_EQ(grid->texel(20, 20).a, 0) << "the texture is cleared to transparent first";
+    ASSERT_EQ(grid->blitted.size(), 1u);
+    EXPECT_EQ(static_cast<GLuint>(grid->blitted[0]), grid->textureName());
+
+    // Frame buffer, clear colour and projection are as they were.
+    GLint fbo = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    EXPECT_EQ(fbo, 0);
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[3], 1.0f);
+    EXPECT_EQ(director->getProjection(), kVeDirectorProjection2D);
 }
 
 }  // namespace
