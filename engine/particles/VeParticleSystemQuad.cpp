@@ -16,7 +16,8 @@ namespace {
 GLubyte toByte(float channel)
 {
     // Colours drift a little past their end values between frames; bytes stay in range.
-    return static_cast<GLubyte>(std::clamp(channel * 255.0f, 0.0f, 255.0f));
+    if (!(channel > 0.0f)) return 0;
+    return static_cast<GLubyte>(std::min(channel * 255.0f, 255.0f));
 }
 
 }  // namespace
