@@ -81,7 +81,9 @@ void BM_ParticleEmitters5x500(benchmark::State& state)
     VeParticleSystem::setRandomSource([&seed] { return (seed = seed * 1103515245u + 12345u) & 0x7FFFFFFFu; });
     auto* root = new VeNode();
     for (int e = 0; e < 5; ++e) {
-        VeParticleSystemQuad* s = VeParticleSystemQuad::createWithTotalParticles(500);
+        auto* s = new VeParticleSystemQuad();
+        s->initWithParticleCount(500);
+        s->autorelease();
         s->setTexture(texture);
         s->setPosition(VePoint(150.0f + 180 * e, 300));
         s->setDuration(kVeParticleDurationInfinity);

@@ -85,7 +85,6 @@ public:
     void resetSystem();
     bool emitOne();
     void spawnParticle(veParticle* particle);
-    bool isFull() const { return m_uParticleCount == m_uTotalParticles; }
 
     // Accessors.
     virtual ParticleQuadBatch* getBatchNode() { return m_pBatchNode; }

@@ -33,17 +33,6 @@ VeParticleSystemQuad* VeParticleSystemQuad::create(const char* plistFile)
     return nullptr;
 }
 
-VeParticleSystemQuad* VeParticleSystemQuad::createWithTotalParticles(unsigned int numberOfParticles)
-{
-    auto* system = new VeParticleSystemQuad();
-    if (system->initWithParticleCount(numberOfParticles)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
-}
-
 VeParticleSystemQuad::~VeParticleSystemQuad() { VE_SAFE_RELEASE(m_pAtlas); }
 
 bool VeParticleSystemQuad::allocateBuffers()

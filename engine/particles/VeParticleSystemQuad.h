@@ -13,8 +13,6 @@ public:
     ~VeParticleSystemQuad() override;
     // Null when the particle file cannot be used.
     static VeParticleSystemQuad* create(const char* plistFile);
-    // An empty system of n particles, configured by its setters.
-    static VeParticleSystemQuad* createWithTotalParticles(unsigned int numberOfParticles);
 
     bool initWithParticleCount(unsigned int numberOfParticles) override;
     void setTextureWithRect(VeTexture2D* texture, const VeRect& rect);

@@ -61,6 +61,15 @@ Keys gravityKeys()
             {"rotationIsDir", "1"}, {"maxRadius", "99"}, {"particleLifespan", "2"}, {"particleLifespanVariance", "0.5"}};
 }
 
+// A quad system of n particles, configured by its setters.
+VeParticleSystemQuad* quadSystem(unsigned int n)
+{
+    auto* s = new VeParticleSystemQuad();
+    EXPECT_TRUE(s->initWithParticleCount(n));
+    s->autorelease();
+    return s;
+}
+
 class ParticleTest : public test::GLDirectorTest {
 protected:
     void TearDown() override
@@ -80,7 +89,7 @@ protected:
     VeParticleSystemQuad* simple(unsigned int total, int mode = kVeParticleModeGravity)
     {
         centredRandom();
-        VeParticleSystemQuad* s = VeParticleSystemQuad::createWithTotalParticles(total);
+        VeParticleSystemQuad* s = quadSystem(total);
         s->setEmitterMode(mode);
         s->setLifespan(10);
         s->setDuration(kVeParticleDurationInfinity);
@@ -231,7 +240,7 @@ TEST_F(ParticleTest, SimulationFollowsTheInjectedRandomSource)
     size_t next = 0;
     VeParticleSystem::setRandomSource([&] { return draws[next++ % draws.size()]; });
 
-    VeParticleSystemQuad* s = VeParticleSystemQuad::createWithTotalParticles(4);
+    VeParticleSystemQuad* s = quadSystem(4);
     s->setLifespan(2);
     s->setLifespanVariance(1);
     s->setSourcePositionVariance(VePoint(10, 10));
@@ -398,7 +407,7 @@ TEST_F(ParticleTest, ParticlesDrawAsTexturedSquaresInOneCall)
     Keys keys;
     keys["textureFileName"] = "red.png";
     keys["textureImageData"] = base64Encode(zlibBytes(solidPng(4, 255, 0, 0)));
-    VeParticleSystemQuad* s = VeParticleSystemQuad::createWithTotalParticles(1);
+    VeParticleSystemQuad* s = quadSystem(1);
     centredRandom();
     VeDictionary* dict = VeDictionary::create();
     for (const auto& [k, v] : gravityKeys()) dict->setObject(VeString::create(v), k);
