@@ -4,7 +4,7 @@
 //   loop that copies each character's glyph rectangle into a quad at its pen position);
 // - a 200-character system-font label rendered again (counter label_per_freetype: against
 //   FreeType rendering the same characters of the same font into one bitmap).
-#include "bench/BenchSurface.h"
+#include "bench/BenchGL.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
 #include "engine/label/VeLabelBMFont.h"
@@ -73,7 +73,7 @@ size_t rawLayout(const std::string& text, const std::array<RawGlyph, 128>& glyph
 
 void BM_BMFontLayout1000(benchmark::State& state)
 {
-    if (!benchSurface()) {
+    if (!ve::bench::benchSurface()) {
         state.SkipWithError("no GL surface");
         return;
     }
@@ -149,7 +149,7 @@ size_t freetypeRender(FT_Face face, const std::string& text, std::vector<unsigne
 
 void BM_SystemFontRender200(benchmark::State& state)
 {
-    if (!benchSurface()) {
+    if (!ve::bench::benchSurface()) {
         state.SkipWithError("no GL surface");
         return;
     }

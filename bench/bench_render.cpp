@@ -1,6 +1,6 @@
 // Rendering costs on the headless GL context: loading a PNG into a texture, and submitting many
 // sprites in one frame.
-#include "bench/BenchSurface.h"
+#include "bench/BenchGL.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeNode.h"
@@ -24,6 +24,8 @@
 using namespace ve;
 
 namespace {
+
+using bench::benchSurface;
 
 std::string writeBenchPng(int side)
 {
@@ -70,13 +72,7 @@ void BM_DrawSprites10k(benchmark::State& state)
         return;
     }
     VePoolManager::sharedPoolManager()->push();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, 1024, 0, 614, -1024, 1024);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
+    bench::pixelProjection();
 
     auto* root = new VeNode();
     for (int i = 0; i < 10000; ++i) {

@@ -7,6 +7,7 @@
 #include "engine/core/VeFileUtils.h"
 #include "engine/core/VeStatsImage.h"
 #include "engine/core/VeScheduler.h"
+#include "engine/effects/VeDrawingPrimitives.h"
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeKeypadDispatcher.h"
@@ -359,6 +360,7 @@ void VeDirector::purgeDirector()
 
     VeLabelBMFont::purgeCachedData();
     VeTextureCache::purge();
+    veDrawFree();
     VeShaderCache::purge();
     VeFileUtils::purgeFileUtils();
     VeConfiguration::purgeConfiguration();

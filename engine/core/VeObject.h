@@ -86,4 +86,13 @@ typedef int (VeObject::*SEL_Compare)(VeObject*);
         if (p) (p)->retain();                                                                      \
     } while (0)
 
+// field := value, retaining the new object before releasing the old (either may be null).
+template <class T>
+void veAssignRetained(T*& field, T* value)
+{
+    if (value) value->retain();
+    if (field) field->release();
+    field = value;
+}
+
 } // namespace ve

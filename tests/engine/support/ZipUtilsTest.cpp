@@ -7,6 +7,7 @@
 
 #include "engine/support/ZipUtils.h"
 #include "tests/engine/support/TempDir.h"
+#include "tests/support/EncodedBytes.h"
 
 namespace ve {
 namespace {
@@ -24,20 +25,7 @@ Bytes sample(std::size_t size) {
     return b;
 }
 
-// windowBits 15 writes a zlib header, 31 a gzip one.
-Bytes deflateWith(const Bytes& data, int windowBits) {
-    z_stream s{};
-    EXPECT_EQ(deflateInit2(&s, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes out(deflateBound(&s, data.size()) + 32);
-    s.next_in = const_cast<Bytef*>(data.data());
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
+Bytes deflateWith(const Bytes& data, int windowBits) { return test::deflateBytes(data, windowBits); }
 
 struct Inflated {
     int length;
