@@ -66,12 +66,14 @@ void GSMouseGesture::StartCapture(int x, int y) {
 }
 
 void GSMouseGesture::Capturing(int x, int y) {
-    // In 64 bits: far-apart points would overflow the squared distance in 32.
+    // In 64 bits, and squared only when small: far-apart points would overflow the
+    // squared distance (any step longer than 12 on an axis is past the minimum anyway).
     const long long dx = static_cast<long long>(x) - m_last.x;
     const long long dy = static_cast<long long>(y) - m_last.y;
-    if (dx * dx + dy * dy <= kMinStepSquared) return;
+    const bool small = dx > -13 && dx < 13 && dy > -13 && dy < 13;
+    if (small && dx * dx + dy * dy <= kMinStepSquared) return;
     m_points.emplace_back(x, y);
-    AddMove(static_cast<int>(dx), static_cast<int>(dy));
+    AddMove(dx, dy);
     m_last = GSPoint(x, y);
     if (x < m_bounds.minX) m_bounds.minX = x;
     if (x > m_bounds.maxX) m_bounds.maxX = x;
@@ -79,7 +81,7 @@ void GSMouseGesture::Capturing(int x, int y) {
     if (y > m_bounds.maxY) m_bounds.maxY = y;
 }
 
-void GSMouseGesture::AddMove(int dx, int dy) {
+void GSMouseGesture::AddMove(long long dx, long long dy) {
     double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) + m_sector / 2;
     if (angle < 0) angle += kTwoPi;
     int index = static_cast<int>(std::floor(angle / kTwoPi * 100));
@@ -93,10 +95,8 @@ void GSMouseGesture::StopCapture() { MatchGesture(); }
 void GSMouseGesture::MatchGesture() {
     int bestCost = 1000000;
     std::string bestName;
-    // Differences of the bounds in 64 bits: an empty stroke leaves them at their sentinels.
-    const GSRectangle rect(m_bounds.minX, m_bounds.minY,
-                           static_cast<int>(static_cast<long long>(m_bounds.maxX) - m_bounds.minX),
-                           static_cast<int>(static_cast<long long>(m_bounds.maxY) - m_bounds.minY));
+    const GSRectangle rect(m_bounds.minX, m_bounds.minY, GSRectangle::wrapDiff(m_bounds.maxX, m_bounds.minX),
+                           GSRectangle::wrapDiff(m_bounds.maxY, m_bounds.minY));
     GSGestureInfos candidate(GSGestureData(m_moves, m_points, m_last, rect));
     for (const GSGestureProperties& gesture : m_gestures) {
         candidate.SetPresent(gesture.GetPresent());

@@ -14,7 +14,11 @@ struct GSPoint {
 };
 
 struct GSRectangle {
-    GSRectangle(int x, int y, int width, int height) : top(y + height), left(x), right(x + width), bottom(y) {}
+    // Sums wrap like 32-bit hardware: the rectangle of a stroke without moves is built from
+    // the bounds' start sentinels.
+    GSRectangle(int x, int y, int width, int height) : top(wrap(y, height)), left(x), right(wrap(x, width)), bottom(y) {}
+    static int wrap(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+    static int wrapDiff(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
     int top;
     int left;
     int right;
@@ -109,7 +113,7 @@ public:
 
 private:
     void BuildAngleMap();
-    void AddMove(int dx, int dy);
+    void AddMove(long long dx, long long dy);
 
     std::vector<int> m_angleMap;
     std::vector<GSGestureProperties> m_gestures;
