@@ -41,15 +41,13 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
     m_nBaseLife = servant.getLife();
     m_nAttack = servant.getAtk();
     SkillTableUtil* skills = SkillTableUtil::instance();
-    m_normalSkill = skills->getSkillInfo(servant.getSkillId(0));
-    m_vecSkills.resize(5);
-    m_vecActiveSkills.clear();
-    m_vecPassiveSkills.clear();
+    m_vecActiveSlots.clear();
+    m_vecPassiveSlots.clear();
     for (int i = 0; i < 5; ++i) {
-        m_vecSkills[i] = i == 0 ? m_normalSkill : skills->getSkillInfo(servant.getSkillId(i));
+        m_vecSkills[i] = skills->getSkillInfo(servant.getSkillId(i));
         const SkillInfo& slot = m_vecSkills[i];
         if (slot.skill.ID == -1) continue;
-        (slot.skill.TIME != 0 ? m_vecActiveSkills : m_vecPassiveSkills).push_back(slot);
+        (slot.skill.TIME != 0 ? m_vecActiveSlots : m_vecPassiveSlots).push_back(i);
     }
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a
     // side's total.
@@ -97,18 +95,18 @@ void BattleHero::clearState(int index) {
 }
 
 const SkillInfo& BattleHero::chooseSkill(FixRandom* generator) const {
-    if (!m_vecActiveSkills.empty() && m_vecStates[1] <= 0) {
-        const int k = generator->randomRange(0, static_cast<int>(m_vecActiveSkills.size()));
-        const SkillInfo& active = m_vecActiveSkills[k];
+    if (!m_vecActiveSlots.empty() && m_vecStates[1] <= 0) {
+        const int k = generator->randomRange(0, static_cast<int>(m_vecActiveSlots.size()));
+        const SkillInfo& active = m_vecSkills[m_vecActiveSlots[k]];
         if (active.skill.ID > 0 && generator->randomChance(active.skill.ODDS)) return active;
     }
-    return m_normalSkill;
+    return m_vecSkills[0];
 }
 
 const SkillInfo& BattleHero::choosePassiveSkill(FixRandom* generator) const {
-    if (m_vecPassiveSkills.empty()) return invalidSkill();
-    const int k = generator->randomRange(0, static_cast<int>(m_vecPassiveSkills.size()));
-    const SkillInfo& passive = m_vecPassiveSkills[k];
+    if (m_vecPassiveSlots.empty()) return invalidSkill();
+    const int k = generator->randomRange(0, static_cast<int>(m_vecPassiveSlots.size()));
+    const SkillInfo& passive = m_vecSkills[m_vecPassiveSlots[k]];
     if (passive.skill.ID < 1) return invalidSkill();
     return generator->randomChance(passive.skill.ODDS) ? passive : invalidSkill();
 }

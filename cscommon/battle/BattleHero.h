@@ -52,9 +52,9 @@ public:
     std::vector<bool> getStateFlags() const;
     float getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance, float delayWithout) const;
 
-    const SkillInfo& getNormalSkill() const { return m_normalSkill; }
-    const std::vector<SkillInfo>& getActiveSkills() const { return m_vecActiveSkills; }
-    const std::vector<SkillInfo>& getPassiveSkills() const { return m_vecPassiveSkills; }
+    const SkillInfo& getNormalSkill() const { return m_vecSkills[0]; }
+    int getActiveSkillCount() const { return static_cast<int>(m_vecActiveSlots.size()); }
+    int getPassiveSkillCount() const { return static_cast<int>(m_vecPassiveSlots.size()); }
     int getState(int index) const { return m_vecStates[index]; }
 
 private:
@@ -65,10 +65,11 @@ private:
     int m_nStone = 0;
     int m_nBaseLife = 0;
     int m_nAttack = 0;
-    SkillInfo m_normalSkill;
-    std::vector<SkillInfo> m_vecSkills;
-    std::vector<SkillInfo> m_vecActiveSkills;
-    std::vector<SkillInfo> m_vecPassiveSkills;
+    // Slots 0..4; slot 0 is the normal skill. The active and passive skills are the valid
+    // slots by TIME, kept as slot indexes so that a hero copies each joined row once.
+    std::vector<SkillInfo> m_vecSkills = std::vector<SkillInfo>(5);
+    std::vector<int> m_vecActiveSlots;
+    std::vector<int> m_vecPassiveSlots;
     int m_nCurLife = 0;
     std::vector<int> m_vecStates = std::vector<int>(8, 0);
     BattleEvent* m_pListener = nullptr;

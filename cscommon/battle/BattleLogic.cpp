@@ -135,12 +135,11 @@ int BattleLogic::processGesture(const SideRefs& side) {
         side.stones[type] = 0;
     }
     const SkillInfo skill = SkillTableUtil::instance()->getSkillInfo(rune.SKILL);
-    const std::vector<BattleHero*> targets =
-        m_policy.select(&m_random, skill.skill.GOAL, caster, side.own, side.enemy);
-    if (targets.empty()) return -1;
+    m_vecTargets = m_policy.select(&m_random, skill.skill.GOAL, caster, side.own, side.enemy);
+    if (m_vecTargets.empty()) return -1;
     // A rune's skill earns nothing: the stones it would gain go to scratch counters.
     std::vector<int> ownScratch(STONE_COUNTER_NUM, 0), enemyScratch(STONE_COUNTER_NUM, 0);
-    const bool applied = applySkill(&m_random, skill, side.own[caster], targets, m_pListener, ownScratch,
+    const bool applied = applySkill(&m_random, skill, side.own[caster], m_vecTargets, m_pListener, ownScratch,
                                     enemyScratch, true, false, m_nRound);
     return applied ? index : -1;
 }
@@ -159,9 +158,9 @@ bool BattleLogic::heroPhase(int position) {
         return false;
     }
     const SkillInfo& first = hero->chooseSkill(&m_random);
-    std::vector<BattleHero*> targets = m_policy.select(&m_random, first.skill.GOAL, index, own, enemy);
-    if (targets.empty()) return false;
-    if (!applySkill(&m_random, first, hero, targets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
+    m_vecTargets = m_policy.select(&m_random, first.skill.GOAL, index, own, enemy);
+    if (m_vecTargets.empty()) return false;
+    if (!applySkill(&m_random, first, hero, m_vecTargets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
         return false;
     const int firstGoal = first.skill.GOAL;
     int son = first.skill.SON;
@@ -170,11 +169,11 @@ bool BattleLogic::heroPhase(int position) {
         if (next.skill.ID == -1) break;
         son = next.skill.SON;
         if (next.skill.GOAL != firstGoal) {
-            std::vector<BattleHero*> reselected = m_policy.select(&m_random, next.skill.GOAL, index, own, enemy);
+            const std::vector<BattleHero*>& reselected = m_policy.select(&m_random, next.skill.GOAL, index, own, enemy);
             if (reselected.empty()) continue;
-            targets = std::move(reselected);
+            m_vecTargets = reselected;
         }
-        applySkill(&m_random, next, hero, targets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
+        applySkill(&m_random, next, hero, m_vecTargets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
     }
     return true;
 }

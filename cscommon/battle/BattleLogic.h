@@ -76,6 +76,7 @@ private:
     int totalLife(const std::vector<BattleHero*>& side, const std::vector<BackServantData>& reserves) const;
 
     SelTargetPolicy m_policy;
+    std::vector<BattleHero*> m_vecTargets;  // the targets of the action in progress
     FixRandom m_random;
     BattleEvent* m_pListener;
     BattleState m_state;

@@ -23,7 +23,7 @@ SelTargetPolicy::SelTargetPolicy() {
     }
 }
 
-std::vector<BattleHero*> SelTargetPolicy::select(FixRandom* generator, int goal, int position, const Side& own,
+const std::vector<BattleHero*>& SelTargetPolicy::select(FixRandom* generator, int goal, int position, const Side& own,
                                                  const Side& enemy) {
     switch (goal) {
     case 2: return selSelf(position, own);
@@ -45,7 +45,7 @@ std::vector<BattleHero*> SelTargetPolicy::select(FixRandom* generator, int goal,
     }
 }
 
-std::vector<BattleHero*> SelTargetPolicy::firstAlive(const int (&row)[6], const Side& side) {
+const std::vector<BattleHero*>& SelTargetPolicy::firstAlive(const int (&row)[6], const Side& side) {
     m_vecResult.clear();
     for (int pos : row) {
         if (alive(side[pos])) {
@@ -56,24 +56,24 @@ std::vector<BattleHero*> SelTargetPolicy::firstAlive(const int (&row)[6], const 
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selSingleEnemy(int position, const Side& enemy) {
+const std::vector<BattleHero*>& SelTargetPolicy::selSingleEnemy(int position, const Side& enemy) {
     VE_ASSERT(position >= 0 && position < BATTLE_HERO_NUM, "false");
     return firstAlive(m_singleOrder[position], enemy);
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selFarEnemy(int position, const Side& enemy) {
+const std::vector<BattleHero*>& SelTargetPolicy::selFarEnemy(int position, const Side& enemy) {
     VE_ASSERT(position >= 0 && position < BATTLE_HERO_NUM, "false");
     return firstAlive(m_farOrder[position], enemy);
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selSelf(int position, const Side& own) {
+const std::vector<BattleHero*>& SelTargetPolicy::selSelf(int position, const Side& own) {
     VE_ASSERT(position >= 0 && position < BATTLE_HERO_NUM, "false");
     m_vecResult.clear();
     m_vecResult.push_back(own[position]);
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selNearEnemy(int position, const Side& enemy) {
+const std::vector<BattleHero*>& SelTargetPolicy::selNearEnemy(int position, const Side& enemy) {
     VE_ASSERT(position >= 0 && position < BATTLE_HERO_NUM, "false");
     m_vecResult.clear();
     for (int i = 0; i < 6; ++i) {
@@ -84,7 +84,7 @@ std::vector<BattleHero*> SelTargetPolicy::selNearEnemy(int position, const Side&
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selRandom(FixRandom* generator, const Side& side) {
+const std::vector<BattleHero*>& SelTargetPolicy::selRandom(FixRandom* generator, const Side& side) {
     m_vecResult.clear();
     BattleHero* living[BATTLE_HERO_NUM];
     int count = 0;
@@ -94,14 +94,14 @@ std::vector<BattleHero*> SelTargetPolicy::selRandom(FixRandom* generator, const 
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selAll(const Side& side) {
+const std::vector<BattleHero*>& SelTargetPolicy::selAll(const Side& side) {
     m_vecResult.clear();
     for (BattleHero* hero : side)
         if (alive(hero)) m_vecResult.push_back(hero);
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selFront(const Side& side) {
+const std::vector<BattleHero*>& SelTargetPolicy::selFront(const Side& side) {
     m_vecResult.clear();
     for (int pos = 0; pos < 6; ++pos) {
         if (alive(side[pos])) m_vecResult.push_back(side[pos]);
@@ -110,7 +110,7 @@ std::vector<BattleHero*> SelTargetPolicy::selFront(const Side& side) {
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selBack(const Side& side) {
+const std::vector<BattleHero*>& SelTargetPolicy::selBack(const Side& side) {
     m_vecResult.clear();
     for (int pos = 5; pos >= 0; --pos) {
         if (alive(side[pos])) m_vecResult.push_back(side[pos]);
@@ -119,7 +119,7 @@ std::vector<BattleHero*> SelTargetPolicy::selBack(const Side& side) {
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selMinLife(const Side& side) {
+const std::vector<BattleHero*>& SelTargetPolicy::selMinLife(const Side& side) {
     m_vecResult.clear();
     BattleHero* best = nullptr;
     int bestLife = 999999;
@@ -135,7 +135,7 @@ std::vector<BattleHero*> SelTargetPolicy::selMinLife(const Side& side) {
     return m_vecResult;
 }
 
-std::vector<BattleHero*> SelTargetPolicy::selAttacker(int position, const Side& own) {
+const std::vector<BattleHero*>& SelTargetPolicy::selAttacker(int position, const Side& own) {
     m_vecResult.clear();
     if (position >= 0 && position < static_cast<int>(own.size()) && own[position] && own[position]->getAttacker())
         m_vecResult.push_back(own[position]->getAttacker());

@@ -116,8 +116,9 @@ bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round) {
     if (!chained) {
-        std::vector<int> positions;
-        positions.reserve(targets.size());
+        // Reused between calls: announcing a skill allocates nothing once warmed up.
+        thread_local std::vector<int> positions;
+        positions.clear();
         for (const BattleHero* t : targets) positions.push_back(t->getPos());
         listener->onSkill(rune ? -1 : caster->getPos(), positions, skill);
     }

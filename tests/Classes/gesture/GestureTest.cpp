@@ -182,8 +182,7 @@ TEST_F(GestureLayerTest, TouchesThroughTheDispatcherYieldTheSignOnce) {
     EXPECT_EQ(layer->takeMatchedSign(), -1) << "delivered once";
     EXPECT_EQ(behind->log, "bmmmmebmmmme") << "the handler behind gets every touch";
 
-    // Two gestures before a poll: only the second. A straight line right matches "2" and "5"
-    // equally? No: R alone costs 2 against "02" and 6 against "050"; draw "050" instead.
+    // Two gestures before a poll: only the second ("050": right, down-left, right).
     strokeRightUp(100, 200);
     ve::test::touchBegan(1, 100, 100);
     ve::test::touchMoved(1, 140, 100);

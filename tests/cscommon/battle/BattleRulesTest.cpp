@@ -316,8 +316,8 @@ TEST_F(BattleTest, HeroCountersAndCaptainBonus) {
     passiveOnly.init(servant(2, 1, 100, 10, kReduceBase + 30), &log);
     FixRandom generator;
     EXPECT_EQ(passiveOnly.chooseSkill(&generator).skill.ID, kReduceBase + 30) << "slot 0 is the normal skill";
-    ASSERT_EQ(passiveOnly.getPassiveSkills().size(), 1u);
-    EXPECT_TRUE(passiveOnly.getActiveSkills().empty());
+    EXPECT_EQ(passiveOnly.getPassiveSkillCount(), 1);
+    EXPECT_EQ(passiveOnly.getActiveSkillCount(), 0);
 }
 
 }  // namespace
