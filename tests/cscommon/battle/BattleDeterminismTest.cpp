@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "cscommon/table/SysRandom.h"
 #include "cscommon/table/TableData.h"
 #include "tests/cscommon/battle/BattleTestSupport.h"
 #include "tools/battlesim/BattleStateGen.h"
@@ -20,6 +21,7 @@ public:
     }
     void TearDown() override {
         setGuideCountReader(nullptr);
+        setSysRandSource(nullptr);
         TableTest::TearDown();
     }
 
@@ -98,6 +100,46 @@ TEST_F(SampleBattles, ReportReplaysAreIdentical) {
     BattleLogic one, two;
     EXPECT_EQ(play(one, a, true), play(two, b, true));
     EXPECT_EQ(a.chapter, -1);
+}
+
+// The player's team against wave 1 of checkpoint 1-1: monsters -1, 100008, 100001 … and an
+// id 0 in the tenth cell, runes 103, -1, 201, -1; the seed comes from the process source.
+TEST_F(SampleBattles, CampaignStateFromTheCheckpoint) {
+    setSysRandSource([] { return 12345; });
+    std::vector<PBPlayerServantCoreWraper> team(10);
+    const int skills[5] = {1001, -1, -1, -1, -1};
+    team[0] = makeServantRecord(900001, 1, 500, 100, skills);
+    const BattleState state = makePVEState({101, -1, -1, -1}, team, 1, 1, 1);
+    EXPECT_EQ(state.seed, 12345);
+    EXPECT_EQ(state.fighters[0].getIdType(), 900001);
+    EXPECT_EQ(state.fighters[6].getIdType(), -1);
+    EXPECT_EQ(state.fighters[7].getIdType(), 100008);
+    EXPECT_EQ(state.fighters[7].getLife(), 750) << "monster values from the table";
+    EXPECT_EQ(state.backups[7].getIdType(), -1) << "id 0 gives an empty slot";
+    EXPECT_EQ(state.runes[0].ID, 101);
+    EXPECT_EQ(state.runes[4].ID, 103);
+    EXPECT_EQ(state.runes[5].ID, -1);
+    EXPECT_EQ(state.runes[6].ID, 201);
+    BattleLogic logic;
+    ASSERT_TRUE(logic.init(state, nullptr));
+    // What the display reads: the hero's model row (model 1 of the sample set).
+    const BattleHero* hero = logic.getHero(0);
+    EXPECT_EQ(hero->getModelName(), "char_1");
+    EXPECT_EQ(hero->getDirection(), 1);
+    EXPECT_EQ(hero->getHeight(), 101);
+    SkillInfo attack2;
+    attack2.skill.ACT = "attack2";
+    EXPECT_FLOAT_EQ(hero->getAttackHitTime(attack2, 0.5f, 0.2f, 0.1f), 0.5f + (0.201f + 0.1f));
+    attack2.skill.ACT = "attack";
+    attack2.skill.DISTANCE = 1;
+    EXPECT_FLOAT_EQ(hero->getAttackHitTime(attack2, 0.5f, 0.2f, 0.1f), 0.5f + (0.101f + 0.2f));
+    driveBattle(logic);
+    const BattleResult result = logic.getResult();
+    EXPECT_EQ(result.chapter, 1);
+    EXPECT_EQ(result.section, 1);
+    EXPECT_EQ(result.star, 1);
+    EXPECT_EQ(logic.getLeftRunes()[0].ID, 101);
+    EXPECT_EQ(logic.getRightRunes()[2].ID, 201);
 }
 
 TEST_F(SampleBattles, BattleStateFile) {
