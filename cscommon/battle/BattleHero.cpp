@@ -120,6 +120,7 @@ void BattleHero::hurt(int source, int amount, const SkillInfo& skill) {
     m_pListener->onDamage(source, m_nPos, amount, skill);
     if (m_nCurLife <= 0) {
         m_nCurLife = 0;
+        if (m_pFallFlag) *m_pFallFlag = true;
         m_pListener->onDie(source, m_nPos, skill);
     }
 }

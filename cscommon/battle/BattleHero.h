@@ -42,6 +42,10 @@ public:
     void heal(int source, int amount, const SkillInfo& skill);
     void addCaptainBuff(int effect, int value);
 
+    // A flag the hero raises when it falls, so its owner scans for fallen heroes only when
+    // one may have fallen.
+    void setFallFlag(bool* flag) { m_pFallFlag = flag; }
+
     void setAttacker(BattleHero* attacker) { m_pAttacker = attacker; }
     BattleHero* getAttacker() const { return m_pAttacker; }
 
@@ -77,4 +81,5 @@ private:
     int m_nCaptainLife = 0;
     int m_nCaptainAttack = 0;
     BattleHero* m_pAttacker = nullptr;
+    bool* m_pFallFlag = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "cscommon/battle/BattleLogic.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "cscommon/battle/BattleArith.h"
 #include "cscommon/battle/BattleDefines.h"
 #include "cscommon/battle/SkillEffect.h"
@@ -56,6 +59,8 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
     m_vecRightRunes.assign(m_state.runes.begin() + BATTLE_RUNE_NUM, m_state.runes.end());
     m_vecLeftStones.assign(STONE_COUNTER_NUM, 0);
     m_vecRightStones.assign(STONE_COUNTER_NUM, 0);
+    m_leftAiAnswer.valid = false;
+    m_rightAiAnswer.valid = false;
     m_pListener = listener ? listener : &m_emptyListener;
     m_bOver = false;
     m_bWin = false;
@@ -74,7 +79,10 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
         if (right.getIdType() != -1) right.addCaptainBuff(m_nRightCaptainEffect, m_nRightCaptainValue);
         left.setPos(i);
         right.setPos(i + BATTLE_HERO_NUM);
+        left.setFallFlag(&m_bMayHaveFallen);
+        right.setFallFlag(&m_bMayHaveFallen);
     }
+    m_bMayHaveFallen = true;
     m_vecLeftBak.clear();
     m_vecRightBak.clear();
     for (int i = 0; i < BAK_HERO_NUM; ++i) {
@@ -119,7 +127,7 @@ bool BattleLogic::gesturePhase() {
 }
 
 int BattleLogic::processGesture(const SideRefs& side) {
-    const int index = side.generator->castRune(side.stones, side.runes);
+    const int index = side.generator == &m_aiGenerator ? aiCastRune(side) : side.generator->castRune(side.stones, side.runes);
     if (index == -1) return -1;
     VE_ASSERT(index >= 0 && index < static_cast<int>(side.runes.size()), "castGesIndex == -1");
     const RuneElement& rune = side.runes[index];
@@ -144,6 +152,20 @@ int BattleLogic::processGesture(const SideRefs& side) {
     return applied ? index : -1;
 }
 
+// The built-in AI keeps no state: its answer depends only on the side's counters and runes,
+// and the runes never change within a battle. It is asked 24 times a round while the
+// counters change only on stone gains and casts, so its last answer is kept per counters.
+int BattleLogic::aiCastRune(const SideRefs& side) {
+    AiAnswer& cached = &side.stones == &m_vecLeftStones ? m_leftAiAnswer : m_rightAiAnswer;
+    bool same = cached.valid;
+    for (int i = 0; i < STONE_COUNTER_NUM && same; ++i) same = side.stones[i] == cached.stones[i];
+    if (same) return cached.index;
+    cached.index = m_aiGenerator.GestureGeneratorAi::castRune(side.stones, side.runes);
+    std::copy(side.stones.begin(), side.stones.end(), std::begin(cached.stones));
+    cached.valid = true;
+    return cached.index;
+}
+
 bool BattleLogic::heroPhase(int position) {
     const bool left = position < BATTLE_HERO_NUM;
     const int index = left ? position : position - BATTLE_HERO_NUM;
@@ -158,27 +180,36 @@ bool BattleLogic::heroPhase(int position) {
         return false;
     }
     const SkillInfo& first = hero->chooseSkill(&m_random);
-    m_vecTargets = m_policy.select(&m_random, first.skill.GOAL, index, own, enemy);
-    if (m_vecTargets.empty()) return false;
-    if (!applySkill(&m_random, first, hero, m_vecTargets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
+    // The policy's own list serves as long as no follow-up selects again.
+    const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, first.skill.GOAL, index, own, enemy);
+    if (targets->empty()) return false;
+    if (!applySkill(&m_random, first, hero, *targets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
         return false;
+    // Follow-ups: the joined row of SON is the one its `next` points to (no row: none), so
+    // the chain is walked without copying rows.
     const int firstGoal = first.skill.GOAL;
-    int son = first.skill.SON;
-    for (int n = 0; n < 4 && son != -1; ++n) {
-        const SkillInfo next = SkillTableUtil::instance()->getSkillInfo(son);
-        if (next.skill.ID == -1) break;
-        son = next.skill.SON;
-        if (next.skill.GOAL != firstGoal) {
-            const std::vector<BattleHero*>& reselected = m_policy.select(&m_random, next.skill.GOAL, index, own, enemy);
+    const SkillInfo* current = &first;
+    for (int n = 0; n < 4 && current->skill.SON != -1; ++n) {
+        const SkillInfo* next = current->next;
+        if (!next || next->skill.ID == -1) break;
+        current = next;
+        if (next->skill.GOAL != firstGoal) {
+            if (targets != &m_vecTargets) {
+                m_vecTargets = *targets;
+                targets = &m_vecTargets;
+            }
+            const std::vector<BattleHero*>& reselected = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy);
             if (reselected.empty()) continue;
             m_vecTargets = reselected;
         }
-        applySkill(&m_random, next, hero, m_vecTargets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
+        applySkill(&m_random, *next, hero, *targets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
     }
     return true;
 }
 
 void BattleLogic::processBakHeros() {
+    if (!m_bMayHaveFallen) return;
+    m_bMayHaveFallen = false;
     bringReserves(m_vecBattleHerosLeft, m_vecLeftBak, m_nLeftCaptainEffect, m_nLeftCaptainValue);
     bringReserves(m_vecBattleHerosRight, m_vecRightBak, m_nRightCaptainEffect, m_nRightCaptainValue);
 }
@@ -187,13 +218,16 @@ void BattleLogic::bringReserves(std::vector<BattleHero*>& side, std::vector<Back
                                 int captainEffect, int captainValue) {
     for (int i = 0; i < BATTLE_HERO_NUM && !reserves.empty(); ++i) {
         BattleHero* hero = side[i];
+        if (!hero->isDead()) continue;  // the common case, checked first: this runs after every action
         // init refuses id 0, so this holds for every state that runs.
         VE_ASSERT(hero->getIdType() != 0, "m_vecBattleHeros[i]->getIdType() != 0");
-        if (hero->getIdType() == -1 || !hero->isDead()) continue;
+        if (hero->getIdType() == -1) continue;
         const BackServantData reserve = reserves.back();
         reserves.pop_back();
         hero->init(m_state.backups[reserve.index], m_pListener);
         hero->addCaptainBuff(captainEffect, captainValue);
+        // A reserve may enter without life; the next scan must see it as fallen again.
+        m_bMayHaveFallen = true;
         m_pListener->onBakHeroEnter(hero->getPos());
     }
 }

@@ -67,7 +67,14 @@ private:
         std::vector<BattleHero*>& enemy;
     };
 
+    struct AiAnswer {
+        bool valid = false;
+        int stones[5] = {};
+        int index = -1;
+    };
+
     bool gesturePhase();
+    int aiCastRune(const SideRefs& side);
     int processGesture(const SideRefs& side);
     bool heroPhase(int position);
     void processBakHeros();
@@ -93,6 +100,11 @@ private:
     std::vector<int> m_vecLeftStones;
     std::vector<int> m_vecRightStones;
     GestureGeneratorAi m_aiGenerator;
+    // Set when a hero may have fallen since reserves were last brought in (and at the start,
+    // for heroes that begin with no life); the scan is skipped otherwise.
+    bool m_bMayHaveFallen = true;
+    AiAnswer m_leftAiAnswer;
+    AiAnswer m_rightAiAnswer;
     GestureGenerator* m_pLeftGenerator;
     GestureGenerator* m_pRightGenerator;
     bool m_bWin = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cscommon/battle/NonCopyable.h"
+#include "platform/base/VeAssert.h"
 
 class FixRandom : public qx::NonCopyable {
 public:
@@ -14,8 +15,13 @@ public:
         m_seed = m_seed * 214013u + 2531011u;
         return static_cast<int>((m_seed >> 16) & 0x7FFFu);
     }
-    // a + random() mod (b - a); callers pass b > a.
-    int randomRange(int a, int b);
+    // a + random() mod (b - a); callers pass b > a. The draw is never negative, so the
+    // remainder is taken unsigned (and in 32 bits even for the widest range).
+    int randomRange(int a, int b) {
+        VE_ASSERT(b > a, "randomRange needs b > a");
+        const uint32_t span = static_cast<uint32_t>(b) - static_cast<uint32_t>(a);
+        return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(random()) % span);
+    }
     // random() mod 1000 < perMille; always exactly one step.
     bool randomChance(int perMille) { return random() % 1000 < perMille; }
 

@@ -114,6 +114,24 @@ TEST_F(ReferenceBattle, ReservesEnterFromTheEnd) {
     EXPECT_TRUE(logic.getRightBakHeros().empty());
 }
 
+// A fighter without life is replaced after the first action of the battle, and a reserve
+// that enters without life is replaced after the next action.
+TEST_F(ReferenceBattle, ReservesReplaceHeroesWithoutLife) {
+    BattleState state = emptyState(3);
+    state.fighters[0] = servant(1, 1, 100, 10, kSelfHeal);
+    state.fighters[6] = servant(2, 1, 0, 10, kSelfHeal);
+    state.fighters[7] = servant(3, 1, 100, 10, kSelfHeal);
+    state.backups[4] = servant(60, 1, 50, 10, kSelfHeal);
+    state.backups[5] = servant(61, 1, 0, 10, kSelfHeal);
+    ReserveLog reserves(logic);
+    ASSERT_TRUE(logic.init(state, &reserves));
+    EXPECT_TRUE(logic.step());
+    EXPECT_TRUE(logic.step());
+    EXPECT_EQ(joined(reserves.lines),
+              "skill 0 [0] #5\nheal 0 0 10\nreserve-enters 6\nskill 7 [7] #5\nheal 7 7 10\nreserve-enters 6\n");
+    EXPECT_EQ(reserves.enteredIds, (std::vector<int>{61, 60}));
+}
+
 // Guide count 0, seed 13 (draws 81, 16376, 24096): the left hero's attack rolls 96 < 100
 // and both sides gain a stone of its type 4. In the next gesture phase the left rune
 // (type 2, cost 1) is affordable through counter 4, which pays the whole cost; the rune's
@@ -134,6 +152,20 @@ TEST_F(ReferenceBattle, RuneCastPaysFromCounterFour) {
               "skill -1 [6] #6\ndamage 1 6 7\nrune 3\n");
     EXPECT_EQ(logic.getLeftStones(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(logic.getRightStones(), (std::vector<int>{0, 0, 0, 0, 1})) << "the right side has no rune";
+}
+
+// Follow-ups after the first skill, at most four, without onSkill: 12 selects nobody and is
+// skipped, 9 selects all enemies and replaces the list, 8 has the first skill's GOAL and
+// reuses that list, and the fourth (12 again) is skipped.
+TEST_F(ReferenceBattle, FollowUpChain) {
+    BattleState state = emptyState(4);
+    state.fighters[0] = servant(1, 1, 1000, 10, kChainStart);
+    state.fighters[6] = servant(2, 1, 1000, 10, kSelfHeal);
+    state.fighters[7] = servant(3, 1, 1000, 10, kSelfHeal);
+    ASSERT_TRUE(logic.init(state, &log));
+    EXPECT_TRUE(logic.step());
+    EXPECT_EQ(joined(log.lines),
+              "skill 0 [6] #8\ndamage 0 6 7\ndamage 0 6 3\ndamage 0 7 3\ndamage 0 6 7\ndamage 0 7 7\n");
 }
 
 TEST_F(ReferenceBattle, EdgeRows) {

@@ -22,6 +22,9 @@ enum : int {
     kSelfHeal = 5,     // GOAL 2, fixed heal 10
     kRuneHit = 6,      // GOAL 1, fixed damage 7 (a rune's skill)
     kCaptainLife = 7,  // captain bonus: life +100
+    kChainStart = 8,   // GOAL 1, fixed damage 7, then 12 → 9 → 8 → 12 …
+    kChainAll = 9,     // GOAL 5, fixed damage 3, follow-up 8
+    kChainNobody = 12, // GOAL 12 (never anyone), fixed heal 1, follow-up 9
     kReduceBase = 100, // + MUN: passive damage reduction (EFFECT 7)
     kReflectBase = 200 // + MUN: passive reflection (EFFECT 8)
 };
@@ -34,10 +37,10 @@ public:
         TableTest::SetUp();
         setGuideCountReader(nullptr);
         std::vector<std::string> skills, buffs;
-        auto add = [&](int id, int goal, int time, int buff, int effect, int mun, int round) {
+        auto add = [&](int id, int goal, int time, int buff, int effect, int mun, int round, int son = -1) {
             skills.push_back(rowOf("skill", {{"ID", std::to_string(id)}, {"GOAL", std::to_string(goal)},
                                              {"BUFF", std::to_string(buff)}, {"TIME", std::to_string(time)},
-                                             {"ODDS", "1000"}, {"SON", "-1"}}));
+                                             {"ODDS", "1000"}, {"SON", std::to_string(son)}}));
             buffs.push_back(rowOf("buff", {{"ID", std::to_string(buff)}, {"EFFECT", std::to_string(effect)},
                                            {"MUN", std::to_string(mun)}, {"ROUND", std::to_string(round)}}));
         };
@@ -46,6 +49,9 @@ public:
         add(kSelfHeal, 2, 1, 5, 12, 10, 0);
         add(kRuneHit, 1, 1, 6, 11, 7, 0);
         add(kCaptainLife, 2, 1, 7, 15, 100, 0);
+        add(kChainStart, 1, 1, 8, 11, 7, 0, kChainNobody);
+        add(kChainAll, 5, 1, 9, 11, 3, 0, kChainStart);
+        add(kChainNobody, 12, 1, 12, 12, 1, 0, kChainAll);
         for (int mun : {16, 30, 42, 50, 120}) add(kReduceBase + mun, 2, 0, kReduceBase + mun, 7, mun, 0);
         for (int mun : {29, 50, 59}) add(kReflectBase + mun, 2, 0, kReflectBase + mun, 8, mun, 0);
         ASSERT_TRUE(loadCsv("skill", skills));
