@@ -1,5 +1,6 @@
 #include "Classes/core/LogicFrame.h"
 
+#include "Classes/core/BattleModule.h"
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginModule.h"
@@ -21,7 +22,7 @@ LogicFrame& LogicFrame::instance()
 
 std::vector<IModule*> LogicFrame::modules()
 {
-    return {&LoginModule::instance(), &PlayerModule::instance()};
+    return {&LoginModule::instance(), &BattleModule::instance(), &PlayerModule::instance()};
 }
 
 bool LogicFrame::initialize()

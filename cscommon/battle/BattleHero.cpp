@@ -1,0 +1,158 @@
+#include "cscommon/battle/BattleHero.h"
+
+#include "cscommon/battle/BattleArith.h"
+#include "cscommon/battle/BattleDefines.h"
+#include "cscommon/table/HeroTable.h"
+#include "cscommon/table/MonsterTable.h"
+#include "platform/base/VeAssert.h"
+
+namespace {
+const SkillInfo& invalidSkill() {
+    static const SkillInfo kInvalid;
+    return kInvalid;
+}
+}  // namespace
+
+bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* listener) {
+    m_nCaptainLife = 0;
+    m_nCaptainAttack = 0;
+    m_pAttacker = nullptr;
+    m_nIdType = servant.getIdType();
+    if (m_nIdType != -1) {
+        // Rows are read in place: copying the wide hero rows for every hero would dominate
+        // the set-up of a battle.
+        const auto& heroes = HeroTable::instance()->m_mapElements;
+        const auto hero = heroes.find(m_nIdType);
+        int modelId = 0;
+        if (hero != heroes.end()) {
+            modelId = hero->second.MODEL;
+        } else {
+            const auto& monsters = MonsterTable::instance()->m_mapElements;
+            const auto monster = monsters.find(m_nIdType);
+            modelId = monster != monsters.end() ? monster->second.MODEL : MonsterElement().MODEL;
+        }
+        const auto& models = ModelTable::instance()->m_mapElements;
+        const auto model = models.find(modelId);
+        m_model = model != models.end() ? model->second : ModelElement();
+        m_strModelName = m_model.MODEL;
+        m_nDirection = m_model.DIRECTION;
+    }
+    m_nStone = servant.getStone();
+    m_nBaseLife = servant.getLife();
+    m_nAttack = servant.getAtk();
+    SkillTableUtil* skills = SkillTableUtil::instance();
+    m_vecActiveSlots.clear();
+    m_vecPassiveSlots.clear();
+    for (int i = 0; i < 5; ++i) {
+        m_vecSkills[i] = skills->getSkillInfo(servant.getSkillId(i));
+        const SkillInfo& slot = m_vecSkills[i];
+        if (slot.skill.ID == -1) continue;
+        (slot.skill.TIME != 0 ? m_vecActiveSlots : m_vecPassiveSlots).push_back(i);
+    }
+    // An empty position keeps life 0 whatever its record holds, so it adds nothing to a
+    // side's total.
+    m_nCurLife = m_nIdType == -1 ? 0 : m_nBaseLife;
+    m_vecStates.assign(HERO_STATE_NUM, 0);
+    m_pListener = listener;
+    return true;
+}
+
+int BattleHero::getMaxLife() const { return wrapAdd(m_nBaseLife, m_nCaptainLife); }
+
+int BattleHero::getAttack() const { return wrapAdd(m_nAttack, m_nCaptainAttack); }
+
+int BattleHero::getDiamondType() const {
+    VE_ASSERT(m_nStone >= STONE_BEGIN && m_nStone <= STONE_END, "m_nStone >= STONE_BEGIN && m_nStone <= STONE_END");
+    return m_nStone;
+}
+
+void BattleHero::skipTurn() {
+    m_vecStates[0] -= 1;
+    if (m_vecStates[0] == 0)
+        clearState(0);
+    else if (m_vecStates[0] < 0)
+        m_vecStates[0] = 0;
+}
+
+void BattleHero::onRoundEnd() {
+    for (int i = 1; i < HERO_STATE_NUM; ++i) {
+        m_vecStates[i] -= 1;
+        if (m_vecStates[i] == 0)
+            clearState(i);
+        else if (m_vecStates[i] < 0)
+            m_vecStates[i] = 0;
+    }
+}
+
+void BattleHero::setState(int source, int index, int value, const SkillInfo& skill) {
+    m_vecStates[index] = value;
+    m_pListener->onStateChange(source, m_nPos, skill);
+}
+
+void BattleHero::clearState(int index) {
+    m_vecStates[index] = 0;
+    m_pListener->onStateEnd(m_nPos);
+}
+
+const SkillInfo& BattleHero::chooseSkill(FixRandom* generator) const {
+    if (!m_vecActiveSlots.empty() && m_vecStates[1] <= 0) {
+        const int k = generator->randomRange(0, static_cast<int>(m_vecActiveSlots.size()));
+        const SkillInfo& active = m_vecSkills[m_vecActiveSlots[k]];
+        if (active.skill.ID > 0 && generator->randomChance(active.skill.ODDS)) return active;
+    }
+    return m_vecSkills[0];
+}
+
+const SkillInfo& BattleHero::choosePassiveSkill(FixRandom* generator) const {
+    if (m_vecPassiveSlots.empty()) return invalidSkill();
+    const int k = generator->randomRange(0, static_cast<int>(m_vecPassiveSlots.size()));
+    const SkillInfo& passive = m_vecSkills[m_vecPassiveSlots[k]];
+    if (passive.skill.ID < 1) return invalidSkill();
+    return generator->randomChance(passive.skill.ODDS) ? passive : invalidSkill();
+}
+
+void BattleHero::hurt(int source, int amount, const SkillInfo& skill) {
+    if (amount <= 0 || m_nCurLife <= 0) {
+        m_pListener->onDamage(source, m_nPos, amount, skill);
+        return;
+    }
+    m_nCurLife -= amount;  // both positive: cannot overflow
+    m_pListener->onDamage(source, m_nPos, amount, skill);
+    if (m_nCurLife <= 0) {
+        m_nCurLife = 0;
+        if (m_pFallFlag) *m_pFallFlag = true;
+        m_pListener->onDie(source, m_nPos, skill);
+    }
+}
+
+void BattleHero::heal(int source, int amount, const SkillInfo& skill) {
+    if (amount < 0 || m_nCurLife <= 0) return;
+    const long long healed = static_cast<long long>(m_nCurLife) + amount;
+    const int maxLife = getMaxLife();
+    m_nCurLife = healed > maxLife ? maxLife : static_cast<int>(healed);
+    m_pListener->onHeal(source, m_nPos, amount, skill);
+}
+
+void BattleHero::addCaptainBuff(int effect, int value) {
+    if (value < 0) return;
+    if (effect == 15) {
+        m_nCaptainLife = value;
+        const long long life = static_cast<long long>(m_nCurLife) + value;
+        const int maxLife = getMaxLife();
+        m_nCurLife = life > maxLife ? maxLife : static_cast<int>(life);
+    } else if (effect == 16) {
+        m_nCaptainAttack = value;
+    }
+}
+
+std::vector<bool> BattleHero::getStateFlags() const {
+    std::vector<bool> flags(HERO_STATE_NUM);
+    for (int i = 0; i < HERO_STATE_NUM; ++i) flags[i] = m_vecStates[i] >= 1;
+    return flags;
+}
+
+float BattleHero::getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance,
+                                   float delayWithout) const {
+    const float d = static_cast<float>(skill.skill.ACT == "attack2" ? m_model.STARTATTACKTIME2 : m_model.STARTATTACKTIME1);
+    return base + (d / 1000.0f + (skill.skill.DISTANCE != 0 ? delayWithDistance : delayWithout));
+}

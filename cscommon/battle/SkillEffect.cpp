@@ -1,0 +1,153 @@
+#include "cscommon/battle/SkillEffect.h"
+
+#include "cscommon/battle/BattleArith.h"
+#include "cscommon/battle/BattleDefines.h"
+
+namespace {
+
+std::function<int()>& guideReader() {
+    static std::function<int()> reader;
+    return reader;
+}
+
+struct Application {
+    FixRandom* generator;
+    const SkillInfo& skill;
+    BattleHero* caster;
+    const std::vector<BattleHero*>& targets;
+    BattleEvent* listener;
+    std::vector<int>& ownStones;
+    std::vector<int>& enemyStones;
+    int round;
+};
+
+// Both sides gain one stone of the caster's type.
+void gainStones(const Application& app, BattleHero* target) {
+    const int type = app.caster->getDiamondType();
+    const int from = app.caster->getPos();
+    app.ownStones[type] = wrapAdd(app.ownStones[type], 1);
+    app.listener->onStoneGain(from, from, 1, type, app.skill);
+    app.enemyStones[type] = wrapAdd(app.enemyStones[type], 1);
+    app.listener->onStoneGain(from, target->getPos(), 1, type, app.skill);
+}
+
+void hurtCaster(const Application& app, int reflected) {
+    if (reflected > 0) app.caster->hurt(app.caster->getPos(), reflected, app.skill);
+}
+
+void damageByAttack(const Application& app, bool doubleHit) {
+    int d = wrapDiv(wrapMul(app.caster->getAttack(), app.skill.buff.MUN), 100);
+    const size_t count = app.targets.size();
+    if (count >= 2) d = static_cast<int>(static_cast<uint32_t>(d) / static_cast<uint32_t>(count));
+    const int g = readGuideCount();
+    const int from = app.caster->getPos();
+    if (g != 0 && app.round == 0 && app.ownStones[1] == 0) {
+        app.ownStones[1] = 1;
+        app.listener->onStoneGain(from, from, 1, 1, app.skill);
+    }
+    int reflected = 0;
+    for (BattleHero* t : app.targets) {
+        if (g == 0 && app.generator->randomChance(100)) gainStones(app, t);
+        d = passiveReduceDamage(app.generator, t, d);
+        reflected = wrapAdd(reflected, passiveReflectDamage(app.generator, t, d));
+        t->setAttacker(app.caster);
+        t->hurt(from, d, app.skill);
+        if (doubleHit) {
+            t->hurt(from, d, app.skill);
+            reflected = wrapAdd(reflected, passiveReflectDamage(app.generator, t, d));
+        }
+    }
+    hurtCaster(app, reflected);
+}
+
+void damageByMaxLife(const Application& app) {
+    int reflected = 0;
+    const int from = app.caster->getPos();
+    for (BattleHero* t : app.targets) {
+        int d = wrapDiv(wrapMul(t->getMaxLife(), app.skill.buff.MUN), 100);
+        if (app.generator->randomChance(10)) gainStones(app, t);
+        d = passiveReduceDamage(app.generator, t, d);
+        reflected = wrapAdd(reflected, passiveReflectDamage(app.generator, t, d));
+        t->setAttacker(app.caster);
+        t->hurt(from, d, app.skill);
+    }
+    hurtCaster(app, reflected);
+}
+
+void setStates(const Application& app, int index) {
+    for (BattleHero* t : app.targets) {
+        if (!app.generator->randomChance(wrapMul(app.skill.buff.MUN, 10)) || app.skill.buff.ROUND <= 0) break;
+        t->setState(app.caster->getPos(), index, app.skill.buff.ROUND, app.skill);
+    }
+}
+
+// (single-precision d × f) truncated toward zero; f is rounded to single precision from
+// the double quotient first. Both steps in float matter: doing them in double gives other
+// results (100 against 42 is 58 here, 57 in double).
+int scaleBy(int d, double quotient) {
+    float f = static_cast<float>(quotient);
+    if (f < 0.0f) f = 0.0f;
+    const float product = static_cast<float>(d) * f;
+    // Saturate instead of overflowing the conversion: only absurd table values get here.
+    if (product >= 2147483647.0f) return 2147483647;
+    if (product <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(product);
+}
+
+}  // namespace
+
+void setGuideCountReader(std::function<int()> reader) { guideReader() = std::move(reader); }
+
+int readGuideCount() { return guideReader() ? guideReader()() : 3; }
+
+int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
+    const SkillInfo& p = defender->choosePassiveSkill(generator);
+    if (p.buff.EFFECT != 7) return damage;
+    return scaleBy(damage, (100.0 - p.buff.MUN) / 100.0);
+}
+
+int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage) {
+    const SkillInfo& p = defender->choosePassiveSkill(generator);
+    if (p.buff.EFFECT != 8) return 0;
+    return scaleBy(damage, p.buff.MUN / 100.0);
+}
+
+bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
+                BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
+                bool chained, int round) {
+    if (!chained) {
+        // Reused between calls: announcing a skill allocates nothing once warmed up.
+        thread_local std::vector<int> positions;
+        positions.clear();
+        for (const BattleHero* t : targets) positions.push_back(t->getPos());
+        listener->onSkill(rune ? -1 : caster->getPos(), positions, skill);
+    }
+    const Application app{generator, skill, caster, targets, listener, ownStones, enemyStones, round};
+    const int mun = skill.buff.MUN;
+    switch (skill.buff.EFFECT) {
+    case 1: damageByAttack(app, false); break;
+    case 13: damageByAttack(app, true); break;
+    case 3: damageByMaxLife(app); break;
+    case 2: {
+        const int amount = wrapDiv(wrapMul(mun, caster->getAttack()), 100);
+        for (BattleHero* t : targets) t->heal(caster->getPos(), amount, skill);
+        break;
+    }
+    case 4:
+        for (BattleHero* t : targets) t->heal(caster->getPos(), wrapDiv(wrapMul(mun, t->getMaxLife()), 100), skill);
+        break;
+    case 5: setStates(app, 0); break;
+    case 6: setStates(app, 1); break;
+    case 11:
+        for (BattleHero* t : targets) {
+            t->setAttacker(caster);
+            t->hurt(caster->getPos(), mun, skill);
+        }
+        break;
+    case 12:
+        for (BattleHero* t : targets) t->heal(caster->getPos(), mun, skill);
+        break;
+    default: break;  // 7, 8 act only as passives; others have no effect but count as applied
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Carrying out one skill on the targets the policy chose: the effect named by the buff's
+// EFFECT, damage through the defenders' passives, and the stones damage earns.
+#include <functional>
+#include <vector>
+
+#include "cscommon/battle/BattleEvent.h"
+#include "cscommon/battle/BattleHero.h"
+#include "cscommon/battle/FixRandom.h"
+
+// The rune-guide count g that decides how damage earns stones (the client's "fuwenshu"
+// setting; 3 when it is not set). It is read on every damage-by-attack application. The
+// client installs a reader; an empty function restores the default of 3.
+void setGuideCountReader(std::function<int()> reader);
+int readGuideCount();
+
+// `round` is the round of the battle being run (round 0 grants the first stone).
+bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
+                BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
+                bool chained, int round);
+
+// The damage the defender takes, and the damage it sends back.
+int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage);
+int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage);
