@@ -36,14 +36,14 @@ public:
 
     bool loadDataCsv(std::string content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
-        TableRows rows;
-        return parseCsvRows(m_layout, content, rows) && store(rows);
+        RowSink sink(*this);
+        return parseCsvInto(m_layout, content, sink) && sink.commit();
     }
 
     bool loadData(std::string content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
-        TableRows rows;
-        return parseBinRows(m_layout, content, rows) && store(rows);
+        RowSink sink(*this);
+        return parseBinInto(m_layout, content, sink) && sink.commit();
     }
 
     const TableLayout& layout() const { return m_layout; }
@@ -106,32 +106,38 @@ protected:
     bool isHasElement(const Key& key) const { return m_mapElements.find(key) != m_mapElements.end(); }
 
 private:
-    // Rows go into a local map that replaces the table's only when every row was good,
-    // so a failed load leaves the table empty.
-    bool store(const TableRows& rows) {
-        std::map<Key, Element> loaded;
-        for (size_t r = 0; r < rows.rowCount(); ++r) {
-            Element element;
-            for (size_t c = 0; c < m_columns.size(); ++c) {
-                const TableCell& cell = rows.at(r, c);
-                if (m_columns[c].intField)
-                    element.*m_columns[c].intField = cell.i;
-                else
-                    element.*m_columns[c].strField = cell.s;
+    // Cells are written straight into the record being built. Rows go into a local map
+    // that replaces the table's only when every row was good, so a failed load leaves the
+    // table empty. Files are mostly sorted by key, so a row usually goes in at the end.
+    class RowSink {
+    public:
+        explicit RowSink(TableBase& table) : m_table(table) {}
+        void beginRow() { m_row = Element(); }
+        int& intCell(size_t column) { return m_row.*m_table.m_columns[column].intField; }
+        std::string& stringCell(size_t column) { return m_row.*m_table.m_columns[column].strField; }
+        void endRow() {
+            m_row.setIsValidate(true);
+            Key key = m_table.keyOf(m_row);
+            if (m_loaded.empty() || m_loaded.rbegin()->first < key) {
+                m_loaded.emplace_hint(m_loaded.end(), std::move(key), std::move(m_row));
+                return;
             }
-            element.setIsValidate(true);
-            Key key = keyOf(element);
-            auto it = loaded.find(key);
-            if (it != loaded.end()) {
-                logTableLine("table: " + m_layout.fileBase + ": duplicate key " + keyText(key) + ", later row kept");
-                it->second = std::move(element);
-            } else {
-                loaded.emplace(std::move(key), std::move(element));
-            }
+            auto [it, inserted] = m_loaded.try_emplace(std::move(key));
+            if (!inserted)
+                logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(it->first) +
+                             ", later row kept");
+            it->second = std::move(m_row);
         }
-        m_mapElements = std::move(loaded);
-        return true;
-    }
+        bool commit() {
+            m_table.m_mapElements = std::move(m_loaded);
+            return true;
+        }
+
+    private:
+        TableBase& m_table;
+        Element m_row;
+        std::map<Key, Element> m_loaded;
+    };
 
     Key keyOf(const Element& element) const {
         if constexpr (std::is_same_v<Key, int>)
