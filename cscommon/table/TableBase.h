@@ -106,45 +106,56 @@ protected:
     bool isHasElement(const Key& key) const { return m_mapElements.find(key) != m_mapElements.end(); }
 
 private:
-    // Cells are written straight into the record being built. Rows go into a local map
-    // that replaces the table's only when every row was good, so a failed load leaves the
-    // table empty. Files are mostly sorted by key, so a row usually goes in at the end.
+    // Cells are written straight into the record in its map node: the key cell comes first,
+    // then the node is placed and the other cells fill it. Rows go into a local map that
+    // replaces the table's only when every row was good, so a failed load leaves the table
+    // empty. Files are mostly sorted by key, so a row usually goes in at the end.
     class RowSink {
     public:
         explicit RowSink(TableBase& table) : m_table(table) {}
-        void beginRow() { m_row = Element(); }
-        int& intCell(size_t column) { return m_row.*m_table.m_columns[column].intField; }
-        std::string& stringCell(size_t column) { return m_row.*m_table.m_columns[column].strField; }
-        void endRow() {
-            m_row.setIsValidate(true);
-            Key key = m_table.keyOf(m_row);
-            if (m_loaded.empty() || m_loaded.rbegin()->first < key) {
-                m_loaded.emplace_hint(m_loaded.end(), std::move(key), std::move(m_row));
-                return;
-            }
-            auto [it, inserted] = m_loaded.try_emplace(std::move(key));
-            if (!inserted)
-                logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(it->first) +
-                             ", later row kept");
-            it->second = std::move(m_row);
+        void beginRow() { m_row = nullptr; }
+        int& intCell(size_t column) {
+            if constexpr (std::is_same_v<Key, int>)
+                if (column == 0) return m_key;
+            return place()->*m_table.m_columns[column].intField;
         }
+        std::string& stringCell(size_t column) {
+            if constexpr (!std::is_same_v<Key, int>)
+                if (column == 0) return m_key;
+            return place()->*m_table.m_columns[column].strField;
+        }
+        void endRow() { place()->setIsValidate(true); }
         bool commit() {
             m_table.m_mapElements = std::move(m_loaded);
             return true;
         }
 
     private:
+        Element* place() {
+            if (m_row) return m_row;
+            if (m_loaded.empty() || m_loaded.rbegin()->first < m_key) {
+                m_row = &m_loaded.emplace_hint(m_loaded.end(), m_key, Element())->second;
+            } else {
+                auto [it, inserted] = m_loaded.try_emplace(m_key);
+                if (!inserted) {
+                    logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(m_key) +
+                                 ", later row kept");
+                    it->second = Element();
+                }
+                m_row = &it->second;
+            }
+            if constexpr (std::is_same_v<Key, int>)
+                m_row->*m_table.m_columns[0].intField = m_key;
+            else
+                m_row->*m_table.m_columns[0].strField = m_key;
+            return m_row;
+        }
+
         TableBase& m_table;
-        Element m_row;
+        Key m_key{};
+        Element* m_row = nullptr;
         std::map<Key, Element> m_loaded;
     };
-
-    Key keyOf(const Element& element) const {
-        if constexpr (std::is_same_v<Key, int>)
-            return element.*m_columns[0].intField;
-        else
-            return element.*m_columns[0].strField;
-    }
 
     static std::string keyText(const Key& key) {
         if constexpr (std::is_same_v<Key, int>)

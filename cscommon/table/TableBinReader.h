@@ -19,11 +19,29 @@ enum class BinReadFault {
 const uint8_t* decodeZigZagVarint(const uint8_t* pos, const uint8_t* end, int* value, BinReadFault* fault = nullptr);
 
 inline const uint8_t* readBinInt(int* value, const uint8_t* pos, const uint8_t* end, BinReadFault* fault = nullptr) {
-    // Most cells are small numbers of one byte.
-    if (pos != nullptr && pos < end && *pos < 0x80) {
-        const uint32_t v = *pos;
-        *value = static_cast<int>((v >> 1) ^ (0u - (v & 1u)));
-        return pos + 1;
+    // Table cells are mostly small numbers of one to four bytes, decoded here inline; longer
+    // or broken varints take the full path.
+    if (pos != nullptr && end - pos >= 4) {
+        uint32_t v = pos[0];
+        if (v < 0x80) {
+            *value = static_cast<int>((v >> 1) ^ (0u - (v & 1u)));
+            return pos + 1;
+        }
+        v = (v & 0x7F) | (static_cast<uint32_t>(pos[1]) << 7);
+        if (pos[1] < 0x80) {
+            *value = static_cast<int>((v >> 1) ^ (0u - (v & 1u)));
+            return pos + 2;
+        }
+        v = (v & 0x3FFF) | (static_cast<uint32_t>(pos[2]) << 14);
+        if (pos[2] < 0x80) {
+            *value = static_cast<int>((v >> 1) ^ (0u - (v & 1u)));
+            return pos + 3;
+        }
+        v = (v & 0x1FFFFF) | (static_cast<uint32_t>(pos[3]) << 21);
+        if (pos[3] < 0x80) {
+            *value = static_cast<int>((v >> 1) ^ (0u - (v & 1u)));
+            return pos + 4;
+        }
     }
     return decodeZigZagVarint(pos, end, value, fault);
 }

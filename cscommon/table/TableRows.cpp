@@ -45,24 +45,28 @@ bool CsvLineReader::next(std::string_view& line, size_t& number) {
         }
     }
     if (m_pos >= n) return false;
-    size_t end = m_pos;
-    while (end < n && m_text[end] != '\n' && m_text[end] != '\r') ++end;
-    line = m_text.substr(m_pos, end - m_pos);
+    // Whole lines are searched at once: a line ends at the first LF or CR.
+    const char* const begin = m_text.data() + m_pos;
+    const size_t rest = n - m_pos;
+    const void* lf = std::memchr(begin, '\n', rest);
+    size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : rest;
+    if (const void* cr = std::memchr(begin, '\r', length)) length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+    line = std::string_view(begin, length);
     number = m_line;
-    m_pos = end;
+    m_pos += length;
     return true;
 }
 
 void splitCsvCells(std::string_view line, std::vector<std::string_view>& cells) {
     cells.clear();
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    while (p < end) {
-        const void* hit = std::memchr(p, ',', static_cast<size_t>(end - p));
-        const char* stop = hit ? static_cast<const char*>(hit) : end;
-        if (stop > p) cells.emplace_back(p, static_cast<size_t>(stop - p));
-        p = stop + 1;
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    for (const char* p = start; p < end; ++p) {
+        if (*p != ',') continue;
+        if (p > start) cells.emplace_back(start, static_cast<size_t>(p - start));
+        start = p + 1;
     }
+    if (end > start) cells.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 namespace {
