@@ -180,7 +180,9 @@ TEST_F(SceneFrameTest, FrameLoopClockPauseAndPool)
 TEST_F(SceneFrameTest, FramesClearOnlyTheBuffersTheSceneUses)
 {
     if (surface().format().depth == 0 || surface().format().stencil == 0) GTEST_SKIP() << "no depth or stencil buffer";
-    scene->addChild(solid(static_cast<float>(w), static_cast<float>(h), {255, 0, 0}));
+    VeSprite* red = solid(static_cast<float>(w), static_cast<float>(h), {255, 0, 0});
+    red->setAnchorPoint(VePoint(0, 0));
+    scene->addChild(red);
     struct Case {
         const char* name;
         bool depthTest;
