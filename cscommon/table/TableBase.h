@@ -5,6 +5,7 @@
 // and gives the column list that binds file columns to record fields.
 #include <map>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -134,7 +135,10 @@ private:
         Element* place() {
             if (m_row) return m_row;
             if (m_loaded.empty() || m_loaded.rbegin()->first < m_key) {
-                m_row = &m_loaded.emplace_hint(m_loaded.end(), m_key, Element())->second;
+                m_row = &m_loaded
+                             .emplace_hint(m_loaded.end(), std::piecewise_construct, std::forward_as_tuple(m_key),
+                                           std::forward_as_tuple())
+                             ->second;
             } else {
                 auto [it, inserted] = m_loaded.try_emplace(m_key);
                 if (!inserted) {

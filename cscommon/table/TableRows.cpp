@@ -29,7 +29,7 @@ bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_v
     return true;
 }
 
-bool CsvLineReader::next(std::string_view& line, size_t& number) {
+bool CsvLineReader::next(std::string_view& line, size_t& number, std::vector<std::string_view>* cells) {
     const size_t n = m_text.size();
     while (m_pos < n) {
         const char c = m_text[m_pos];
@@ -45,28 +45,26 @@ bool CsvLineReader::next(std::string_view& line, size_t& number) {
         }
     }
     if (m_pos >= n) return false;
-    // Whole lines are searched at once: a line ends at the first LF or CR.
+    // One pass finds the end of the line and, when asked, its cells.
     const char* const begin = m_text.data() + m_pos;
-    const size_t rest = n - m_pos;
-    const void* lf = std::memchr(begin, '\n', rest);
-    size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : rest;
-    if (const void* cr = std::memchr(begin, '\r', length)) length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-    line = std::string_view(begin, length);
-    number = m_line;
-    m_pos += length;
-    return true;
-}
-
-void splitCsvCells(std::string_view line, std::vector<std::string_view>& cells) {
-    cells.clear();
-    const char* start = line.data();
-    const char* const end = start + line.size();
-    for (const char* p = start; p < end; ++p) {
-        if (*p != ',') continue;
-        if (p > start) cells.emplace_back(start, static_cast<size_t>(p - start));
-        start = p + 1;
+    const char* const stop = m_text.data() + n;
+    const char* start = begin;
+    const char* p = begin;
+    if (cells) cells->clear();
+    for (; p < stop; ++p) {
+        const char c = *p;
+        if (c == ',') {
+            if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
+            start = p + 1;
+        } else if (c == '\n' || c == '\r') {
+            break;
+        }
     }
-    if (end > start) cells.emplace_back(start, static_cast<size_t>(end - start));
+    if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
+    line = std::string_view(begin, static_cast<size_t>(p - begin));
+    number = m_line;
+    m_pos += line.size();
+    return true;
 }
 
 namespace {

@@ -35,16 +35,14 @@ bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_v
 class CsvLineReader {
 public:
     explicit CsvLineReader(std::string_view content) : m_text(content) {}
-    bool next(std::string_view& line, size_t& number);
+    // The next line; its cells too (cut at ",", empty pieces dropped) when `cells` is given.
+    bool next(std::string_view& line, size_t& number, std::vector<std::string_view>* cells = nullptr);
 
 private:
     std::string_view m_text;
     size_t m_pos = 0;
     size_t m_line = 1;
 };
-
-// Cells of one CSV line cut at ","; empty pieces are dropped.
-void splitCsvCells(std::string_view line, std::vector<std::string_view>& cells);
 
 // Cell conversions with the loader's log lines (file, line, column and the row's key).
 int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells);
@@ -92,13 +90,12 @@ bool parseCsvInto(const TableLayout& layout, std::string_view content, Sink& sin
     size_t number = 0;
     std::vector<std::string_view> cells;
     cells.reserve(n + 1);
-    if (reader.next(line, number)) splitCsvCells(line, cells);
+    reader.next(line, number, &cells);
     if (!checkTableHeader(layout, cells)) return false;
     // Lines 2 and 3 carry types and notes for people; data starts on the fourth.
     for (int skipped = 0; skipped < 2 && reader.next(line, number); ++skipped) {
     }
-    while (reader.next(line, number)) {
-        splitCsvCells(line, cells);
+    while (reader.next(line, number, &cells)) {
         if (cells.size() != n) return csvCellCountFault(layout, number, cells);
         sink.beginRow();
         for (size_t c = 0; c < n; ++c) {
