@@ -1,41 +1,14 @@
 #pragma once
-// The headless GL surface the rendering benchmarks draw into, and a pixel projection.
-#include "engine/core/VeConfiguration.h"
-#include "engine/math/kmGLMatrix.h"
-#include "engine/math/kmMat4.h"
-#include "engine/render/VeGLExtensions.h"
+// The headless GL surface of the benchmark run (1024x614, current), made on first use and never
+// torn down (GL objects of the engine's caches belong to one context), and a pixel projection.
 #include "platform/gl/HeadlessSurface.h"
-
-#include <string>
 
 namespace ve::bench {
 
-// One surface for the whole run, never torn down (unloading the driver mid-run helps nobody).
-inline platform::HeadlessSurface* benchSurface()
-{
-    static platform::HeadlessSurface* surface = [] {
-        std::string error;
-        platform::HeadlessSurface* s = platform::HeadlessSurface::create(platform::HeadlessOptions{}, error).release();
-        if (s) {
-            s->makeCurrent();
-            VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-            veGLSetProcLoader([s](const char* name) { return s->procAddress(name); });
-        }
-        return s;
-    }();
-    return surface;
-}
+// nullptr when no surface can be made.
+platform::HeadlessSurface* benchSurface();
 
 // Points are pixels of the 1024 x 614 surface.
-inline void pixelProjection()
-{
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, 1024, 0, 614, -1024, 1024);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-}
+void pixelProjection();
 
 }  // namespace ve::bench

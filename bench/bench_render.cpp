@@ -1,31 +1,21 @@
-// Rendering costs on the headless GL context: loading a PNG into a texture, and submitting many
-// sprites in one frame.
+// Rendering costs on the headless GL context: loading a PNG into a texture.
 #include "bench/BenchGL.h"
-#include "engine/core/VeAutoreleasePool.h"
-#include "engine/core/VeConfiguration.h"
-#include "engine/core/VeNode.h"
-#include "engine/math/kmGLMatrix.h"
-#include "engine/render/VeGLExtensions.h"
-#include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureCache.h"
-#include "platform/gl/HeadlessSurface.h"
 #include "platform/image/Image.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using namespace ve;
+using ve::bench::benchSurface;
 
 namespace {
-
-using bench::benchSurface;
 
 std::string writeBenchPng(int side)
 {
@@ -63,34 +53,5 @@ void BM_PngTextureLoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PngTextureLoad)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
-
-void BM_DrawSprites10k(benchmark::State& state)
-{
-    platform::HeadlessSurface* surface = benchSurface();
-    if (!surface) {
-        state.SkipWithError("no GL surface");
-        return;
-    }
-    VePoolManager::sharedPoolManager()->push();
-    bench::pixelProjection();
-
-    auto* root = new VeNode();
-    for (int i = 0; i < 10000; ++i) {
-        VeSprite* sprite = VeSprite::createEmpty();
-        sprite->setTextureRect(VeRect(0, 0, 8, 8));
-        sprite->setPosition(VePoint(static_cast<float>(i % 128) * 8, static_cast<float>(i / 128) * 8));
-        sprite->setColor(VeColor3B{static_cast<unsigned char>(i), 128, 255});
-        root->addChild(sprite, i % 7);
-    }
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        root->visit();
-        glFinish();
-    }
-    root->release();
-    VePoolManager::sharedPoolManager()->pop();
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_DrawSprites10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,107 +1,208 @@
-// Table loading from CSV and from .bin over the sample set scaled up tenfold, and the
-// lookups that screens and the battle set-up make.
+// Table loading over the sample set (x1) and the set scaled x100, from .bin and from CSV, each
+// beside its limit measured in the same run: reading the same .bin bytes and decoding their
+// varints in one pass. Also timed in a fresh process (one helper run per iteration), as the
+// program meets it at start-up. Then the lookups that screens and the battle set-up make.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
+#include "bench/BenchCost.h"
+#include "bench/TableBenchSupport.h"
 #include "cscommon/table/CheckpointTable.h"
 #include "cscommon/table/FightTableUtil.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/SkillTableUtil.h"
-#include "cscommon/table/StringOpt.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
-#include "cscommon/table/TableRegistry.h"
 #include "cscommon/table/UITextTable.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "tools/tablecodec/TableCodec.h"
 
 namespace {
 
-constexpr int kScale = 10;
+using namespace ve::bench;
 
-// Every row repeated kScale times under shifted keys; tables whose keys are bit numbers,
-// list positions or a run of levels keep their rows.
-std::string scaleCsv(const TableLayout& layout, const std::string& csv) {
-    for (const char* kept : {"jfshop", "jtshop", "master", "legion"})
-        if (layout.fileBase == kept) return csv;
-    const std::vector<std::string> lines = splitByDelims(csv, "\r\n");
-    std::string out;
-    for (size_t i = 0; i < lines.size() && i < 3; ++i) out += lines[i] + "\n";
-    for (int copy = 0; copy < kScale; ++copy) {
-        for (size_t i = 3; i < lines.size(); ++i) {
-            const size_t comma = lines[i].find(',');
-            const std::string key = lines[i].substr(0, comma);
-            const std::string shifted = layout.columns[0].isString
-                                            ? (copy ? key + "_" + std::to_string(copy) : key)
-                                            : std::to_string(std::stoll(key) + copy * 10000000LL);
-            out += shifted + lines[i].substr(comma) + "\n";
-        }
-    }
-    return out;
-}
-
-struct ScaledSet {
-    std::string root;
+// The CSV and .bin directories of one scale; .bin files are encoded once per run.
+struct TableSet {
     std::string csvDir;
     std::string binDir;
-
-    ScaledSet() {
-        root = "/tmp/velm_bench_tables_" + std::to_string(::getpid());
-        csvDir = root + "/csv";
-        binDir = root + "/bin";
-        std::filesystem::create_directories(csvDir);
-        std::filesystem::create_directories(binDir);
-        for (const TableEntry& entry : tableEntries()) {
-            std::string csv;
-            readWholeFile(std::string(VELM_TABLE_ASSETS) + "/table/" + entry.fileBase + ".csv", csv);
-            writeWholeFile(csvDir + "/" + entry.fileBase + ".csv", scaleCsv(entry.layout(), csv));
-        }
-        std::string error;
-        if (!encodeTableDir(csvDir, binDir, error)) std::fprintf(stderr, "bench: %s\n", error.c_str());
-        tableEnv().searchRoot = VELM_TABLE_ASSETS;
-        tableEnv().messageBox = [](const std::string& text, const std::string&) {
-            std::fprintf(stderr, "bench: %s\n", text.c_str());
-        };
-        tableEnv().log = [](const std::string&) {};
-    }
-    ~ScaledSet() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
 };
 
-ScaledSet& scaledSet() {
-    static ScaledSet set;
-    return set;
+const TableSet& tableSet(int scale)
+{
+    static std::map<int, TableSet> sets;
+    auto it = sets.find(scale);
+    if (it != sets.end()) return it->second;
+    TableSet set;
+    set.csvDir = scale == 1 ? std::string(VELM_TABLE_ASSETS) + "/table"
+                            : std::string(VELM_BENCH_TABLE_SETS) + "/x" + std::to_string(scale) + "/table";
+    set.binDir = std::string(VELM_BENCH_TABLE_SETS) + "/x" + std::to_string(scale) + "/bin";
+    std::filesystem::create_directories(set.binDir);
+    std::string error;
+    if (!encodeTableDir(set.csvDir, set.binDir, error)) std::fprintf(stderr, "bench: %s\n", error.c_str());
+    tableEnv().searchRoot = VELM_TABLE_ASSETS;
+    tableEnv().messageBox = [](const std::string& text, const std::string&) { std::fprintf(stderr, "bench: %s\n", text.c_str()); };
+    tableEnv().log = [](const std::string&) {};
+    return sets.emplace(scale, set).first->second;
 }
 
-void loadFrom(benchmark::State& state, const std::string& dir) {
+// One helper run; its wall time, and its CPU time from the child's resource usage.
+bool runHelper(const char* mode, const std::string& dir, Cost& cost)
+{
+    const double wall0 = wallSeconds();
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        execl(VELM_TABLE_LOAD_ONCE, VELM_TABLE_LOAD_ONCE, mode, dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    cost.wall = wallSeconds() - wall0;
+    cost.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The in-process limit of a scale, measured once per run.
+const Cost& limitOf(int scale)
+{
+    static std::map<int, Cost> limits;
+    auto it = limits.find(scale);
+    if (it == limits.end()) {
+        const std::string dir = tableSet(scale).binDir;
+        it = limits.emplace(scale, measure([&] { benchmark::DoNotOptimize(decodeTableFilesLimit(dir)); })).first;
+    }
+    return it->second;
+}
+
+const Cost& freshLimitOf(int scale)
+{
+    static std::map<int, Cost> limits;
+    auto it = limits.find(scale);
+    if (it == limits.end()) {
+        Cost total;
+        const int runs = 10;
+        for (int i = 0; i < runs; ++i) {
+            Cost one;
+            runHelper("limit", tableSet(scale).binDir, one);
+            total.wall += one.wall / runs;
+            total.cpu += one.cpu / runs;
+        }
+        it = limits.emplace(scale, total).first;
+    }
+    return it->second;
+}
+
+void BM_TableLimit(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const std::string dir = tableSet(scale).binDir;
+    if (decodeTableFilesLimit(dir) == 0) state.SkipWithError("malformed .bin set");
+    for (auto _ : state) benchmark::DoNotOptimize(decodeTableFilesLimit(dir));
+    reportCost(state, limitOf(scale), limitOf(scale), "limit");
+}
+BENCHMARK(BM_TableLimit)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// .bin against the limit (target at most 3x); CSV against .bin (target at most 2x). Emptying
+// the tables between runs is left out: the program loads once into empty tables.
+Cost loadCost(benchmark::State* state, const std::string& dir, bool csv)
+{
+    Cost total;
+    int runs = 0;
+    auto once = [&] {
+        clearTables();
+        const double wall0 = wallSeconds(), cpu0 = cpuSeconds();
+        const bool ok = loadTableFiles(dir, csv);
+        const Cost one{wallSeconds() - wall0, cpuSeconds() - cpu0};
+        total.wall += one.wall;
+        total.cpu += one.cpu;
+        ++runs;
+        return std::make_pair(ok, one.wall);
+    };
+    if (state) {
+        for (auto _ : *state) {
+            const auto [ok, wall] = once();
+            if (!ok) state->SkipWithError("loading failed");
+            state->SetIterationTime(wall);
+        }
+    } else {
+        while (total.wall < 0.25 || runs < 3) once();
+    }
+    clearTables();
+    return {total.wall / runs, total.cpu / runs};
+}
+
+void loadTables(benchmark::State& state, bool csv)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const TableSet& set = tableSet(scale);
+    const Cost cost = loadCost(&state, csv ? set.csvDir : set.binDir, csv);
+    reportCost(state, cost, limitOf(scale), "limit");
+    if (csv) {
+        const Cost bin = loadCost(nullptr, set.binDir, false);
+        state.counters["wall_x_bin"] = cost.wall / bin.wall;
+        state.counters["cpu_x_bin"] = cost.cpu / bin.cpu;
+    }
+    TableData::resetForTests();
+}
+void BM_TableLoadBin(benchmark::State& state) { loadTables(state, false); }
+void BM_TableLoadCsv(benchmark::State& state) { loadTables(state, true); }
+BENCHMARK(BM_TableLoadBin)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoadCsv)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same in a fresh process: the helper's wall time (fork and exec included) and CPU time,
+// against the limit run by the same helper.
+void loadFresh(benchmark::State& state, const char* mode)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const TableSet& set = tableSet(scale);
+    const std::string& dir = std::string(mode) == "csv" ? set.csvDir : set.binDir;
+    Cost total;
+    for (auto _ : state) {
+        Cost one;
+        if (!runHelper(mode, dir, one)) state.SkipWithError("helper failed");
+        state.SetIterationTime(one.wall);
+        total.wall += one.wall;
+        total.cpu += one.cpu;
+    }
+    const double n = static_cast<double>(state.iterations());
+    reportCost(state, Cost{total.wall / n, total.cpu / n}, freshLimitOf(scale), "fresh_limit");
+}
+void BM_TableLoadBinFresh(benchmark::State& state) { loadFresh(state, "bin"); }
+void BM_TableLoadCsvFresh(benchmark::State& state) { loadFresh(state, "csv"); }
+BENCHMARK(BM_TableLoadBinFresh)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoadCsvFresh)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole start-up sequence (tables, load checks, derived indices, map files) from .bin.
+void BM_LoadTablesSequenceBin(benchmark::State& state)
+{
+    const std::string dir = tableSet(static_cast<int>(state.range(0))).binDir;
     for (auto _ : state) {
         TableData::resetForTests();
         if (!TableData::instance()->loadTables(dir)) state.SkipWithError("loading failed");
     }
-    std::uintmax_t bytes = 0;
-    for (const auto& file : std::filesystem::directory_iterator(dir)) bytes += file.file_size();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    TableData::resetForTests();
 }
+BENCHMARK(BM_LoadTablesSequenceBin)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
-void BM_LoadTablesCsv(benchmark::State& state) { loadFrom(state, scaledSet().csvDir); }
-void BM_LoadTablesBin(benchmark::State& state) { loadFrom(state, scaledSet().binDir); }
-BENCHMARK(BM_LoadTablesCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTablesBin)->Unit(benchmark::kMillisecond);
-
-bool loadOnce() {
+bool loadOnce()
+{
     static bool loaded = [] {
         TableData::resetForTests();
-        return TableData::instance()->loadTables(scaledSet().binDir);
+        return TableData::instance()->loadTables(tableSet(1).binDir);
     }();
     return loaded;
 }
 
-void BM_Lookups(benchmark::State& state) {
+void BM_Lookups(benchmark::State& state)
+{
     if (!loadOnce()) state.SkipWithError("loading failed");
     int id = 0;
     for (auto _ : state) {
@@ -118,7 +219,8 @@ void BM_Lookups(benchmark::State& state) {
 }
 BENCHMARK(BM_Lookups);
 
-void BM_FightPower(benchmark::State& state) {
+void BM_FightPower(benchmark::State& state)
+{
     if (!loadOnce()) state.SkipWithError("loading failed");
     FightPowerParam param;
     param.m_vecServants.resize(10);

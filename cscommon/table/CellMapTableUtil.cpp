@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <tinyxml2.h>
 
 #include "cscommon/table/ItemIdType.h"
@@ -14,6 +16,96 @@ static_assert(TINYXML2_MAX_ELEMENT_DEPTH <= 256, "XML nesting must stay bounded"
 namespace {
 constexpr unsigned kMonsterKind = 500000;
 constexpr unsigned kTeleportKind = 800000;
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Map editors may write an attribute twice; the last one counts, while the XML parser
+// refuses such a tag. Earlier copies are dropped from every start tag; text, comments,
+// CDATA, declarations and end tags pass unchanged. A tag this scan cannot follow is left
+// as it is for the parser to judge.
+std::string dropRepeatedAttributes(const std::string& xml) {
+    std::string out;
+    out.reserve(xml.size());
+    size_t pos = 0;
+    const size_t n = xml.size();
+    auto skipPast = [&](const char* terminator) {
+        const size_t stop = xml.find(terminator, pos);
+        const size_t end = stop == std::string::npos ? n : stop + std::strlen(terminator);
+        out.append(xml, pos, end - pos);
+        pos = end;
+    };
+    while (pos < n) {
+        const size_t lt = xml.find('<', pos);
+        if (lt == std::string::npos) {
+            out.append(xml, pos, n - pos);
+            break;
+        }
+        out.append(xml, pos, lt - pos);
+        pos = lt;
+        if (xml.compare(pos, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (xml.compare(pos, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (xml.compare(pos, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (xml.compare(pos, 2, "<!") == 0 || xml.compare(pos, 2, "</") == 0) {
+            skipPast(">");
+        } else {
+            // Start tag: name, then name="value" pairs up to "/>" or ">".
+            struct Attribute {
+                std::string_view name;
+                size_t begin, end;  // the pair with its leading blanks
+            };
+            std::vector<Attribute> attributes;
+            size_t p = pos + 1;
+            while (p < n && !isXmlSpace(xml[p]) && xml[p] != '/' && xml[p] != '>') ++p;
+            bool followed = true;
+            while (true) {
+                const size_t begin = p;
+                while (p < n && isXmlSpace(xml[p])) ++p;
+                if (p >= n || xml[p] == '/' || xml[p] == '>') break;
+                const size_t nameBegin = p;
+                while (p < n && !isXmlSpace(xml[p]) && xml[p] != '=' && xml[p] != '/' && xml[p] != '>') ++p;
+                const std::string_view name(xml.data() + nameBegin, p - nameBegin);
+                while (p < n && isXmlSpace(xml[p])) ++p;
+                if (p >= n || xml[p] != '=') {
+                    followed = false;
+                    break;
+                }
+                ++p;
+                while (p < n && isXmlSpace(xml[p])) ++p;
+                if (p >= n || (xml[p] != '"' && xml[p] != '\'')) {
+                    followed = false;
+                    break;
+                }
+                const size_t close = xml.find(xml[p], p + 1);
+                if (close == std::string::npos) {
+                    followed = false;
+                    break;
+                }
+                p = close + 1;
+                attributes.push_back({name, begin, p});
+            }
+            const size_t tagEnd = followed ? xml.find('>', p) : std::string::npos;
+            if (tagEnd == std::string::npos) {
+                out.append(xml, pos, n - pos);
+                break;
+            }
+            size_t copied = pos;
+            for (size_t i = 0; i < attributes.size(); ++i) {
+                bool repeated = false;
+                for (size_t j = i + 1; j < attributes.size() && !repeated; ++j)
+                    repeated = attributes[j].name == attributes[i].name;
+                if (!repeated) continue;
+                out.append(xml, copied, attributes[i].begin - copied);
+                copied = attributes[i].end;
+            }
+            out.append(xml, copied, tagEnd + 1 - copied);
+            pos = tagEnd + 1;
+        }
+    }
+    return out;
+}
 }  // namespace
 
 CellMapTableUtil* CellMapTableUtil::instance() {
@@ -24,7 +116,8 @@ CellMapTableUtil* CellMapTableUtil::instance() {
 bool CellMapTableUtil::readMapFile(const std::string& content, std::vector<MonsterIndex>& monsters,
                                    std::string& error) {
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
+    const std::string xml = dropRepeatedAttributes(content);
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
         error = std::string("not well-formed XML: ") + doc.ErrorStr();
         return false;
     }
@@ -79,7 +172,7 @@ bool CellMapTableUtil::readMapFile(const std::string& content, std::vector<Monst
         MonsterIndex monster;
         monster.x = static_cast<int>((x + tileWidth / 2) / tileWidth);
         monster.y = static_cast<int>((y - tileHeight / 2) / tileHeight);
-        monster.order = static_cast<int>(static_cast<long long>(monster.x) * width + monster.y);
+        monster.order = static_cast<long long>(monster.x) * width + monster.y;
         monster.id = static_cast<int>(id);
         monsters.push_back(monster);
     }

@@ -12,7 +12,8 @@
 struct MonsterIndex {
     int x = 0;
     int y = 0;
-    int order = 0;
+    // x * width + y, kept whole: a wide map with far cells goes beyond 32 bits.
+    long long order = 0;
     int id = 0;
 };
 

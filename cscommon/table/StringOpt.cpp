@@ -1,7 +1,7 @@
 #include "cscommon/table/StringOpt.h"
 
+#include <array>
 #include <climits>
-#include <cstring>
 
 namespace {
 bool isStreamSpace(char c) {
@@ -9,7 +9,7 @@ bool isStreamSpace(char c) {
 }
 }  // namespace
 
-int convertIntCell(const std::string& cell, bool* clamped) {
+int convertIntCell(std::string_view cell, IntCellFault* fault) {
     size_t i = 0;
     const size_t n = cell.size();
     while (i < n && isStreamSpace(cell[i])) ++i;
@@ -18,6 +18,7 @@ int convertIntCell(const std::string& cell, bool* clamped) {
         negative = cell[i] == '-';
         ++i;
     }
+    const size_t digits = i;
     long long value = 0;
     bool over = false;
     for (; i < n && cell[i] >= '0' && cell[i] <= '9'; ++i) {
@@ -26,15 +27,19 @@ int convertIntCell(const std::string& cell, bool* clamped) {
             if (value > static_cast<long long>(INT_MAX) + 1) over = true;
         }
     }
+    if (i == digits) {
+        if (fault) *fault = IntCellFault::NotANumber;
+        return 0;
+    }
     if (negative) value = -value;
     if (over || value > INT_MAX || value < INT_MIN) {
-        if (clamped) *clamped = true;
+        if (fault) *fault = IntCellFault::Clamped;
         return negative ? INT_MIN : INT_MAX;
     }
     return static_cast<int>(value);
 }
 
-std::string convertStringCell(const std::string& cell) {
+std::string_view firstWord(std::string_view cell) {
     size_t begin = 0;
     const size_t n = cell.size();
     while (begin < n && isStreamSpace(cell[begin])) ++begin;
@@ -44,11 +49,13 @@ std::string convertStringCell(const std::string& cell) {
 }
 
 std::vector<std::string> splitByDelims(const std::string& text, const std::string& delims) {
+    std::array<bool, 256> isDelim{};
+    for (unsigned char c : delims) isDelim[c] = true;
     std::vector<std::string> pieces;
     size_t start = 0;
     const size_t n = text.size();
     for (size_t i = 0; i <= n; ++i) {
-        if (i == n || delims.find(text[i]) != std::string::npos) {
+        if (i == n || isDelim[static_cast<unsigned char>(text[i])]) {
             if (i > start) pieces.emplace_back(text, start, i - start);
             start = i + 1;
         }

@@ -5,6 +5,7 @@
 // and gives the column list that binds file columns to record fields.
 #include <map>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -36,14 +37,14 @@ public:
 
     bool loadDataCsv(std::string content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
-        TableRows rows;
-        return parseCsvRows(m_layout, content, rows) && store(rows);
+        RowSink sink(*this);
+        return parseCsvInto(m_layout, content, sink) && sink.commit();
     }
 
     bool loadData(std::string content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
-        TableRows rows;
-        return parseBinRows(m_layout, content, rows) && store(rows);
+        RowSink sink(*this);
+        return parseBinInto(m_layout, content, sink) && sink.commit();
     }
 
     const TableLayout& layout() const { return m_layout; }
@@ -106,39 +107,59 @@ protected:
     bool isHasElement(const Key& key) const { return m_mapElements.find(key) != m_mapElements.end(); }
 
 private:
-    // Rows go into a local map that replaces the table's only when every row was good,
-    // so a failed load leaves the table empty.
-    bool store(const TableRows& rows) {
-        std::map<Key, Element> loaded;
-        for (size_t r = 0; r < rows.rowCount(); ++r) {
-            Element element;
-            for (size_t c = 0; c < m_columns.size(); ++c) {
-                const TableCell& cell = rows.at(r, c);
-                if (m_columns[c].intField)
-                    element.*m_columns[c].intField = cell.i;
-                else
-                    element.*m_columns[c].strField = cell.s;
-            }
-            element.setIsValidate(true);
-            Key key = keyOf(element);
-            auto it = loaded.find(key);
-            if (it != loaded.end()) {
-                logTableLine("table: " + m_layout.fileBase + ": duplicate key " + keyText(key) + ", later row kept");
-                it->second = std::move(element);
-            } else {
-                loaded.emplace(std::move(key), std::move(element));
-            }
+    // Cells are written straight into the record in its map node: the key cell comes first,
+    // then the node is placed and the other cells fill it. Rows go into a local map that
+    // replaces the table's only when every row was good, so a failed load leaves the table
+    // empty. Files are mostly sorted by key, so a row usually goes in at the end.
+    class RowSink {
+    public:
+        explicit RowSink(TableBase& table) : m_table(table) {}
+        void beginRow() { m_row = nullptr; }
+        int& intCell(size_t column) {
+            if constexpr (std::is_same_v<Key, int>)
+                if (column == 0) return m_key;
+            return place()->*m_table.m_columns[column].intField;
         }
-        m_mapElements = std::move(loaded);
-        return true;
-    }
+        std::string& stringCell(size_t column) {
+            if constexpr (!std::is_same_v<Key, int>)
+                if (column == 0) return m_key;
+            return place()->*m_table.m_columns[column].strField;
+        }
+        void endRow() { place()->setIsValidate(true); }
+        bool commit() {
+            m_table.m_mapElements = std::move(m_loaded);
+            return true;
+        }
 
-    Key keyOf(const Element& element) const {
-        if constexpr (std::is_same_v<Key, int>)
-            return element.*m_columns[0].intField;
-        else
-            return element.*m_columns[0].strField;
-    }
+    private:
+        Element* place() {
+            if (m_row) return m_row;
+            if (m_loaded.empty() || m_loaded.rbegin()->first < m_key) {
+                m_row = &m_loaded
+                             .emplace_hint(m_loaded.end(), std::piecewise_construct, std::forward_as_tuple(m_key),
+                                           std::forward_as_tuple())
+                             ->second;
+            } else {
+                auto [it, inserted] = m_loaded.try_emplace(m_key);
+                if (!inserted) {
+                    logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(m_key) +
+                                 ", later row kept");
+                    it->second = Element();
+                }
+                m_row = &it->second;
+            }
+            if constexpr (std::is_same_v<Key, int>)
+                m_row->*m_table.m_columns[0].intField = m_key;
+            else
+                m_row->*m_table.m_columns[0].strField = m_key;
+            return m_row;
+        }
+
+        TableBase& m_table;
+        Key m_key{};
+        Element* m_row = nullptr;
+        std::map<Key, Element> m_loaded;
+    };
 
     static std::string keyText(const Key& key) {
         if constexpr (std::is_same_v<Key, int>)

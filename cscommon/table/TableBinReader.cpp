@@ -1,10 +1,13 @@
 #include "cscommon/table/TableBinReader.h"
 
-const uint8_t* decodeZigZagVarint(const uint8_t* pos, const uint8_t* end, int* value) {
+const uint8_t* decodeZigZagVarint(const uint8_t* pos, const uint8_t* end, int* value, BinReadFault* fault) {
     if (pos == nullptr) return nullptr;
     uint32_t v = 0;
     for (int i = 0; i < 10; ++i) {
-        if (pos >= end) return nullptr;
+        if (pos >= end) {
+            if (fault) *fault = BinReadFault::Truncated;
+            return nullptr;
+        }
         const uint8_t byte = *pos++;
         if (i < 4) {
             v |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
@@ -16,14 +19,28 @@ const uint8_t* decodeZigZagVarint(const uint8_t* pos, const uint8_t* end, int* v
             return pos;
         }
     }
+    if (fault) *fault = BinReadFault::Overlong;
     return nullptr;
 }
 
-const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end) {
+const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end, BinReadFault* fault) {
     int length = 0;
-    pos = decodeZigZagVarint(pos, end, &length);
-    if (pos == nullptr || length < 0 || static_cast<size_t>(end - pos) < static_cast<size_t>(length))
+    pos = readBinInt(&length, pos, end, fault);
+    if (pos == nullptr) return nullptr;
+    if (length < 0 || static_cast<size_t>(end - pos) < static_cast<size_t>(length)) {
+        if (fault) *fault = BinReadFault::BadLength;
         return nullptr;
+    }
     value->assign(reinterpret_cast<const char*>(pos), static_cast<size_t>(length));
     return pos + length;
+}
+
+const char* binReadFaultText(BinReadFault fault) {
+    switch (fault) {
+        case BinReadFault::Truncated: return "truncated";
+        case BinReadFault::Overlong: return "overlong varint (more than ten bytes)";
+        case BinReadFault::BadLength: return "string length negative or beyond the content";
+        case BinReadFault::None: break;
+    }
+    return "malformed";
 }

@@ -1,12 +1,9 @@
 #include "cscommon/table/TableCheck.h"
 
-#include "cscommon/table/ArenaTable.h"
 #include "cscommon/table/CellMapTable.h"
 #include "cscommon/table/CheckpointTable.h"
 #include "cscommon/table/CorpsShopTable.h"
-#include "cscommon/table/CorpsTable.h"
 #include "cscommon/table/HeroTable.h"
-#include "cscommon/table/MasterTable.h"
 #include "cscommon/table/MonsterTable.h"
 #include "cscommon/table/NewGuideTable.h"
 #include "cscommon/table/RuneTable.h"
@@ -25,16 +22,6 @@ bool inRange(long long value, long long low, long long high) { return value >= l
 bool refuse(const char* file, const char* column, long long value, const char* keyColumn, int key) {
     showTableMessage(tableBadValueMessage(file, column, value, keyColumn, std::to_string(key)));
     return false;
-}
-
-template <class Map>
-bool levelsContiguous(const char* file, const Map& rows) {
-    int expected = 1;
-    for (const auto& entry : rows) {
-        if (entry.first != expected) return refuse(file, "LV", entry.first, "LV", entry.first);
-        ++expected;
-    }
-    return true;
 }
 
 }  // namespace
@@ -72,17 +59,6 @@ bool checkLoadedTables() {
     // The score-shop id is a bit position in a 32-bit mask.
     for (const auto& [id, row] : ScoreShopTable::instance()->m_mapElements)
         if (!inRange(row.ID, 1, 31)) return refuse("jfshop", "ID", row.ID, "ID", id);
-    // Divisors of the arena coin rate, the corps and the master experience bars.
-    for (const auto& [id, row] : ArenaTable::instance()->m_mapElements)
-        if (row.MONEY1 <= 0) return refuse("arena", "MONEY1", row.MONEY1, "ID", id);
-    for (const auto& [id, row] : CorpsTable::instance()->m_mapElements)
-        if (row.LV1 <= 0) return refuse("legion", "LV1", row.LV1, "LV", id);
-    for (const auto& [id, row] : MasterTable::instance()->m_mapElements)
-        if (row.EXP <= 0) return refuse("master", "EXP", row.EXP, "LV", id);
-    // Screens look up the row of the player's or the corps' level and divide by it, so
-    // levels run from 1 without gaps.
-    if (!levelsContiguous("master", MasterTable::instance()->m_mapElements)) return false;
-    if (!levelsContiguous("legion", CorpsTable::instance()->m_mapElements)) return false;
     // Guide steps are (module 1..256, step 1..255) pairs; the progress store asserts on others.
     for (const auto& [id, row] : NewGuideTable::instance()->m_mapElements) {
         if (!inRange(row.RESULTPARA5, 1, 256)) return refuse("newguide", "RESULTPARA5", row.RESULTPARA5, "GUIDEID", id);

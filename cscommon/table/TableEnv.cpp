@@ -2,8 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -16,10 +15,7 @@ std::string resolve(const std::string& path) {
 TableEnv makeDefaultEnv() {
     TableEnv env;
     env.readFile = [](const std::string& path, std::string& content) {
-        std::ifstream in(resolve(path), std::ios::binary);
-        if (!in) return false;
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        return readFileBytes(resolve(path), content);
     };
     env.fileExists = [](const std::string& path) {
         std::error_code ec;
@@ -33,6 +29,23 @@ TableEnv makeDefaultEnv() {
 }
 
 }  // namespace
+
+bool readFileBytes(const std::string& path, std::string& content) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    content.clear();
+    // One read of the size the file has, then whatever may have been appended meanwhile.
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) content.resize(static_cast<size_t>(size));
+        std::rewind(file.get());
+    }
+    size_t got = std::fread(content.data(), 1, content.size(), file.get());
+    content.resize(got);
+    char chunk[4096];
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) content.append(chunk, got);
+    return std::ferror(file.get()) == 0;
+}
 
 TableEnv& tableEnv() {
     static TableEnv env = makeDefaultEnv();

@@ -23,6 +23,9 @@ TableEnv& tableEnv();
 // Restores the defaults (tests call this between cases).
 void resetTableEnv();
 
+// Reads a whole file (NUL bytes included) in one go; false when it cannot be read.
+bool readFileBytes(const std::string& path, std::string& content);
+
 // Shows a table-loading message (title "message") and always writes it to the log as
 // well, so the reason survives a start-up that stops before the alert is drawn.
 void showTableMessage(const std::string& text);

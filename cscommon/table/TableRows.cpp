@@ -1,7 +1,8 @@
 #include "cscommon/table/TableRows.h"
 
+#include <cstring>
+
 #include "cscommon/table/StringOpt.h"
-#include "cscommon/table/TableBinReader.h"
 #include "cscommon/table/TableEnv.h"
 
 std::string tableColumnCountMessage(const std::string& fileBase) {
@@ -14,10 +15,7 @@ std::string tableColumnNameMessage(const std::string& fileBase, const std::strin
 
 std::string tableNotFoundMessage(const std::string& fileBase) { return fileBase + ".bin 未找到"; }
 
-namespace {
-
-// Count first, then names in order; only the first mismatch is reported.
-bool checkHeader(const TableLayout& layout, const std::vector<std::string>& names) {
+bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_view>& names) {
     if (names.size() != layout.columns.size()) {
         showTableMessage(tableColumnCountMessage(layout.fileBase));
         return false;
@@ -31,114 +29,147 @@ bool checkHeader(const TableLayout& layout, const std::vector<std::string>& name
     return true;
 }
 
-bool hasInteriorBlank(const std::string& cell) {
+bool CsvLineReader::next(std::string_view& line, size_t& number, std::vector<std::string_view>* cells) {
+    const size_t n = m_text.size();
+    while (m_pos < n) {
+        const char c = m_text[m_pos];
+        if (c == '\n') {
+            ++m_line;
+            ++m_pos;
+        } else if (c == '\r') {
+            ++m_line;
+            ++m_pos;
+            if (m_pos < n && m_text[m_pos] == '\n') ++m_pos;
+        } else {
+            break;
+        }
+    }
+    if (m_pos >= n) return false;
+    // One pass finds the end of the line and, when asked, its cells.
+    const char* const begin = m_text.data() + m_pos;
+    const char* const stop = m_text.data() + n;
+    const char* start = begin;
+    const char* p = begin;
+    if (cells) cells->clear();
+    for (; p < stop; ++p) {
+        const char c = *p;
+        if (c == ',') {
+            if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
+            start = p + 1;
+        } else if (c == '\n' || c == '\r') {
+            break;
+        }
+    }
+    if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
+    line = std::string_view(begin, static_cast<size_t>(p - begin));
+    number = m_line;
+    m_pos += line.size();
+    return true;
+}
+
+namespace {
+
+void warnCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
+              const char* what) {
+    logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line) + " (key " + std::string(cells[0]) +
+                 ") column " + layout.columns[column].name + ": " + what);
+}
+
+bool hasInteriorBlank(std::string_view cell) {
     static const char kBlanks[] = " \t\r\n\v\f";
     const size_t first = cell.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return false;
+    if (first == std::string_view::npos) return false;
     const size_t last = cell.find_last_not_of(kBlanks);
     return cell.find_first_of(kBlanks, first) < last;
 }
 
-bool malformedBin(const TableLayout& layout, const char* what, size_t offset) {
-    logTableLine("table: " + layout.fileBase + ".bin: " + what + " at byte " + std::to_string(offset));
-    showTableMessage(layout.fileBase + ".bin格式错误");
+}  // namespace
+
+int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells) {
+    IntCellFault fault = IntCellFault::None;
+    const int value = convertIntCell(cells[column], &fault);
+    // The cell is still read the usual way; the data author gets a log line.
+    if (fault == IntCellFault::NotANumber)
+        warnCell(layout, line, column, cells, "not a number, read as 0");
+    else if (fault == IntCellFault::Clamped)
+        warnCell(layout, line, column, cells, "value out of range, clamped");
+    return value;
+}
+
+void readCsvTextCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
+                     std::string& out) {
+    const std::string_view cell = cells[column];
+    const std::string& prefix = layout.columns[column].prefix;
+    if (prefix.empty())
+        out.assign(firstWord(cell));
+    else
+        out = convertStringCell(prefix + std::string(cell));
+    // The CSV form cannot carry texts with blanks.
+    if (hasInteriorBlank(cell)) warnCell(layout, line, column, cells, "text cut at its first blank");
+}
+
+bool csvCellCountFault(const TableLayout& layout, size_t line, const std::vector<std::string_view>& cells) {
+    logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line) + " (key " +
+                 (cells.empty() ? std::string("?") : std::string(cells[0])) + ") has " + std::to_string(cells.size()) +
+                 " cells, expected " + std::to_string(layout.columns.size()));
+    showTableMessage(layout.fileBase + ".csv第" + std::to_string(line) + "行列数量与table.txt不匹配!");
     return false;
 }
 
-}  // namespace
+BinTableReader::BinTableReader(const TableLayout& layout, std::string_view content)
+    : m_layout(layout),
+      m_begin(reinterpret_cast<const uint8_t*>(content.data())),
+      m_pos(m_begin),
+      m_end(m_begin + content.size()) {}
 
-bool parseCsvRows(const TableLayout& layout, const std::string& content, TableRows& out) {
-    const size_t n = layout.columns.size();
-    out.columnCount = n;
-    out.cells.clear();
-    const std::vector<std::string> lines = splitByDelims(content, "\r\n");
-    std::vector<std::string> header;
-    if (!lines.empty()) header = splitByDelims(lines[0], ",");
-    if (!checkHeader(layout, header)) return false;
+bool BinTableReader::fault(const std::string& what, const uint8_t* at) {
+    logTableLine("table: " + m_layout.fileBase + ".bin: " + what + " at byte " + std::to_string(at - m_begin));
+    showTableMessage(m_layout.fileBase + ".bin格式错误");
+    return false;
+}
 
-    // Lines 2 and 3 carry types and notes for people; data starts on the fourth.
-    for (size_t line = 3; line < lines.size(); ++line) {
-        const std::vector<std::string> cells = splitByDelims(lines[line], ",");
-        if (cells.size() != n) {
-            logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line + 1) + " (key " +
-                         (cells.empty() ? std::string("?") : cells[0]) + ") has " +
-                         std::to_string(cells.size()) + " cells, expected " + std::to_string(n));
-            showTableMessage(layout.fileBase + ".csv第" + std::to_string(line + 1) + "行列数量与table.txt不匹配!");
-            return false;
-        }
-        for (size_t c = 0; c < n; ++c) {
-            const TableColumnSpec& column = layout.columns[c];
-            TableCell cell;
-            // The CSV form cannot carry texts with blanks or exact numbers beyond 32 bits; the
-            // cell is still read the usual way, and the data author gets a log line.
-            auto warn = [&](const char* what) {
-                logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line + 1) + " column " +
-                             column.name + ": " + what);
-            };
-            if (column.isString) {
-                cell.s = convertStringCell(column.prefix.empty() ? cells[c] : column.prefix + cells[c]);
-                if (hasInteriorBlank(cells[c])) warn("text cut at its first blank");
-            } else {
-                bool clamped = false;
-                cell.i = convertIntCell(cells[c], &clamped);
-                if (clamped) warn("value out of range, clamped");
-            }
-            out.cells.push_back(std::move(cell));
-        }
-    }
+bool BinTableReader::cellFault(int row, size_t column) {
+    return fault(std::string(binReadFaultText(m_fault)) + " cell in row " + std::to_string(row + 1) + " column " +
+                     m_layout.columns[column].name,
+                 m_pos);
+}
+
+bool BinTableReader::readString(std::string& out, int row, size_t column) {
+    const uint8_t* next = readBinString(&out, m_pos, m_end, &m_fault);
+    if (next == nullptr) return cellFault(row, column);
+    m_pos = next;
+    const std::string& prefix = m_layout.columns[column].prefix;
+    if (!prefix.empty()) out.insert(0, prefix);
     return true;
 }
 
-bool parseBinRows(const TableLayout& layout, const std::string& content, TableRows& out) {
-    const size_t n = layout.columns.size();
-    out.columnCount = n;
-    out.cells.clear();
-    const uint8_t* const begin = reinterpret_cast<const uint8_t*>(content.data());
-    const uint8_t* const end = begin + content.size();
-    const uint8_t* p = begin;
-    auto offset = [&]() { return static_cast<size_t>((p ? p : end) - begin); };
-
+bool BinTableReader::readHeader() {
     int columns = 0;
-    int rows = 0;
-    p = readBinInt(&columns, p, end);
-    p = readBinInt(&rows, p, end);
-    if (p == nullptr) return malformedBin(layout, "truncated counts", content.size());
+    const uint8_t* at = m_pos;
+    if ((m_pos = readBinInt(&columns, at, m_end, &m_fault)) == nullptr)
+        return fault(std::string(binReadFaultText(m_fault)) + " column count", at);
+    at = m_pos;
+    if ((m_pos = readBinInt(&m_rows, at, m_end, &m_fault)) == nullptr)
+        return fault(std::string(binReadFaultText(m_fault)) + " row count", at);
     // A descriptor takes at least two bytes and a cell at least one, so counts beyond the
     // bytes present are refused before anything is allocated for them.
-    if (columns < 0 || rows < 0) return malformedBin(layout, "negative count", offset());
-    if (static_cast<size_t>(columns) > static_cast<size_t>(end - p) / 2)
-        return malformedBin(layout, "column count beyond content", offset());
+    if (columns < 0 || m_rows < 0) return fault("negative count", m_begin);
+    if (static_cast<size_t>(columns) > static_cast<size_t>(m_end - m_pos) / 2)
+        return fault("column count " + std::to_string(columns) + " beyond the content", m_begin);
 
     std::vector<std::string> names(static_cast<size_t>(columns));
-    for (auto& name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
         int typeCode = 0;
-        p = readBinString(&name, p, end);
-        p = readBinInt(&typeCode, p, end);
-        if (p == nullptr) return malformedBin(layout, "truncated column descriptor", content.size());
+        at = m_pos;
+        m_pos = readBinString(&names[i], m_pos, m_end, &m_fault);
+        m_pos = readBinInt(&typeCode, m_pos, m_end, &m_fault);
+        if (m_pos == nullptr)
+            return fault(std::string(binReadFaultText(m_fault)) + " column descriptor " + std::to_string(i + 1), at);
     }
-    if (!checkHeader(layout, names)) return false;
-    if (n == 0 || static_cast<size_t>(rows) > static_cast<size_t>(end - p) / n)
-        return malformedBin(layout, "row count beyond content", offset());
-
-    out.cells.resize(static_cast<size_t>(rows) * n);
-    size_t k = 0;
-    for (int r = 0; r < rows; ++r) {
-        for (size_t c = 0; c < n; ++c, ++k) {
-            const TableColumnSpec& column = layout.columns[c];
-            TableCell& cell = out.cells[k];
-            const uint8_t* at = p;
-            if (column.isString) {
-                p = readBinString(&cell.s, p, end);
-                if (p && !column.prefix.empty()) cell.s.insert(0, column.prefix);
-            } else {
-                p = readBinInt(&cell.i, p, end);
-            }
-            if (p == nullptr) {
-                p = at;
-                return malformedBin(layout, ("bad cell in row " + std::to_string(r + 1) + " column " + column.name).c_str(),
-                                    offset());
-            }
-        }
-    }
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    if (!checkTableHeader(m_layout, views)) return false;
+    const size_t n = m_layout.columns.size();
+    if (n == 0 || static_cast<size_t>(m_rows) > static_cast<size_t>(m_end - m_pos) / n)
+        return fault("row count " + std::to_string(m_rows) + " beyond the content", m_pos);
     return true;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The generic row reader behind every table's two loaders. It checks a file's header
-// against the table's column list and turns the body into typed cells; the table
-// template then copies the cells into records. Kept free of templates so that the
-// fuzzers and the encoder tool can drive it directly.
+// against the table's column list and hands each cell of the body to a sink, which writes
+// it straight into the record being built; the table template supplies that sink. The
+// per-cell work (conversion, bounds, log lines) lives in plain functions.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cscommon/table/TableBinReader.h"
 
 struct TableColumnSpec {
     std::string name;
@@ -18,23 +22,106 @@ struct TableLayout {
     std::vector<TableColumnSpec> columns;
 };
 
-struct TableCell {
-    int i = 0;
-    std::string s;
-};
-
-struct TableRows {
-    size_t columnCount = 0;
-    std::vector<TableCell> cells;  // row-major
-    size_t rowCount() const { return columnCount ? cells.size() / columnCount : 0; }
-    const TableCell& at(size_t row, size_t column) const { return cells[row * columnCount + column]; }
-};
-
 // Message texts shown by the loaders (UTF-8).
 std::string tableColumnCountMessage(const std::string& fileBase);
 std::string tableColumnNameMessage(const std::string& fileBase, const std::string& column);
 std::string tableNotFoundMessage(const std::string& fileBase);
 
-// Both return false after showing the message of the first fault; `out` is then unusable.
-bool parseCsvRows(const TableLayout& layout, const std::string& content, TableRows& out);
-bool parseBinRows(const TableLayout& layout, const std::string& content, TableRows& out);
+// Count first, then names in order; only the first mismatch is reported (message box).
+bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_view>& names);
+
+// Non-empty lines of a CSV text with their physical line numbers (counted from 1; a CR LF
+// pair ends one line, a lone CR or LF ends one line each).
+class CsvLineReader {
+public:
+    explicit CsvLineReader(std::string_view content) : m_text(content) {}
+    // The next line; its cells too (cut at ",", empty pieces dropped) when `cells` is given.
+    bool next(std::string_view& line, size_t& number, std::vector<std::string_view>* cells = nullptr);
+
+private:
+    std::string_view m_text;
+    size_t m_pos = 0;
+    size_t m_line = 1;
+};
+
+// Cell conversions with the loader's log lines (file, line, column and the row's key).
+int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells);
+void readCsvTextCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
+                     std::string& out);
+// Reports a data line whose cell count differs from the column count; returns false.
+bool csvCellCountFault(const TableLayout& layout, size_t line, const std::vector<std::string_view>& cells);
+
+// Sequential reader of a .bin file: header first, then the cells in order. Every fault is
+// logged with what it is and where, shown as "<name>.bin格式错误", and ends the read.
+class BinTableReader {
+public:
+    BinTableReader(const TableLayout& layout, std::string_view content);
+    // Counts, column descriptors and the header check; the row count is then `rows()`.
+    bool readHeader();
+    int rows() const { return m_rows; }
+
+    bool readInt(int& out, int row, size_t column) {
+        const uint8_t* next = readBinInt(&out, m_pos, m_end, &m_fault);
+        if (next == nullptr) return cellFault(row, column);
+        m_pos = next;
+        return true;
+    }
+    bool readString(std::string& out, int row, size_t column);
+
+private:
+    bool cellFault(int row, size_t column);
+    bool fault(const std::string& what, const uint8_t* at);
+
+    const TableLayout& m_layout;
+    const uint8_t* m_begin;
+    const uint8_t* m_pos;
+    const uint8_t* m_end;
+    int m_rows = 0;
+    BinReadFault m_fault = BinReadFault::None;
+};
+
+// Sink: beginRow(); int& intCell(column); std::string& stringCell(column); endRow().
+// Both return false after showing the message of the first fault.
+template <class Sink>
+bool parseCsvInto(const TableLayout& layout, std::string_view content, Sink& sink) {
+    const size_t n = layout.columns.size();
+    CsvLineReader reader(content);
+    std::string_view line;
+    size_t number = 0;
+    std::vector<std::string_view> cells;
+    cells.reserve(n + 1);
+    reader.next(line, number, &cells);
+    if (!checkTableHeader(layout, cells)) return false;
+    // Lines 2 and 3 carry types and notes for people; data starts on the fourth.
+    for (int skipped = 0; skipped < 2 && reader.next(line, number); ++skipped) {
+    }
+    while (reader.next(line, number, &cells)) {
+        if (cells.size() != n) return csvCellCountFault(layout, number, cells);
+        sink.beginRow();
+        for (size_t c = 0; c < n; ++c) {
+            if (layout.columns[c].isString)
+                readCsvTextCell(layout, number, c, cells, sink.stringCell(c));
+            else
+                sink.intCell(c) = readCsvIntCell(layout, number, c, cells);
+        }
+        sink.endRow();
+    }
+    return true;
+}
+
+template <class Sink>
+bool parseBinInto(const TableLayout& layout, std::string_view content, Sink& sink) {
+    BinTableReader reader(layout, content);
+    if (!reader.readHeader()) return false;
+    const size_t n = layout.columns.size();
+    for (int r = 0; r < reader.rows(); ++r) {
+        sink.beginRow();
+        for (size_t c = 0; c < n; ++c) {
+            const bool ok = layout.columns[c].isString ? reader.readString(sink.stringCell(c), r, c)
+                                                       : reader.readInt(sink.intCell(c), r, c);
+            if (!ok) return false;
+        }
+        sink.endRow();
+    }
+    return true;
+}

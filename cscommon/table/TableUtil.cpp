@@ -10,8 +10,10 @@
 #include "cscommon/table/MonsterGroupTableUtil.h"
 #include "cscommon/table/OptionalTable.h"
 #include "cscommon/table/PriceTableUtil.h"
+#include "cscommon/table/RandomskillTable.h"
 #include "cscommon/table/RuneTable.h"
 #include "cscommon/table/RuneTableUtil.h"
+#include "cscommon/table/SkillTable.h"
 #include "cscommon/table/SkillTableUtil.h"
 #include "cscommon/table/TableCheck.h"
 #include "cscommon/table/UITextTableUtil.h"
@@ -27,6 +29,20 @@ bool TableUtil::initialize() {
     // Bad cells that would otherwise crash a battle or a screen much later are refused
     // here, with file, column and key, before any index relies on them.
     if (!checkLoadedTables()) return false;
+
+    for (const SkillElement& skill : SkillTable::instance()->getAllSkillElement())
+        m_mapSkillLevels[skill.CLASS][skill.LV] = skill.ID;
+
+    for (const RandomskillElement& row : RandomskillTable::instance()->getAllRandomskillElement()) {
+        std::vector<SkillElementCache>& list = m_mapRandomSkills[row.HEROID];
+        for (int skillId : {row.RANDOMSKILL1, row.RANDOMSKILL2, row.RANDOMSKILL3, row.RANDOMSKILL4, row.RANDOMSKILL5,
+                            row.RANDOMSKILL6, row.RANDOMSKILL7, row.RANDOMSKILL8, row.RANDOMSKILL9, row.RANDOMSKILL10,
+                            row.RANDOMSKILL11, row.RANDOMSKILL12, row.RANDOMSKILL13, row.RANDOMSKILL14,
+                            row.RANDOMSKILL15}) {
+            const SkillElement skill = SkillTable::instance()->getSkillElement(skillId);
+            list.push_back({skillId, skill.isValidate() ? skill.EXCLUSION : 0});
+        }
+    }
 
     for (const RuneElement& rune : RuneTable::instance()->getAllRuneElement())
         m_mapRuneLevels[rune.CLASS][rune.Level] = rune.ID;
@@ -105,6 +121,8 @@ int TableUtil::getVipValue(int kind, int vipLevel) const {
 
 void TableUtil::resetForTests() {
     TableUtil* util = instance();
+    util->m_mapSkillLevels.clear();
+    util->m_mapRandomSkills.clear();
     util->m_mapRuneLevels.clear();
     util->m_mapChapterCheckpoints.clear();
     util->m_nMaxMasterLevel = 1;

@@ -9,6 +9,13 @@
 
 class TableUtil {
 public:
+    // One place of a hero's random-skill list with the EXCLUSION of the skill it names
+    // (0 when the skill table lacks it).
+    struct SkillElementCache {
+        int skillId = -1;
+        int exclusion = 0;
+    };
+
     static TableUtil* instance();
 
     // Checks the loaded data, builds the indices and utilities; false fails loading.
@@ -21,12 +28,19 @@ public:
     int getOptionalValue(int number) const;
     int getVipValue(int kind, int vipLevel) const;
 
+    // Read-only views of the skill index by (CLASS, LV) and of the random-skill cache by
+    // HEROID; nothing in the game reads them yet.
+    const std::map<int, std::map<int, int>>& skillIndex() const { return m_mapSkillLevels; }
+    const std::map<int, std::vector<SkillElementCache>>& randomSkillCache() const { return m_mapRandomSkills; }
+
     // Test tooling: forgets the indices of this and every utility.
     static void resetForTests();
 
 private:
     TableUtil() = default;
 
+    std::map<int, std::map<int, int>> m_mapSkillLevels;
+    std::map<int, std::vector<SkillElementCache>> m_mapRandomSkills;
     std::map<int, std::map<int, int>> m_mapRuneLevels;
     std::map<int, std::vector<CheckpointElement>> m_mapChapterCheckpoints;
     int m_nMaxMasterLevel = 1;

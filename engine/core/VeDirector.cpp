@@ -21,6 +21,7 @@
 #include "engine/render/VeShaderCache.h"
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureCache.h"
+#include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/base/VeAssert.h"
 
 #include <GLES2/gl2.h>
@@ -104,12 +105,7 @@ VeDirector::~VeDirector()
 
 long VeDirector::getClassTypeInfo()
 {
-    static const long id = [] {
-        unsigned int h = 0;
-        for (const char* p = "N2ve10VeDirectorE"; *p; ++p)
-            h = (h * 16777619u) ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*p)));
-        return static_cast<long>(h);
-    }();
+    static const long id = veTypeNameHash("N2ve10VeDirectorE");
     return id;
 }
 
@@ -171,6 +167,7 @@ void VeDirector::setAlphaBlending(bool bOn)
 
 void VeDirector::setDepthTest(bool bOn)
 {
+    m_bDepthTest = bOn;
     if (bOn) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -180,13 +177,28 @@ void VeDirector::setDepthTest(bool bOn)
     }
 }
 
+void VeDirector::addStencilUser()
+{
+    ++m_nStencilUsers;
+}
+
+void VeDirector::removeStencilUser()
+{
+    VE_ASSERT(m_nStencilUsers > 0, "m_nStencilUsers > 0");
+    --m_nStencilUsers;
+}
+
 void VeDirector::drawScene()
 {
     calculateDeltaTime();
 
     if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Clearing depth and stencil costs a full pass over buffers a 2D scene rarely uses.
+    GLbitfield clearMask = GL_COLOR_BUFFER_BIT;
+    if (m_bDepthTest) clearMask |= GL_DEPTH_BUFFER_BIT;
+    if (m_nStencilUsers > 0) clearMask |= GL_STENCIL_BUFFER_BIT;
+    glClear(clearMask);
 
     if (m_pNextScene) setNextScene();
 
@@ -358,6 +370,8 @@ void VeDirector::purgeDirector()
     VE_SAFE_RELEASE_NULL(m_pSPFLabel);
     VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
+    // Sprite frames hold their textures, so they go before the texture cache and the GL view.
+    VeSpriteFrameCache::purge();
     VeLabelBMFont::purgeCachedData();
     VeTextureCache::purge();
     veDrawFree();

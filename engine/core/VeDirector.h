@@ -6,6 +6,7 @@
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeObject.h"
 #include "engine/core/VeTime.h"
+#include "engine/core/VeTypeInfo.h"
 
 #include <functional>
 
@@ -32,12 +33,6 @@ class VeDirectorDelegate {
 public:
     virtual ~VeDirectorDelegate() = default;
     virtual void updateProjection() = 0;
-};
-
-class TypeInfo {
-public:
-    virtual ~TypeInfo() = default;
-    virtual long getClassTypeInfo() = 0;
 };
 
 // Draw calls of the current frame; the renderer adds one per call, the statistics reset it.
@@ -95,6 +90,16 @@ public:
     void setGLDefaultValues();
     void setAlphaBlending(bool bOn);
     void setDepthTest(bool bOn);
+    bool isDepthTest() const { return m_bDepthTest; }
+
+    // Each frame clears only the buffers the scene uses: colour always, depth while the
+    // depth test is on, stencil while at least one stencil user is registered. A node that
+    // draws through the stencil buffer (a clipping node) calls addStencilUser() when it
+    // starts to need a cleared stencil (e.g. on entering the scene) and removeStencilUser()
+    // once when it stops; the count must never go below zero.
+    void addStencilUser();
+    void removeStencilUser();
+    bool isStencilClearNeeded() const { return m_nStencilUsers > 0; }
 
     // Called by the GL view after the design resolution changed.
     void designResolutionChanged(const VeSize& designSize);
@@ -130,6 +135,8 @@ protected:
     VeAccelerometer* m_pAccelerometer = nullptr;
     float m_fDeltaTime = 0.0f;
     bool m_bPurgeDirecotorInNextLoop = false;
+    bool m_bDepthTest = false;
+    int m_nStencilUsers = 0;
     VeEGLViewProtocol* m_pobOpenGLView = nullptr;
     double m_dAnimationInterval = 1.0 / 60;
     double m_dOldAnimationInterval = 1.0 / 60;

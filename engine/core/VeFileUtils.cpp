@@ -45,6 +45,12 @@ void VeFileUtils::purgeFileUtils()
 
 VeFileUtils::VeFileUtils() = default;
 
+long VeFileUtils::getClassTypeInfo()
+{
+    static const long id = veTypeNameHash("N2ve11VeFileUtilsE");
+    return id;
+}
+
 VeFileUtils::~VeFileUtils()
 {
     VE_SAFE_RELEASE(m_pFilenameLookupDict);

@@ -7,6 +7,7 @@
 // platform subclass (VeFileUtilsLinux) supplies the calls that touch the file system.
 
 #include "engine/core/VeObject.h"
+#include "engine/core/VeTypeInfo.h"
 
 #include <string>
 #include <unordered_map>
@@ -17,12 +18,14 @@ namespace ve {
 class VeArray;
 class VeDictionary;
 
-class VeFileUtils {
+class VeFileUtils : public TypeInfo {
 public:
     static VeFileUtils* sharedFileUtils();
     static void purgeFileUtils();
 
-    virtual ~VeFileUtils();
+    long getClassTypeInfo() override;
+
+    ~VeFileUtils() override;
     VeFileUtils(const VeFileUtils&) = delete;
     VeFileUtils& operator=(const VeFileUtils&) = delete;
 

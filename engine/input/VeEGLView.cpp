@@ -1,5 +1,6 @@
 #include "engine/input/VeEGLView.h"
 
+#include "engine/input/VeInputBridge.h"
 #include "engine/render/VeGLExtensions.h"
 #include "platform/gl/GLSurface.h"
 
@@ -9,6 +10,7 @@ VeEGLView::VeEGLView(std::unique_ptr<platform::GLSurface> surface) : m_surface(s
 {
     if (!m_surface) return;
     setFrameSize(static_cast<float>(m_surface->width()), static_cast<float>(m_surface->height()));
+    veConnectKeyboardNotices(*m_surface);
     // The renderer's vertex-array and buffer-mapping entry points come from this surface.
     platform::GLSurface* glSurface = m_surface.get();
     if (glSurface->makeCurrent())

@@ -31,6 +31,19 @@ void deliverBackspace()
     VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
+void deliverKeyboardNotice(platform::KeyboardNotice notice)
+{
+    // A desktop keyboard has no on-screen rectangle and no animation.
+    VeIMEKeyboardNotificationInfo info;
+    VeIMEDispatcher* dispatcher = VeIMEDispatcher::sharedDispatcher();
+    switch (notice) {
+    case platform::KeyboardNotice::WillShow: dispatcher->dispatchKeyboardWillShow(info); break;
+    case platform::KeyboardNotice::DidShow: dispatcher->dispatchKeyboardDidShow(info); break;
+    case platform::KeyboardNotice::WillHide: dispatcher->dispatchKeyboardWillHide(info); break;
+    case platform::KeyboardNotice::DidHide: dispatcher->dispatchKeyboardDidHide(info); break;
+    }
+}
+
 } // namespace
 
 platform::InputCallbacks veEngineInputCallbacks()
@@ -47,6 +60,11 @@ void veConnectWindowInput(platform::SurfaceEvents& events)
     events.touch = [](platform::TouchPhase phase, int id, float x, float y) { deliverTouches(phase, 1, &id, &x, &y); };
     events.insertText = [](const std::string& utf8) { deliverText(utf8.data(), static_cast<int>(utf8.size())); };
     events.deleteBackward = deliverBackspace;
+}
+
+void veConnectKeyboardNotices(platform::GLSurface& surface)
+{
+    surface.setKeyboardListener(deliverKeyboardNotice);
 }
 
 } // namespace ve

@@ -3,6 +3,7 @@
 // keeps the finger slots and feeds the touch dispatcher), text and backspace to the text-input
 // dispatcher.
 
+#include "platform/gl/GLSurface.h"
 #include "platform/input/InputPump.h"
 
 namespace ve {
@@ -10,5 +11,7 @@ namespace ve {
 platform::InputCallbacks veEngineInputCallbacks();
 // The same wiring for the window surface's own event callbacks.
 void veConnectWindowInput(platform::SurfaceEvents& events);
+// The surface's keyboard notices go to the text-input dispatcher's four keyboard dispatches.
+void veConnectKeyboardNotices(platform::GLSurface& surface);
 
 } // namespace ve

@@ -42,6 +42,8 @@ bool VeImage::decode(const unsigned char* data, size_t size)
     platform::Image image;
     platform::DecodeLimits limits;
     limits.maxSide = maxImageSide();
+    m_bSideExceeded = false;
+    limits.sideExceeded = &m_bSideExceeded;
     std::string error;
     if (!platform::decodeImage(data, size, limits, image, error)) {
         std::fprintf(stderr, "image: %s\n", error.c_str());

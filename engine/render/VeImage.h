@@ -57,6 +57,8 @@ public:
 
     // Largest side accepted: the GL maximum texture size once known, else 4096.
     static int maxImageSide();
+    // True after a failed decode that was refused only for a side above maxImageSide().
+    bool isSideExceeded() const { return m_bSideExceeded; }
 
 private:
     bool decode(const unsigned char* data, size_t size);
@@ -67,6 +69,7 @@ private:
     std::vector<unsigned char> m_data;
     bool m_bHasAlpha = false;
     bool m_bPreMulti = false;
+    bool m_bSideExceeded = false;
 };
 
 // Everything the text renderer needs; colours are 0..1.

@@ -182,6 +182,7 @@ void VeSprite::setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode)
         setQuadVerticesFromRect();
     } else {
         m_transformToBatch = VeAffineTransformIdentity;
+        m_pobTextureAtlas = m_pobBatchNode->getTextureAtlas();
     }
 }
 

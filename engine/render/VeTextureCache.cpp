@@ -74,8 +74,14 @@ VeTexture2D* VeTextureCache::addImage(const char* path)
 
     auto* image = new VeImage();
     if (!image->initWithImageFile(fullPath.c_str(), formatForPath(lower))) {
+        // An image too large for GL is never decoded, but callers still get what a
+        // too-large texture gives: an empty one that is not stored.
+        const bool tooLarge = image->isSideExceeded();
         image->release();
-        return nullptr;
+        if (!tooLarge) return nullptr;
+        auto* empty = new VeTexture2D();
+        empty->autorelease();
+        return empty;
     }
     auto* texture = new VeTexture2D();
     if (texture->initWithImage(image)) {

@@ -128,7 +128,6 @@ void VeSpriteBatchNode::appendChild(VeSprite* sprite)
     m_pobDescendants->addObject(sprite);
     const unsigned int index = m_pobDescendants->count() - 1;
     sprite->setAtlasIndex(index);
-    sprite->setTextureAtlas(m_pobTextureAtlas);
     m_pobTextureAtlas->insertQuad(&sprite->getQuad(), index);
 
     VeObject* obj = nullptr;
@@ -264,7 +263,6 @@ void VeSpriteBatchNode::insertQuadFromSprite(VeSprite* sprite, unsigned int inde
     }
     sprite->setBatchNode(this);
     sprite->setAtlasIndex(index);
-    sprite->setTextureAtlas(m_pobTextureAtlas);
     m_pobTextureAtlas->insertQuad(&sprite->getQuad(), index);
     sprite->setDirty(true);
     sprite->updateTransform();

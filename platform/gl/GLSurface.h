@@ -3,6 +3,7 @@
 // that can show (or just hold) a frame. The director presents through it once per frame;
 // nothing above platform/ knows whether it is a window or an off-screen buffer.
 
+#include <functional>
 #include <string>
 
 namespace ve::platform {
@@ -31,6 +32,10 @@ struct SurfaceFormat {
     std::string describe() const;
 };
 
+// What the text-entry keyboard reports around showing and hiding, in this order: WillShow,
+// DidShow when it opens; WillHide, DidHide when it closes.
+enum class KeyboardNotice { WillShow, DidShow, WillHide, DidHide };
+
 class GLSurface {
 public:
     GLSurface() = default;
@@ -49,14 +54,26 @@ public:
     virtual bool isReady() const = 0;
     // Releases context, surface and display early; the destructor does the same. Idempotent.
     virtual void end() = 0;
-    // Shows or hides text entry (the on-screen keyboard on a phone).
+    // Shows or hides text entry (the on-screen keyboard on a phone). A change of state is
+    // reported to the keyboard listener; asking for the current state reports nothing.
     virtual void setIMEKeyboardState(bool open) = 0;
+    // Who hears the keyboard notices (the engine's input bridge); empty for nobody.
+    void setKeyboardListener(std::function<void(KeyboardNotice)> listener) { keyboardListener_ = std::move(listener); }
     virtual bool isIMEKeyboardOpen() const = 0;
     // Entry point of a GL extension function. Check the extension string first: some
     // drivers hand out a stub for any name, so a non-null result proves nothing.
     virtual void* procAddress(const char* name) const = 0;
 
     virtual const SurfaceFormat& format() const = 0;
+
+protected:
+    void notifyKeyboard(KeyboardNotice notice) const
+    {
+        if (keyboardListener_) keyboardListener_(notice);
+    }
+
+private:
+    std::function<void(KeyboardNotice)> keyboardListener_;
 };
 
 }  // namespace ve::platform

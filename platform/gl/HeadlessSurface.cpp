@@ -213,4 +213,12 @@ void* HeadlessSurface::procAddress(const char* name) const
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
+void HeadlessSurface::setIMEKeyboardState(bool open)
+{
+    if (open == imeOpen_) return;
+    notifyKeyboard(open ? KeyboardNotice::WillShow : KeyboardNotice::WillHide);
+    imeOpen_ = open;
+    notifyKeyboard(open ? KeyboardNotice::DidShow : KeyboardNotice::DidHide);
+}
+
 }  // namespace ve::platform

@@ -29,7 +29,8 @@ public:
     int height() const override { return height_; }
     bool isReady() const override;
     void end() override;
-    void setIMEKeyboardState(bool open) override { imeOpen_ = open; }
+    // No keyboard to show: the state and its notices only.
+    void setIMEKeyboardState(bool open) override;
     bool isIMEKeyboardOpen() const override { return imeOpen_; }
     void* procAddress(const char* name) const override;
     const SurfaceFormat& format() const override { return format_; }

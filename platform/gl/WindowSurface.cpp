@@ -157,12 +157,14 @@ void WindowSurface::end()
 
 void WindowSurface::setIMEKeyboardState(bool open)
 {
-    if (!isReady()) return;
+    if (!isReady() || open == imeOpen_) return;
+    notifyKeyboard(open ? KeyboardNotice::WillShow : KeyboardNotice::WillHide);
     imeOpen_ = open;
     if (open)
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+    notifyKeyboard(open ? KeyboardNotice::DidShow : KeyboardNotice::DidHide);
 }
 
 void* WindowSurface::procAddress(const char* name) const { return SDL_GL_GetProcAddress(name); }

@@ -24,6 +24,9 @@ struct DecodeLimits {
     // Largest width or height accepted, normally the GL maximum texture size. Checked against
     // the header before any pixel memory is allocated.
     int maxSide = 4096;
+    // When given, set to true if the image was refused for a side above maxSide (the caller
+    // may treat that differently from a broken file).
+    bool* sideExceeded = nullptr;
 };
 
 // Largest pixel buffer any decode will allocate, whatever maxSide says.

@@ -17,6 +17,7 @@ bool checkDimensions(const char* codec, long width, long height, const DecodeLim
         return false;
     }
     if (width > limits.maxSide || height > limits.maxSide) {
+        if (limits.sideExceeded) *limits.sideExceeded = true;
         std::snprintf(text, sizeof text, "%s: image %ldx%ld exceeds the %d-pixel side limit", codec,
                       width, height, limits.maxSide);
         error = text;

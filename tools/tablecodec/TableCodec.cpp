@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "cscommon/table/StringOpt.h"
+#include "cscommon/table/TableEnv.h"
 #include "cscommon/table/TableRegistry.h"
 
 void appendBinInt(std::string& out, int value) {
@@ -135,12 +136,7 @@ std::string dumpLoadedTables(bool withRows) {
     return out;
 }
 
-bool readWholeFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+bool readWholeFile(const std::string& path, std::string& content) { return readFileBytes(path, content); }
 
 bool writeWholeFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

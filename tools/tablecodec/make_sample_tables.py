@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Writes the sample table set (all 42 tables as CSV), its map files and the effect
 files that loading checks. The data is small but consistent: every id that one table
-names in another exists. Usage: make_sample_tables.py [assets dir]"""
+names in another exists. Usage: make_sample_tables.py [assets dir]
+
+make_sample_tables.py --scale N --out DIR writes only the tables, each row repeated N times
+under shifted keys, into DIR/table (load-time measurements; map and effect files stay those of
+the sample assets). Tables whose keys are bit numbers, list positions or a run of levels keep
+their rows."""
 import os
 import struct
 import sys
@@ -619,10 +624,40 @@ def write(path, data):
         f.write(data)
 
 
+UNSCALED = {'jfshop', 'jtshop', 'master', 'legion'}
+
+
+def scaled(name, types, rows, scale):
+    if scale == 1 or name in UNSCALED:
+        return rows
+    out = []
+    for copy in range(scale):
+        for r in rows:
+            key = r[0]
+            if types[0] == 's':
+                key = key if copy == 0 else f'{key}_{copy}'
+            else:
+                key = int(key) + copy * 10000000
+            out.append((key,) + tuple(r[1:]))
+    return out
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
+    args = sys.argv[1:]
+    scale = 1
+    if '--scale' in args:
+        i = args.index('--scale')
+        scale = int(args[i + 1])
+        del args[i:i + 2]
+    tables_only = '--out' in args
+    if tables_only:
+        i = args.index('--out')
+        args[i:i + 1] = []
+    if scale < 1 or len(args) > 1:
+        sys.exit('usage: make_sample_tables.py [assets dir] | --scale N --out DIR')
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
     for name, cols, types in SCHEMA:
-        rows = TABLES[name]()
+        rows = scaled(name, types, [tuple(r) for r in TABLES[name]()], scale)
         lines = [cols, ','.join('string' if t == 's' else 'int' for t in types), f'{name}:sample_data']
         for r in rows:
             cells = [str(c) for c in r]
@@ -630,6 +665,8 @@ def main():
                 assert c and ',' not in c and not any(ch.isspace() for ch in c), (name, c)
             lines.append(','.join(cells))
         write(os.path.join(root, 'table', name + '.csv'), '\n'.join(lines) + '\n')
+    if tables_only:
+        return
     for (mid, _, _, _, path) in MAPS:
         w, h, objects = MAP_OBJECTS[mid]
         write(os.path.join(root, path), tmx(w, h, objects))

@@ -77,12 +77,41 @@ TEST_F(ServantUtilTest, InitialHeroAndMonsterRecords) {
     EXPECT_EQ(monster.getLife(), 400);
     EXPECT_EQ(getInitServant(100002, 0).getSkillId(1), 77) << "RANDOMSKILL1 replaces SKILL";
 
-    ASSERT_TRUE(loadCsv("monster", {rowOf("monster", {{"ID", "500001"}, {"FORMATION1", "0"}, {"FORMATION2", "100001"}})}));
+}
+
+TEST_F(ServantUtilTest, HeroLifeAndAttackAreDrawnBetweenTheirBounds) {
+    ASSERT_TRUE(loadCsv("hero", {rowOf("hero", {{"ID", "900001"}, {"INSLOT1", "1"}, {"INSLOT2", "1"}, {"GEM1", "1"},
+                                                {"HP1", "600"}, {"HP2", "500"}, {"ATK1", "90"}, {"ATK2", "80"}})}));
+    // Draws: slot count, stone, life, attack. Life is HP2 + draw mod (HP1 - HP2).
+    const std::pair<int, int> cases[] = {{0, 500}, {99, 599}, {100, 500}, {250, 550}};
+    for (auto [draw, life] : cases) {
+        script = {0, 0, draw, 3};
+        const PBPlayerServantCoreWraper hero = getInitServant(900001, 0);
+        EXPECT_EQ(hero.getLife(), life) << draw;
+        EXPECT_EQ(hero.getAtk(), 83) << draw;
+    }
+}
+
+TEST_F(ServantUtilTest, MonsterGroupServantsFollowTheFormationColumns) {
+    std::vector<std::string> monsters;
+    for (int k = 1; k <= 10; ++k)
+        monsters.push_back(rowOf("singlemonster", {{"ID", std::to_string(100000 + k)}, {"GEM1", "1"}, {"HP", std::to_string(k)}}));
+    ASSERT_TRUE(loadCsv("singlemonster", monsters));
+    std::map<std::string, std::string> group{{"ID", "500001"}};
+    for (int k = 1; k <= 10; ++k) group["FORMATION" + std::to_string(k)] = std::to_string(100000 + 11 - k);
+    group["FORMATION4"] = "0";
+    group["FORMATION7"] = "424242";
+    ASSERT_TRUE(loadCsv("monster", {rowOf("monster", group)}));
     const auto servants =
         MonsterGroupTableUtil::instance()->getMonsterServants(MonsterGroupTable::instance()->getMonsterGroupElement(500001));
     ASSERT_EQ(servants.size(), 10u);
-    EXPECT_EQ(servants[0].getIdType(), -1);
-    EXPECT_EQ(servants[1].getIdType(), 100001);
+    for (int k = 1; k <= 10; ++k) {
+        const PBPlayerServantCoreWraper& servant = servants[static_cast<size_t>(k - 1)];
+        const bool empty = k == 4 || k == 7;
+        EXPECT_EQ(servant.getIdType(), empty ? -1 : 100000 + 11 - k) << k;
+        EXPECT_EQ(servant.getLife(), empty ? 0 : 11 - k) << k;
+        EXPECT_EQ(servant.getGetTime(), 0) << k;
+    }
 }
 
 TEST_F(ServantUtilTest, LevelExperienceByGrade) {

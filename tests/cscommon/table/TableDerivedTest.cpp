@@ -2,11 +2,14 @@
 #include "cscommon/table/BuffTableUtil.h"
 #include "cscommon/table/CellMapTableUtil.h"
 #include "cscommon/table/CheckpointTableUtil.h"
+#include "cscommon/table/BuffTable.h"
+#include "cscommon/table/FightTable.h"
 #include "cscommon/table/FightTableUtil.h"
 #include "cscommon/table/ItemIdType.h"
 #include "cscommon/table/MonsterGroupTableUtil.h"
 #include "cscommon/table/PriceTableUtil.h"
 #include "cscommon/table/RuneTableUtil.h"
+#include "cscommon/table/SkillTable.h"
 #include "cscommon/table/SkillTableUtil.h"
 #include "cscommon/table/TableLoadUtil.h"
 #include "cscommon/table/TableUtil.h"
@@ -73,6 +76,9 @@ TEST_F(Derived, FormationsTakeTheStarsColumnsInOrder) {
     auto* util = CheckpointTableUtil::instance();
     EXPECT_EQ(util->getMonsterGroup(row, 1), (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110}));
     EXPECT_EQ(util->getMonsterGroup(row, 2), (std::vector<int>{-1, 0, 203, 204, 205, 206, 207, 208, 209, 210}));
+    EXPECT_EQ(util->getMonsterGroup(row, 3), (std::vector<int>{301, 302, 303, 304, 305, 306, 307, 308, 309, 310}));
+    EXPECT_EQ(util->getMonsterGroupGesture(row, 1), (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(util->getMonsterGroupGesture(row, 2), (std::vector<int>{21, 22, 23, 24}));
     EXPECT_EQ(util->getMonsterGroupGesture(row, 3), (std::vector<int>{31, 32, 33, 34}));
     EXPECT_DEATH(util->getMonsterGroup(row, 4), "false");
 
@@ -153,6 +159,25 @@ TEST_F(Derived, FightPowerOfTheWorkedExample) {
     param.m_vecServants[3] = servantOf(900001, 500, 100, 1, 10);
     param.m_vecServants[5] = servantOf(123, 0, 0);  // in neither table: no colour points
     EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), 1357 + 2 * 50 + 2 * 50);
+
+    // A later captain's bonus of the same kind replaces the earlier one's.
+    BuffTable::instance()->clearForTests();
+    SkillTable::instance()->clearForTests();
+    ASSERT_TRUE(loadCsv("buff", {rowOf("buff", {{"ID", "1"}, {"EFFECT", "15"}, {"MUN", "50"}, {"SPECIAL", "nil"}, {"BLOW", "nil"}}),
+                                 rowOf("buff", {{"ID", "2"}, {"EFFECT", "15"}, {"MUN", "20"}, {"SPECIAL", "nil"}, {"BLOW", "nil"}})}));
+    ASSERT_TRUE(loadCsv("skill", {skillRow(10, 1, -1, 0, 3), skillRow(11, 2, -1, 0, 3)}));
+    param.m_vecServants[5] = servantOf(900001, 0, 0, 1, 11);
+    const int bothServants = 1357 + 2 * 20 + (2 * 20 + 8 + 15 + 24);
+    EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), bothServants);
+
+    // Runes: fight row 2 times each rune's LEVEL; ids without a rune add nothing.
+    ASSERT_TRUE(loadCsv("magic", {rowOf("magic", {{"ID", "101"}, {"LEVEL", "3"}}), rowOf("magic", {{"ID", "102"}, {"LEVEL", "5"}})}));
+    FightTable::instance()->clearForTests();
+    ASSERT_TRUE(loadCsv("fight", {"1,level,1", "11,life,2", "12,atk,3", "13,red,4", "14,blue,5", "15,yellow,6", "3,skill,7",
+                                  "2,rune,8"}));
+    param.m_vecRunes = {101, 555, -1, 102};
+    EXPECT_EQ(FightTableUtil::instance()->calcFightPower(param), bothServants + 8 * (3 + 5));
+    param.m_vecRunes.clear();
 
     param.m_vecServants[5] = PBPlayerServantCoreWraper();
     param.m_vecServants[3] = servantOf(900001, 95, 100);
@@ -244,6 +269,38 @@ TEST_F(Derived, CellMapNumbersMonstersColumnByColumn) {
     EXPECT_EQ(groups[0][1].ID, 3) << "later row wins a shared place";
 }
 
+TEST_F(Derived, MapFilesKeepTheLastOfARepeatedAttributeAndWholeSortKeys) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::vector<std::pair<int, long long>> idAndOrder;  // in numbering order
+    };
+    const Case cases[] = {
+        {"repeated attributes",
+         "<?xml version=\"1.0\"?><!-- x=\"1\" x=\"2\" --><map tilewidth=\"1\" tilewidth=\"107\" tileheight=\"107\">"
+         "<objectgroup name=\"x\" name=\"obj1\" width=\"10\" height=\"8\">"
+         "<object name=\"500001\" x=\"0\" x = '214' y=\"53\"/><object name=\"500002\" y=\"0\" x=\"0\"></object>"
+         "</objectgroup></map>",
+         {{500002, 0}, {500001, 20}}},
+        {"sort key beyond 32 bits",
+         "<map tilewidth=\"107\" tileheight=\"107\"><objectgroup name=\"obj1\" width=\"2000000000\" height=\"8\">"
+         "<object name=\"500001\" x=\"214\" y=\"0\"/><object name=\"500002\" x=\"107\" y=\"374\"/>"
+         "</objectgroup></map>",
+         {{500002, 2000000003LL}, {500001, 4000000000LL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MonsterIndex> monsters;
+        std::string error;
+        ASSERT_TRUE(CellMapTableUtil::readMapFile(c.content, monsters, error)) << error;
+        ASSERT_EQ(monsters.size(), c.idAndOrder.size());
+        for (size_t i = 0; i < monsters.size(); ++i) {
+            EXPECT_EQ(monsters[i].id, c.idAndOrder[i].first) << i;
+            EXPECT_EQ(monsters[i].order, c.idAndOrder[i].second) << i;
+        }
+    }
+}
+
 TEST_F(Derived, BadMapFilesFailLoading) {
     struct Case {
         const char* name;
@@ -295,11 +352,6 @@ TEST_F(Derived, ValuesThatWouldCrashLaterAreRefusedAtLoad) {
         {"hero", {{"ID", "900001"}}, "hero.csv中GEM1的值0无效(ID=900001)"},
         {"hero", {{"ID", "900002"}, {"GEM2", "-3"}, {"GEM1", "5"}}, "hero.csv中GEM2的值-3无效(ID=900002)"},
         {"jfshop", {{"ID", "32"}}, "jfshop.csv中ID的值32无效(ID=32)"},
-        {"arena", {{"ID", "5"}, {"MONEY1", "0"}}, "arena.csv中MONEY1的值0无效(ID=5)"},
-        {"legion", {{"LV", "1"}, {"LV1", "0"}}, "legion.csv中LV1的值0无效(LV=1)"},
-        {"master", {{"LV", "1"}, {"EXP", "-1"}}, "master.csv中EXP的值-1无效(LV=1)"},
-        {"master", {{"LV", "2"}, {"EXP", "5"}}, "master.csv中LV的值2无效(LV=2)"},
-        {"legion", {{"LV", "0"}, {"LV1", "5"}}, "legion.csv中LV的值0无效(LV=0)"},
         {"newguide", {{"GUIDEID", "1"}, {"RESULTPARA5", "257"}, {"RESULTPARA6", "1"}}, "newguide.csv中RESULTPARA5的值257无效(GUIDEID=1)"},
         {"newguide", {{"GUIDEID", "2"}, {"RESULTPARA5", "1"}, {"RESULTPARA6", "0"}}, "newguide.csv中RESULTPARA6的值0无效(GUIDEID=2)"},
         {"newguide", {{"GUIDEID", "3"}, {"RESULTPARA5", "1"}, {"RESULTPARA6", "1"}, {"CONDITIONTYPE", "1"}, {"CONDITIONPARA2", "0"}},
@@ -314,6 +366,63 @@ TEST_F(Derived, ValuesThatWouldCrashLaterAreRefusedAtLoad) {
         EXPECT_FALSE(TableUtil::instance()->initialize());
         EXPECT_EQ(messages, std::vector<std::string>{c.message});
     }
+}
+
+TEST_F(Derived, LevelsAndDivisorsThatTheFormatAllowsLoad) {
+    struct Case {
+        const char* name;
+        const char* table;
+        std::vector<std::map<std::string, std::string>> rows;
+        int maxMasterLevel;
+    };
+    const Case cases[] = {
+        {"master with only level 0", "master", {{{"LV", "0"}, {"EXP", "10"}}}, 1},
+        {"master levels with a gap", "master", {{{"LV", "1"}, {"EXP", "10"}}, {{"LV", "3"}, {"EXP", "10"}}}, 3},
+        {"master experience 0", "master", {{{"LV", "1"}, {"EXP", "0"}}, {{"LV", "2"}, {"EXP", "-4"}}}, 2},
+        {"legion starting at level 2", "legion", {{{"LV", "2"}, {"LV1", "10"}}}, 1},
+        {"legion LV1 0", "legion", {{{"LV", "1"}, {"LV1", "0"}}}, 1},
+        {"arena MONEY1 0", "arena", {{{"ID", "5"}, {"MONEY1", "0"}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableData::resetForTests();
+        messages.clear();
+        std::vector<std::string> rows;
+        for (const auto& cells : c.rows) rows.push_back(rowOf(c.table, cells));
+        ASSERT_TRUE(loadCsv(c.table, rows));
+        EXPECT_TRUE(TableUtil::instance()->initialize());
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(TableUtil::instance()->getMaxMasterLevel(), c.maxMasterLevel);
+    }
+}
+
+TEST_F(Derived, SkillIndexByFamilyAndRandomSkillCache) {
+    auto skill = [](int id, int cls, int lv, int exclusion) {
+        return rowOf("skill", {{"ID", std::to_string(id)}, {"CLASS", std::to_string(cls)}, {"LV", std::to_string(lv)},
+                               {"EXCLUSION", std::to_string(exclusion)}, {"SON", "-1"}});
+    };
+    ASSERT_TRUE(loadCsv("skill", {skill(10, 1, 1, 3), skill(11, 1, 2, 4), skill(13, 2, 1, 5), skill(12, 2, 1, 6)}));
+    std::map<std::string, std::string> heroSkills{{"HEROID", "900001"}};
+    for (int k = 1; k <= 15; ++k) heroSkills["RANDOMSKILL" + std::to_string(k)] = std::to_string(k <= 4 ? 9 + k : 100 + k);
+    ASSERT_TRUE(loadCsv("randomskill", {rowOf("randomskill", heroSkills), rowOf("randomskill", {{"HEROID", "900002"}})}));
+    ASSERT_TRUE(TableUtil::instance()->initialize());
+
+    const auto& index = TableUtil::instance()->skillIndex();
+    const std::map<int, std::map<int, int>> expectedIndex{{1, {{1, 10}, {2, 11}}}, {2, {{1, 13}}}};
+    EXPECT_EQ(index, expectedIndex) << "the higher id keeps a shared (CLASS, LV)";
+
+    const auto& cache = TableUtil::instance()->randomSkillCache();
+    ASSERT_EQ(cache.size(), 2u);
+    const std::vector<TableUtil::SkillElementCache>& first = cache.at(900001);
+    ASSERT_EQ(first.size(), 15u);
+    const std::pair<int, int> expected[] = {{10, 3}, {11, 4}, {12, 6}, {13, 5}, {105, 0}, {115, 0}};
+    const size_t places[] = {0, 1, 2, 3, 4, 14};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(first[places[i]].skillId, expected[i].first) << places[i];
+        EXPECT_EQ(first[places[i]].exclusion, expected[i].second) << places[i];
+    }
+    ASSERT_EQ(cache.at(900002).size(), 15u) << "cells naming no skill still give fifteen entries";
+    EXPECT_EQ(cache.at(900002)[0].skillId, 0);
 }
 
 TEST(ItemIdTypeTest, BlockOfAnId) {

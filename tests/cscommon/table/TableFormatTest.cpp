@@ -190,8 +190,44 @@ TEST_F(CsvFormat, BodyRules) {
     EXPECT_EQ(five.NAME, "fire");
     EXPECT_EQ(five.RESOURCES, "b.png");
     EXPECT_EQ(ItemTable::instance()->getItemElement(-3).NAME, "中文");
-    EXPECT_NE(std::find(logLines.begin(), logLines.end(), "table: item.csv line 5 column NAME: text cut at its first blank"),
+    EXPECT_NE(std::find(logLines.begin(), logLines.end(),
+                        "table: item.csv line 5 (key  5x ) column NAME: text cut at its first blank"),
               logLines.end());
+}
+
+TEST_F(CsvFormat, FaultsNameThePhysicalLineAndTheKey) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool ok;
+        std::vector<std::string> log;  // lines that must be among the log lines
+        const char* message;           // nullptr: none
+    };
+    const std::string header = "NUMBER,DES,VALUE";
+    const Case cases[] = {
+        {"blank lines before a short row", header + "\n\nt\nn\n\n1,a,5\n\n7,b\n", false,
+         {"table: optional.csv line 8 (key 7) has 2 cells, expected 3"}, "optional.csv第8行列数量与table.txt不匹配!"},
+        {"CR LF counts once, lone CR once", header + "\r\nt\r\nn\r\r\n1,a\r\n", false,
+         {"table: optional.csv line 5 (key 1) has 2 cells, expected 3"}, "optional.csv第5行列数量与table.txt不匹配!"},
+        {"clamped number", header + "\nt\nn\n3,x,99999999999\n", true,
+         {"table: optional.csv line 4 (key 3) column VALUE: value out of range, clamped"}, nullptr},
+        {"int cells that hold no number", header + "\nt\nn\n\n7,x,abc\nkey,y,5\n8,z,- 4\n", true,
+         {"table: optional.csv line 5 (key 7) column VALUE: not a number, read as 0",
+          "table: optional.csv line 6 (key key) column NUMBER: not a number, read as 0",
+          "table: optional.csv line 7 (key 8) column VALUE: not a number, read as 0"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionalTable::instance()->clearForTests();
+        messages.clear();
+        logLines.clear();
+        EXPECT_EQ(OptionalTable::instance()->loadDataCsv(c.content), c.ok);
+        for (const std::string& line : c.log)
+            EXPECT_NE(std::find(logLines.begin(), logLines.end(), line), logLines.end()) << line;
+        EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(OptionalTable::instance()->getOptionalElement(0).DES, "y") << "last case: a key that is no number reads as 0";
 }
 
 TEST_F(CsvFormat, ModelTablePrefixesHeadAndSound) {
@@ -275,6 +311,45 @@ TEST_F(BinFormat, EveryTruncationAndHugeCountIsRefused) {
         EXPECT_FALSE(ItemTable::instance()->loadData(hostile)) << columns << "x" << rows;
     }
     EXPECT_EQ(messages.back(), "item.bin格式错误");
+}
+
+TEST_F(BinFormat, FaultsSayWhatAndWhere) {
+    std::string header;  // the three columns of optional and one row
+    appendBinInt(header, 3);
+    appendBinInt(header, 1);
+    for (const char* name : {"NUMBER", "DES", "VALUE"}) {
+        appendBinString(header, name);
+        appendBinInt(header, 0);
+    }
+    const std::string overlong(11, '\xFF');
+    std::string longText;
+    appendBinInt(longText, 40);
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"overlong column count", overlong, "table: optional.bin: overlong varint (more than ten bytes) column count at byte 0"},
+        {"unfinished row count", std::string("\x06\x80", 2), "table: optional.bin: truncated row count at byte 1"},
+        {"overlong cell", header + "\x02" + overlong,
+         "table: optional.bin: overlong varint (more than ten bytes) cell in row 1 column DES at byte " +
+             std::to_string(header.size() + 1)},
+        {"string beyond the content", header + "\x02" + longText + "abc",
+         "table: optional.bin: string length negative or beyond the content cell in row 1 column DES at byte " +
+             std::to_string(header.size() + 1)},
+        {"cell cut short", header + "\x02\x80\x80", "table: optional.bin: truncated cell in row 1 column DES at byte " +
+                                                 std::to_string(header.size() + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionalTable::instance()->clearForTests();
+        logLines.clear();
+        messages.clear();
+        EXPECT_FALSE(OptionalTable::instance()->loadData(c.content));
+        EXPECT_NE(std::find(logLines.begin(), logLines.end(), c.log), logLines.end()) << ::testing::PrintToString(logLines);
+        EXPECT_EQ(messages, std::vector<std::string>{"optional.bin格式错误"});
+    }
 }
 
 using TableShape = TableTest;

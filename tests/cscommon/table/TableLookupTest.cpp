@@ -13,8 +13,11 @@ using TableLookup = TableTest;
 
 TEST_F(TableLookup, VipValuesByKind) {
     ASSERT_TRUE(loadCsv("vip", {"2,100,2,3,4,5,6,7,8,9,10,11,12,13"}));
+    // Each column holds its own kind number (PRICE 100), so a kind read from the wrong
+    // column shows.
     const std::tuple<int, int, int> cases[] = {
-        {1, 2, 100}, {2, 2, 2}, {6, 2, 6}, {13, 2, 13}, {0, 2, -1}, {14, 2, -1}, {1, 3, -1}, {-1, 2, -1},
+        {1, 2, 100}, {2, 2, 2},  {3, 2, 3},  {4, 2, 4},   {5, 2, 5},   {6, 2, 6},   {7, 2, 7},  {8, 2, 8},
+        {9, 2, 9},   {10, 2, 10}, {11, 2, 11}, {12, 2, 12}, {13, 2, 13}, {0, 2, -1}, {14, 2, -1}, {1, 3, -1}, {-1, 2, -1},
     };
     for (auto [kind, level, value] : cases)
         EXPECT_EQ(TableUtil::instance()->getVipValue(kind, level), value) << kind << "@" << level;

@@ -1,4 +1,5 @@
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtils.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/layers/VeScene.h"
@@ -134,7 +135,13 @@ TEST_F(DirectorTest, ConvertToGLFlipsTheYAxis)
 
 TEST_F(DirectorTest, TypeInfoIsTheHashOfTheClassName)
 {
-    unsigned int h = 0;
-    for (const char* p = "N2VE10VEDIRECTORE"; *p; ++p) h = (h * 16777619u) ^ static_cast<unsigned char>(*p);
-    EXPECT_EQ(director->getClassTypeInfo(), static_cast<long>(h));
+    const std::pair<TypeInfo*, const char*> cases[] = {
+        {director, "N2VE10VEDIRECTORE"},
+        {VeFileUtils::sharedFileUtils(), "N2VE11VEFILEUTILSE"},
+    };
+    for (const auto& [object, upperName] : cases) {
+        unsigned int h = 0;
+        for (const char* p = upperName; *p; ++p) h = (h * 16777619u) ^ static_cast<unsigned char>(*p);
+        EXPECT_EQ(object->getClassTypeInfo(), static_cast<long>(h)) << upperName;
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/input/VeInputBridge.h"
 #include "engine/layers/VeLayer.h"
 #include "tests/engine/InputInjection.h"
+#include "tests/support/GLTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ public:
     bool canDetachWithIME() override { return true; }
     void insertText(const char* text, int len) override { g_log.push_back("text " + std::string(text, len)); }
     void deleteBackward() override { g_log.push_back("backspace"); }
+    void keyboardWillShow(VeIMEKeyboardNotificationInfo&) override { g_log.push_back("will show"); }
+    void keyboardDidShow(VeIMEKeyboardNotificationInfo&) override { g_log.push_back("did show"); }
+    void keyboardWillHide(VeIMEKeyboardNotificationInfo&) override { g_log.push_back("will hide"); }
+    void keyboardDidHide(VeIMEKeyboardNotificationInfo&) override { g_log.push_back("did hide"); }
 };
 
 SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0)
@@ -139,6 +144,23 @@ TEST_F(PlatformEventsTest, WindowSurfaceCallbacksReachTheEngine)
     events.insertText("hi");
     events.deleteBackward();
     EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 4,8", "cancelled 0 4,8", "text hi", "backspace"}));
+}
+
+TEST_F(PlatformEventsTest, KeyboardShowAndHideReachEveryDelegate)
+{
+    std::string error;
+    platform::GLSurface* surface = test::sharedSurface(&error);
+    ASSERT_NE(surface, nullptr) << error;
+    veConnectKeyboardNotices(*surface);
+    TextLog older, newer;
+    surface->setIMEKeyboardState(true);
+    surface->setIMEKeyboardState(true); // already open: nothing to report
+    surface->setIMEKeyboardState(false);
+    surface->setKeyboardListener(nullptr);
+    surface->setIMEKeyboardState(true);
+    surface->setIMEKeyboardState(false);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"will show", "will show", "did show", "did show", "will hide", "will hide",
+                                               "did hide", "did hide"}));
 }
 
 } // namespace

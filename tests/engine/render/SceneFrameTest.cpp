@@ -5,6 +5,8 @@
 #include "engine/core/VeScheduler.h"
 #include "engine/core/VeAutoreleasePool.h"
 
+#include <GLES2/gl2.h>
+
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -173,6 +175,46 @@ TEST_F(SceneFrameTest, FrameLoopClockPauseAndPool)
     director->startAnimation();
     director->mainLoop();
     EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(SceneFrameTest, FramesClearOnlyTheBuffersTheSceneUses)
+{
+    if (surface().format().depth == 0 || surface().format().stencil == 0) GTEST_SKIP() << "no depth or stencil buffer";
+    VeSprite* red = solid(static_cast<float>(w), static_cast<float>(h), {255, 0, 0});
+    red->setAnchorPoint(VePoint(0, 0));
+    scene->addChild(red);
+    struct Case {
+        const char* name;
+        bool depthTest;
+        int stencilUsers;
+        bool red; // what a full-screen red sprite leaves at the centre
+    };
+    const Case cases[] = {
+        {"depth test on: depth cleared, the sprite passes", true, 0, true},
+        {"no stencil user: stencil kept, the sprite passes the stencil test", false, 0, true},
+        {"a stencil user: stencil cleared, the sprite fails the stencil test", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Buffers left as an earlier frame might leave them: depth nearest, stencil 1.
+        glClearDepthf(0.0f);
+        glClearStencil(1);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        director->setDepthTest(c.depthTest);
+        for (int i = 0; i < c.stencilUsers; ++i) director->addStencilUser();
+        if (!c.depthTest) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, 1, 0xFF);
+        }
+        const test::Frame frame = drawFrame();
+        glDisable(GL_STENCIL_TEST);
+        for (int i = 0; i < c.stencilUsers; ++i) director->removeStencilUser();
+        director->setDepthTest(false);
+        EXPECT_TRUE(near(at(frame, w / 2, h / 2), c.red ? Rgba{255, 0, 0, 255} : kBlack));
+    }
+    EXPECT_FALSE(director->isStencilClearNeeded());
+    glClearDepthf(1.0f);
 }
 
 } // namespace

@@ -106,12 +106,7 @@ protected:
         ASSERT_NE(sheet, nullptr);
         sheet->setNearestFiltering();
     }
-    void TearDown() override
-    {
-        VeSpriteFrameCache::purge();
-        VeTextureCache::purge();
-        GLDirectorTest::TearDown();
-    }
+    // The director's end purges the frame and texture caches.
 
     VeSpriteFrame* frame(const char* name) { return cache->getSpriteFrameByName(name); }
 

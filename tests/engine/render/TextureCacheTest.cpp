@@ -105,7 +105,7 @@ TEST_F(TextureCacheTest, MalformedAndUnsupportedFilesGiveNoTexture)
     std::vector<std::uint8_t> truncatedPng = solidPng(16, 16, Rgba{1, 2, 3, 255});
     truncatedPng.resize(truncatedPng.size() / 2);
     std::vector<std::uint8_t> hugePng = solidPng(1, 1, Rgba{1, 2, 3, 255});
-    hugePng[16] = 0x7F;  // IHDR width far beyond any GL maximum (the CRC is not trusted either)
+    hugePng[16] = 0x7F;  // IHDR width far beyond any GL maximum, with a CRC that no longer matches
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -123,6 +123,30 @@ TEST_F(TextureCacheTest, MalformedAndUnsupportedFilesGiveNoTexture)
     }
     EXPECT_EQ(cache()->addImage((tempDir_ + "missing.png").c_str()), nullptr);
     EXPECT_EQ(cache()->count(), 0u);
+}
+
+TEST_F(TextureCacheTest, ImagesOverTheMaximumGiveAnEmptyTextureThatIsNotStored)
+{
+    const int max = VeImage::maxImageSide();
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"one-too-wide.png", solidPng(max + 1, 1, Rgba{1, 2, 3, 255})},
+        {"one-too-high.png", solidPng(1, max + 1, Rgba{1, 2, 3, 255})},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeFile(c.name, c.bytes);
+        VeTexture2D* texture = cache()->addImage(path.c_str());
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->getName(), 0u) << c.name;
+        EXPECT_EQ(texture->getContentSize().width, 0.0f) << c.name;
+        EXPECT_NE(cache()->addImage(path.c_str()), texture) << "not stored: " << c.name;
+    }
+    EXPECT_EQ(cache()->count(), 0u);
+    const std::string fits = writeFile("fits.png", solidPng(max, 1, Rgba{1, 2, 3, 255}));
+    ASSERT_NE(cache()->addImage(fits.c_str()), nullptr);
+    EXPECT_NE(cache()->addImage(fits.c_str())->getName(), 0u);
 }
 
 TEST_F(TextureCacheTest, ImagesWithAndWithoutKey)

@@ -105,6 +105,24 @@ TEST_F(SpriteBatchNodeTest, RemovingASubtreeTakesAllItsQuads)
     EXPECT_EQ(g_uNumberOfDraws, 0u) << "an empty batch issues no draw";
 }
 
+TEST_F(SpriteBatchNodeTest, ASpriteBatchedByAnotherCallerWritesItsQuad)
+{
+    // Tile-map layers take an atlas slot themselves and hand the sprite the batch node.
+    VeSprite* s = VeSprite::createWithTexture(texture);
+    s->setBatchNode(batch);
+    EXPECT_EQ(s->getTextureAtlas(), batch->getTextureAtlas());
+    s->setAtlasIndex(0);
+    batch->getTextureAtlas()->insertQuad(&s->getQuad(), 0);
+    s->setPosition(VePoint(100, 50));
+    s->setDirty(true);
+    s->updateTransform();
+    const _veV3F_C4B_T2F_Quad& quad = batch->getTextureAtlas()->getQuads()[0];
+    EXPECT_FLOAT_EQ(quad.bl.vertices.x, 96) << "8x8 centred on (100, 50)";
+    EXPECT_FLOAT_EQ(quad.tr.vertices.y, 54);
+    s->setBatchNode(nullptr);
+    EXPECT_EQ(s->getTextureAtlas(), nullptr);
+}
+
 TEST_F(SpriteBatchNodeTest, AtlasGrowsByAThird)
 {
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);

@@ -8,6 +8,7 @@
 #include "tests/engine/GLDirectorFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,13 +47,7 @@ protected:
         VeFileUtils::sharedFileUtils()->setSearchPaths({dir.path()});
         cache = VeSpriteFrameCache::instance();
     }
-    void TearDown() override
-    {
-        VeSpriteFrameCache::purge();
-        VeTextureCache::purge();
-        VeFileUtils::purgeFileUtils();
-        GLDirectorTest::TearDown();
-    }
+    // The director's end purges the frame and texture caches and the file utilities.
     void png(const std::string& name)
     {
         std::vector<std::uint8_t> pixels(8 * 8 * 4, 255), bytes;
@@ -74,6 +69,23 @@ struct FormatCase {
     VePoint offset;
     VeSize original;
 };
+
+TEST_F(SpriteFrameCacheTest, TheDirectorsEndReleasesFramesAndTheirTextures)
+{
+    png("sheet.png");
+    dir.write("s.plist", sheet(entry("f.png", kv("frame", "{{0,0},{4,4}}")), metadata(2, "sheet.png")));
+    cache->addSpriteFramesWithFile("s.plist");
+    VeSpriteFrame* f = cache->getSpriteFrameByName("f.png");
+    ASSERT_NE(f, nullptr);
+    const GLuint name = f->getTexture()->getName();
+    ASSERT_TRUE(glIsTexture(name));
+    director->end();
+    director->mainLoop();
+    director = nullptr;
+    EXPECT_FALSE(glIsTexture(name)) << "no frame keeps the sheet's texture past the end";
+    EXPECT_EQ(VeSpriteFrameCache::instance()->getSpriteFrameByName("f.png"), nullptr);
+    VeSpriteFrameCache::purge();
+}
 
 TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame)
 {

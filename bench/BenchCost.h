@@ -1,0 +1,65 @@
+#pragma once
+// Wall and CPU time of repeated work, and the counters that report a benchmark's cost beside
+// the limit it is compared with (measured in the same run).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+namespace ve::bench {
+
+inline double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+inline double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Cost {
+    double wall = 0;  // seconds per run
+    double cpu = 0;
+};
+
+// Mean cost of `run` over at least a quarter second and three runs.
+template <class Fn>
+Cost measure(Fn run)
+{
+    int runs = 0;
+    const double wall0 = wallSeconds(), cpu0 = cpuSeconds();
+    do {
+        run();
+        ++runs;
+    } while (wallSeconds() - wall0 < 0.25 || runs < 3);
+    return {(wallSeconds() - wall0) / runs, (cpuSeconds() - cpu0) / runs};
+}
+
+// Times the iterations of a benchmark loop from construction to `stop`.
+class LoopTimer {
+public:
+    LoopTimer() : m_wall0(wallSeconds()), m_cpu0(cpuSeconds()) {}
+    Cost stop(const benchmark::State& state) const
+    {
+        const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
+        return {(wallSeconds() - m_wall0) / n, (cpuSeconds() - m_cpu0) / n};
+    }
+
+private:
+    double m_wall0, m_cpu0;
+};
+
+// ms and cpu_ms per run, and wall_x_<to> / cpu_x_<to>: the ratios to the limit.
+inline void reportCost(benchmark::State& state, const Cost& cost, const Cost& limit, const char* to)
+{
+    state.counters["ms"] = cost.wall * 1e3;
+    state.counters["cpu_ms"] = cost.cpu * 1e3;
+    state.counters[std::string("wall_x_") + to] = limit.wall > 0 ? cost.wall / limit.wall : 0;
+    state.counters[std::string("cpu_x_") + to] = limit.cpu > 0 ? cost.cpu / limit.cpu : 0;
+}
+
+}  // namespace ve::bench
