@@ -1,13 +1,11 @@
 #include "engine/actions/VeActionEase.h"
 
-#include <cmath>
+#include "engine/actions/VeEaseCurves.h"
+
 
 namespace ve {
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
 
 // Wraps the reverse of an ease's inner action in the ease class R, or gives null when the inner
 // action has none (an ease around nothing could not be started).
@@ -91,7 +89,7 @@ VeFiniteTimeAction* VeActionEase::reverse()
 
 void VeEaseExponentialIn::update(float t)
 {
-    m_pInner->update(t == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f)) - 0.001f);
+    m_pInner->update(ease::exponentialIn(t));
 }
 
 VeFiniteTimeAction* VeEaseExponentialIn::reverse()
@@ -101,7 +99,7 @@ VeFiniteTimeAction* VeEaseExponentialIn::reverse()
 
 void VeEaseExponentialOut::update(float t)
 {
-    m_pInner->update(t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t));
+    m_pInner->update(ease::exponentialOut(t));
 }
 
 VeFiniteTimeAction* VeEaseExponentialOut::reverse()
@@ -111,11 +109,7 @@ VeFiniteTimeAction* VeEaseExponentialOut::reverse()
 
 void VeEaseExponentialInOut::update(float t)
 {
-    const float s = t * 2.0f;
-    if (s < 1.0f)
-        m_pInner->update(0.5f * std::exp2(10.0f * (s - 1.0f)));
-    else
-        m_pInner->update(0.5f * (2.0f - std::exp2(-10.0f * (s - 1.0f))));
+    m_pInner->update(ease::exponentialInOut(t));
 }
 
 VeFiniteTimeAction* VeEaseExponentialInOut::reverse()
@@ -127,7 +121,7 @@ VeFiniteTimeAction* VeEaseExponentialInOut::reverse()
 
 void VeEaseSineIn::update(float t)
 {
-    m_pInner->update(1.0f - std::cos(t * kHalfPi));
+    m_pInner->update(ease::sineIn(t));
 }
 
 VeFiniteTimeAction* VeEaseSineIn::reverse()
@@ -137,7 +131,7 @@ VeFiniteTimeAction* VeEaseSineIn::reverse()
 
 void VeEaseSineOut::update(float t)
 {
-    m_pInner->update(std::sin(t * kHalfPi));
+    m_pInner->update(ease::sineOut(t));
 }
 
 VeFiniteTimeAction* VeEaseSineOut::reverse()
@@ -147,7 +141,7 @@ VeFiniteTimeAction* VeEaseSineOut::reverse()
 
 void VeEaseSineInOut::update(float t)
 {
-    m_pInner->update(-0.5f * (std::cos(t * kPi) - 1.0f));
+    m_pInner->update(ease::sineInOut(t));
 }
 
 VeFiniteTimeAction* VeEaseSineInOut::reverse()
@@ -182,13 +176,7 @@ VeEaseElasticIn* VeEaseElasticIn::create(VeActionInterval* pAction, float fPerio
 
 void VeEaseElasticIn::update(float t)
 {
-    if (t == 0.0f || t == 1.0f) {
-        m_pInner->update(t);
-        return;
-    }
-    const float s = m_fPeriod / 4.0f;
-    const float v = t - 1.0f;
-    m_pInner->update(-(std::exp2(10.0f * v) * std::sin((v - s) * 2.0f * kPi / m_fPeriod)));
+    m_pInner->update(ease::elasticIn(t, m_fPeriod));
 }
 
 VeFiniteTimeAction* VeEaseElasticIn::reverse()
@@ -205,12 +193,7 @@ VeEaseElasticOut* VeEaseElasticOut::create(VeActionInterval* pAction, float fPer
 
 void VeEaseElasticOut::update(float t)
 {
-    if (t == 0.0f || t == 1.0f) {
-        m_pInner->update(t);
-        return;
-    }
-    const float s = m_fPeriod / 4.0f;
-    m_pInner->update(std::exp2(-10.0f * t) * std::sin((t - s) * 2.0f * kPi / m_fPeriod) + 1.0f);
+    m_pInner->update(ease::elasticOut(t, m_fPeriod));
 }
 
 VeFiniteTimeAction* VeEaseElasticOut::reverse()
@@ -227,18 +210,9 @@ VeEaseElasticInOut* VeEaseElasticInOut::create(VeActionInterval* pAction, float 
 
 void VeEaseElasticInOut::update(float t)
 {
-    if (t == 0.0f || t == 1.0f) {
-        m_pInner->update(t);
-        return;
-    }
-    if (m_fPeriod == 0.0f) m_fPeriod = 0.3f * 1.5f;
-    const float s = m_fPeriod / 4.0f;
-    const float v = t * 2.0f - 1.0f;
-    const float wave = std::sin((v - s) * 2.0f * kPi / m_fPeriod);
-    if (v < 0.0f)
-        m_pInner->update(-0.5f * std::exp2(10.0f * v) * wave);
-    else
-        m_pInner->update(std::exp2(-10.0f * v) * wave * 0.5f + 1.0f);
+    // A period of 0 is replaced (and kept) from the first update strictly inside the curve.
+    if (t != 0.0f && t != 1.0f) m_fPeriod = ease::elasticInOutPeriod(m_fPeriod);
+    m_pInner->update(ease::elasticInOut(t, m_fPeriod));
 }
 
 VeFiniteTimeAction* VeEaseElasticInOut::reverse()
@@ -250,23 +224,12 @@ VeFiniteTimeAction* VeEaseElasticInOut::reverse()
 
 float VeEaseBounce::bounceTime(float t)
 {
-    const double td = t;
-    if (td < 1 / 2.75) return 7.5625f * t * t;
-    if (td < 2 / 2.75) {
-        const float v = t - 0.54545456f;
-        return 7.5625f * v * v + 0.75f;
-    }
-    if (td < 2.5 / 2.75) {
-        const float v = t - 0.8181818f;
-        return 7.5625f * v * v + 0.9375f;
-    }
-    const float v = t - 0.95454544f;
-    return 7.5625f * v * v + 0.984375f;
+    return ease::bounceTime(t);
 }
 
 void VeEaseBounceIn::update(float t)
 {
-    m_pInner->update(1.0f - bounceTime(1.0f - t));
+    m_pInner->update(ease::bounceIn(t));
 }
 
 VeFiniteTimeAction* VeEaseBounceIn::reverse()
@@ -276,7 +239,7 @@ VeFiniteTimeAction* VeEaseBounceIn::reverse()
 
 void VeEaseBounceOut::update(float t)
 {
-    m_pInner->update(bounceTime(t));
+    m_pInner->update(ease::bounceOut(t));
 }
 
 VeFiniteTimeAction* VeEaseBounceOut::reverse()
@@ -286,10 +249,7 @@ VeFiniteTimeAction* VeEaseBounceOut::reverse()
 
 void VeEaseBounceInOut::update(float t)
 {
-    if (t < 0.5f)
-        m_pInner->update((1.0f - bounceTime(1.0f - t * 2.0f)) * 0.5f);
-    else
-        m_pInner->update(bounceTime(t * 2.0f - 1.0f) * 0.5f + 0.5f);
+    m_pInner->update(ease::bounceInOut(t));
 }
 
 VeFiniteTimeAction* VeEaseBounceInOut::reverse()
@@ -301,7 +261,7 @@ VeFiniteTimeAction* VeEaseBounceInOut::reverse()
 
 void VeEaseBackIn::update(float t)
 {
-    m_pInner->update(t * t * (2.70158f * t - 1.70158f));
+    m_pInner->update(ease::backIn(t));
 }
 
 VeFiniteTimeAction* VeEaseBackIn::reverse()
@@ -311,8 +271,7 @@ VeFiniteTimeAction* VeEaseBackIn::reverse()
 
 void VeEaseBackOut::update(float t)
 {
-    const float v = t - 1.0f;
-    m_pInner->update(v * v * (2.70158f * v + 1.70158f) + 1.0f);
+    m_pInner->update(ease::backOut(t));
 }
 
 VeFiniteTimeAction* VeEaseBackOut::reverse()
@@ -322,13 +281,7 @@ VeFiniteTimeAction* VeEaseBackOut::reverse()
 
 void VeEaseBackInOut::update(float t)
 {
-    const float s = t * 2.0f;
-    if (s < 1.0f) {
-        m_pInner->update(s * s * (3.5949094f * s - 2.5949094f) * 0.5f);
-    } else {
-        const float v = s - 2.0f;
-        m_pInner->update(v * v * (3.5949094f * v + 2.5949094f) * 0.5f + 1.0f);
-    }
+    m_pInner->update(ease::backInOut(t));
 }
 
 VeFiniteTimeAction* VeEaseBackInOut::reverse()
