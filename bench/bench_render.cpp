@@ -1,5 +1,6 @@
 // Rendering costs on the headless GL context: loading a PNG into a texture, and submitting many
 // sprites in one frame.
+#include "bench/BenchSurface.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeNode.h"
@@ -24,21 +25,7 @@ using namespace ve;
 
 namespace {
 
-// One surface for the whole run, never torn down (unloading the driver mid-run helps nobody).
-platform::HeadlessSurface* benchSurface()
-{
-    static platform::HeadlessSurface* surface = [] {
-        std::string error;
-        platform::HeadlessSurface* s = platform::HeadlessSurface::create(platform::HeadlessOptions{}, error).release();
-        if (s) {
-            s->makeCurrent();
-            VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-            veGLSetProcLoader([s](const char* name) { return s->procAddress(name); });
-        }
-        return s;
-    }();
-    return surface;
-}
+using bench::benchSurface;
 
 std::string writeBenchPng(int side)
 {
@@ -85,13 +72,7 @@ void BM_DrawSprites10k(benchmark::State& state)
         return;
     }
     VePoolManager::sharedPoolManager()->push();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, 1024, 0, 614, -1024, 1024);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
+    bench::setFlatProjection();
 
     auto* root = new VeNode();
     for (int i = 0; i < 10000; ++i) {
