@@ -3,6 +3,7 @@
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/armature/VeDataReaderHelper.h"
 #include "engine/armature/VeDatas.h"
+#include "engine/armature/VeTransformHelp.h"
 #include "tests/engine/EngineTestFixture.h"
 
 #include <cmath>
@@ -280,4 +281,42 @@ TEST_F(ArmatureDataTest, MalformedExportsAddNothingOrDefaults)
     EXPECT_EQ(armature("")->dataVersion, 0.1f);  // the unnamed record of the wrong-typed armature
     EXPECT_TRUE(std::isfinite(armature("h")->getBoneData("b")->x));
     EXPECT_EQ(track("h", "m", "b")->getFrameData(2)->frameIndex, 2147483647);
+}
+
+TEST_F(ArmatureDataTest, PosesRoundTripThroughMatrices)
+{
+    struct Case {
+        float x, y, skewX, skewY, scaleX, scaleY;
+    };
+    const Case cases[] = {
+        {3, -4, 0, 0, 1, 1}, {10, 20, 0.5f, -0.5f, 2, 0.5f}, {0, 0, 1.2f, 0.3f, 1.5f, 3}, {-7, 2, -2.5f, 2.5f, 1, 1},
+    };
+    for (const Case& c : cases) {
+        VeBaseData pose;
+        pose.x = c.x;
+        pose.y = c.y;
+        pose.skewX = c.skewX;
+        pose.skewY = c.skewY;
+        pose.scaleX = c.scaleX;
+        pose.scaleY = c.scaleY;
+        VeAffineTransform m;
+        VeTransformHelp::nodeToMatrix(pose, m);
+        VeBaseData back;
+        VeTransformHelp::matrixToNode(m, back);
+        EXPECT_NEAR(back.x, c.x, 1e-5);
+        EXPECT_NEAR(back.y, c.y, 1e-5);
+        EXPECT_NEAR(back.scaleX, c.scaleX, 1e-5);
+        EXPECT_NEAR(back.scaleY, c.scaleY, 1e-5);
+        EXPECT_NEAR(std::remainder(back.skewX - c.skewX, kTwoPi), 0, 1e-5);
+        EXPECT_NEAR(std::remainder(back.skewY - c.skewY, kTwoPi), 0, 1e-5);
+    }
+    // skewX = -skewY is a pure rotation: a quarter turn carries (1, 0) to (0, 1).
+    VeBaseData turn;
+    turn.skewX = -1.5707964f;
+    turn.skewY = 1.5707964f;
+    VeAffineTransform m;
+    VeTransformHelp::nodeToMatrix(turn, m);
+    const VePoint p = VePointApplyAffineTransform(VePoint(1, 0), m);
+    EXPECT_NEAR(p.x, 0, 1e-6);
+    EXPECT_NEAR(p.y, 1, 1e-6);
 }

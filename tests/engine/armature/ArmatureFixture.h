@@ -28,33 +28,41 @@ inline std::string heroSheetPlist()
            "<string>hero0.png</string></dict></dict></plist>\n";
 }
 
-inline std::string heroBone(const char* name, const char* parent, int x, int z, const char* skin)
+inline std::string heroBone(const char* name, const char* parent, int x, int y, int z, const char* skin,
+                            const std::string& moreDisplays = "")
 {
     return std::string("{\"name\": \"") + name + "\", \"parent\": \"" + parent + "\", \"x\": " + std::to_string(x) +
-           ", \"y\": 0, \"z\": " + std::to_string(z) +
+           ", \"y\": " + std::to_string(y) + ", \"z\": " + std::to_string(z) +
            ", \"kX\": 0, \"kY\": 0, \"cX\": 1, \"cY\": 1, \"display_data\": [{\"displayType\": 0, \"name\": \"" + skin +
-           "\", \"skin_data\": [{\"x\": 0, \"y\": 0, \"cX\": 1, \"cY\": 1, \"kX\": 0, \"kY\": 0}]}]}";
+           "\", \"skin_data\": [{\"x\": 0, \"y\": 0, \"cX\": 1, \"cY\": 1, \"kX\": 0, \"kY\": 0}]}" + moreDisplays +
+           "]}";
 }
 
+// A key frame showing display 0 unless the fields choose another.
 inline std::string heroFrame(int fi, const std::string& fields = "")
 {
-    return "{\"fi\": " + std::to_string(fi) + ", \"dI\": 0" + (fields.empty() ? "" : ", " + fields) + "}";
+    const bool ownDisplay = fields.find("\"dI\"") != std::string::npos;
+    return "{\"fi\": " + std::to_string(fi) + (ownDisplay ? "" : ", \"dI\": 0") + (fields.empty() ? "" : ", " + fields) +
+           "}";
 }
 
-// One movement with a track for the body, and a single key frame for the arm and the hand.
-inline std::string heroMovement(const char* name, int duration, int to, bool loop, const std::string& bodyFrames)
+// One movement with a track for the body, and a single key frame for the arm and the hand
+// (unless given).
+inline std::string heroMovement(const char* name, int duration, int to, bool loop, const std::string& bodyFrames,
+                                const std::string& armFrame = heroFrame(0), const std::string& handFrame = heroFrame(0))
 {
     return std::string("{\"name\": \"") + name + "\", \"dr\": " + std::to_string(duration) + ", \"to\": " +
            std::to_string(to) + ", \"drTW\": " + std::to_string(duration) + ", \"lp\": " + (loop ? "true" : "false") +
            ", \"twE\": 0, \"mov_bone_data\": [{\"name\": \"body\", \"dl\": 0, \"frame_data\": [" + bodyFrames +
-           "]}, {\"name\": \"arm\", \"dl\": 0, \"frame_data\": [" + heroFrame(0) +
-           "]}, {\"name\": \"hand\", \"dl\": 0, \"frame_data\": [" + heroFrame(0) + "]}]}";
+           "]}, {\"name\": \"arm\", \"dl\": 0, \"frame_data\": [" + armFrame +
+           "]}, {\"name\": \"hand\", \"dl\": 0, \"frame_data\": [" + handFrame + "]}]}";
 }
 
 inline std::string heroExport()
 {
-    const std::string bones = heroBone("body", "", 0, 0, "body.png") + ", " + heroBone("arm", "body", 60, 1, "arm.png") +
-                              ", " + heroBone("hand", "arm", 60, 2, "hand.png");
+    const std::string bones = heroBone("body", "", 0, 0, 0, "body.png") + ", " +
+                              heroBone("arm", "body", 60, 0, 1, "arm.png") + ", " +
+                              heroBone("hand", "arm", 60, 0, 2, "hand.png", ", {\"displayType\": 1, \"name\": \"halo\"}");
     const std::string movements =
         heroMovement("stand", 2, 0, true, heroFrame(0)) + ", " +
         heroMovement("move", 21, 0, false, heroFrame(0, "\"y\": 0") + ", " + heroFrame(20, "\"y\": 40")) + ", " +
@@ -67,10 +75,19 @@ inline std::string heroExport()
         ", " +
         heroMovement("attack", 30, 6, false,
                      heroFrame(0) + ", " + heroFrame(5, "\"evt\": \"hit\"") + ", " + heroFrame(29)) +
-        ", " + heroMovement("idle", 30, 0, true, heroFrame(0) + ", " + heroFrame(29, "\"y\": 5"));
+        ", " + heroMovement("idle", 30, 0, true, heroFrame(0) + ", " + heroFrame(29, "\"y\": 5")) + ", " +
+        // The body at half alpha, the arm hidden, the hand showing the nested "halo" armature.
+        heroMovement("glow", 10, 0, false, heroFrame(0, "\"color\": {\"a\": 128, \"r\": 255, \"g\": 255, \"b\": 255}"),
+                     heroFrame(0, "\"dI\": -1"), heroFrame(0, "\"dI\": 1"));
+    // An effect armature shown by the hand: one red ring 40 points above its origin.
+    const std::string halo =
+        "{\"name\": \"halo\", \"version\": 1.1, \"bone_data\": [" + heroBone("ring", "", 0, 40, 0, "body.png") + "]}";
+    const std::string haloAnimation =
+        "{\"name\": \"halo\", \"mov_data\": [{\"name\": \"shine\", \"dr\": 2, \"to\": 0, \"drTW\": 2, \"lp\": true,"
+        " \"mov_bone_data\": [{\"name\": \"ring\", \"dl\": 0, \"frame_data\": [" + heroFrame(0) + "]}]}]}";
     return "{\"content_scale\": 1.0, \"armature_data\": [{\"name\": \"hero\", \"version\": 1.1, \"bone_data\": [" +
-           bones + "]}], \"animation_data\": [{\"name\": \"hero\", \"mov_data\": [" + movements +
-           "]}], \"texture_data\": [{\"name\": \"body\", \"width\": 32, \"height\": 32, \"pX\": 0.5, \"pY\": 0.5},"
+           bones + "]}, " + halo + "], \"animation_data\": [{\"name\": \"hero\", \"mov_data\": [" + movements +
+           "]}, " + haloAnimation + "], \"texture_data\": [{\"name\": \"body\", \"width\": 32, \"height\": 32, \"pX\": 0.5, \"pY\": 0.5},"
            " {\"name\": \"arm\", \"width\": 32, \"height\": 32, \"pX\": 0.5, \"pY\": 0.5, \"contour_data\": [{\"vertex\":"
            " [{\"x\": -16, \"y\": -16}, {\"x\": 16, \"y\": -16}, {\"x\": 16, \"y\": 16}]}]},"
            " {\"name\": \"hand\", \"width\": 32, \"height\": 32, \"pX\": 0.5, \"pY\": 0.5}],"

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -258,4 +259,49 @@ TEST_F(ArmatureTest, UnknownNamesFailCleanly)
     arm->changeDisplayWithIndex(0, false);
     EXPECT_NE(arm->getDisplayRenderNode(), nullptr);
     step();
+}
+
+TEST_F(ArmatureTest, ColourHiddenBonesAndNestedArmatures)
+{
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("glow");
+    step();  // the nested armature learns the outer atlas in its first draw
+    g_uNumberOfDraws = 0;
+    const test::Frame f = step();
+    // Half alpha over the black clear colour; the arm hidden; the halo's red ring 40 points
+    // above the hand, drawn through the outer armature's atlas in the same single run.
+    const test::Rgba body = at(f, 200, 200);
+    EXPECT_NEAR(body.r, 128, 8);
+    EXPECT_TRUE(same(at(f, 260, 200), kBlack));
+    EXPECT_TRUE(same(at(f, 320, 200), kBlack));
+    EXPECT_TRUE(same(at(f, 320, 240), kRed));
+    EXPECT_EQ(g_uNumberOfDraws, 1u);
+    VeBone* hand = armature->getBone("hand");
+    ASSERT_NE(hand->getChildArmature(), nullptr);
+    EXPECT_EQ(hand->getChildArmature()->getName(), "halo");
+
+    // Back to a skin: the child armature is let go.
+    armature->getAnimation()->play("stand");
+    EXPECT_EQ(hand->getChildArmature(), nullptr);
+    EXPECT_TRUE(same(at(step(), 320, 200), kBlue));
+}
+
+TEST_F(ArmatureTest, MovementListsPlayEachEntryInTurn)
+{
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    VeArmatureAnimation* animation = armature->getAnimation();
+    animation->setMovementEventCallFunc(listener, movementEvent_selector(Listener::onMovement));
+    animation->playWithNames({"move", "grow"}, 0, false);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        step();
+        const std::string id = animation->getCurrentMovementID();
+        if (seen.empty() || seen.back() != id) seen.push_back(id);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"move", "grow", ""}));
+    EXPECT_EQ(std::count_if(listener->log.begin(), listener->log.end(),
+                            [](const std::string& e) { return e.rfind("complete", 0) == 0; }),
+              2);
 }
