@@ -1,6 +1,7 @@
 #include "engine/core/VeDirector.h"
 
 #include "engine/actions/VeActionManager.h"
+#include "engine/sprites/VeAnimationCache.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeConfiguration.h"
@@ -373,6 +374,7 @@ void VeDirector::purgeDirector()
     // Sprite frames hold their textures, so they go before the texture cache and the GL view.
     VeSpriteFrameCache::purge();
     VeLabelBMFont::purgeCachedData();
+    VeAnimationCache::purge();
     VeTextureCache::purge();
     veDrawFree();
     VeShaderCache::purge();

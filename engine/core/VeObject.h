@@ -86,12 +86,14 @@ typedef int (VeObject::*SEL_Compare)(VeObject*);
         if (p) (p)->retain();                                                                      \
     } while (0)
 
-// field := value, retaining the new object before releasing the old (either may be null).
+// Points a retained field at a new value: retains it and releases the old one; assigning the
+// value the field already holds changes nothing.
 template <class T>
 void veAssignRetained(T*& field, T* value)
 {
-    if (value) value->retain();
-    if (field) field->release();
+    if (field == value) return;
+    VE_SAFE_RETAIN(value);
+    VE_SAFE_RELEASE(field);
     field = value;
 }
 
