@@ -15,11 +15,11 @@ constexpr int64_t kKeySysTime = 3002;
 constexpr int64_t kKeySyncDataFlushOver = 3011;
 } // namespace
 
-PlayerModule& PlayerModule::instance()
-{
-    static PlayerModule s_instance;
-    return s_instance;
-}
+namespace {
+PlayerModule g_playerModule;
+} // namespace
+
+PlayerModule& PlayerModule::instance() { return g_playerModule; }
 
 ErrorCode PlayerModule::msgSyncData(const char* data, unsigned short len)
 {

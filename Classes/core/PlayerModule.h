@@ -17,5 +17,5 @@ public:
     ErrorCode registerMsg() override;
     void shutdown() override;
 
-    PlayerModule() = default;
+    PlayerModule() : IModule(MODULE_PLAYER) {}
 };

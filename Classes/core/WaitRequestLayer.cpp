@@ -5,6 +5,17 @@
 
 WaitRequestLayer* WaitRequestLayer::s_instance = nullptr;
 
+WaitRequestLayer* WaitRequestLayer::create()
+{
+    auto* layer = new WaitRequestLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
 WaitRequestLayer::WaitRequestLayer() { s_instance = this; }
 
 WaitRequestLayer::~WaitRequestLayer()

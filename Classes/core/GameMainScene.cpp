@@ -1,0 +1,140 @@
+#include "Classes/core/GameMainScene.h"
+
+#include "Classes/core/DownloadMgr.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/OverlayLayers.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/WaitRequestLayer.h"
+#include "cscommon/table/TableData.h"
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtils.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/render/VeSprite.h"
+#include "platform/base/VeAssert.h"
+
+GameMainScene* GameMainScene::s_pInstance = nullptr;
+
+GameMainScene* GameMainScene::create()
+{
+    auto* scene = new GameMainScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+GameMainScene::~GameMainScene()
+{
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+bool GameMainScene::fail(const std::string& cause)
+{
+    m_strFailure = cause;
+    showGameMessage(cause, "error");
+    return false;
+}
+
+bool GameMainScene::initData()
+{
+    ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+    // Tables and other files downloaded into the writable directory come before the bundled ones.
+    DownloadMgr::instance().useWritablePathFirst();
+    if (!ConfigData::instance().init())
+        return fail("cannot open config.xml");
+    const std::string writable = files->getWritablePath();
+    if (!SaveData::instance().init())
+        return fail("cannot write the save file " + writable + SaveData::FILE_NAME +
+                    " (is the data directory writable?)");
+    if (!LogicFrame::instance().initialize())
+        return fail("cannot set up the server connections (no memory for their buffers)");
+    if (!TableData::instance()->loadTables("table"))
+        return fail("cannot load the static tables from " + files->fullPathForFilename("table") +
+                    " (see the message before this one)");
+    GAME_LOG("initialize data success.");
+    return true;
+}
+
+bool GameMainScene::init()
+{
+    if (!VeScene::init())
+        return false;
+    s_pInstance = this;
+    // Without its stores, modules and tables the game cannot run: start-up stops here.
+    m_bInitData = initData();
+    if (!m_bInitData)
+        return false;
+
+    addChild(WaitRequestLayer::create(), Z_WAIT);
+    addChild(SysTipLayer::create(), Z_SYS_TIP);
+    addChild(QuitLayer::create(), Z_QUIT);
+
+    if (!DownloadMgr::instance().initialize())
+        GAME_LOG("down load manager initialize failed.");
+
+    m_pActiveLayer = createStartLayer();
+    addChild(m_pActiveLayer, Z_ACTIVE_LAYER);
+
+    m_pBackground = ve::VeNode::create();
+    addChild(m_pBackground, Z_BACKGROUND);
+    m_pBackground->setVisible(false);
+    if (ve::VeSprite* sprite = ve::VeSprite::create("mainmenu/zc_bg.jpg")) {
+        m_pBackgroundSprite = sprite;
+        m_pBackground->addChild(sprite);
+        sprite->setPosition(ve::VePoint(650, 307));
+    } else {
+        GAME_LOG("background image mainmenu/zc_bg.jpg is missing");
+    }
+    return true;
+}
+
+// The first screen. Until the login screen exists, a plain title layer holds its place.
+ve::VeLayer* GameMainScene::createStartLayer()
+{
+    ve::VeLayer* layer = ve::VeLayer::create();
+    layer->addChild(ve::VeLayerGradient::create(ve::_veColor4B{24, 40, 72, 255}, ve::_veColor4B{8, 8, 16, 255}));
+    if (ve::VeLabelTTF* title = ve::VeLabelTTF::createWithFont("velm", "DejaVu Sans", 64)) {
+        title->setPosition(ve::VePoint(512, 330));
+        layer->addChild(title, 1);
+    }
+    return layer;
+}
+
+void GameMainScene::onEnter()
+{
+    VeScene::onEnter();
+    scheduleUpdateWithPriority(0);
+}
+
+void GameMainScene::onExit()
+{
+    QxLog::instance().setValue(0);
+    unscheduleUpdate();
+    LogicFrame::instance().shutdown();
+    VeScene::onExit();
+}
+
+void GameMainScene::update(float dt) { LogicFrame::instance().update(dt); }
+
+void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
+{
+    GameMainScene* scene = s_pInstance;
+    if (!scene || !scene->m_bInitData)
+        return;
+    VE_ASSERT(pLayer != nullptr, "0 != pLayer");
+    if (scene->m_pActiveLayer)
+        scene->removeChild(scene->m_pActiveLayer, true);
+    scene->m_pActiveLayer = pLayer;
+    scene->addChild(pLayer, Z_ACTIVE_LAYER);
+    if (withMoneyBar)
+        GAME_LOG("the money bar is not built yet");
+    ve::VeDirector::sharedDirector()->purgeCachedData();
+}
+
+ve::VeLayer* GameMainScene::getActiveLayer() { return s_pInstance ? s_pInstance->m_pActiveLayer : nullptr; }
+
+ve::VeNode* GameMainScene::getBackgroundNode() { return s_pInstance ? s_pInstance->m_pBackground : nullptr; }
