@@ -6,10 +6,8 @@
 #include "Classes/net/NetLog.h"
 #include "app/AppDelegate.h"
 #include "app/StartupSettings.h"
-#include "cscommon/table/TableEnv.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeDirector.h"
-#include "engine/core/VeFileUtils.h"
 #include "engine/core/VeInteger.h"
 #include "engine/input/VeEGLView.h"
 #include "engine/input/VeInputBridge.h"
@@ -23,7 +21,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -70,26 +67,6 @@ void openGameLog(const std::string& dataDir)
     net::setLogSink([](const std::string& line) { GAME_LOG("[net] %s", line.c_str()); });
 }
 
-// Tables are read through the file utilities, so downloaded copies count; their messages
-// reach the player and the log.
-void installTableHooks()
-{
-    tableEnv().readFile = [](const std::string& path, std::string& content) {
-        unsigned long size = 0;
-        unsigned char* data = ve::VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-        if (!data) return false;
-        content.assign(reinterpret_cast<const char*>(data), size);
-        std::free(data);
-        return true;
-    };
-    tableEnv().fileExists = [](const std::string& path) {
-        ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
-        return files->isFileExist(files->fullPathForFilename(path.c_str()));
-    };
-    tableEnv().messageBox = [](const std::string& text, const std::string& title) { showGameMessage(text, title); };
-    tableEnv().log = [](const std::string& line) { GAME_LOG("%s", line.c_str()); };
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +88,6 @@ int main(int argc, char** argv)
         return 2;
     }
     openGameLog(settings.dataDir);
-    installTableHooks();
 
     ve::platform::WindowSurface* window = nullptr;
     std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(settings, window);

@@ -7,13 +7,39 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/TableData.h"
+#include "cscommon/table/TableEnv.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
 #include "platform/base/VeAssert.h"
 
+#include <cstdlib>
+
 GameMainScene* GameMainScene::s_pInstance = nullptr;
+
+namespace {
+// Tables are read through the file utilities, so downloaded copies count; their messages
+// reach the player and the game log.
+void useEngineForTables()
+{
+    tableEnv().readFile = [](const std::string& path, std::string& content) {
+        unsigned long size = 0;
+        unsigned char* data = ve::VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+        if (!data)
+            return false;
+        content.assign(reinterpret_cast<const char*>(data), size);
+        std::free(data);
+        return true;
+    };
+    tableEnv().fileExists = [](const std::string& path) {
+        ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+        return files->isFileExist(files->fullPathForFilename(path.c_str()));
+    };
+    tableEnv().messageBox = [](const std::string& text, const std::string& title) { showGameMessage(text, title); };
+    tableEnv().log = [](const std::string& line) { GAME_LOG("%s", line.c_str()); };
+}
+} // namespace
 
 GameMainScene* GameMainScene::create()
 {
@@ -52,6 +78,7 @@ bool GameMainScene::initData()
                     " (is the data directory writable?)");
     if (!LogicFrame::instance().initialize())
         return fail("cannot set up the server connections (no memory for their buffers)");
+    useEngineForTables();
     if (!TableData::instance()->loadTables("table"))
         return fail("cannot load the static tables from " + files->fullPathForFilename("table") +
                     " (see the message before this one)");
