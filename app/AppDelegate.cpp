@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/SoundMgr.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLView.h"
 #include "platform/clock/Clock.h"
@@ -24,6 +25,14 @@ bool AppDelegate::applicationDidFinishLaunching()
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { ve::VeDirector::sharedDirector()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground()
+{
+    ve::VeDirector::sharedDirector()->stopAnimation();
+    SoundMgr::instance().pauseMusic();
+}
 
-void AppDelegate::applicationWillEnterForeground() { ve::VeDirector::sharedDirector()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground()
+{
+    ve::VeDirector::sharedDirector()->startAnimation();
+    SoundMgr::instance().resumeMusic();
+}

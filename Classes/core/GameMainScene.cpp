@@ -5,12 +5,12 @@
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/OverlayLayers.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/StartLayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
-#include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
 #include "platform/base/VeAssert.h"
 
@@ -103,7 +103,7 @@ bool GameMainScene::init()
     if (!DownloadMgr::instance().initialize())
         GAME_LOG("down load manager initialize failed.");
 
-    m_pActiveLayer = createStartLayer();
+    m_pActiveLayer = StartLayer::create();
     addChild(m_pActiveLayer, Z_ACTIVE_LAYER);
 
     m_pBackground = ve::VeNode::create();
@@ -117,18 +117,6 @@ bool GameMainScene::init()
         GAME_LOG("background image mainmenu/zc_bg.jpg is missing");
     }
     return true;
-}
-
-// The first screen. Until the login screen exists, a plain title layer holds its place.
-ve::VeLayer* GameMainScene::createStartLayer()
-{
-    ve::VeLayer* layer = ve::VeLayer::create();
-    layer->addChild(ve::VeLayerGradient::create(ve::_veColor4B{24, 40, 72, 255}, ve::_veColor4B{8, 8, 16, 255}));
-    if (ve::VeLabelTTF* title = ve::VeLabelTTF::createWithFont("velm", "DejaVu Sans", 64)) {
-        title->setPosition(ve::VePoint(512, 330));
-        layer->addChild(title, 1);
-    }
-    return layer;
 }
 
 void GameMainScene::onEnter()

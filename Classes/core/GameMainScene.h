@@ -39,7 +39,6 @@ public:
 
 private:
     bool fail(const std::string& cause);
-    ve::VeLayer* createStartLayer();
 
     static GameMainScene* s_pInstance;
 

@@ -7,6 +7,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <zlib.h>
+
 namespace standin {
 
 HttpStandin::~HttpStandin() { stop(); }
@@ -53,6 +56,34 @@ std::string HttpStandin::serverList(uint16_t loginPort, uint16_t gamePort)
            "\" version=\"1\" status=\"11\"/>\n";
 }
 
+std::string HttpStandin::manifestLine(const std::string& path, const std::string& bytes)
+{
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                            static_cast<uInt>(bytes.size()));
+    return path + "," + std::to_string(crc) + "," + std::to_string(bytes.size());
+}
+
+void HttpStandin::offerSampleUpdate()
+{
+    route("/velm/new_apk.txt", {200, "1,sample build"});
+    std::string pack(6u << 20, '\0');
+    uint32_t x = 12345;
+    for (char& c : pack) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    const std::pair<std::string, std::string> files[] = {
+        {"update/notes.txt", "Sample update: made by the stand-in server, not real game data.\n"},
+        {"update/pack.bin", pack},
+    };
+    std::string manifest;
+    for (const auto& [path, bytes] : files) {
+        route("/velm/assets/" + path, {200, bytes});
+        manifest += manifestLine(path, bytes) + "\r\n";
+    }
+    route("/velm/assets/res_crc.txt", {200, manifest});
+}
+
 void HttpStandin::run()
 {
     while (m_running) {
@@ -62,9 +93,14 @@ void HttpStandin::run()
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        serve(fd);
-        ::close(fd);
+        m_connections.emplace_back([this, fd] {
+            serve(fd);
+            ::close(fd);
+        });
     }
+    for (std::thread& t : m_connections)
+        t.join();
+    m_connections.clear();
 }
 
 void HttpStandin::serve(int fd)
@@ -95,13 +131,29 @@ void HttpStandin::serve(int fd)
     }
     const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
                              std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    const std::string bytes = head + response.body;
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        done += static_cast<size_t>(n);
+    auto sendAll = [fd](const std::string& bytes) {
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    const std::string& body = response.body;
+    if (response.cutAfter != std::string::npos) {
+        sendAll(head + body.substr(0, response.cutAfter));
+        return;
     }
+    if (response.stallAfter != std::string::npos) {
+        if (!sendAll(head + body.substr(0, response.stallAfter)))
+            return;
+        for (int waited = 0; waited < response.stallMs && m_running; waited += 50)
+            ::usleep(50 * 1000);
+        sendAll(body.substr(std::min(response.stallAfter, body.size())));
+        return;
+    }
+    sendAll(head + body);
 }
 
 } // namespace standin

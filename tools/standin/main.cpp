@@ -67,12 +67,14 @@ int main(int argc, char** argv)
                      options.gamePort);
         return 1;
     }
-    // The update server's side: the server list pointing at this stand-in's game port.
+    // The update server's side: the server list pointing at this stand-in's game port, and a
+    // small sample update.
     standin::HttpStandin http;
     if (!http.start(httpPort)) {
         std::fprintf(stderr, "velm_standin: cannot listen on 127.0.0.1:%u (http)\n", httpPort);
         return 1;
     }
+    http.offerSampleUpdate();
     http.route("/qx/serverlist.xml",
                {200, standin::HttpStandin::serverList(server.port(standin::Port::Login),
                                                       server.port(standin::Port::Game))});
