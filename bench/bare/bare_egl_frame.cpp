@@ -5,6 +5,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 int main()
 {
