@@ -2,6 +2,7 @@
 // it checks its settings, makes the drawing surface (off-screen unless --window), binds the
 // director to it and runs the application object, whose main loop calls the director once per
 // animation interval until the program is closed.
+#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/net/NetLog.h"
 #include "app/AppDelegate.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv)
     });
     const int launched = app.run();
     g_driver = nullptr;
+    // A download under way ends now instead of holding the exit up.
+    DownloadMgr::instance().cancel();
+    DownloadMgr::instance().waitForWorker();
 
     int status = launched;
     if (launched == 0 && !settings.screenshot.empty()) {

@@ -52,6 +52,7 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
 struct Watch {
     const CurlDownload::Progress* progress = nullptr;
     long stallMs = 0;
+    const std::atomic<bool>* cancel = nullptr;
     curl_off_t received = -1;
     std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
 };
@@ -59,6 +60,8 @@ struct Watch {
 int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto* watch = static_cast<Watch*>(user);
+    if (watch->cancel && *watch->cancel)
+        return 1;
     const auto now = std::chrono::steady_clock::now();
     if (received != watch->received) {
         watch->received = received;
@@ -135,6 +138,7 @@ std::string CurlDownload::fetch(const std::string& url)
         return {};
     TextSink sink;
     Watch watch;
+    watch.cancel = m_pCancel;
     commonOptions(curl, url, m_stallTimeoutMs, watch);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_fetchTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
@@ -185,6 +189,7 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
     sink.limit = size;
     Watch watch;
     watch.progress = &progress;
+    watch.cancel = m_pCancel;
     commonOptions(curl, url, m_stallTimeoutMs, watch);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);

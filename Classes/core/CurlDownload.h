@@ -4,6 +4,7 @@
 // connect time-out, a stall time-out and (for fetches) an overall time-out and a size cap. A
 // file is written under a temporary name, checked against the manifest's size and CRC-32 and
 // only then renamed into place, so nothing half-written ever shadows a bundled file.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,10 +41,13 @@ public:
     static bool makeDirectory(const std::string& path);
 
     void setFetchTimeoutMs(long ms) { m_fetchTimeoutMs = ms; }
+    // A flag that, once set, ends the transfer under way (the program is closing).
+    void setCancelFlag(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
     void setStallTimeoutMs(long ms) { m_stallTimeoutMs = ms; }
 
 private:
     void* m_pCurl = nullptr;
     long m_fetchTimeoutMs = FETCH_TIMEOUT_MS;
     long m_stallTimeoutMs = STALL_TIMEOUT_MS;
+    const std::atomic<bool>* m_pCancel = nullptr;
 };

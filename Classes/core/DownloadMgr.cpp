@@ -17,7 +17,13 @@ DownloadMgr& DownloadMgr::instance()
     return s_instance;
 }
 
-DownloadMgr::~DownloadMgr() { waitForWorker(); }
+DownloadMgr::~DownloadMgr()
+{
+    cancel();
+    waitForWorker();
+}
+
+void DownloadMgr::cancel() { m_bClosing = true; }
 
 void DownloadMgr::waitForWorker()
 {
@@ -218,14 +224,15 @@ void DownloadMgr::onProgress(double received)
 
 void DownloadMgr::downloadAll()
 {
+    m_workerClient.setCancelFlag(&m_bClosing);
     if (!m_workerClient.init()) {
         setFinished();
         return;
     }
     const std::string base = getBaseUrl() + FILES_PATH;
     const CurlDownload::Progress progress = [this](double, double received) { onProgress(received); };
-    for (int pass = 0; pass < 2 && !m_updateList.empty(); ++pass) {
-        for (auto it = m_updateList.begin(); it != m_updateList.end();) {
+    for (int pass = 0; pass < 2 && !m_updateList.empty() && !m_bClosing; ++pass) {
+        for (auto it = m_updateList.begin(); it != m_updateList.end() && !m_bClosing;) {
             const ResT& entry = it->second;
             if (!m_workerClient.download(m_strWritablePath, base, entry.path, entry.size, entry.crc, progress)) {
                 ++it;
@@ -237,7 +244,7 @@ void DownloadMgr::downloadAll()
             it = m_updateList.erase(it);
         }
     }
-    if (!m_updateList.empty())
+    if (!m_updateList.empty() && !m_bClosing)
         GAME_LOG("update: %zu files failed twice and stay unrecorded", m_updateList.size());
     setFinished();
 }

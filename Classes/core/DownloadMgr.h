@@ -59,6 +59,8 @@ public:
     bool isWorking() const { return m_bWorking; }
     // Waits for the worker to end (tests and shutdown).
     void waitForWorker();
+    // Ends the transfer under way and lets the worker stop after it (the program is closing).
+    void cancel();
 
     static std::string formatSize(std::int64_t bytes);
     // Manifest text to entries by path (later lines win); lines with fewer than three fields
@@ -89,6 +91,7 @@ private:
     double m_dDoneBytes = 0;
     std::thread m_worker;
     std::atomic<bool> m_bWorking{false};
+    std::atomic<bool> m_bClosing{false};
 
     mutable std::mutex m_mutex;
     Progress m_progress;

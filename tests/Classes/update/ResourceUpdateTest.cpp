@@ -190,3 +190,20 @@ TEST(DownloadMgrText, SizesAndManifestLines)
     EXPECT_EQ(entries.at("c").crc, -5);
     EXPECT_EQ(entries.at("c").size, 7);
 }
+
+// Closing the program ends a transfer under way instead of waiting for it.
+TEST_F(ResourceUpdateTest, CancelEndsTheTransferUnderWay)
+{
+    const std::string body(5000, 'y');
+    http.route("/velm/assets/slow.bin", {200, body, std::string::npos, 10, 20000});
+    manifest(line("slow.bin", body));
+    mgr.setStallTimeoutMs(60000);
+    ASSERT_TRUE(mgr.checkUpdate());
+    ASSERT_TRUE(mgr.isWorking());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    mgr.cancel();
+    mgr.waitForWorker();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(fs::exists(data.file("slow.bin")));
+}
