@@ -1,8 +1,11 @@
 #include "app/AppDelegate.h"
 
+#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/MyObserver.h"
 #include "Classes/core/SoundMgr.h"
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtils.h"
 #include "engine/input/VeEGLView.h"
 #include "platform/clock/Clock.h"
 
@@ -22,6 +25,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (!scene)
         return false;
     director->runWithScene(scene);
+    // No platform store on Linux: purchases go to the scriptable local store.
+    static LocalStore s_store;
+    if (!MyObserver::sharedInstance().attach(s_store, ve::VeFileUtils::sharedFileUtils()->getWritablePath()))
+        GAME_LOG("store: cannot keep receipts in the data directory");
     return true;
 }
 

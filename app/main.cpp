@@ -4,6 +4,7 @@
 // animation interval until the program is closed.
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/MyObserver.h"
 #include "Classes/net/NetLog.h"
 #include "app/AppDelegate.h"
 #include "app/StartupSettings.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
     // A download under way ends now instead of holding the exit up.
     DownloadMgr::instance().cancel();
     DownloadMgr::instance().waitForWorker();
+    MyObserver::sharedInstance().detach();
 
     int status = launched;
     if (launched == 0 && !settings.screenshot.empty()) {

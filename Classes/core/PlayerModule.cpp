@@ -66,11 +66,29 @@ ErrorCode PlayerModule::msgSyncData(const char* data, unsigned short len)
     return EC_SUCCESS;
 }
 
+int PlayerModule::requestChargeReceipt(const std::string& receipt)
+{
+    CSChargeReceiptDataWraper request;
+    request.setreceiptData(receipt);
+    const SendResult sent = LogicPlayer::sendGameMsg(request, true);
+    return sent.sent ? static_cast<int>(sent.seq) : -1;
+}
+
+ErrorCode PlayerModule::msgAppleChargeResult(const SCAppleChargeResultWraper& msg)
+{
+    m_nChargeResult = msg.getResult();
+    if (m_onChargeResult)
+        m_onChargeResult(m_nChargeResult);
+    return EC_SUCCESS;
+}
+
 ErrorCode PlayerModule::initialize() { return EC_SUCCESS; }
 
 ErrorCode PlayerModule::registerMsg()
 {
-    LogicFrame::instance().getMsgMgr().msgConnect(SC_SYNC_PLAYER_DATA_ID, *this, &PlayerModule::msgSyncData);
+    MsgMgr& mgr = LogicFrame::instance().getMsgMgr();
+    mgr.msgConnect(SC_SYNC_PLAYER_DATA_ID, *this, &PlayerModule::msgSyncData);
+    mgr.msgConnect(*this, &PlayerModule::msgAppleChargeResult);
     return EC_SUCCESS;
 }
 

@@ -60,6 +60,12 @@ void XmlMap::setValue(const std::string& key, const std::string& value)
     m_pairs[key] = value;
 }
 
+void XmlMap::removeValue(const std::string& key)
+{
+    VE_ASSERT(!m_bReadOnly, "a read-only store cannot be changed");
+    m_pairs.erase(key);
+}
+
 std::string XmlMap::format(const std::map<std::string, std::string>& pairs)
 {
     tinyxml2::XMLDocument doc;

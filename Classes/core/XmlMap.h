@@ -21,6 +21,8 @@ public:
     std::string getValue(const std::string& key) const;
     // In memory only; a read-only store refuses (programmer error).
     void setValue(const std::string& key, const std::string& value);
+    // In memory only, like setValue.
+    void removeValue(const std::string& key);
     // Writes the whole store now; false (logged) when the file could not be replaced.
     bool doSave();
 
