@@ -1,5 +1,7 @@
 #include "Classes/core/GameLogLayer.h"
 
+#include "Classes/core/CreateNode.h"
+
 #include "engine/label/VeLabelTTF.h"
 #include "platform/base/MessageBox.h"
 
@@ -16,16 +18,7 @@ GameLogLayer::Sink& sink()
 }
 } // namespace
 
-GameLogLayer* GameLogLayer::create()
-{
-    auto* layer = new GameLogLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+GameLogLayer* GameLogLayer::create() { return createNode<GameLogLayer>(); }
 
 bool GameLogLayer::init()
 {

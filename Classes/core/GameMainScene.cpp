@@ -1,5 +1,6 @@
 #include "Classes/core/GameMainScene.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
@@ -41,16 +42,7 @@ void useEngineForTables()
 }
 } // namespace
 
-GameMainScene* GameMainScene::create()
-{
-    auto* scene = new GameMainScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+GameMainScene* GameMainScene::create() { return createNode<GameMainScene>(); }
 
 GameMainScene::~GameMainScene()
 {

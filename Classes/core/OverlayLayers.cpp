@@ -1,18 +1,6 @@
 #include "Classes/core/OverlayLayers.h"
 
-namespace {
-template <class T>
-T* createLayer()
-{
-    auto* layer = new T();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-} // namespace
+#include "Classes/core/CreateNode.h"
 
-SysTipLayer* SysTipLayer::create() { return createLayer<SysTipLayer>(); }
-QuitLayer* QuitLayer::create() { return createLayer<QuitLayer>(); }
+SysTipLayer* SysTipLayer::create() { return createNode<SysTipLayer>(); }
+QuitLayer* QuitLayer::create() { return createNode<QuitLayer>(); }

@@ -1,21 +1,13 @@
 #include "Classes/core/StartLayer.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "engine/label/VeLabelTTF.h"
 
 #include <cstdio>
 
-StartLayer* StartLayer::create()
-{
-    auto* layer = new StartLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StartLayer* StartLayer::create() { return createNode<StartLayer>(); }
 
 bool StartLayer::init()
 {
