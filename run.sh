@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds optimised, starts the client on the sample assets.
-# Headless unless a display exists. Extra arguments go to velm.
+# Installs what is missing, builds optimised, starts the loopback stand-in servers (login, game
+# and update server on free ports) and the client on the sample assets, pointed at them.
+# Headless unless a display exists. Extra arguments go to velm. The stand-in stops with velm.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/deps/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target velm
+cmake --build build/release -j "${VELM_JOBS:-$(nproc)}" --target velm velm_standin
 args=(--res-dir "$PWD/assets")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then args+=(--window); fi
-exec build/release/platform/shell/velm "${args[@]}" "$@"
+
+ports="$(mktemp)"
+build/release/tools/standin/velm_standin --login-port 0 --game-port 0 --http-port 0 >"$ports" &
+standin=$!
+trap 'kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null; rm -f "$ports"' EXIT
+# First line: "velm_standin: login 127.0.0.1:P game 127.0.0.1:Q http 127.0.0.1:R"
+for _ in $(seq 100); do
+  if [ -s "$ports" ] || ! kill -0 "$standin" 2>/dev/null; then break; fi
+  sleep 0.05
+done
+read -r _ _ login _ _ _ http <"$ports" || true
+if [ -z "${login:-}" ] || [ -z "${http:-}" ]; then
+  echo "run.sh: the stand-in server did not start" >&2
+  exit 1
+fi
+build/release/app/velm "${args[@]}" --login-server "$login" --update-server "$http" "$@"

@@ -8,15 +8,15 @@
 class BattleModule : public IModule {
 public:
     static BattleModule& instance();
+    BattleModule() : IModule(MODULE_BATTLE) {}
 
-    ErrorCode initialize() override { return EC_SUCCESS; }
+    // Points the engine's rune-guide count at the saved "fuwenshu" setting.
+    ErrorCode initialize() override;
     ErrorCode registerMsg() override { return EC_SUCCESS; }
     void shutdown() override {}
 
     BattleLogic* getBattleLogic() { return &m_battleLogic; }
 
 private:
-    BattleModule() = default;
-
     BattleLogic m_battleLogic;
 };

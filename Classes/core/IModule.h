@@ -1,16 +1,46 @@
 #pragma once
-// Base of the feature modules: a start-up pass, a message-registration pass and a shutdown,
-// each visited by the logic frame in the fixed module order.
+// Base of the feature modules: a start-up pass, a message-registration pass and a shutdown.
+// Each module is one global object that registers itself on construction; the logic frame
+// finds them through the registry and visits them in the fixed order below.
+#include "Classes/core/NonCopyable.h"
+#include "Classes/core/SingleInstance.h"
 #include "Classes/net/ErrorCode.h"
 
-class IModule {
+// The start order of the modules (both start-up passes and shutdown follow it).
+enum ModuleOrder {
+    MODULE_EGG = 1,
+    MODULE_LOGIN,
+    MODULE_CORPS,
+    MODULE_RUNE,
+    MODULE_TRADE,
+    MODULE_TASK,
+    MODULE_TRAIN,
+    MODULE_FRIEND,
+    MODULE_TALK,
+    MODULE_TRIAL_TOWER,
+    MODULE_BATTLE,
+    MODULE_MAIL,
+    MODULE_FRIEND_ASSIST,
+    MODULE_PLAYER,
+    MODULE_ARENA,
+    MODULE_MAIN_CITY,
+};
+
+class IModule : public SingleInstance, public qx::NonCopyable {
 public:
-    IModule() = default;
-    virtual ~IModule() = default;
-    IModule(const IModule&) = delete;
-    IModule& operator=(const IModule&) = delete;
+    explicit IModule(ModuleOrder order) : SingleInstance(order) {}
 
     virtual ErrorCode initialize() = 0;
     virtual ErrorCode registerMsg() = 0;
     virtual void shutdown() = 0;
+};
+
+// A module whose requests and handlers are not written yet: it starts, registers nothing and
+// stops, so that the start order already holds for every module.
+class ModuleShell : public IModule {
+public:
+    using IModule::IModule;
+    ErrorCode initialize() override { return EC_SUCCESS; }
+    ErrorCode registerMsg() override { return EC_SUCCESS; }
+    void shutdown() override {}
 };

@@ -1,10 +1,8 @@
 #include "Classes/core/LogicFrame.h"
 
-#include "Classes/core/BattleModule.h"
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/core/LoginModule.h"
-#include "Classes/core/PlayerModule.h"
+#include "Classes/core/SingleInstance.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/ComLooper.h"
 #include "Classes/net/LoginServer.h"
@@ -22,7 +20,7 @@ LogicFrame& LogicFrame::instance()
 
 std::vector<IModule*> LogicFrame::modules()
 {
-    return {&LoginModule::instance(), &BattleModule::instance(), &PlayerModule::instance()};
+    return SingleInstanceMgr::instance().getInstance<IModule>();
 }
 
 bool LogicFrame::initialize()
@@ -38,6 +36,7 @@ bool LogicFrame::initialize()
     GameServer::instance().setHooks(this);
 
     const std::vector<IModule*> all = modules();
+    // No handler is registered before every module has passed its first pass.
     for (IModule* module : all)
         VE_ASSERT(module->initialize() == EC_SUCCESS, "module start-up failed");
     for (IModule* module : all)

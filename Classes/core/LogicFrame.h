@@ -1,6 +1,7 @@
 #pragma once
 // The hub between the game scene and the game logic: owns the dispatcher, starts the
 // connections and the feature modules, and ticks them once per frame.
+#include "Classes/core/NonCopyable.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/MsgMgr.h"
 
@@ -10,7 +11,7 @@
 
 class IModule;
 
-class LogicFrame : public GameSessionHooks {
+class LogicFrame : public GameSessionHooks, public qx::NonCopyable {
 public:
     // Where the player is taken after the game connection was re-established.
     enum class ReconnectRoute { CharacterCreation, MainMap };
@@ -22,7 +23,7 @@ public:
     void shutdown();
     MsgMgr& getMsgMgr() { return m_msgMgr; }
 
-    // The feature modules in their fixed start order.
+    // Every live feature module, in the fixed start order.
     static std::vector<IModule*> modules();
 
     // A player whose nickname starts with "USER_" (any case) has not created a character yet.
@@ -35,8 +36,6 @@ public:
     void onConnectionGivenUp() override;
 
     LogicFrame() = default;
-    LogicFrame(const LogicFrame&) = delete;
-    LogicFrame& operator=(const LogicFrame&) = delete;
 
 private:
     MsgMgr m_msgMgr;

@@ -16,11 +16,12 @@ const char* const kTipWrongNameOrPw = "yong_hu_ming_huo_mi_ma_cuo_wu";
 bool nameFits(const std::string& name) { return name.size() < LoginModule::USERNAME_LEN - 1; }
 } // namespace
 
-LoginModule& LoginModule::instance()
-{
-    static LoginModule s_instance;
-    return s_instance;
-}
+namespace {
+// The one login module: a global object, so that the module registry holds it from the start.
+LoginModule g_loginModule;
+} // namespace
+
+LoginModule& LoginModule::instance() { return g_loginModule; }
 
 void LoginModule::showTip(const char* key)
 {

@@ -56,7 +56,7 @@ public:
     ErrorCode registerMsg() override;
     void shutdown() override;
 
-    LoginModule() = default;
+    LoginModule() : IModule(MODULE_LOGIN) {}
 
 private:
     bool connectLoginServer(bool closeGame);

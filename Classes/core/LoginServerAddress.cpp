@@ -16,31 +16,34 @@ LoginServerAddress& LoginServerAddress::instance()
     return s_instance;
 }
 
-bool LoginServerAddress::set(const std::string& text)
+bool LoginServerAddress::parse(const std::string& text, unsigned short defaultPort, std::string& host,
+                               unsigned short& port)
 {
-    std::string host = text;
-    unsigned long port = DEFAULT_PORT;
+    std::string h = text;
+    unsigned long p = defaultPort;
     const size_t colon = text.find(':');
     if (colon != std::string::npos) {
-        host = text.substr(0, colon);
+        h = text.substr(0, colon);
         const std::string digits = text.substr(colon + 1);
         // Decimal digits only: no sign, no blanks, nothing strtoul would quietly skip.
         const bool decimal = !digits.empty() && digits.size() <= 5 &&
                              digits.find_first_not_of("0123456789") == std::string::npos;
-        port = decimal ? std::strtoul(digits.c_str(), nullptr, 10) : 0;
-        if (port == 0 || port > 65535) {
-            net::log("login server address \"%s\": bad port", text.c_str());
+        p = decimal ? std::strtoul(digits.c_str(), nullptr, 10) : 0;
+        if (p == 0 || p > 65535) {
+            net::log("server address \"%s\": bad port", text.c_str());
             return false;
         }
     }
-    if (!ve::platform::isDottedIPv4(host)) {
-        net::log("login server address \"%s\": not a dotted IPv4 address", text.c_str());
+    if (!ve::platform::isDottedIPv4(h)) {
+        net::log("server address \"%s\": not a dotted IPv4 address", text.c_str());
         return false;
     }
-    m_host = host;
-    m_port = static_cast<unsigned short>(port);
+    host = h;
+    port = static_cast<unsigned short>(p);
     return true;
 }
+
+bool LoginServerAddress::set(const std::string& text) { return parse(text, DEFAULT_PORT, m_host, m_port); }
 
 bool LoginServerAddress::applyEnvironment()
 {

@@ -17,6 +17,11 @@ public:
     const std::string& host() const { return m_host; }
     unsigned short port() const { return m_port; }
 
+    // "a.b.c.d" or "a.b.c.d:port" (port 1 to 65535); false, leaving host and port alone,
+    // for anything else.
+    static bool parse(const std::string& text, unsigned short defaultPort, std::string& host,
+                      unsigned short& port);
+
     // Each answers false, and keeps the address, when the text is not a valid address.
     bool set(const std::string& text);
     bool applyEnvironment();

@@ -15,11 +15,11 @@ constexpr int64_t kKeySysTime = 3002;
 constexpr int64_t kKeySyncDataFlushOver = 3011;
 } // namespace
 
-PlayerModule& PlayerModule::instance()
-{
-    static PlayerModule s_instance;
-    return s_instance;
-}
+namespace {
+PlayerModule g_playerModule;
+} // namespace
+
+PlayerModule& PlayerModule::instance() { return g_playerModule; }
 
 ErrorCode PlayerModule::msgSyncData(const char* data, unsigned short len)
 {
@@ -66,11 +66,29 @@ ErrorCode PlayerModule::msgSyncData(const char* data, unsigned short len)
     return EC_SUCCESS;
 }
 
+int PlayerModule::requestChargeReceipt(const std::string& receipt)
+{
+    CSChargeReceiptDataWraper request;
+    request.setreceiptData(receipt);
+    const SendResult sent = LogicPlayer::sendGameMsg(request, true);
+    return sent.sent ? static_cast<int>(sent.seq) : -1;
+}
+
+ErrorCode PlayerModule::msgAppleChargeResult(const SCAppleChargeResultWraper& msg)
+{
+    m_nChargeResult = msg.getResult();
+    if (m_onChargeResult)
+        m_onChargeResult(m_nChargeResult);
+    return EC_SUCCESS;
+}
+
 ErrorCode PlayerModule::initialize() { return EC_SUCCESS; }
 
 ErrorCode PlayerModule::registerMsg()
 {
-    LogicFrame::instance().getMsgMgr().msgConnect(SC_SYNC_PLAYER_DATA_ID, *this, &PlayerModule::msgSyncData);
+    MsgMgr& mgr = LogicFrame::instance().getMsgMgr();
+    mgr.msgConnect(SC_SYNC_PLAYER_DATA_ID, *this, &PlayerModule::msgSyncData);
+    mgr.msgConnect(*this, &PlayerModule::msgAppleChargeResult);
     return EC_SUCCESS;
 }
 

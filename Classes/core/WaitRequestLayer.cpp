@@ -1,9 +1,12 @@
 #include "Classes/core/WaitRequestLayer.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 
 WaitRequestLayer* WaitRequestLayer::s_instance = nullptr;
+
+WaitRequestLayer* WaitRequestLayer::create() { return createNode<WaitRequestLayer>(); }
 
 WaitRequestLayer::WaitRequestLayer() { s_instance = this; }
 

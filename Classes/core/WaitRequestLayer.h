@@ -2,15 +2,18 @@
 // The wait overlay's bookkeeping: the request numbers awaiting acknowledgement and the
 // time-out after which both connections are given up. The overlay exists from game-scene
 // start-up on; without it the static calls do nothing.
+#include "engine/layers/VeLayer.h"
+
 #include <functional>
 #include <set>
 
-class WaitRequestLayer {
+class WaitRequestLayer : public ve::VeLayer {
 public:
     static constexpr float TIMEOUT = 200.0f;
 
+    static WaitRequestLayer* create();
     WaitRequestLayer();
-    virtual ~WaitRequestLayer();
+    ~WaitRequestLayer() override;
     WaitRequestLayer(const WaitRequestLayer&) = delete;
     WaitRequestLayer& operator=(const WaitRequestLayer&) = delete;
 
@@ -21,7 +24,7 @@ public:
     static bool isWaiting(unsigned short seq);
 
     // Counts the time-out down while requests are pending; at its end runs connectionLost.
-    void update(float dt);
+    void update(float dt) override;
     // Clears the pending requests, closes both connections and calls the lost-connection
     // handler (the login screen and its tip).
     static void connectionLost();

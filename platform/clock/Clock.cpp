@@ -45,4 +45,11 @@ void ManualClock::advance(double seconds)
                                        static_cast<std::int64_t>(std::llround(seconds * 1e6)));
 }
 
+TimeValue wallClockNow()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return TimeValue{static_cast<std::int64_t>(ts.tv_sec), static_cast<std::int64_t>(ts.tv_nsec / 1000)};
+}
+
 }  // namespace ve::platform

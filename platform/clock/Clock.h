@@ -56,4 +56,7 @@ private:
     TimeValue now_;
 };
 
+// The time of day (CLOCK_REALTIME), for seeds and time stamps, never for frame times.
+TimeValue wallClockNow();
+
 }  // namespace ve::platform

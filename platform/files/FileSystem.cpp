@@ -100,23 +100,71 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error)
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         unsigned mode)
 {
     const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
         error = temp + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": write failed";
+    // The mode asked for holds whatever the umask or an older temporary file said.
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    const int savedErrno = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = path + ": write failed: " + std::strerror(ok ? errno : savedErrno);
         std::remove(temp.c_str());
         return false;
     }
+    // Make the rename itself durable.
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
+}
+
+bool isWritableDirectory(const std::string& path)
+{
+    return isDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+bool canReadFile(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string lastCreateError(const std::string& path)
+{
+    if (makeDirectories(path)) return {};
+    return std::strerror(errno);
+}
+
+bool canWriteFile(const std::string& path)
+{
+    if (path.empty() || isDirectory(path)) return false;
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!isWritableDirectory(dir)) return false;
+    return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace ve::platform

@@ -22,8 +22,18 @@ std::string userDataDirectory(const std::string& app);
 // Reads a whole file, refusing files larger than maxBytes. False (out empty) on any error.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
               std::size_t maxBytes);
-// Writes through a temporary file in the same directory and renames it into place, so a crash
-// never leaves a truncated file.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Writes through a temporary file in the same directory (flushed to disk) and renames it into
+// place, so a crash never leaves a truncated file. The file gets exactly `mode`.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         unsigned mode = 0644);
+// True when the file can be opened for reading; otherwise error says why.
+bool canReadFile(const std::string& path, std::string& error);
+// Creates the directory and its parents; empty on success, else the system's reason.
+std::string lastCreateError(const std::string& path);
+// True when files can be created in (and renamed into) the directory.
+bool isWritableDirectory(const std::string& path);
+// True when path can be written and replaced: its directory is writable and the file, when
+// it exists, is writable too.
+bool canWriteFile(const std::string& path);
 
 }  // namespace ve::platform

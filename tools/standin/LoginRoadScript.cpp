@@ -15,12 +15,14 @@ constexpr uint16_t kCSBindName = 80;
 // On the game port.
 constexpr uint16_t kCSLoginId = 5;
 constexpr uint16_t kCSRequestPlayerData = 22;
+constexpr uint16_t kCSChargeReceiptData = 79;
 // Server-to-client ids.
 constexpr uint16_t kSCSyncPlayerData = 1;
 constexpr uint16_t kSCLoginID = 2;
 constexpr uint16_t kSCAnonymousLoginID = 3;
 constexpr uint16_t kSCLoginFailed = 4;
 constexpr uint16_t kSCLoginSuccess = 5;
+constexpr uint16_t kSCAppleChargeResult = 30;
 
 constexpr int kReasonWrongNameOrPw = 2;
 constexpr int kReasonNameTaken = 4;
@@ -196,8 +198,21 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
                         : playerDataBody(request.seq, m_nickname, 1700000000));
         return;
     }
+    if (request.id == kCSChargeReceiptData) {
+        if (!m_answerReceipts)
+            return;
+        SCAppleChargeResult result;
+        result.set_result(0);
+        reply(frame(kSCAppleChargeResult, result.SerializeAsString()));
+    }
     if (request.seq != 0)
         sync(ackBody(request.seq));
+}
+
+void LoginRoadScript::setAnswerReceipts(bool answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answerReceipts = answer;
 }
 
 } // namespace standin

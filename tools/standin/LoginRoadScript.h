@@ -29,6 +29,8 @@ public:
     void setCompressSync(bool compress);
     // Answers the player-data request with the full stream of fullSyncRecords().
     void setFullSync(bool full);
+    // Whether receipt requests get their charge result (result 0) before their acknowledgement.
+    void setAnswerReceipts(bool answer);
     // Stops answering on a port (to script faults by hand).
     void setSilent(Port port, bool silent);
 
@@ -49,6 +51,7 @@ private:
     std::string m_nickname = "Bob";
     bool m_compressSync = false;
     bool m_fullSync = false;
+    bool m_answerReceipts = true;
     bool m_silent[2] = {false, false};
     int m_next = 1;
 };

@@ -51,7 +51,6 @@ StandinServer::StandinServer(std::shared_ptr<Script> script) : m_script(std::mov
 
 StandinServer::~StandinServer() { stop(); }
 
-namespace {
 int listenLoopback(uint16_t port, uint16_t& bound)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -72,7 +71,6 @@ int listenLoopback(uint16_t port, uint16_t& bound)
     bound = ntohs(addr.sin_port);
     return fd;
 }
-} // namespace
 
 bool StandinServer::start(const Options& options)
 {

@@ -26,6 +26,9 @@ struct Request {
     std::string raw;   // the whole frame as it came over the wire, length field included
 };
 
+// A non-blocking listening socket on 127.0.0.1 (port 0 picks a free one); -1 on failure.
+int listenLoopback(uint16_t port, uint16_t& bound);
+
 // Builds server-to-client frames.
 std::string frame(uint16_t id, const std::string& body);
 std::string compressedFrame(uint16_t id, const std::string& body);   // bit 15 set, LZ4 block

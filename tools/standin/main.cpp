@@ -1,5 +1,8 @@
 // velm_standin: the loopback stand-in for the login and game servers.
-//   velm_standin [--login-port N] [--game-port N] [--nickname NAME] [--account NAME:PW]... [--full-sync]
+//   velm_standin [--login-port N] [--game-port N] [--http-port N] [--nickname NAME] [--account NAME:PW]...
+//                [--full-sync]
+// Port 0 picks a free port; the ports in use are printed on the first line of output.
+#include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
 
 #include <csignal>
@@ -30,12 +33,15 @@ int main(int argc, char** argv)
     standin::StandinServer::Options options;
     options.loginPort = 2001;
     options.gamePort = 2002;
+    uint16_t httpPort = 8080;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--login-port" && hasValue && parsePort(argv[i + 1], options.loginPort)) {
             ++i;
         } else if (arg == "--game-port" && hasValue && parsePort(argv[i + 1], options.gamePort)) {
+            ++i;
+        } else if (arg == "--http-port" && hasValue && parsePort(argv[i + 1], httpPort)) {
             ++i;
         } else if (arg == "--nickname" && hasValue) {
             script->setNickname(argv[++i]);
@@ -47,7 +53,7 @@ int main(int argc, char** argv)
             script->addAccount(account.substr(0, colon), account.substr(colon + 1));
         } else {
             std::fprintf(stderr,
-                         "usage: velm_standin [--login-port N] [--game-port N] [--nickname NAME] "
+                         "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--nickname NAME] "
                          "[--account NAME:PW]... [--full-sync]\n");
             return 2;
         }
@@ -61,11 +67,23 @@ int main(int argc, char** argv)
                      options.gamePort);
         return 1;
     }
-    std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u\n", server.port(standin::Port::Login),
-                server.port(standin::Port::Game));
+    // The update server's side: the server list pointing at this stand-in's game port, and a
+    // small sample update.
+    standin::HttpStandin http;
+    if (!http.start(httpPort)) {
+        std::fprintf(stderr, "velm_standin: cannot listen on 127.0.0.1:%u (http)\n", httpPort);
+        return 1;
+    }
+    http.offerSampleUpdate();
+    http.route("/qx/serverlist.xml",
+               {200, standin::HttpStandin::serverList(server.port(standin::Port::Login),
+                                                      server.port(standin::Port::Game))});
+    std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u http 127.0.0.1:%u\n",
+                server.port(standin::Port::Login), server.port(standin::Port::Game), http.port());
     std::fflush(stdout);
     while (!g_stop)
         pause();
+    http.stop();
     server.stop();
     return 0;
 }

@@ -1,0 +1,7 @@
+#include "Classes/core/ArenaModule.h"
+
+namespace {
+ArenaModule g_module;
+} // namespace
+
+ArenaModule& ArenaModule::instance() { return g_module; }

@@ -1,0 +1,213 @@
+#include "Classes/core/CurlDownload.h"
+
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/ValueOpt.h"
+#include "platform/files/FileSystem.h"
+
+#include <curl/curl.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+struct TextSink {
+    std::string body;
+    bool tooLarge = false;
+};
+
+size_t appendToText(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<TextSink*>(user);
+    const size_t n = size * count;
+    if (sink->body.size() + n > CurlDownload::MAX_FETCH_BYTES) {
+        sink->tooLarge = true;
+        return 0;   // aborts the transfer
+    }
+    sink->body.append(data, n);
+    return n;
+}
+
+struct FileSink {
+    std::string bytes;
+    std::int64_t limit = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    bool tooLarge = false;
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<FileSink*>(user);
+    const size_t n = size * count;
+    if (static_cast<std::int64_t>(sink->bytes.size() + n) > sink->limit) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->bytes.append(data, n);
+    sink->crc = crc32(sink->crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+    return n;
+}
+
+// Reports progress and ends a transfer on which no byte has arrived for the stall time.
+struct Watch {
+    const CurlDownload::Progress* progress = nullptr;
+    long stallMs = 0;
+    const std::atomic<bool>* cancel = nullptr;
+    curl_off_t received = -1;
+    std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
+};
+
+int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto* watch = static_cast<Watch*>(user);
+    if (watch->cancel && *watch->cancel)
+        return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != watch->received) {
+        watch->received = received;
+        watch->lastChange = now;
+    } else if (now - watch->lastChange > std::chrono::milliseconds(watch->stallMs)) {
+        return 1;   // aborts: the server stalls
+    }
+    if (watch->progress && *watch->progress)
+        (*watch->progress)(static_cast<double>(total), static_cast<double>(received));
+    return 0;
+}
+
+bool globalInit()
+{
+    static const bool s_ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return s_ok;
+}
+
+// Options every transfer shares: http(s) only, bounded waits, TLS peers checked (the default).
+void commonOptions(CURL* curl, const std::string& url, long stallMs, Watch& watch)
+{
+    curl_easy_reset(curl);
+    watch.stallMs = stallMs;
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CurlDownload::CONNECT_TIMEOUT_MS);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
+}
+
+bool succeeded(CURL* curl, CURLcode result, const std::string& url, bool tooLarge)
+{
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (result != CURLE_OK) {
+        GAME_LOG("fetching %s failed: %s", url.c_str(), tooLarge ? "answer too large" : curl_easy_strerror(result));
+        return false;
+    }
+    if (status < 200 || status > 299) {
+        GAME_LOG("fetching %s failed: HTTP status %ld", url.c_str(), status);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+CurlDownload::~CurlDownload() { cleanup(); }
+
+bool CurlDownload::init()
+{
+    if (m_pCurl)
+        return true;
+    if (!globalInit())
+        return false;
+    m_pCurl = curl_easy_init();
+    return m_pCurl != nullptr;
+}
+
+void CurlDownload::cleanup()
+{
+    if (m_pCurl)
+        curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
+    m_pCurl = nullptr;
+}
+
+std::string CurlDownload::fetch(const std::string& url)
+{
+    auto* curl = static_cast<CURL*>(m_pCurl);
+    if (!curl)
+        return {};
+    TextSink sink;
+    Watch watch;
+    watch.cancel = m_pCancel;
+    commonOptions(curl, url, m_stallTimeoutMs, watch);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_fetchTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToText);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode result = curl_easy_perform(curl);
+    if (!succeeded(curl, result, url, sink.tooLarge))
+        return {};
+    return std::move(sink.body);
+}
+
+bool CurlDownload::isSafeRelativePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        return false;
+    for (const std::string& segment : ValueOpt::split(path, "/")) {
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+    }
+    return true;
+}
+
+bool CurlDownload::makeDirectory(const std::string& path) { return ve::platform::makeDirectories(path); }
+
+bool CurlDownload::download(const std::string& saveDir, const std::string& urlBase, const std::string& relativePath,
+                            std::int64_t size, std::int64_t crc, const Progress& progress)
+{
+    auto* curl = static_cast<CURL*>(m_pCurl);
+    if (!curl)
+        return false;
+    if (!isSafeRelativePath(relativePath)) {
+        GAME_LOG("refused the manifest path \"%s\"", relativePath.c_str());
+        return false;
+    }
+    if (size <= 0 || size > MAX_FILE_BYTES) {
+        GAME_LOG("refused %s: manifest size %lld", relativePath.c_str(), static_cast<long long>(size));
+        return false;
+    }
+    const std::vector<std::string> parts = splitByChar(relativePath, '/');
+    std::string dir = saveDir;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        dir += parts[i] + "/";
+        makeDirectory(dir);
+    }
+    const std::string url = urlBase + relativePath;
+    FileSink sink;
+    sink.limit = size;
+    Watch watch;
+    watch.progress = &progress;
+    watch.cancel = m_pCancel;
+    commonOptions(curl, url, m_stallTimeoutMs, watch);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode result = curl_easy_perform(curl);
+    if (!succeeded(curl, result, url, sink.tooLarge))
+        return false;
+    // Manifest CRCs are decimal; either reading of the 32 bits counts.
+    const auto got = static_cast<std::uint32_t>(sink.crc);
+    const bool crcMatches = crc == static_cast<std::int64_t>(got) || crc == static_cast<std::int32_t>(got);
+    if (static_cast<std::int64_t>(sink.bytes.size()) != size || !crcMatches) {
+        GAME_LOG("%s: got %zu bytes with CRC %u, the manifest says %lld bytes with CRC %lld", url.c_str(),
+                 sink.bytes.size(), got, static_cast<long long>(size), static_cast<long long>(crc));
+        return false;
+    }
+    std::string error;
+    if (!ve::platform::writeFileAtomically(saveDir + relativePath, sink.bytes, error)) {
+        GAME_LOG("installing %s failed: %s", relativePath.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The HTTP client of the resource update: fetches small documents into memory and downloads
+// resource files into the writable directory. Only a 2xx answer counts; transfers have a
+// connect time-out, a stall time-out and (for fetches) an overall time-out and a size cap. A
+// file is written under a temporary name, checked against the manifest's size and CRC-32 and
+// only then renamed into place, so nothing half-written ever shadows a bundled file.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CurlDownload {
+public:
+    static constexpr long CONNECT_TIMEOUT_MS = 10000;
+    static constexpr long FETCH_TIMEOUT_MS = 15000;
+    static constexpr long STALL_TIMEOUT_MS = 15000;
+    static constexpr size_t MAX_FETCH_BYTES = 16u << 20;
+    static constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(256) << 20;
+
+    // Received and expected bytes of the current transfer.
+    using Progress = std::function<void(double total, double received)>;
+
+    CurlDownload() = default;
+    virtual ~CurlDownload();
+    CurlDownload(const CurlDownload&) = delete;
+    CurlDownload& operator=(const CurlDownload&) = delete;
+
+    bool init();
+    void cleanup();
+
+    // The body of a 2xx answer; empty on any failure (the reason goes to the game log).
+    std::string fetch(const std::string& url);
+
+    // Downloads urlBase + relativePath to saveDir + relativePath (both bases end in '/').
+    // Refuses a path that is absolute or holds "..", an empty segment, a backslash or a NUL.
+    // True only when a 2xx answer of exactly `size` bytes with CRC-32 `crc` was installed.
+    bool download(const std::string& saveDir, const std::string& urlBase, const std::string& relativePath,
+                  std::int64_t size, std::int64_t crc, const Progress& progress);
+
+    static bool isSafeRelativePath(const std::string& path);
+    static bool makeDirectory(const std::string& path);
+
+    void setFetchTimeoutMs(long ms) { m_fetchTimeoutMs = ms; }
+    // A flag that, once set, ends the transfer under way (the program is closing).
+    void setCancelFlag(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
+    void setStallTimeoutMs(long ms) { m_stallTimeoutMs = ms; }
+
+private:
+    void* m_pCurl = nullptr;
+    long m_fetchTimeoutMs = FETCH_TIMEOUT_MS;
+    long m_stallTimeoutMs = STALL_TIMEOUT_MS;
+    const std::atomic<bool>* m_pCancel = nullptr;
+};

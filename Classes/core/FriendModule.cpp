@@ -1,0 +1,7 @@
+#include "Classes/core/FriendModule.h"
+
+namespace {
+FriendModule g_module;
+} // namespace
+
+FriendModule& FriendModule::instance() { return g_module; }

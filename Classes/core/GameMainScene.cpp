@@ -1,0 +1,147 @@
+#include "Classes/core/GameMainScene.h"
+
+#include "Classes/core/CreateNode.h"
+#include "Classes/core/DownloadMgr.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/OverlayLayers.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/StartLayer.h"
+#include "Classes/core/WaitRequestLayer.h"
+#include "cscommon/table/TableData.h"
+#include "cscommon/table/TableEnv.h"
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtils.h"
+#include "engine/render/VeSprite.h"
+#include "platform/base/VeAssert.h"
+
+#include <cstdlib>
+
+GameMainScene* GameMainScene::s_pInstance = nullptr;
+
+namespace {
+// Tables are read through the file utilities, so downloaded copies count; their messages
+// reach the player and the game log.
+void useEngineForTables()
+{
+    tableEnv().readFile = [](const std::string& path, std::string& content) {
+        unsigned long size = 0;
+        unsigned char* data = ve::VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+        if (!data)
+            return false;
+        content.assign(reinterpret_cast<const char*>(data), size);
+        std::free(data);
+        return true;
+    };
+    tableEnv().fileExists = [](const std::string& path) {
+        ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+        return files->isFileExist(files->fullPathForFilename(path.c_str()));
+    };
+    tableEnv().messageBox = [](const std::string& text, const std::string& title) { showGameMessage(text, title); };
+    tableEnv().log = [](const std::string& line) { GAME_LOG("%s", line.c_str()); };
+}
+} // namespace
+
+GameMainScene* GameMainScene::create() { return createNode<GameMainScene>(); }
+
+GameMainScene::~GameMainScene()
+{
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+bool GameMainScene::fail(const std::string& cause)
+{
+    m_strFailure = cause;
+    showGameMessage(cause, "error");
+    return false;
+}
+
+bool GameMainScene::initData()
+{
+    ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+    // Tables and other files downloaded into the writable directory come before the bundled ones.
+    DownloadMgr::instance().useWritablePathFirst();
+    if (!ConfigData::instance().init())
+        return fail("cannot open config.xml");
+    const std::string writable = files->getWritablePath();
+    if (!SaveData::instance().init())
+        return fail("cannot write the save file " + writable + SaveData::FILE_NAME +
+                    " (is the data directory writable?)");
+    if (!LogicFrame::instance().initialize())
+        return fail("cannot set up the server connections (no memory for their buffers)");
+    useEngineForTables();
+    if (!TableData::instance()->loadTables("table"))
+        return fail("cannot load the static tables from " + files->fullPathForFilename("table") +
+                    " (see the message before this one)");
+    GAME_LOG("initialize data success.");
+    return true;
+}
+
+bool GameMainScene::init()
+{
+    if (!VeScene::init())
+        return false;
+    s_pInstance = this;
+    // Without its stores, modules and tables the game cannot run: start-up stops here.
+    m_bInitData = initData();
+    if (!m_bInitData)
+        return false;
+
+    addChild(WaitRequestLayer::create(), Z_WAIT);
+    addChild(SysTipLayer::create(), Z_SYS_TIP);
+    addChild(QuitLayer::create(), Z_QUIT);
+
+    if (!DownloadMgr::instance().initialize())
+        GAME_LOG("down load manager initialize failed.");
+
+    m_pActiveLayer = StartLayer::create();
+    addChild(m_pActiveLayer, Z_ACTIVE_LAYER);
+
+    m_pBackground = ve::VeNode::create();
+    addChild(m_pBackground, Z_BACKGROUND);
+    m_pBackground->setVisible(false);
+    if (ve::VeSprite* sprite = ve::VeSprite::create("mainmenu/zc_bg.jpg")) {
+        m_pBackgroundSprite = sprite;
+        m_pBackground->addChild(sprite);
+        sprite->setPosition(ve::VePoint(650, 307));
+    } else {
+        GAME_LOG("background image mainmenu/zc_bg.jpg is missing");
+    }
+    return true;
+}
+
+void GameMainScene::onEnter()
+{
+    VeScene::onEnter();
+    scheduleUpdateWithPriority(0);
+}
+
+void GameMainScene::onExit()
+{
+    QxLog::instance().setValue(0);
+    unscheduleUpdate();
+    LogicFrame::instance().shutdown();
+    VeScene::onExit();
+}
+
+void GameMainScene::update(float dt) { LogicFrame::instance().update(dt); }
+
+void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
+{
+    GameMainScene* scene = s_pInstance;
+    if (!scene || !scene->m_bInitData)
+        return;
+    VE_ASSERT(pLayer != nullptr, "0 != pLayer");
+    if (scene->m_pActiveLayer)
+        scene->removeChild(scene->m_pActiveLayer, true);
+    scene->m_pActiveLayer = pLayer;
+    scene->addChild(pLayer, Z_ACTIVE_LAYER);
+    if (withMoneyBar)
+        GAME_LOG("the money bar is not built yet");
+    ve::VeDirector::sharedDirector()->purgeCachedData();
+}
+
+ve::VeLayer* GameMainScene::getActiveLayer() { return s_pInstance ? s_pInstance->m_pActiveLayer : nullptr; }
+
+ve::VeNode* GameMainScene::getBackgroundNode() { return s_pInstance ? s_pInstance->m_pBackground : nullptr; }

@@ -1,0 +1,50 @@
+#pragma once
+// The one scene the director runs. Its initialisation opens the local stores, starts the logic
+// frame and every feature module, loads the static tables, adds the permanent overlays and
+// shows the first screen; every later screen replaces the active layer inside this scene.
+#include "engine/layers/VeLayer.h"
+#include "engine/layers/VeScene.h"
+
+#include <string>
+
+class GameMainScene : public ve::VeScene {
+public:
+    static constexpr int Z_BACKGROUND = 0;
+    static constexpr int Z_ACTIVE_LAYER = 1;
+    static constexpr int Z_WAIT = 6;
+    static constexpr int Z_SYS_TIP = 7;
+    static constexpr int Z_QUIT = 8;
+    static constexpr int Z_MONEY_BAR = 2000;
+
+    // Null when the scene or its data cannot be set up; the cause has been shown and logged.
+    static GameMainScene* create();
+    ~GameMainScene() override;
+
+    bool init() override;
+    bool initData();
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // Replaces the shown screen (ignored until the data are set up). The money bar joins the
+    // new screen once its screen exists.
+    static void switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar);
+    static ve::VeLayer* getActiveLayer();
+    static ve::VeNode* getBackgroundNode();
+    static GameMainScene* instance() { return s_pInstance; }
+
+    bool isDataReady() const { return m_bInitData; }
+    // Why start-up failed, empty when it did not.
+    const std::string& getFailure() const { return m_strFailure; }
+
+private:
+    bool fail(const std::string& cause);
+
+    static GameMainScene* s_pInstance;
+
+    ve::VeLayer* m_pActiveLayer = nullptr;
+    bool m_bInitData = false;
+    ve::VeNode* m_pBackground = nullptr;
+    ve::VeNode* m_pBackgroundSprite = nullptr;
+    std::string m_strFailure;
+};

@@ -1,0 +1,178 @@
+#include "Classes/core/MyObserver.h"
+
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/LoginModule.h"
+#include "Classes/core/PlayerModule.h"
+#include "Classes/core/Purchase.h"
+#include "Classes/net/Signal.h"
+
+#include <algorithm>
+
+const char* const MyObserver::PRODUCTS[7] = {
+    "com.korvane.velm60DMs",   "com.korvane.velm300DMs",  "com.korvane.velm980DMs",    "com.korvane.velm1980DMs",
+    "com.korvane.velm3280DMs", "com.korvane.velm6480DMs", "com.korvane.velmmonthcards",
+};
+
+MyObserver& MyObserver::sharedInstance()
+{
+    // The signal bus must outlive the observer, which leaves it when destroyed.
+    Signal::instance();
+    static MyObserver s_instance;
+    return s_instance;
+}
+
+MyObserver::~MyObserver() { detach(); }
+
+bool MyObserver::attach(Store& store, const std::string& directory)
+{
+    detach();
+    if (!m_receipts.open(directory + RECEIPT_FILE, false))
+        return false;
+    m_pStore = &store;
+    store.setListener(this);
+    PlayerModule::instance().setChargeResultHandler([this](int result) { onChargeResult(result); });
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &MyObserver::onLoginSuccess);
+    if (pendingReceipts() > 0)
+        GAME_LOG("store: %zu receipts wait for the next login", pendingReceipts());
+    return true;
+}
+
+void MyObserver::detach()
+{
+    if (!m_pStore)
+        return;
+    m_pStore->setListener(nullptr);
+    m_pStore = nullptr;
+    PlayerModule::instance().setChargeResultHandler(nullptr);
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &MyObserver::onLoginSuccess);
+    m_receipts.close();
+    m_awaiting.clear();
+}
+
+void MyObserver::alert(const std::string& text)
+{
+    Purchase::instance().hideWait();
+    showGameMessage(text, "Alert");
+}
+
+void MyObserver::buy(int index)
+{
+    m_nBuyType = index;
+    if (!m_pStore)
+        return;
+    if (!m_pStore->canMakePayments()) {
+        GAME_LOG("store: purchases are not allowed");
+        alert("You can't purchase in app store (in-app purchases are not allowed on this device)");
+        return;
+    }
+    std::set<std::string> ids;
+    if (index >= 0 && index < 7)
+        ids.insert(PRODUCTS[index]);
+    GAME_LOG("store: asking for product %d", index);
+    m_pStore->requestProducts(ids);
+}
+
+void MyObserver::productsResponse(const std::vector<std::string>& products, const std::vector<std::string>& invalid)
+{
+    GAME_LOG("store: %zu products, %zu invalid", products.size(), invalid.size());
+    if (m_nBuyType < 0 || m_nBuyType >= 7)
+        return;
+    // Only a product the store lists as valid is paid for.
+    const std::string id = PRODUCTS[m_nBuyType];
+    if (std::find(products.begin(), products.end(), id) == products.end()) {
+        alert("The product " + id + " is not on sale.");
+        return;
+    }
+    m_pStore->addPayment(id);
+}
+
+void MyObserver::requestFailed(const std::string& error)
+{
+    GAME_LOG("store: product request failed: %s", error.c_str());
+    alert(error);
+}
+
+void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transactions)
+{
+    for (const StoreTransaction& t : transactions) {
+        switch (t.state) {
+        case STORE_PURCHASING:
+            GAME_LOG("store: %s purchasing", t.id.c_str());
+            break;
+        case STORE_PURCHASED:
+            completeTransaction(t);
+            break;
+        case STORE_FAILED:
+            GAME_LOG("store: %s failed", t.id.c_str());
+            m_pStore->finishTransaction(t.id);
+            alert("The purchase failed; please try again.");
+            break;
+        case STORE_RESTORED:
+            GAME_LOG("store: %s restored", t.id.c_str());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MyObserver::completeTransaction(const StoreTransaction& t)
+{
+    GAME_LOG("store: %s purchased", t.id.c_str());
+    Purchase::instance().hideWait();
+    const std::string text = encode(t.receipt);
+    // Kept on disk first: a receipt that never reaches the server is not lost.
+    m_receipts.setValue(t.id, text);
+    m_receipts.doSave();
+    sendReceipt(t.id, text);
+}
+
+void MyObserver::sendReceipt(const std::string& transactionId, const std::string& text)
+{
+    const int seq = PlayerModule::instance().requestChargeReceipt(text);
+    if (seq < 0) {
+        GAME_LOG("store: receipt of %s not sent; it goes after the next login", transactionId.c_str());
+        return;
+    }
+    m_awaiting.push_back(transactionId);
+    Purchase::instance().setReceiptSent(seq);
+}
+
+void MyObserver::onChargeResult(int result)
+{
+    if (m_awaiting.empty())
+        return;
+    const std::string id = m_awaiting.front();
+    m_awaiting.pop_front();
+    GAME_LOG("store: %s answered (%d); finished", id.c_str(), result);
+    m_receipts.removeValue(id);
+    m_receipts.doSave();
+    if (m_pStore)
+        m_pStore->finishTransaction(id);
+}
+
+int MyObserver::onLoginSuccess(unsigned short, int)
+{
+    m_awaiting.clear();
+    for (const auto& [id, text] : m_receipts.pairs())
+        sendReceipt(id, text);
+    return 0;
+}
+
+std::string MyObserver::encode(const std::string& bytes)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (n > 1) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (n > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += n > 1 ? kAlphabet[(v >> 6) & 63] : '=';
+        out += n > 2 ? kAlphabet[v & 63] : '=';
+    }
+    return out;
+}

@@ -1,0 +1,55 @@
+#include "Classes/core/Store.h"
+
+#include <algorithm>
+
+void LocalStore::requestProducts(const std::set<std::string>& ids)
+{
+    if (!m_pListener)
+        return;
+    if (!m_requestError.empty()) {
+        const std::string error = std::move(m_requestError);
+        m_requestError.clear();
+        m_pListener->requestFailed(error);
+        return;
+    }
+    std::vector<std::string> products, invalid;
+    for (const std::string& id : ids) (m_valid.count(id) ? products : invalid).push_back(id);
+    m_pListener->productsResponse(products, invalid);
+}
+
+void LocalStore::scriptOutcome(int state, const std::string& receipt) { m_outcomes.emplace_back(state, receipt); }
+
+void LocalStore::addPayment(const std::string& productId)
+{
+    m_payments.push_back(productId);
+    StoreTransaction t;
+    t.id = "T" + std::to_string(m_nNext++);
+    t.productId = productId;
+    if (m_pListener)
+        m_pListener->transactionsUpdated({t});
+    if (!m_outcomes.empty()) {
+        t.state = m_outcomes.front().first;
+        t.receipt = m_outcomes.front().second;
+        m_outcomes.pop_front();
+    } else {
+        t.state = STORE_FAILED;
+    }
+    m_transactions.push_back(t);
+    if (m_pListener)
+        m_pListener->transactionsUpdated({t});
+}
+
+void LocalStore::finishTransaction(const std::string& transactionId)
+{
+    if (std::find(m_finished.begin(), m_finished.end(), transactionId) == m_finished.end())
+        m_finished.push_back(transactionId);
+}
+
+std::vector<std::string> LocalStore::unfinished() const
+{
+    std::vector<std::string> ids;
+    for (const StoreTransaction& t : m_transactions)
+        if (std::find(m_finished.begin(), m_finished.end(), t.id) == m_finished.end())
+            ids.push_back(t.id);
+    return ids;
+}

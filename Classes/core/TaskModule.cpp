@@ -1,0 +1,7 @@
+#include "Classes/core/TaskModule.h"
+
+namespace {
+TaskModule g_module;
+} // namespace
+
+TaskModule& TaskModule::instance() { return g_module; }

@@ -1,0 +1,7 @@
+#include "Classes/core/TradeModule.h"
+
+namespace {
+TradeModule g_module;
+} // namespace
+
+TradeModule& TradeModule::instance() { return g_module; }

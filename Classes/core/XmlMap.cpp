@@ -1,0 +1,93 @@
+#include "Classes/core/XmlMap.h"
+
+#include "Classes/core/GameLogLayer.h"
+#include "platform/base/VeAssert.h"
+#include "platform/files/FileSystem.h"
+
+#include <tinyxml2.h>
+
+XmlMap::~XmlMap() { close(); }
+
+bool XmlMap::open(const std::string& path, bool readOnly)
+{
+    if (path.empty())
+        return false;
+    m_strPath = path;
+    m_pairs.clear();
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) {
+        for (const tinyxml2::XMLElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
+            // An element without a key says nothing; a missing value reads as empty.
+            const char* key = e->Attribute("key");
+            const char* value = e->Attribute("value");
+            if (key)
+                m_pairs[key] = value ? value : "";
+        }
+    }
+    if (readOnly) {
+        m_bReadOnly = true;
+        m_bOpen = false;
+        return true;
+    }
+    if (!ve::platform::canWriteFile(path)) {
+        GAME_LOG("cannot write %s", path.c_str());
+        return false;
+    }
+    m_bReadOnly = false;
+    m_bOpen = true;
+    // A new store exists on disk from the start.
+    if (!ve::platform::isRegularFile(path))
+        return doSave();
+    return true;
+}
+
+void XmlMap::close()
+{
+    if (!m_bReadOnly && m_bOpen)
+        doSave();
+    m_bOpen = false;
+}
+
+std::string XmlMap::getValue(const std::string& key) const
+{
+    const auto it = m_pairs.find(key);
+    return it == m_pairs.end() ? std::string() : it->second;
+}
+
+void XmlMap::setValue(const std::string& key, const std::string& value)
+{
+    VE_ASSERT(!m_bReadOnly, "a read-only store cannot be changed");
+    m_pairs[key] = value;
+}
+
+void XmlMap::removeValue(const std::string& key)
+{
+    VE_ASSERT(!m_bReadOnly, "a read-only store cannot be changed");
+    m_pairs.erase(key);
+}
+
+std::string XmlMap::format(const std::map<std::string, std::string>& pairs)
+{
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    for (const auto& [key, value] : pairs) {
+        tinyxml2::XMLElement* e = doc.NewElement("element");
+        e->SetAttribute("key", key.c_str());
+        e->SetAttribute("value", value.c_str());
+        doc.InsertEndChild(e);
+    }
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+}
+
+bool XmlMap::doSave()
+{
+    VE_ASSERT(!m_bReadOnly && m_bOpen, "only an open writable store can be saved");
+    std::string error;
+    if (!ve::platform::writeFileAtomically(m_strPath, format(m_pairs), error)) {
+        GAME_LOG("saving the store failed: %s", error.c_str());
+        return false;
+    }
+    return true;
+}

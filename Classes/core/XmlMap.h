@@ -1,0 +1,41 @@
+#pragma once
+// A flat key-value store kept as an XML file: one element per pair, attributes "key" and
+// "value". A read-only store is only read; a writable one is written back whole on save,
+// atomically (a crash during a save leaves the previous file as it was).
+#include <map>
+#include <string>
+
+class XmlMap {
+public:
+    XmlMap() = default;
+    virtual ~XmlMap();
+    XmlMap(const XmlMap&) = delete;
+    XmlMap& operator=(const XmlMap&) = delete;
+
+    // Loads the file; a missing or malformed file gives an empty store. False for an empty
+    // path, or when a writable store's file cannot be written.
+    bool open(const std::string& path, bool readOnly);
+    // Saves a writable store and forgets its file.
+    void close();
+
+    std::string getValue(const std::string& key) const;
+    // In memory only; a read-only store refuses (programmer error).
+    void setValue(const std::string& key, const std::string& value);
+    // In memory only, like setValue.
+    void removeValue(const std::string& key);
+    // Writes the whole store now; false (logged) when the file could not be replaced.
+    bool doSave();
+
+    bool isReadOnly() const { return m_bReadOnly; }
+    const std::string& getPath() const { return m_strPath; }
+    const std::map<std::string, std::string>& pairs() const { return m_pairs; }
+
+    // The file form of the pairs, in key order.
+    static std::string format(const std::map<std::string, std::string>& pairs);
+
+private:
+    std::map<std::string, std::string> m_pairs;
+    std::string m_strPath;
+    bool m_bReadOnly = true;
+    bool m_bOpen = false;
+};

@@ -1,0 +1,45 @@
+#include "app/AppDelegate.h"
+
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/MyObserver.h"
+#include "Classes/core/SoundMgr.h"
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtils.h"
+#include "engine/input/VeEGLView.h"
+#include "platform/clock/Clock.h"
+
+#include <cstdlib>
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    // Seconds times 1000 plus milliseconds: two launches in one second still differ.
+    const ve::platform::TimeValue now = ve::platform::wallClockNow();
+    std::srand(static_cast<unsigned>(now.seconds * 1000 + now.microseconds / 1000));
+
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    director->getOpenGLView()->setDesignResolutionSize(1024, 614, ve::kResolutionIndependentScale);
+    director->setAnimationInterval(1.0 / 60);
+    GameMainScene* scene = GameMainScene::create();
+    // The cause of a failed start has been shown and logged already.
+    if (!scene)
+        return false;
+    director->runWithScene(scene);
+    // No platform store on Linux: purchases go to the scriptable local store.
+    static LocalStore s_store;
+    if (!MyObserver::sharedInstance().attach(s_store, ve::VeFileUtils::sharedFileUtils()->getWritablePath()))
+        GAME_LOG("store: cannot keep receipts in the data directory");
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    ve::VeDirector::sharedDirector()->stopAnimation();
+    SoundMgr::instance().pauseMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    ve::VeDirector::sharedDirector()->startAnimation();
+    SoundMgr::instance().resumeMusic();
+}

@@ -1,0 +1,158 @@
+// velm: the game client. The desktop shell plays the part of the phone's application shell:
+// it checks its settings, makes the drawing surface (off-screen unless --window), binds the
+// director to it and runs the application object, whose main loop calls the director once per
+// animation interval until the program is closed.
+#include "Classes/core/DownloadMgr.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/MyObserver.h"
+#include "Classes/net/NetLog.h"
+#include "app/AppDelegate.h"
+#include "app/StartupSettings.h"
+#include "engine/core/VeConfiguration.h"
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeInteger.h"
+#include "engine/input/VeEGLView.h"
+#include "engine/input/VeInputBridge.h"
+#include "platform/base/MessageBox.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/FrameDriver.h"
+#include "platform/gl/FrameCapture.h"
+#include "platform/gl/HeadlessSurface.h"
+#include "platform/gl/WindowSurface.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+ve::platform::FrameDriver* g_driver = nullptr;
+
+void onSignal(int)
+{
+    if (g_driver) g_driver->stop();
+}
+
+std::unique_ptr<ve::platform::GLSurface> makeSurface(const StartupSettings& s, ve::platform::WindowSurface*& window)
+{
+    std::string error;
+    window = nullptr;
+    if (s.window) {
+        auto w = ve::platform::WindowSurface::create({}, error);
+        if (w) {
+            window = w.get();
+            return w;
+        }
+        std::fprintf(stderr, "velm: no window (%s); running headless\n", error.c_str());
+    }
+    auto h = ve::platform::HeadlessSurface::create({}, error);
+    if (!h) ve::platform::showMessageBox("cannot create a GL surface: " + error, "error");
+    return h;
+}
+
+// The game log goes to velm.log in the data directory; the network layer logs there too.
+void openGameLog(const std::string& dataDir)
+{
+    auto file = std::make_shared<std::ofstream>(dataDir + "/velm.log", std::ios::app);
+    if (!*file) {
+        std::fprintf(stderr, "velm: cannot write %s/velm.log; logging to stderr\n", dataDir.c_str());
+        return;
+    }
+    GameLogLayer::setSink([file](const std::string& line) {
+        const ve::platform::TimeValue now = ve::platform::wallClockNow();
+        *file << now.seconds << '.' << now.microseconds / 1000 << ' ' << line << '\n';
+        file->flush();
+    });
+    net::setLogSink([](const std::string& line) { GAME_LOG("[net] %s", line.c_str()); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    StartupSettings settings;
+    std::string error;
+    if (!parseStartupFlags(argc, argv, settings, error)) {
+        std::fprintf(stderr, "velm: %s\n%s", error.c_str(), kVelmUsage);
+        return 2;
+    }
+    if (settings.help) {
+        std::fputs(kVelmUsage, stdout);
+        return 0;
+    }
+    ve::platform::setMessageBoxWindowed(settings.window);
+    if (!applyStartupSettings(settings, error)) {
+        ve::platform::showMessageBox(error, "error");
+        return 2;
+    }
+    openGameLog(settings.dataDir);
+
+    ve::platform::WindowSurface* window = nullptr;
+    std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(settings, window);
+    if (!surface) return 1;
+    ve::platform::setMessageBoxWindowed(window != nullptr);
+    ve::platform::GLSurface* drawSurface = surface.get();
+
+    if (settings.stats) {
+        // The director reads its start-up settings from the configuration.
+        ve::VeConfiguration::sharedConfiguration()->setObject("ve.display_fps", ve::VeBool::create(true));
+    }
+    ve::platform::MonotonicClock clock;
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    director->setTimeSource([&clock] {
+        ve::platform::TimeValue t = clock.now();
+        return ve::VeTimeval{static_cast<long>(t.seconds), static_cast<long>(t.microseconds)};
+    });
+    director->setOpenGLView(new ve::VeEGLView(std::move(surface)));
+
+    AppDelegate app;
+    long framesLeft = settings.frames;
+    ve::platform::FrameDriver* driverPtr = nullptr;
+    ve::platform::FrameDriver driver(clock, [&] {
+        if (window) window->pollEvents();
+        director->mainLoop();
+        // The director may change its interval (pausing draws at 4 frames a second).
+        driverPtr->setAnimationInterval(director->getAnimationInterval());
+        if (framesLeft > 0 && --framesLeft == 0) driverPtr->stop();
+    });
+    driverPtr = &driver;
+    g_driver = &driver;
+    if (window) {
+        ve::platform::SurfaceEvents events;
+        events.pause = [director] { director->pause(); };
+        events.resume = [director] { director->resume(); };
+        events.enterBackground = [&app] { app.applicationDidEnterBackground(); };
+        events.enterForeground = [&app] { app.applicationWillEnterForeground(); };
+        events.quit = [&driver] { driver.stop(); };
+        ve::veConnectWindowInput(events);
+        window->setEvents(std::move(events));
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    app.setMainLoop([&] {
+        driver.setAnimationInterval(director->getAnimationInterval());
+        if (settings.frames != 0) driver.run();
+    });
+    const int launched = app.run();
+    g_driver = nullptr;
+    // A download under way ends now instead of holding the exit up.
+    DownloadMgr::instance().cancel();
+    DownloadMgr::instance().waitForWorker();
+    MyObserver::sharedInstance().detach();
+
+    int status = launched;
+    if (launched == 0 && !settings.screenshot.empty()) {
+        if (!ve::platform::saveScreenshot(*drawSurface, settings.screenshot, error)) {
+            ve::platform::showMessageBox("screenshot failed: " + error, "error");
+            status = 1;
+        }
+    }
+    if (launched == 0) std::printf("velm: %u frames drawn\n", director->getTotalFrames());
+    director->end();
+    director->mainLoop();
+    return status;
+}

@@ -1,0 +1,24 @@
+#include "platform/base/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace ve::platform {
+
+namespace {
+bool s_windowed = false;
+}
+
+void setMessageBoxWindowed(bool windowed) { s_windowed = windowed; }
+
+void showMessageBox(const std::string& message, const std::string& title)
+{
+    if (s_windowed &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "velm: [%s] %s\n", title.c_str(), message.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace ve::platform

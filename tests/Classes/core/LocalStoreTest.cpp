@@ -1,0 +1,208 @@
+// The key-value stores on real files: round trip, file form, read-only refusal, atomic saves
+// under crashes, and the remembered password never stored in the clear.
+#include "Classes/core/SaveData.h"
+#include "Classes/core/XmlMap.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using ve::test::TempDir;
+
+namespace {
+std::string readText(const std::string& path)
+{
+    const auto bytes = TempDir::read(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+} // namespace
+
+TEST(XmlMap, RoundTripKeepsEveryValueAndWritesKeysInOrder)
+{
+    TempDir dir;
+    const std::string path = dir.file("store.xml");
+    const std::map<std::string, std::string> pairs = {
+        {"savemusic", "false"},
+        {"anonymousid", "A<&>\"'b"},
+        {"empty", ""},
+        {"spaces", "  two  words "},
+        {"中文", "值\n第二行"},
+    };
+    {
+        XmlMap map;
+        ASSERT_TRUE(map.open(path, false));
+        for (const auto& [key, value] : pairs) map.setValue(key, value);
+        EXPECT_EQ(map.getValue("never"), "");
+        EXPECT_EQ(map.pairs().count("never"), 0u);
+        ASSERT_TRUE(map.doSave());
+    }
+    XmlMap again;
+    ASSERT_TRUE(again.open(path, true));
+    EXPECT_EQ(again.pairs(), pairs);
+
+    const std::string text = readText(path);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << text;
+    EXPECT_LT(text.find("key=\"anonymousid\""), text.find("key=\"savemusic\""));
+    EXPECT_NE(text.find("<element key=\"empty\" value=\"\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("&lt;&amp;&gt;&quot;"), std::string::npos) << text;
+}
+
+TEST(XmlMap, ReadsTopLevelElementsLaterKeysWinAndBrokenFilesAreEmpty)
+{
+    TempDir dir;
+    struct Case {
+        const char* content;
+        std::map<std::string, std::string> pairs;
+    };
+    const Case cases[] = {
+        {"<a key=\"k\" value=\"1\"/><b key=\"k\" value=\"2\"/>", {{"k", "2"}}},
+        {"<e key=\"k\" value=\"v\"><e key=\"child\" value=\"x\"/></e>", {{"k", "v"}}},
+        {"<e value=\"no key\"/><e key=\"novalue\"/>", {{"novalue", ""}}},
+        {"<e key=\"k\" value=\"v\"", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("c.xml", std::string(c.content));
+        XmlMap map;
+        ASSERT_TRUE(map.open(path, true)) << c.content;
+        EXPECT_EQ(map.pairs(), c.pairs) << c.content;
+    }
+    XmlMap missing;
+    EXPECT_TRUE(missing.open(dir.file("absent.xml"), true));
+    EXPECT_TRUE(missing.pairs().empty());
+    EXPECT_FALSE(missing.open("", true));
+    // A writable store cannot live where nothing can be written.
+    XmlMap nowhere;
+    EXPECT_FALSE(nowhere.open(dir.file("no/such/dir/save.xml"), false));
+    const std::string blocker = dir.write("file", std::string("x"));
+    EXPECT_FALSE(nowhere.open(blocker + "/save.xml", false));
+}
+
+TEST(XmlMapDeathTest, ReadOnlyStoreRefusesChanges)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    XmlMap map;
+    ASSERT_TRUE(map.open(dir.write("c.xml", std::string("<e key=\"k\" value=\"v\"/>")), true));
+    EXPECT_DEATH(map.setValue("k", "w"), "read-only");
+    EXPECT_DEATH(map.doSave(), "writable");
+}
+
+// A child saves two alternating versions as fast as it can and is killed at random moments;
+// the file must always be one whole version, never empty or cut.
+TEST(XmlMap, KilledDuringSavesLeavesAWholeFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("save.xml");
+    std::map<std::string, std::string> versions[2];
+    for (int v = 0; v < 2; ++v)
+        for (int i = 0; i < 400; ++i)
+            versions[v]["key" + std::to_string(i)] = std::string(40, static_cast<char>('a' + v)) + std::to_string(i);
+    {
+        XmlMap first;
+        ASSERT_TRUE(first.open(path, false));
+        for (const auto& [k, v] : versions[0]) first.setValue(k, v);
+        ASSERT_TRUE(first.doSave());
+    }
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            XmlMap map;
+            if (!map.open(path, false)) _exit(3);
+            for (int n = 0;; ++n) {
+                for (const auto& [k, v] : versions[n % 2]) map.setValue(k, v);
+                map.doSave();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended on its own: " << status;
+        XmlMap after;
+        ASSERT_TRUE(after.open(path, true));
+        EXPECT_TRUE(after.pairs() == versions[0] || after.pairs() == versions[1])
+            << "round " << round << ": " << after.pairs().size() << " pairs";
+    }
+}
+
+namespace {
+struct SaveDataTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(save.initIn(dir.path() + "/")); }
+    void TearDown() override { save.close(); }
+    TempDir dir;
+    SaveData& save = SaveData::instance();
+};
+} // namespace
+
+TEST_F(SaveDataTest, ValuesKeepTheirFirstWordAndReachTheFileOnlyOnSave)
+{
+    save.setValue("name", "two words");
+    save.setValue("fuwenshu", -3);
+    save.setStringValue("text", "kept whole");
+    EXPECT_EQ(save.getValue("name"), "two");
+    EXPECT_EQ(save.getValue("fuwenshu"), "-3");
+    EXPECT_EQ(save.getValue("text"), "kept whole");
+    EXPECT_EQ(readText(dir.file("save.xml")).find("fuwenshu"), std::string::npos);   // created empty
+    ASSERT_TRUE(save.save());
+    XmlMap file;
+    ASSERT_TRUE(file.open(dir.file("save.xml"), true));
+    EXPECT_EQ(file.getValue("fuwenshu"), "-3");
+    EXPECT_EQ(file.getValue("text"), "kept whole");
+}
+
+TEST_F(SaveDataTest, RememberedPasswordIsSealedUnderAPrivateKey)
+{
+    const std::string password = "s3cret pw<&>";
+    save.setStringValue("loginpw", password);
+    ASSERT_TRUE(save.save());
+    EXPECT_EQ(save.getValue("loginpw"), password);
+
+    const std::string file = readText(dir.file("save.xml"));
+    EXPECT_EQ(file.find("s3cret"), std::string::npos) << file;
+    XmlMap raw;
+    ASSERT_TRUE(raw.open(dir.file("save.xml"), true));
+    const std::string sealed = raw.getValue("loginpw");
+    EXPECT_FALSE(sealed.empty());
+    EXPECT_EQ(sealed.find("s3cret"), std::string::npos);
+
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("save.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(SecretBox::KEY_SIZE));
+
+    // Sealing twice gives different texts (fresh nonce), both readable.
+    save.setStringValue("loginpw", password);
+    EXPECT_NE(save.store().getValue("loginpw"), sealed);
+    EXPECT_EQ(save.getValue("loginpw"), password);
+
+    // Reopened from disk it still reads back; a changed text or a lost key reads as nothing.
+    save.close();
+    ASSERT_TRUE(save.initIn(dir.path() + "/"));
+    EXPECT_EQ(save.getValue("loginpw"), password);
+    std::string tampered = save.store().getValue("loginpw");
+    tampered[tampered.size() / 2] = tampered[tampered.size() / 2] == 'A' ? 'B' : 'A';
+    save.close();
+    {
+        XmlMap edit;   // saved when it goes
+        ASSERT_TRUE(edit.open(dir.file("save.xml"), false));
+        edit.setValue("loginpw", tampered);
+    }
+    ASSERT_TRUE(save.initIn(dir.path() + "/"));
+    EXPECT_EQ(save.getValue("loginpw"), "");
+    save.setStringValue("loginpw", password);
+    ASSERT_EQ(unlink(dir.file("save.key").c_str()), 0);
+    EXPECT_EQ(save.getValue("loginpw"), "");
+    // An empty password is stored as empty, with nothing to seal.
+    save.setStringValue("loginpw", "");
+    EXPECT_EQ(save.store().getValue("loginpw"), "");
+}

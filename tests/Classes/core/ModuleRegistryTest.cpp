@@ -1,0 +1,113 @@
+// The module registry: the sixteen feature modules in their fixed order, whatever the link or
+// load order, with short-lived module objects registered only while they live.
+#include "Classes/core/ArenaModule.h"
+#include "Classes/core/BattleModule.h"
+#include "Classes/core/CorpsModule.h"
+#include "Classes/core/EggModule.h"
+#include "Classes/core/FriendAssistModule.h"
+#include "Classes/core/FriendModule.h"
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/LoginModule.h"
+#include "Classes/core/MailModule.h"
+#include "Classes/core/MainCityModule.h"
+#include "Classes/core/PlayerModule.h"
+#include "Classes/core/RuneModule.h"
+#include "Classes/core/TalkModule.h"
+#include "Classes/core/TaskModule.h"
+#include "Classes/core/TradeModule.h"
+#include "Classes/core/TrainModule.h"
+#include "Classes/core/TrialTowerModule.h"
+#include "Classes/net/ComLooper.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace {
+const std::vector<const std::type_info*>& tabledOrder()
+{
+    static const std::vector<const std::type_info*> order = {
+        &typeid(EggModule),   &typeid(LoginModule),    &typeid(CorpsModule),        &typeid(RuneModule),
+        &typeid(TradeModule), &typeid(TaskModule),     &typeid(TrainModule),        &typeid(FriendModule),
+        &typeid(TalkModule),  &typeid(TrialTowerModule), &typeid(BattleModule),     &typeid(MailModule),
+        &typeid(FriendAssistModule), &typeid(PlayerModule), &typeid(ArenaModule),   &typeid(MainCityModule),
+    };
+    return order;
+}
+
+std::vector<const std::type_info*> typesOf(const std::vector<IModule*>& modules)
+{
+    std::vector<const std::type_info*> types;
+    for (IModule* m : modules) types.push_back(&typeid(*m));
+    return types;
+}
+
+std::string names(const std::vector<const std::type_info*>& types)
+{
+    std::string text;
+    for (const auto* t : types) text += std::string(t->name()) + " ";
+    return text;
+}
+} // namespace
+
+TEST(ModuleRegistry, SixteenModulesInTheTabledOrder)
+{
+    const auto modules = LogicFrame::modules();
+    EXPECT_EQ(typesOf(modules), tabledOrder()) << names(typesOf(modules));
+    // The login module is a looper as well, and still listed once.
+    EXPECT_EQ(SingleInstanceMgr::instance().getInstance<LoginModule>().size(), 1u);
+    EXPECT_EQ(ComLooper::getLoopers().count(&LoginModule::instance()), 1u);
+    EXPECT_EQ(modules[1], &LoginModule::instance());
+    EXPECT_EQ(modules[13], &PlayerModule::instance());
+}
+
+TEST(ModuleRegistry, ShortLivedModulesAreListedOnlyWhileTheyLive)
+{
+    {
+        MainCityModule temporary;
+        EggModule early;
+        const auto modules = LogicFrame::modules();
+        ASSERT_EQ(modules.size(), 18u);
+        // Each joins its kind's place, after the long-lived one.
+        EXPECT_EQ(modules[0], &EggModule::instance());
+        EXPECT_EQ(modules[1], &early);
+        EXPECT_EQ(modules[16], &MainCityModule::instance());
+        EXPECT_EQ(modules[17], &temporary);
+    }
+    EXPECT_EQ(typesOf(LogicFrame::modules()), tabledOrder());
+}
+
+namespace {
+// Records the passes of every module it is built as, in one shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+};
+Journal g_journal;
+
+class ProbeModule : public IModule {
+public:
+    ProbeModule(ModuleOrder order, std::string name) : IModule(order), m_name(std::move(name)) {}
+    ErrorCode initialize() override { g_journal.lines.push_back("init " + m_name); return EC_SUCCESS; }
+    ErrorCode registerMsg() override { g_journal.lines.push_back("reg " + m_name); return EC_SUCCESS; }
+    void shutdown() override { g_journal.lines.push_back("down " + m_name); }
+
+private:
+    std::string m_name;
+};
+} // namespace
+
+// Both start-up passes and shutdown visit the modules in order; no module registers its
+// handlers before every module has started.
+TEST(ModuleRegistry, LogicFrameStartsAndStopsModulesInOrder)
+{
+    g_journal.lines.clear();
+    ProbeModule last(MODULE_MAIN_CITY, "city");
+    ProbeModule first(MODULE_EGG, "egg");
+    ProbeModule middle(MODULE_BATTLE, "battle");
+    ASSERT_TRUE(LogicFrame::instance().initialize());
+    LogicFrame::instance().update(0.0f);
+    LogicFrame::instance().shutdown();
+    EXPECT_EQ(g_journal.lines, (std::vector<std::string>{"init egg", "init battle", "init city", "reg egg",
+                                                         "reg battle", "reg city", "down egg", "down battle",
+                                                         "down city"}));
+}

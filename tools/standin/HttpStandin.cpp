@@ -1,0 +1,159 @@
+#include "tools/standin/HttpStandin.h"
+
+#include "tools/standin/StandinServer.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <zlib.h>
+
+namespace standin {
+
+HttpStandin::~HttpStandin() { stop(); }
+
+bool HttpStandin::start(uint16_t port)
+{
+    if (m_running)
+        return false;
+    m_listener = listenLoopback(port, m_port);
+    if (m_listener < 0)
+        return false;
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void HttpStandin::stop()
+{
+    if (!m_running.exchange(false))
+        return;
+    m_thread.join();
+    ::close(m_listener);
+    m_listener = -1;
+}
+
+void HttpStandin::route(const std::string& path, Response response)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_routes[path] = std::move(response);
+}
+
+int HttpStandin::hits(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_hits.find(path);
+    return it == m_hits.end() ? 0 : it->second;
+}
+
+std::string HttpStandin::serverList(uint16_t loginPort, uint16_t gamePort)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<server loginserver=\"127.0.0.1:" + std::to_string(loginPort) + "\"/>\n"
+           "<server name=\"S1\" distid=\"1\" gameserver=\"127.0.0.1:" + std::to_string(gamePort) +
+           "\" version=\"1\" status=\"11\"/>\n";
+}
+
+std::string HttpStandin::manifestLine(const std::string& path, const std::string& bytes)
+{
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                            static_cast<uInt>(bytes.size()));
+    return path + "," + std::to_string(crc) + "," + std::to_string(bytes.size());
+}
+
+void HttpStandin::offerSampleUpdate()
+{
+    route("/velm/new_apk.txt", {200, "1,sample build"});
+    std::string pack(6u << 20, '\0');
+    uint32_t x = 12345;
+    for (char& c : pack) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    const std::pair<std::string, std::string> files[] = {
+        {"update/notes.txt", "Sample update: made by the stand-in server, not real game data.\n"},
+        {"update/pack.bin", pack},
+    };
+    std::string manifest;
+    for (const auto& [path, bytes] : files) {
+        route("/velm/assets/" + path, {200, bytes});
+        manifest += manifestLine(path, bytes) + "\r\n";
+    }
+    route("/velm/assets/res_crc.txt", {200, manifest});
+}
+
+void HttpStandin::run()
+{
+    while (m_running) {
+        pollfd p{m_listener, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        m_connections.emplace_back([this, fd] {
+            serve(fd);
+            ::close(fd);
+        });
+    }
+    for (std::thread& t : m_connections)
+        t.join();
+    m_connections.clear();
+}
+
+void HttpStandin::serve(int fd)
+{
+    timeval timeout{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string request;
+    char buffer[1024];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return;
+        request.append(buffer, static_cast<size_t>(n));
+    }
+    // "GET /path HTTP/1.1"
+    const size_t start = request.find(' ');
+    const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+    if (end == std::string::npos)
+        return;
+    const std::string path = request.substr(start + 1, end - start - 1);
+    Response response{404, "not found\n"};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_hits[path];
+        const auto it = m_routes.find(path);
+        if (it != m_routes.end())
+            response = it->second;
+    }
+    const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
+                             std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    auto sendAll = [fd](const std::string& bytes) {
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    const std::string& body = response.body;
+    if (response.cutAfter != std::string::npos) {
+        sendAll(head + body.substr(0, response.cutAfter));
+        return;
+    }
+    if (response.stallAfter != std::string::npos) {
+        if (!sendAll(head + body.substr(0, response.stallAfter)))
+            return;
+        for (int waited = 0; waited < response.stallMs && m_running; waited += 50)
+            ::usleep(50 * 1000);
+        sendAll(body.substr(std::min(response.stallAfter, body.size())));
+        return;
+    }
+    sendAll(head + body);
+}
+
+} // namespace standin

@@ -1,0 +1,59 @@
+#pragma once
+// Loopback stand-in for the update server: answers HTTP GET requests on 127.0.0.1 from a table
+// of paths, one request per connection, each on its own thread. Unknown paths get 404.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace standin {
+
+class HttpStandin {
+public:
+    struct Response {
+        int status = 200;
+        std::string body;
+        // Faults: the connection closes after this many body bytes (the length header still
+        // promises all of them), or waits stallMs after them before going on.
+        size_t cutAfter = std::string::npos;
+        size_t stallAfter = std::string::npos;
+        int stallMs = 0;
+    };
+
+    HttpStandin() = default;
+    ~HttpStandin();
+    HttpStandin(const HttpStandin&) = delete;
+    HttpStandin& operator=(const HttpStandin&) = delete;
+
+    bool start(uint16_t port = 0);
+    void stop();
+    uint16_t port() const { return m_port; }
+
+    void route(const std::string& path, Response response);
+    int hits(const std::string& path) const;
+
+    // The server list naming one open game server at 127.0.0.1:gamePort.
+    static std::string serverList(uint16_t loginPort, uint16_t gamePort);
+    // "path,crc,size" of a file with these bytes, as the update manifest lists it.
+    static std::string manifestLine(const std::string& path, const std::string& bytes);
+    // Serves a current version note and a manifest of a few sample files (a few MiB in all).
+    void offerSampleUpdate();
+
+private:
+    void run();
+    void serve(int fd);
+
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::thread m_thread;
+    std::vector<std::thread> m_connections;   // one per request, joined at stop
+    std::atomic<bool> m_running{false};
+    mutable std::mutex m_mutex;
+    std::map<std::string, Response> m_routes;
+    std::map<std::string, int> m_hits;
+};
+
+} // namespace standin
