@@ -21,3 +21,5 @@ ErrorCode BattleModule::initialize()
     });
     return EC_SUCCESS;
 }
+
+void BattleModule::shutdown() { setGuideCountReader({}); }

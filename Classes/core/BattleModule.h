@@ -13,7 +13,7 @@ public:
     // Points the engine's rune-guide count at the saved "fuwenshu" setting.
     ErrorCode initialize() override;
     ErrorCode registerMsg() override { return EC_SUCCESS; }
-    void shutdown() override {}
+    void shutdown() override;
 
     BattleLogic* getBattleLogic() { return &m_battleLogic; }
 

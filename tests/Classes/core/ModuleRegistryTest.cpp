@@ -12,12 +12,15 @@
 #include "Classes/core/MainCityModule.h"
 #include "Classes/core/PlayerModule.h"
 #include "Classes/core/RuneModule.h"
+#include "Classes/core/SaveData.h"
 #include "Classes/core/TalkModule.h"
 #include "Classes/core/TaskModule.h"
 #include "Classes/core/TradeModule.h"
 #include "Classes/core/TrainModule.h"
 #include "Classes/core/TrialTowerModule.h"
 #include "Classes/net/ComLooper.h"
+#include "cscommon/battle/SkillEffect.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +113,21 @@ TEST(ModuleRegistry, LogicFrameStartsAndStopsModulesInOrder)
     EXPECT_EQ(g_journal.lines, (std::vector<std::string>{"init egg", "init battle", "init city", "reg egg",
                                                          "reg battle", "reg city", "down egg", "down battle",
                                                          "down city"}));
+}
+
+// The battle engine's rune-guide count follows the saved "fuwenshu" setting while the battle
+// module runs: absent counts as 3, and a change made mid-battle is seen at the next read.
+TEST(ModuleRegistry, BattleModuleReadsTheSavedGuideCount)
+{
+    ve::test::TempDir dir;
+    ASSERT_TRUE(SaveData::instance().initIn(dir.path() + "/"));
+    ASSERT_EQ(BattleModule::instance().initialize(), EC_SUCCESS);
+    EXPECT_EQ(readGuideCount(), 3);
+    SaveData::instance().setValue("fuwenshu", 0);
+    EXPECT_EQ(readGuideCount(), 0);
+    SaveData::instance().setValue("fuwenshu", 2);
+    EXPECT_EQ(readGuideCount(), 2);
+    BattleModule::instance().shutdown();
+    SaveData::instance().close();
+    EXPECT_EQ(readGuideCount(), 3);
 }
