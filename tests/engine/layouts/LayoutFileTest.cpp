@@ -1,5 +1,6 @@
 // Layout files read into widget trees: every widget kind in one screen-sized file, checked by
 // tree shape and by pixels; the version table; unreadable and malformed files.
+#include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -126,6 +128,34 @@ TEST_F(LayoutFileTest, ScreenSizedLayoutIsDrawnWhereItsOptionsPutIt)
     EXPECT_TRUE(areaIs(f, 52, 52, 36, 36, kCyan)) << "relative: b at the bottom left";
     EXPECT_TRUE(areaIs(f, 52, 92, 36, 36, kCyan)) << "relative: a above b, placed in a second pass";
     EXPECT_TRUE(areaIs(f, 150, 100, 40, 40, kYellow)) << "relative layout background";
+}
+
+TEST_F(LayoutFileTest, SpriteSheetsLoadFromEachFilesOwnDirectory)
+{
+    // Two directories, each with a sheet of the same file name naming its own frame.
+    for (const char* sub : {"one", "two"}) {
+        dir.write(std::string(sub) + "/ui.png", TempDir::read(files.sheetPng));
+        dir.write(std::string(sub) + "/sheet.plist",
+                  std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict><key>") +
+                      sub +
+                      ".png</key><dict><key>frame</key><string>{{0,0},{64,32}}</string><key>offset</key><string>"
+                      "{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,32}</string></dict>"
+                      "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName"
+                      "</key><string>ui.png</string></dict></dict></plist>");
+    }
+    const std::string layout = std::string("{\"version\": \"1.2.0.1\", \"textures\": [\"sheet.plist\"], ") +
+                               "\"widgetTree\": {\"classname\": \"ImageView\", \"options\": {\"fileNameData\": " +
+                               "{\"resourceType\": 1, \"path\": \"%s.png\"}}}}";
+    for (const char* sub : {"one", "two"}) {
+        char text[512];
+        std::snprintf(text, sizeof text, layout.c_str(), sub);
+        Widget* image = read(std::string(sub) + "/screen.json", text);
+        ASSERT_NE(image, nullptr) << sub;
+        EXPECT_EQ(GUIReader::instance()->getFilePath(), dir.path() + "/" + sub + "/");
+        EXPECT_NE(VeSpriteFrameCache::instance()->getSpriteFrameByName((std::string(sub) + ".png").c_str()), nullptr)
+            << sub;
+        EXPECT_FLOAT_EQ(image->getSize().width, 64) << "the image view shows the frame of its own sheet";
+    }
 }
 
 TEST_F(LayoutFileTest, DesignSizeAndRootSize)
