@@ -63,15 +63,7 @@ void LabelBMFont::onSizeChanged()
     fitRendererToSize();
 }
 
-void LabelBMFont::fitRendererToSize()
-{
-    if (m_bIgnoreSize) {
-        m_pLabelBMFontRenderer->setScale(1.0f);
-        m_size = m_pLabelBMFontRenderer->getContentSize();
-        return;
-    }
-    fitSpriteToSize(m_pLabelBMFontRenderer, m_pLabelBMFontRenderer->getContentSize(), m_size);
-}
+void LabelBMFont::fitRendererToSize() { fitTextRendererToSize(m_pLabelBMFontRenderer, m_bIgnoreSize, m_size); }
 
 void LabelBMFont::updateRendererColor() { applyColorToRenderer(m_pLabelBMFontRenderer); }
 void LabelBMFont::updateRendererOpacity() { applyOpacityToRenderer(m_pLabelBMFontRenderer); }
