@@ -208,6 +208,13 @@ TEST_F(LayoutFileTest, MalformedFilesLoadAsFarAsSoundOrGiveNull)
         {"huge sizes", "{\"version\": \"1.2.0.1\", \"widgetTree\": {\"classname\": \"ScrollView\", \"options\": "
                        "{\"width\": 1e30, \"height\": -1e30, \"innerWidth\": 1e9, \"innerHeight\": 1e38, \"x\": 1e38}}}",
          true, nullptr},
+        {"huge text boxes and font sizes",
+         "{\"version\": \"1.2.0.1\", \"widgetTree\": {\"classname\": \"Layout\", \"children\": ["
+         "{\"classname\": \"Label\", \"options\": {\"text\": \"a\", \"areaWidth\": 1e30, \"areaHeight\": -1e30}},"
+         "{\"classname\": \"Label\", \"options\": {\"text\": \"a\", \"fontSize\": 2147483647}},"
+         "{\"classname\": \"TextField\", \"options\": {\"text\": \"a\", \"areaWidth\": 3e38, \"areaHeight\": 1,"
+         " \"fontSize\": -5, \"maxLengthEnable\": true, \"maxLength\": -1}}]}}",
+         true, nullptr},
         {"deep nesting", deep, true, nullptr},
         {"sheet outside the layout dir",
          "{\"version\": \"1.2.0.1\", \"textures\": [\"../ui.plist\", \"/etc/passwd\"], \"widgetTree\": {\"classname\":"
