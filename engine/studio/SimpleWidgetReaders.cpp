@@ -75,9 +75,7 @@ void ButtonReader::setPropertiesFromJsonDictionary(ui::Widget* widget, const rap
         if (sizeIfBothPresent(options, "scale9Width", "scale9Height", size)) button->setSize(size);
     }
     if (const char* text = presentString(options, "text")) button->setTitleText(text);
-    button->setTitleColor(VeColor3B{static_cast<unsigned char>(has(options, "textColorR") ? d.getIntValue(options, "textColorR") : 255),
-                                    static_cast<unsigned char>(has(options, "textColorG") ? d.getIntValue(options, "textColorG") : 255),
-                                    static_cast<unsigned char>(has(options, "textColorB") ? d.getIntValue(options, "textColorB") : 255)});
+    button->setTitleColor(readColorIfPresent(options, "textColorR", "textColorG", "textColorB"));
     if (has(options, "fontSize")) button->setTitleFontSize(static_cast<float>(d.getIntValue(options, "fontSize")));
     if (const char* font = presentString(options, "fontName")) button->setTitleFontName(font);
     WidgetReader::setColorPropertiesFromJsonDictionary(widget, options);

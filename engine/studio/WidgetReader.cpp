@@ -80,9 +80,7 @@ void WidgetReader::setColorPropertiesFromJsonDictionary(ui::Widget* widget, cons
 {
     DictionaryHelper& d = json();
     if (d.hasKey(options, "opacity")) widget->setOpacity(static_cast<unsigned char>(d.getIntValue(options, "opacity")));
-    widget->setColor(VeColor3B{static_cast<unsigned char>(intIfPresent(options, "colorR", 255)),
-                               static_cast<unsigned char>(intIfPresent(options, "colorG", 255)),
-                               static_cast<unsigned char>(intIfPresent(options, "colorB", 255))});
+    widget->setColor(readColorIfPresent(options, "colorR", "colorG", "colorB"));
     const float anchor = widget->getWidgetType() == ui::WidgetTypeWidget ? 0.5f : 0.0f;
     const float ax = d.hasKey(options, "anchorPointX") ? d.getFloatValue(options, "anchorPointX") : anchor;
     const float ay = d.hasKey(options, "anchorPointY") ? d.getFloatValue(options, "anchorPointY") : anchor;
@@ -135,6 +133,13 @@ std::string readFileResource(const rapidjson::Value& options, const char* key, c
     int kind = 0;
     if (!resolveImageResource(options, key, prefix, name, kind) || kind != 0) return {};
     return name;
+}
+
+VeColor3B readColorIfPresent(const rapidjson::Value& options, const char* r, const char* g, const char* b)
+{
+    return VeColor3B{static_cast<unsigned char>(intIfPresent(options, r, 255)),
+                     static_cast<unsigned char>(intIfPresent(options, g, 255)),
+                     static_cast<unsigned char>(intIfPresent(options, b, 255))};
 }
 
 VeRect readCapInsets(const rapidjson::Value& options)

@@ -4,6 +4,7 @@
 // stateless singletons found in the class registry under the class name followed by "Reader".
 
 #include "engine/core/VeGeometry.h"
+#include "engine/core/VeNode.h"
 #include "engine/core/VeObject.h"
 #include "engine/ui/WidgetReaderProtocol.h"
 
@@ -51,6 +52,10 @@ void readImageResource(const rapidjson::Value& options, const char* key, const s
 // A file resource (fonts, character maps): only kind 0 with a non-empty, safe path. Empty when
 // there is none.
 std::string readFileResource(const rapidjson::Value& options, const char* key, const std::string& prefix);
+
+// Three colour components, each tested for presence: 255 when absent, 0 when null, else the
+// value's low 8 bits.
+VeColor3B readColorIfPresent(const rapidjson::Value& options, const char* r, const char* g, const char* b);
 
 // "capInsetsX/Y/Width/Height" as a rectangle.
 VeRect readCapInsets(const rapidjson::Value& options);
