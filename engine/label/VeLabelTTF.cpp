@@ -1,5 +1,7 @@
 #include "engine/label/VeLabelTTF.h"
 
+#include <algorithm>
+
 #include "engine/core/VeDirector.h"
 #include "engine/label/VeSystemFont.h"
 #include "engine/render/VeGLProgram.h"
@@ -147,7 +149,10 @@ _veFontDefinition VeLabelTTF::makeFontDefinition(bool adjustForResolution)
 {
     const float s = adjustForResolution ? VeDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
     _veFontDefinition def;
-    def.m_fontSize = static_cast<int>(m_fFontSize * s);
+    // Sizes from data files may be huge: keep the conversion to int defined (the rasterizer
+    // refuses sizes it cannot draw).
+    const float size = m_fFontSize * s;
+    def.m_fontSize = size > 0.0f ? static_cast<int>(std::min(size, 65536.0f)) : 0;
     def.m_fontName = m_pFontName;
     def.m_alignment = m_hAlignment;
     def.m_vertAlignment = m_vAlignment;

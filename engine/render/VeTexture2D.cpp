@@ -1,5 +1,7 @@
 #include "engine/render/VeTexture2D.h"
 
+#include <algorithm>
+
 #include "engine/core/VeConfiguration.h"
 #include "engine/render/VeFontDefinition.h"
 #include "engine/render/VeGLProgram.h"
@@ -207,9 +209,12 @@ bool VeTexture2D::initWithString(const char* text, const _veFontDefinition& text
     const bool shadowOn = shadow.m_shadowEnabled;
     const bool strokeOn = stroke.m_strokeEnabled;
 
+    // Box sizes come from data files too: NaN, negative and huge values must not reach the
+    // conversion to int (the rasterizer bounds the bitmap itself).
+    auto boxSide = [](float v) { return v > 0.0f ? static_cast<int>(std::min(v, 65536.0f)) : 0; };
     auto* image = new VeImage();
     const bool rendered = image->initWithStringShadowStroke(
-        text, static_cast<int>(textDefinition.m_dimensions.width), static_cast<int>(textDefinition.m_dimensions.height),
+        text, boxSide(textDefinition.m_dimensions.width), boxSide(textDefinition.m_dimensions.height),
         vertical | horizontal, textDefinition.m_fontName.c_str(), textDefinition.m_fontSize,
         textDefinition.m_fontFillColor.r / 255.0f, textDefinition.m_fontFillColor.g / 255.0f,
         textDefinition.m_fontFillColor.b / 255.0f, shadowOn, shadowOn ? shadow.m_shadowOffset.width : 0.0f,

@@ -68,6 +68,16 @@ VePoint fitSpriteToSize(VeNode* renderer, const VeSize& own, const VeSize& targe
     return scale;
 }
 
+void fitTextRendererToSize(VeNode* renderer, bool ignoreSize, VeSize& widgetSize)
+{
+    if (ignoreSize) {
+        renderer->setScale(1.0f);
+        widgetSize = renderer->getContentSize();
+        return;
+    }
+    fitSpriteToSize(renderer, renderer->getContentSize(), widgetSize);
+}
+
 } // namespace ve::ui
 
 namespace ve::ui {

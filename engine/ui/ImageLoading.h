@@ -25,6 +25,10 @@ void flipRendererY(VeNode* renderer, bool scale9, bool flip);
 // without area. Answers the scales set.
 VePoint fitSpriteToSize(VeNode* renderer, const VeSize& own, const VeSize& target);
 
+// How the glyph labels fit their renderer: while the widget ignores its size the renderer keeps
+// scale 1 and the widget takes the renderer's size; otherwise the renderer is scaled to it.
+void fitTextRendererToSize(VeNode* renderer, bool ignoreSize, VeSize& widgetSize);
+
 } // namespace ve::ui
 
 namespace ve::ui {

@@ -78,15 +78,7 @@ void LabelAtlas::onSizeChanged()
     fitRendererToSize();
 }
 
-void LabelAtlas::fitRendererToSize()
-{
-    if (m_bIgnoreSize) {
-        m_pLabelAtlasRenderer->setScale(1.0f);
-        m_size = m_pLabelAtlasRenderer->getContentSize();
-        return;
-    }
-    fitSpriteToSize(m_pLabelAtlasRenderer, m_pLabelAtlasRenderer->getContentSize(), m_size);
-}
+void LabelAtlas::fitRendererToSize() { fitTextRendererToSize(m_pLabelAtlasRenderer, m_bIgnoreSize, m_size); }
 
 void LabelAtlas::updateRendererColor() { applyColorToRenderer(m_pLabelAtlasRenderer); }
 void LabelAtlas::updateRendererOpacity() { applyOpacityToRenderer(m_pLabelAtlasRenderer); }

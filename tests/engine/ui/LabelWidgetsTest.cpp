@@ -3,6 +3,8 @@
 #include "engine/label/VeLabelTTF.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LabelAtlas.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/ObjectFactory.h"
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,60 @@ TEST_F(LabelWidgetsTest, LabelAtlasShowsCellsInTextOrder)
     shifted->setPosition(VePoint(400, 100));
     group->addWidget(shifted);
     EXPECT_TRUE(areaIs(drawFrame(), 403, 103, kDigitWidth - 6, kDigitHeight - 6, digitColour(1)));
+}
+
+TEST_F(LabelWidgetsTest, BitmapFontLabelKeepsItsTextAcrossFontLoads)
+{
+    std::string name = "LabelBMFont";
+    auto* l = dynamic_cast<LabelBMFont*>(ve::extension::ObjectFactory::instance()->createWidget(name));
+    ASSERT_NE(l, nullptr) << "registered by name";
+    EXPECT_EQ(l->getDescription(), "LabelBMFont");
+    l->setText("AB");  // no font yet: kept, nothing shown
+    EXPECT_STREQ(l->getStringValue(), "AB");
+    EXPECT_FLOAT_EQ(l->getSize().width, 0);
+    l->setFontFile(nullptr);
+    l->setFontFile("");
+    EXPECT_FALSE(l->isFontFileLoaded());
+
+    l->setColor(VeColor3B{255, 255, 255});
+    l->setAnchorPoint(VePointZero);
+    l->setPosition(VePoint(100, 100));
+    l->setFontFile(files.fnt.c_str());
+    ASSERT_TRUE(l->isFontFileLoaded());
+    const VeNode* first = l->getRenderer();
+    EXPECT_GT(l->getSize().width, 0);
+    EXPECT_FLOAT_EQ(l->getSize().height, 10);
+    EXPECT_FLOAT_EQ(l->getSize().width, first->getContentSize().width);
+    group->addWidget(l);
+    Frame f = drawFrame();
+    EXPECT_TRUE(areaIs(f, 101, 102, 4, 6, kRed)) << "A";
+    EXPECT_TRUE(areaIs(f, 109, 102, 4, 6, kGreen)) << "B";
+
+    // A second load makes one new renderer that shows the kept text; a longer text widens it.
+    l->setFontFile(files.fnt.c_str());
+    EXPECT_NE(l->getRenderer(), first);
+    int renderers = 0;
+    VeObject* child = nullptr;
+    VEARRAY_FOREACH(static_cast<VeNode*>(l)->VeNode::getChildren(), child) { renderers += child == l->getRenderer(); }
+    EXPECT_EQ(renderers, 1);
+    EXPECT_EQ(static_cast<VeNode*>(l)->VeNode::getChildrenCount(), 1u);
+    EXPECT_STREQ(static_cast<VeLabelBMFont*>(l->getRenderer())->getString(), "AB");
+    const float two = l->getSize().width;
+    l->setText("ABAB");
+    EXPECT_GT(l->getSize().width, two);
+
+    // A fixed size scales the renderer to it.
+    l->setIgnoreSize(false);
+    l->setSize(VeSize(l->getContentSize().width * 2, 30));
+    EXPECT_FLOAT_EQ(l->getRenderer()->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(l->getRenderer()->getScaleY(), 3);
+    f = drawFrame();
+    EXPECT_TRUE(areaIs(f, 102, 104, 8, 20, kRed)) << "A, doubled and tripled";
+
+    auto* copy = static_cast<LabelBMFont*>(l->clone());
+    EXPECT_EQ(copy->getFontFile(), files.fnt);
+    EXPECT_STREQ(copy->getStringValue(), "ABAB");
+    EXPECT_STREQ(static_cast<VeLabelBMFont*>(copy->getRenderer())->getString(), "ABAB");
 }
 
 } // namespace

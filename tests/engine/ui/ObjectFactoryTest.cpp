@@ -25,6 +25,7 @@ public:
         static TestReader* s_reader = new TestReader();
         return s_reader;
     }
+    void setPropertiesFromJsonDictionary(ve::ui::Widget*, const rapidjson::Value&) override {}
 };
 
 VeObject* plainObject() { return (new VeObject())->autorelease(); }

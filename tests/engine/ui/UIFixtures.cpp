@@ -5,6 +5,7 @@
 #include "engine/sprites/VeSpriteFrame.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/image/Image.h"
+#include "tests/engine/labels/BMFontFixture.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -162,6 +163,8 @@ FixtureFiles writeFixtures(const TempDir& dir)
         }
     }
     files.digitsPng = dir.write("digits.png", digits.png());
+    files.fnt = writeSampleFont(dir.path());
+    if (files.fnt.empty()) throw std::runtime_error("cannot write the sample font");
     return files;
 }
 

@@ -61,6 +61,7 @@ struct FixtureFiles {
     std::string sheetPlist;
     std::string sheetPng;
     std::string digitsPng;
+    std::string fnt;  // the sample bitmap font of the label tests: 'A' red, 'B' green, 8 x 10 each
     std::string dir;
     std::string image(const std::string& name) const { return dir + "/img/" + name; }
 };

@@ -1,0 +1,298 @@
+#include "engine/studio/GUIReader.h"
+
+#include "engine/core/VeFileUtils.h"
+#include "engine/sprites/VeSpriteFrameCache.h"
+#include "engine/studio/DictionaryHelper.h"
+#include "engine/studio/WidgetReaders.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LabelAtlas.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ObjectFactory.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/VeData.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace ve::extension {
+
+namespace {
+
+DictionaryHelper& json() { return *DictionaryHelper::instance(); }
+
+// The C library's atoi, kept within 32 bits.
+int toInteger(const std::string& s)
+{
+    const long v = std::strtol(s.c_str(), nullptr, 10);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// Parses the text without recursion, so deeply nested input cannot exhaust the stack.
+bool parseJson(rapidjson::Document& doc, const char* text, std::size_t length)
+{
+    doc.Parse<rapidjson::kParseIterativeFlag>(text, length);
+    return !doc.HasParseError();
+}
+
+void registerReaders()
+{
+    ObjectFactory* f = ObjectFactory::instance();
+    using T = ObjectFactory::TInfo;
+    const std::pair<const char*, ObjectFactory::Instance> names[] = {
+        {"ButtonReader", &ButtonReader::newInstance},
+        {"CheckBoxReader", &CheckBoxReader::newInstance},
+        {"SliderReader", &SliderReader::newInstance},
+        {"ImageViewReader", &ImageViewReader::newInstance},
+        {"LoadingBarReader", &LoadingBarReader::newInstance},
+        {"LabelAtlasReader", &LabelAtlasReader::newInstance},
+        {"LabelReader", &LabelReader::newInstance},
+        {"LabelBMFontReader", &LabelBMFontReader::newInstance},
+        {"TextFieldReader", &TextFieldReader::newInstance},
+        {"LayoutReader", &LayoutReader::newInstance},
+        {"PageViewReader", &PageViewReader::newInstance},
+        {"ScrollViewReader", &ScrollViewReader::newInstance},
+        {"ListViewReader", &ListViewReader::newInstance},
+        {"Button", &ui::Button::newInstance},
+        {"CheckBox", &ui::CheckBox::newInstance},
+        {"ImageView", &ui::ImageView::newInstance},
+        {"Label", &ui::Label::newInstance},
+        {"LabelAtlas", &ui::LabelAtlas::newInstance},
+        {"LabelBMFont", &ui::LabelBMFont::newInstance},
+        {"LoadingBar", &ui::LoadingBar::newInstance},
+        {"Slider", &ui::Slider::newInstance},
+        {"TextField", &ui::TextField::newInstance},
+        {"Layout", &ui::Layout::newInstance},
+        {"ListView", &ui::ListView::newInstance},
+        {"PageView", &ui::PageView::newInstance},
+        {"ScrollView", &ui::ScrollView::newInstance},
+    };
+    for (const auto& [name, fn] : names) {
+        T info;
+        info._class = name;
+        info._fun = fn;
+        f->registerType(info);
+    }
+}
+
+// The editor's older class names.
+std::string mappedClassName(const std::string& name)
+{
+    if (name == "Panel") return "Layout";
+    if (name == "TextArea") return "Label";
+    if (name == "TextButton") return "Button";
+    return name;
+}
+
+// The reader of the nearest known class of a widget whose class has none of its own.
+const char* nearestReaderName(ui::Widget* w)
+{
+    if (dynamic_cast<ui::Button*>(w)) return "ButtonReader";
+    if (dynamic_cast<ui::CheckBox*>(w)) return "CheckBoxReader";
+    if (dynamic_cast<ui::ImageView*>(w)) return "ImageViewReader";
+    if (dynamic_cast<ui::LabelAtlas*>(w)) return "LabelAtlasReader";
+    if (dynamic_cast<ui::LabelBMFont*>(w)) return "LabelBMFontReader";
+    if (dynamic_cast<ui::Label*>(w)) return "LabelReader";
+    if (dynamic_cast<ui::LoadingBar*>(w)) return "LoadingBarReader";
+    if (dynamic_cast<ui::Slider*>(w)) return "SliderReader";
+    if (dynamic_cast<ui::TextField*>(w)) return "TextFieldReader";
+    if (dynamic_cast<ui::ListView*>(w)) return "ListViewReader";
+    if (dynamic_cast<ui::ScrollView*>(w)) return "ScrollViewReader";
+    if (dynamic_cast<ui::PageView*>(w)) return "PageViewReader";
+    if (dynamic_cast<ui::Layout*>(w)) return "LayoutReader";
+    return "WidgetReader";
+}
+
+} // namespace
+
+GUIReader* GUIReader::instance()
+{
+    static GUIReader* s_reader = new GUIReader();
+    return s_reader;
+}
+
+GUIReader::GUIReader() { registerReaders(); }
+
+void GUIReader::registerTypeAndCallBack(const std::string& classType, VeObject* (*ins)(), VeObject* object,
+                                        SEL_ParseEvent callBack)
+{
+    ObjectFactory::TInfo info;
+    info._class = classType;
+    info._fun = ins;
+    ObjectFactory::instance()->registerType(info);
+    if (object) m_mapObject[classType] = object;
+    if (callBack) m_mapParseSelector[classType] = callBack;
+}
+
+int GUIReader::getVersionInteger(const char* str)
+{
+    if (!str) return 0;
+    std::string t = str;
+    if (t.length() < 7) return 0;
+    int parts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t p = t.find('.');
+        parts[i] = toInteger(t.substr(0, p));
+        // Without a "." the position after it wraps to 0 and only the last character is lost.
+        const std::size_t next = p == std::string::npos ? 0 : p + 1;
+        t = t.substr(next, t.length() - 1);
+    }
+    parts[3] = toInteger(t.substr(0, t.find('.')));
+    // 32-bit arithmetic as the editor's numbers are: wrapping, never undefined.
+    const std::uint32_t v = static_cast<std::uint32_t>(parts[0]) * 1000u + static_cast<std::uint32_t>(parts[1]) * 100u +
+                            static_cast<std::uint32_t>(parts[2]) * 10u + static_cast<std::uint32_t>(parts[3]);
+    return static_cast<int>(v);
+}
+
+ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
+{
+    if (!fileName) return nullptr;
+    VeFileUtils* files = VeFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(fileName);
+    const std::size_t slash = fullPath.rfind('/');
+    m_strFilePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+
+    unsigned long size = 0;
+    unsigned char* bytes = files->getFileData(fullPath.c_str(), "r", &size);
+    const bool tooLarge = size > kMaxLayoutBytes;
+    if (!bytes || size == 0 || bytes[0] == 0 || tooLarge) {
+        if (tooLarge) std::fprintf(stderr, "studio: layout file %s is larger than %lu bytes\n", fileName, kMaxLayoutBytes);
+        std::printf("read json file[%s] error!\n", fileName);
+        std::free(bytes);
+        return nullptr;
+    }
+    auto* data = new VeData(bytes, static_cast<std::uint32_t>(size));
+    std::free(bytes);
+    // The text ends at the end of the file or at its first 0 byte.
+    const auto* text = reinterpret_cast<const char*>(data->getBytes());
+    const std::size_t length = strnlen(text, data->getSize());
+    rapidjson::Document doc;
+    const bool parsed = parseJson(doc, text, length);
+    data->release();
+    if (!parsed) {
+        std::fprintf(stderr, "studio: layout file %s is not valid JSON (at byte %zu)\n", fileName, doc.GetErrorOffset());
+        std::printf("read json file[%s] error!\n", fileName);
+        return nullptr;
+    }
+
+    const char* version = json().getStringValue(doc, "version");
+    if (!version || getVersionInteger(version) < 250) {
+        std::fprintf(stderr, "studio: layout file %s is of a format before version 250, which is not read\n", fileName);
+        return nullptr;
+    }
+    auto* reader = new WidgetPropertiesReader0300();
+    ui::Widget* root = reader->createWidget(doc, m_strFilePath.c_str(), fileName);
+    reader->release();
+    if (!root) std::printf("read json file[%s] error!\n", fileName);
+    return root;
+}
+
+ui::Widget* WidgetPropertiesReader::buildFromDocument(const rapidjson::Value& dic, const char* fullPath,
+                                                      const char* fileName)
+{
+    DictionaryHelper& d = json();
+    m_strFilePath = fullPath ? fullPath : "";
+    const int sheets = d.getArrayCount(dic, "textures", 0);
+    for (int i = 0; i < sheets; ++i) {
+        const char* sheet = d.getStringValueFromArray(dic, "textures", i);
+        if (!sheet) continue;
+        if (!isSafeResourceName(sheet)) {
+            std::fprintf(stderr, "studio: sprite sheet \"%s\" of %s is not a plain relative name; skipped\n", sheet,
+                         fileName);
+            continue;
+        }
+        const std::string path = m_strFilePath + sheet;
+        VeSpriteFrameCache::instance()->addSpriteFramesWithFile(path.c_str());
+    }
+    const float w = d.getFloatValue(dic, "designWidth", 0.0f);
+    const float h = d.getFloatValue(dic, "designHeight", 0.0f);
+    if (w <= 0.0f || h <= 0.0f) std::printf("Read design size error!\n");
+
+    ui::Widget* root = widgetFromJsonDictionary(d.getSubDictionary(dic, "widgetTree"));
+    if (!root) return nullptr;
+    if (root->getContentSize().equals(VeSizeZero)) root->setSize(VeSize(w, h));
+    return root;
+}
+
+ui::Widget* WidgetPropertiesReader0300::createWidget(const rapidjson::Value& dic, const char* fullPath,
+                                                     const char* fileName)
+{
+    return buildFromDocument(dic, fullPath, fileName);
+}
+
+ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson::Value& dic)
+{
+    DictionaryHelper& d = json();
+    const char* name = d.getStringValue(dic, "classname");
+    if (!name) return nullptr;
+    if (m_nDepth >= kMaxDepth) {
+        std::fprintf(stderr, "studio: widget \"%s\" nested deeper than %d levels; left out\n", name, kMaxDepth);
+        return nullptr;
+    }
+    const rapidjson::Value& options = d.getSubDictionary(dic, "options");
+    std::string className = name;
+    ui::Widget* widget = ObjectFactory::instance()->createWidget(className);
+    if (!widget) {
+        std::fprintf(stderr, "studio: no widget class \"%s\"; left out\n", name);
+        return nullptr;
+    }
+    if (WidgetReaderProtocol* reader = ObjectFactory::instance()->createWidgetReader(mappedClassName(name) + "Reader")) {
+        setPropertiesWithWidgetReader(reader, widget, options);
+    } else {
+        setPropertiesWithWidgetReader(ObjectFactory::instance()->createWidgetReader(nearestReaderName(widget)), widget,
+                                      options);
+        rapidjson::Document custom;
+        const char* text = d.getStringValue(options, "customProperty");
+        if (text) parseJson(custom, text, std::strlen(text));
+        setCustomProperties(name, widget, custom);
+    }
+
+    ++m_nDepth;
+    const int count = d.getArrayCount(dic, "children", 0);
+    for (int i = 0; i < count; ++i) {
+        ui::Widget* child = widgetFromJsonDictionary(d.getArrayMemberElement(dic, "children", i));
+        if (!child) continue;
+        if (auto* pages = dynamic_cast<ui::PageView*>(widget)) {
+            pages->addPage(child);
+        } else if (auto* list = dynamic_cast<ui::ListView*>(widget)) {
+            list->appendItem(child);
+        } else {
+            widget->addChild(child);
+        }
+    }
+    --m_nDepth;
+    return widget;
+}
+
+void WidgetPropertiesReader0300::setPropertiesWithWidgetReader(WidgetReaderProtocol* reader, ui::Widget* widget,
+                                                               const rapidjson::Value& options)
+{
+    if (reader) reader->setPropertiesFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader0300::setCustomProperties(const std::string& classType, ui::Widget* widget,
+                                                     const rapidjson::Value& customOptions)
+{
+    GUIReader* gui = GUIReader::instance();
+    const auto objects = gui->getParseObjectMap();
+    const auto callbacks = gui->getParseCallBackMap();
+    const auto object = objects.find(classType);
+    const auto callback = callbacks.find(classType);
+    if (object == objects.end() || callback == callbacks.end() || !object->second || !callback->second) return;
+    (object->second->*(callback->second))(classType, widget, customOptions);
+}
+
+} // namespace ve::extension
