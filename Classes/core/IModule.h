@@ -2,7 +2,7 @@
 // Base of the feature modules: a start-up pass, a message-registration pass and a shutdown.
 // Each module is one global object that registers itself on construction; the logic frame
 // finds them through the registry and visits them in the fixed order below.
-#include "Classes/core/NonCopyable.h"
+#include "cscommon/NonCopyable.h"
 #include "Classes/core/SingleInstance.h"
 #include "Classes/net/ErrorCode.h"
 

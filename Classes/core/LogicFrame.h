@@ -1,7 +1,7 @@
 #pragma once
 // The hub between the game scene and the game logic: owns the dispatcher, starts the
 // connections and the feature modules, and ticks them once per frame.
-#include "Classes/core/NonCopyable.h"
+#include "cscommon/NonCopyable.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/MsgMgr.h"
 

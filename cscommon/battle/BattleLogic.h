@@ -13,7 +13,7 @@
 #include "cscommon/battle/BattleState.h"
 #include "cscommon/battle/FixRandom.h"
 #include "cscommon/battle/GestureGenerator.h"
-#include "cscommon/battle/NonCopyable.h"
+#include "cscommon/NonCopyable.h"
 #include "cscommon/battle/SelTargetPolicy.h"
 
 struct BattleResult {

@@ -4,7 +4,7 @@
 // machine: the arithmetic is unsigned 32-bit and wraps.
 #include <cstdint>
 
-#include "cscommon/battle/NonCopyable.h"
+#include "cscommon/NonCopyable.h"
 #include "platform/base/VeAssert.h"
 
 class FixRandom : public qx::NonCopyable {

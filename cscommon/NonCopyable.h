@@ -1,6 +1,6 @@
 #pragma once
-// Base of objects that own their identity (the battle engine, its generator): copying one
-// would silently fork a battle.
+// Base of objects that own their identity (the battle engine and its generator, the logic frame,
+// the feature modules): copying one would silently fork its state.
 namespace qx {
 
 class NonCopyable {
