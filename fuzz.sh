@@ -9,7 +9,7 @@ only="${2:-}"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELM_SANITIZE=ON -DVELM_BUILD_TESTS=OFF -DVELM_BUILD_FUZZ=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+cmake --build build/fuzz -j "${VELM_JOBS:-$(nproc)}"
 export EGL_PLATFORM=surfaceless
 status=0
 for bin in build/fuzz/fuzz/fuzz_*; do

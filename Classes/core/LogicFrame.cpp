@@ -87,3 +87,5 @@ void LogicFrame::onReconnected()
     if (m_router)
         m_router(route);
 }
+
+void LogicFrame::onConnectionGivenUp() { WaitRequestLayer::connectionLost(); }

@@ -222,8 +222,17 @@ bool LoginModule::loop(float elapsed)
     if (m_nWaitState == WAIT_IDLE || m_nWaitState == WAIT_LOGGED_IN)
         return true;
     m_fWaitTime -= elapsed;
-    if (m_fWaitTime < 0.0f)
+    if (m_fWaitTime < 0.0f) {
         m_nWaitState = WAIT_IDLE;
+        // The screen has given this login up: a late connect or reply must not carry it on.
+        TcpConnector& login = LoginServer::instance().connector();
+        const int state = login.getState();
+        if (state != TcpConnector::STATE_CLOSED) {
+            net::log("login server: no answer within %.0f s (%s), attempt closed", static_cast<double>(LOGIN_WAIT),
+                     state == TcpConnector::STATE_CONNECTING ? "still connecting" : "connected");
+            LoginServer::instance().close();
+        }
+    }
     return true;
 }
 

@@ -25,9 +25,11 @@ bool LoginServerAddress::parse(const std::string& text, unsigned short defaultPo
     if (colon != std::string::npos) {
         h = text.substr(0, colon);
         const std::string digits = text.substr(colon + 1);
-        char* end = nullptr;
-        p = digits.empty() ? 0 : std::strtoul(digits.c_str(), &end, 10);
-        if (digits.empty() || *end != '\0' || digits[0] == '-' || p == 0 || p > 65535) {
+        // Decimal digits only: no sign, no blanks, nothing strtoul would quietly skip.
+        const bool decimal = !digits.empty() && digits.size() <= 5 &&
+                             digits.find_first_not_of("0123456789") == std::string::npos;
+        p = decimal ? std::strtoul(digits.c_str(), nullptr, 10) : 0;
+        if (p == 0 || p > 65535) {
             net::log("server address \"%s\": bad port", text.c_str());
             return false;
         }

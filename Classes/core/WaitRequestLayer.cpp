@@ -67,9 +67,14 @@ void WaitRequestLayer::update(float dt)
     m_timeLeft -= dt;
     if (m_timeLeft > 0.0f)
         return;
+    connectionLost();
+}
+
+void WaitRequestLayer::connectionLost()
+{
     clearWaitRequests();
     GameServer::instance().close();
     LoginServer::instance().close();
-    if (m_onLost)
-        m_onLost();
+    if (s_instance && s_instance->m_onLost)
+        s_instance->m_onLost();
 }

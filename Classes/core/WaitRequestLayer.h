@@ -23,9 +23,11 @@ public:
     static void clearWaitRequests();
     static bool isWaiting(unsigned short seq);
 
-    // Counts the time-out down while requests are pending; at its end clears them, closes
-    // both connections and calls the lost-connection handler (the login screen and its tip).
+    // Counts the time-out down while requests are pending; at its end runs connectionLost.
     void update(float dt) override;
+    // Clears the pending requests, closes both connections and calls the lost-connection
+    // handler (the login screen and its tip).
+    static void connectionLost();
     void setLostConnectionHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
 
     const std::set<unsigned short>& pending() const { return m_pending; }

@@ -29,6 +29,10 @@ void GameServer::releaseBuffers()
 bool GameServer::connect(const std::string& host, unsigned short port)
 {
     m_reconnecting = false;
+    m_retryIn = -1.0f;
+    m_losses = 0;
+    m_sendingAllowed = true;
+    m_resend.clear();
     m_host = host;
     m_port = port;
     return m_connector.connect(m_host.c_str(), m_port);
@@ -37,6 +41,7 @@ bool GameServer::connect(const std::string& host, unsigned short port)
 void GameServer::close()
 {
     m_reconnecting = false;
+    m_retryIn = -1.0f;
     m_connector.close();
 }
 
@@ -82,10 +87,45 @@ void GameServer::finishReconnect(int state)
     net::log("game server reconnect failed[%d]", m_connector.getLastError());
 }
 
-void GameServer::update(float)
+// A loss is logged once with its cause. The first one reconnects in this update; a loss
+// after that, with no accepted login in between, waits twice as long as the one before, and
+// after MAX_RECONNECTS the connection is given up for the lost-connection road.
+void GameServer::onLost()
+{
+    net::log("game server connection lost: %s", m_connector.getLostReason().c_str());
+    m_connector.close();
+    m_reconnecting = false;
+    ++m_losses;
+    if (m_losses > MAX_RECONNECTS) {
+        net::log("game server: %d reconnects in a row lost, giving up", MAX_RECONNECTS);
+        m_losses = 0;
+        if (m_hooks)
+            m_hooks->onConnectionGivenUp();
+        return;
+    }
+    float pause = 0.0f;
+    if (m_losses > 1) {
+        pause = RETRY_FIRST;
+        for (int i = 2; i < m_losses && pause < RETRY_MAX; ++i)
+            pause *= 2.0f;
+        if (pause > RETRY_MAX)
+            pause = RETRY_MAX;
+        net::log("game server: reconnecting in %.0f s", static_cast<double>(pause));
+    }
+    m_retryIn = pause;
+}
+
+void GameServer::update(float dt)
 {
     if (m_connector.getState() == TcpConnector::STATE_LOST)
-        reconnect();
+        onLost();
+    if (m_retryIn >= 0.0f) {
+        m_retryIn -= dt;
+        if (m_retryIn <= 0.0f) {
+            m_retryIn = -1.0f;
+            reconnect();
+        }
+    }
 
     int state = m_connector.getState();
     if (state == TcpConnector::STATE_CONNECTING) {
@@ -117,14 +157,17 @@ void GameServer::receive()
     if (!m_msgMgr)
         return;
 
+    ErrorCode result = EC_SUCCESS;
     if ((id & MsgShareBuf::COMPRESSED_FLAG) == 0) {
-        m_msgMgr->triggerMsg(msgId, body, bodyLen);
-        return;
+        result = m_msgMgr->triggerMsg(msgId, body, bodyLen);
+    } else {
+        MsgShareBuf& buf = MsgShareBuf::instance();
+        if (!buf.deCompressMessage(id, body, bodyLen)) {
+            net::log("game server: message %u dropped, its compressed body does not inflate", msgId);
+            return;
+        }
+        result = m_msgMgr->triggerMsg(msgId, buf.getBuffer(), static_cast<unsigned short>(buf.getLength()));
     }
-    MsgShareBuf& buf = MsgShareBuf::instance();
-    if (!buf.deCompressMessage(id, body, bodyLen)) {
-        net::log("game server: message %u dropped, its compressed body does not inflate", msgId);
-        return;
-    }
-    m_msgMgr->triggerMsg(msgId, buf.getBuffer(), static_cast<unsigned short>(buf.getLength()));
+    if (result != EC_SUCCESS)
+        net::log("game server: message %u has no handler, dropped", msgId);
 }

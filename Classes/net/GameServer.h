@@ -1,7 +1,8 @@
 #pragma once
 // The connection to the game server. Each update finishes a pending connect or reads at most
 // one reply, inflates it when compressed and dispatches it. A connection found lost is
-// reconnected once and the stored login-id request is sent again.
+// reconnected at once and the stored login-id request is sent again; losses that follow before
+// the server accepts a login again wait longer each time and finally give the connection up.
 #include "cscommon/msg/MsgCatalogue.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "Classes/net/TcpConnector.h"
@@ -20,12 +21,19 @@ public:
     virtual void onSendBlocked() = 0;
     // The connection was re-established and the login-id request sent again.
     virtual void onReconnected() = 0;
+    // Reconnecting has not brought the link back; the player is told the connection is lost.
+    virtual void onConnectionGivenUp() = 0;
 };
 
 class GameServer {
 public:
     static constexpr int RECV_BUFFER = 8192;
     static constexpr unsigned short LOGIN_ID_MSG = 5;
+    // Reconnects after losses without an accepted login in between: the first at once, each
+    // further one after twice the previous pause (from RETRY_FIRST up to RETRY_MAX seconds).
+    static constexpr int MAX_RECONNECTS = 5;
+    static constexpr float RETRY_FIRST = 1.0f;
+    static constexpr float RETRY_MAX = 8.0f;
 
     static GameServer& instance();
 
@@ -34,10 +42,16 @@ public:
     void setMsgMgr(MsgMgr* msgMgr) { m_msgMgr = msgMgr; }
     void setHooks(GameSessionHooks* hooks) { m_hooks = hooks; }
 
+    // A new login's connection: sending is allowed, nothing of an earlier account is kept for
+    // resending and the loss count starts again.
     bool connect(const std::string& host, unsigned short port);
     void close();
     bool sendData(const char* data, int length);
-    void setReloginSucc() { m_sendingAllowed = true; }
+    void setReloginSucc()
+    {
+        m_sendingAllowed = true;
+        m_losses = 0;
+    }
     void update(float dt);
 
     // Packs and sends one request; false when it was not handed to the socket (too long,
@@ -58,6 +72,8 @@ public:
     TcpConnector& connector() { return m_connector; }
     const std::string& resendFrame() const { return m_resend; }
     bool isSendingAllowed() const { return m_sendingAllowed; }
+    // Seconds until the next reconnect; negative when none is due.
+    float retryIn() const { return m_retryIn; }
 
     GameServer();
     ~GameServer();
@@ -65,6 +81,7 @@ public:
     GameServer& operator=(const GameServer&) = delete;
 
 private:
+    void onLost();
     void reconnect();
     void finishReconnect(int state);
     void receive();
@@ -76,6 +93,8 @@ private:
     std::string m_resend;   // the last packed login-id request, exactly as packed
     bool m_sendingAllowed = true;
     bool m_reconnecting = false;   // a reconnect was started and has not ended yet
+    int m_losses = 0;              // losses since the server last accepted a login
+    float m_retryIn = -1.0f;       // time left before the next reconnect; negative: none due
     MsgMgr* m_msgMgr = nullptr;
     GameSessionHooks* m_hooks = nullptr;
 };

@@ -40,6 +40,12 @@ bool LoginServer::sendData(const char* data, int length)
 
 void LoginServer::update(float)
 {
+    // Nothing reconnects here: a lost link is logged once and closed; the next login connects anew.
+    if (m_connector.getState() == TcpConnector::STATE_LOST) {
+        net::log("login server connection lost: %s", m_connector.getLostReason().c_str());
+        close();
+        return;
+    }
     if (m_connector.getState() == TcpConnector::STATE_CONNECTING) {
         m_connector.checkConnect();
         const int state = m_connector.getState();

@@ -7,13 +7,7 @@
 
 using ve::platform::NetResult;
 
-namespace {
-constexpr int kSendAttempts = 15;
-// Longest a send waits for room per attempt when the socket buffer is full.
-constexpr int kSendWaitMs = 10;
-} // namespace
-
-TcpConnector::TcpConnector() : m_recvBuf(RECV_CAPACITY), m_sendBuf(SEND_CAPACITY) {}
+TcpConnector::TcpConnector() : m_recvBuf(RECV_CAPACITY) { m_outbox.reserve(SEND_CAPACITY); }
 
 TcpConnector::~TcpConnector() { close(); }
 
@@ -72,9 +66,11 @@ int TcpConnector::getState()
     return m_state;
 }
 
-void TcpConnector::markLost()
+void TcpConnector::markLost(int error, const std::string& reason)
 {
     close();
+    m_lastError = error;
+    m_lostReason = reason;
     m_state = STATE_LOST;
 }
 
@@ -93,8 +89,7 @@ bool TcpConnector::isConnected()
     case NetResult::WouldBlock:
         return false;
     default:
-        m_lastError = m_sock.error();
-        markLost();
+        markLost(m_sock.error(), std::strerror(m_sock.error()));
         return false;
     }
 }
@@ -104,12 +99,14 @@ void TcpConnector::checkConnect()
     getState();
     if (m_state != STATE_CONNECTING && !m_pending.empty())
         flushPending();
+    if (m_state == STATE_CONNECTED)
+        flushOutbox();
 }
 
 void TcpConnector::flushPending()
 {
-    if (isConnected()) {
-        // sendData may close the socket and thereby clear the queue, so take it first.
+    if (m_state == STATE_CONNECTED) {
+        // sendData may find the link lost and thereby clear the queue, so take it first.
         std::deque<std::string> blocks;
         blocks.swap(m_pending);
         for (const std::string& block : blocks) {
@@ -120,9 +117,30 @@ void TcpConnector::flushPending()
     m_pending.clear();
 }
 
-bool TcpConnector::waitWritable()
+// Hands the socket what it takes now; the rest waits for the next call. A send error on an
+// established link means the link is gone (reset, broken pipe, time-out).
+void TcpConnector::flushOutbox()
 {
-    return m_sock.waitWritable(kSendWaitMs);
+    while (m_outStart < m_outbox.size()) {
+        size_t n = 0;
+        const NetResult result = m_sock.send(m_outbox.data() + m_outStart, m_outbox.size() - m_outStart, n);
+        if (result == NetResult::Interrupted)
+            continue;
+        if (result == NetResult::Failed) {
+            markLost(m_sock.error(), std::string("send: ") + std::strerror(m_sock.error()));
+            return;
+        }
+        if (result != NetResult::Ok || n == 0)
+            break;
+        m_outStart += n;
+    }
+    if (m_outStart == m_outbox.size()) {
+        m_outbox.clear();
+        m_outStart = 0;
+    } else if (m_outStart >= m_outbox.size() / 2) {
+        m_outbox.erase(m_outbox.begin(), m_outbox.begin() + static_cast<std::ptrdiff_t>(m_outStart));
+        m_outStart = 0;
+    }
 }
 
 bool TcpConnector::sendData(const char* data, unsigned short length)
@@ -133,90 +151,85 @@ bool TcpConnector::sendData(const char* data, unsigned short length)
         m_pending.emplace_back(data, length);
         return true;
     }
-    if (!isConnected())
+    if (m_state != STATE_CONNECTED)
         return false;
-
-    const int total = length + 2;
-    m_sendBuf[0] = static_cast<char>(total & 0xFF);
-    m_sendBuf[1] = static_cast<char>((total >> 8) & 0xFF);
-    if (length > 0)
-        std::memcpy(m_sendBuf.data() + 2, data, length);
-
-    int sent = 0;
-    for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
-        size_t n = 0;
-        const NetResult result = m_sock.send(m_sendBuf.data() + sent, static_cast<size_t>(total - sent), n);
-        if (result == NetResult::Ok && n > 0) {
-            sent += static_cast<int>(n);
-            if (sent == total)
-                return true;
-            continue;
-        }
-        if (result == NetResult::Interrupted)
-            continue;
-        if (result == NetResult::Failed) {
-            m_lastError = m_sock.error();
-            closeSocket();
-            return false;
-        }
-        if (!waitWritable())
-            break;
+    const size_t total = length + 2u;
+    if (unsentBytes() + total > UNSENT_LIMIT) {
+        markLost(EWOULDBLOCK, "send: the peer has stopped reading (" + std::to_string(unsentBytes()) +
+                                  " bytes not taken)");
+        return false;
     }
-    // A frame that cannot be finished leaves the stream unusable.
-    closeSocket();
-    return false;
+    m_outbox.push_back(static_cast<char>(total & 0xFF));
+    m_outbox.push_back(static_cast<char>((total >> 8) & 0xFF));
+    m_outbox.insert(m_outbox.end(), data, data + length);
+    flushOutbox();
+    return m_state == STATE_CONNECTED;
 }
 
 bool TcpConnector::recvData(char* out, unsigned short& length)
 {
-    if (!isConnected())
-        return false;
     VE_ASSERT(out != nullptr, "recvData: no output area");
     const unsigned short limit = length;
-
-    // Handed-out bytes are reclaimed only when the tail has no room for another read and
-    // either half the buffer is spent or little is left to move: moving a large backlog down
-    // after every frame would cost a megabyte of copying per frame.
-    const int unread = m_recvCount - m_recvStart;
-    if (m_recvStart > 0 && m_recvCapacity - m_recvCount <= MAX_FRAME &&
-        (m_recvStart >= m_recvCapacity / 2 || unread <= 2 * MAX_FRAME)) {
-        std::memmove(m_recvBuf.data(), m_recvBuf.data() + m_recvStart, m_recvCount - m_recvStart);
-        m_recvCount -= m_recvStart;
-        m_recvStart = 0;
-    }
-    const int room = m_recvCapacity - m_recvCount;
-    if (!m_peerClosed && room > MAX_FRAME) {
-        size_t n = 0;
-        switch (m_sock.receive(m_recvBuf.data() + m_recvCount, static_cast<size_t>(room), n)) {
-        case NetResult::Ok:
-            m_recvCount += static_cast<int>(n);
-            break;
-        case NetResult::Closed:
-            // The peer closed its side; what it sent before still counts.
-            m_peerClosed = true;
-            break;
-        case NetResult::Failed:
-            m_lastError = m_sock.error();
-            closeSocket();
-            length = 0;
+    length = 0;
+    if (m_state == STATE_CONNECTING)
+        pollConnect();
+    if (m_state != STATE_CONNECTED)
+        return false;
+    if (unsentBytes() > 0) {
+        flushOutbox();
+        if (m_state != STATE_CONNECTED)
             return false;
-        default:
-            break;
-        }
     }
 
-    const int buffered = m_recvCount - m_recvStart;
+    int buffered = m_recvCount - m_recvStart;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(m_recvBuf.data() + m_recvStart);
+    const bool frameReady = buffered >= 2 && buffered >= (p[0] | (p[1] << 8));
+    if (!frameReady && !m_linkDown) {
+        // Handed-out bytes are reclaimed only when the tail has no room for another read and
+        // either half the buffer is spent or little is left to move: moving a large backlog
+        // down after every frame would cost a megabyte of copying per frame.
+        if (m_recvStart > 0 && m_recvCapacity - m_recvCount <= MAX_FRAME &&
+            (m_recvStart >= m_recvCapacity / 2 || buffered <= 2 * MAX_FRAME)) {
+            std::memmove(m_recvBuf.data(), m_recvBuf.data() + m_recvStart, static_cast<size_t>(buffered));
+            m_recvCount = buffered;
+            m_recvStart = 0;
+        }
+        const int room = m_recvCapacity - m_recvCount;
+        if (room > MAX_FRAME) {
+            size_t n = 0;
+            switch (m_sock.receive(m_recvBuf.data() + m_recvCount, static_cast<size_t>(room), n)) {
+            case NetResult::Ok:
+                m_recvCount += static_cast<int>(n);
+                break;
+            case NetResult::Closed:
+                // The peer closed its side; what it sent before still counts.
+                m_linkDown = true;
+                m_linkDownError = 0;
+                m_linkDownReason = "closed by the peer";
+                break;
+            case NetResult::Failed:
+                // A reset or time-out: frames already buffered are still handed out.
+                m_linkDown = true;
+                m_linkDownError = m_sock.error();
+                m_linkDownReason = std::string("recv: ") + std::strerror(m_sock.error());
+                break;
+            default:
+                break;
+            }
+        }
+        buffered = m_recvCount - m_recvStart;
+        p = reinterpret_cast<const unsigned char*>(m_recvBuf.data() + m_recvStart);
+    }
+
     if (buffered >= 2) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(m_recvBuf.data() + m_recvStart);
         const int frame = p[0] | (p[1] << 8);
         if (frame < FRAME_HEADER || frame > limit) {
-            m_lastError = EPROTO;
-            closeSocket();
-            length = 0;
+            markLost(EPROTO, "bad frame length " + std::to_string(frame) + " (allowed " +
+                                 std::to_string(FRAME_HEADER) + " to " + std::to_string(limit) + ")");
             return false;
         }
         if (buffered >= frame) {
-            std::memcpy(out, p + 2, frame - 2);
+            std::memcpy(out, p + 2, static_cast<size_t>(frame - 2));
             length = static_cast<unsigned short>(frame - 2);
             m_recvStart += frame;
             if (m_recvStart == m_recvCount)
@@ -224,9 +237,11 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
             return true;
         }
     }
-    length = 0;
-    if (m_peerClosed)
-        markLost();
+    if (m_linkDown) {
+        const int error = m_linkDownError;
+        const std::string reason = buffered > 0 ? m_linkDownReason + " inside a frame" : m_linkDownReason;
+        markLost(error, reason);
+    }
     return false;
 }
 
@@ -234,7 +249,9 @@ void TcpConnector::close()
 {
     m_sock.close();
     m_recvStart = m_recvCount = 0;
-    m_peerClosed = false;
+    m_outbox.clear();
+    m_outStart = 0;
+    m_linkDown = false;
     m_state = STATE_CLOSED;
     // Requests queued for this server must never reach the next one.
     m_pending.clear();

@@ -16,6 +16,9 @@ public:
     static constexpr int SEND_CAPACITY = 8194;
     static constexpr int MAX_FRAME = 8192;   // largest frame the connector reads ahead for
     static constexpr int FRAME_HEADER = 4;   // length and message id
+    // Bytes the socket has not taken yet that may wait for a later update; a peer that leaves
+    // more than this unread has stopped reading and the link counts as lost.
+    static constexpr size_t UNSENT_LIMIT = 256 * 1024;
 
     TcpConnector();
     virtual ~TcpConnector();
@@ -25,20 +28,27 @@ public:
     // Starts a connection to a dotted IPv4 address; false when it cannot even start.
     bool connect(const char* host, unsigned short port);
     int getState();
+    // Connected and a zero-byte send still passes (one system call; the update road does not
+    // use it, it learns of a loss from what its reads and writes return).
     bool isConnected();
     void checkConnect();
-    // Sends one frame, or queues it while the connection is being set up.
+    // Sends one frame, or queues it while the connection is being set up. What the socket
+    // does not take at once stays queued and goes out on the next call that reaches the socket.
     bool sendData(const char* data, unsigned short length);
     // On entry `length` is the largest frame (length field included) the caller accepts and
     // the area holds at least length - 2 bytes; on a true result it holds the bytes placed
     // there (message id and body). A frame whose length field is below 4 or above the
-    // caller's limit closes the connection and is never copied.
+    // caller's limit is a protocol error: the link counts as lost and nothing is copied.
+    // Reads the socket only when no complete frame is buffered.
     bool recvData(char* out, unsigned short& length);
     void close();
     void closeSocket();
     int getLastError() const { return m_lastError; }
+    // Why the link was last found lost (peer closed, reset, bad frame, stalled send).
+    const std::string& getLostReason() const { return m_lostReason; }
 
     size_t pendingCount() const { return m_pending.size(); }
+    size_t unsentBytes() const { return m_outbox.size() - m_outStart; }
     // Takes over an already connected stream socket (fuzzing and benchmarks feed frames
     // through a socket pair this way).
     void adoptConnected(int fd);
@@ -46,17 +56,21 @@ public:
 private:
     void pollConnect();
     void flushPending();
-    bool waitWritable();
-    void markLost();
+    void flushOutbox();
+    void markLost(int error, const std::string& reason);
 
     ve::platform::TcpSocket m_sock;
     int m_state = STATE_CLOSED;
     std::vector<char> m_recvBuf;
-    std::vector<char> m_sendBuf;
+    std::vector<char> m_outbox;   // framed bytes the socket has not taken yet, from m_outStart on
+    size_t m_outStart = 0;
     int m_recvCapacity = RECV_CAPACITY;
     int m_recvStart = 0;   // first unread byte; bytes before it are already handed out
     int m_recvCount = 0;   // end of the filled part
-    bool m_peerClosed = false;
+    bool m_linkDown = false;   // the socket reported the end; buffered frames still count
+    int m_linkDownError = 0;
+    std::string m_linkDownReason;
     std::deque<std::string> m_pending;
     int m_lastError = 0;
+    std::string m_lostReason;
 };

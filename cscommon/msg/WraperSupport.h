@@ -64,12 +64,14 @@ std::string serialize(const Message& message)
     return out;
 }
 
-// Parses one whole message; the wrapper is touched only when the bytes parse.
+// Parses one whole message; the wrapper is touched only when the bytes parse. One message
+// object per type and thread is reused: parsing clears it but keeps what its fields had
+// allocated, so a reply costs no allocations beyond the wrapper's own copies.
 template <class Message, class Wraper>
 bool parseInto(Wraper& wraper, const void* data, int length)
 {
     if (length < 0 || (data == nullptr && length > 0)) return false;
-    Message message;
+    thread_local Message message;
     if (!message.ParseFromArray(data, length)) return false;
     wraper.init(message);
     return true;

@@ -43,6 +43,15 @@ VeObject* toObject(const PlistValue& value)
     }
 }
 
+VeObject* rootOfKind(const PlistValue& root, PlistValue::Type wanted, const std::string& source)
+{
+    if (root.type != wanted) {
+        std::fprintf(stderr, "plist: %s: root is not of the expected kind\n", source.c_str());
+        return nullptr;
+    }
+    return toObject(root);
+}
+
 VeObject* readRoot(const std::string& fullPath, PlistValue::Type wanted)
 {
     PlistValue root;
@@ -51,11 +60,7 @@ VeObject* readRoot(const std::string& fullPath, PlistValue::Type wanted)
         std::fprintf(stderr, "plist: %s\n", error.c_str());
         return nullptr;
     }
-    if (root.type != wanted) {
-        std::fprintf(stderr, "plist: %s: root is not of the expected kind\n", fullPath.c_str());
-        return nullptr;
-    }
-    return toObject(root);
+    return rootOfKind(root, wanted, fullPath);
 }
 
 bool toValue(VeObject* object, PlistValue& out);
@@ -115,6 +120,17 @@ VeDictionary* plistDictionaryFromFile(const std::string& fullPath)
 VeArray* plistArrayFromFile(const std::string& fullPath)
 {
     return static_cast<VeArray*>(readRoot(fullPath, PlistValue::Type::Array));
+}
+
+VeDictionary* plistDictionaryFromData(const char* data, std::size_t size)
+{
+    PlistValue root;
+    std::string error;
+    if (!data || !platform::parsePlist(data, size, root, error)) {
+        std::fprintf(stderr, "plist: %s\n", data ? error.c_str() : "no data");
+        return nullptr;
+    }
+    return static_cast<VeDictionary*>(rootOfKind(root, PlistValue::Type::Dict, "data in memory"));
 }
 
 bool plistWriteDictionary(VeDictionary* dict, const std::string& fullPath)

@@ -141,9 +141,15 @@ int inflateVEZFile(const char* path, unsigned char** out) {
     *out = nullptr;
     if (path == nullptr) return -1;
     std::vector<unsigned char> data;
-    if (!readWholeFile(path, data) || data.size() < kVEZHeaderSize) return -1;
+    if (!readWholeFile(path, data)) return -1;
+    return inflateVEZData(data.data(), data.size(), out);
+}
 
-    const unsigned char* header = data.data();
+int inflateVEZData(const unsigned char* data, std::size_t size, unsigned char** out) {
+    *out = nullptr;
+    if (data == nullptr || size < kVEZHeaderSize) return -1;
+
+    const unsigned char* header = data;
     const unsigned int type = readBigEndian16(header + 4);
     const unsigned int version = readBigEndian16(header + 6);
     // "VEZp" files are enciphered under a key this program never sets, so they are refused.
@@ -155,8 +161,8 @@ int inflateVEZFile(const char* path, unsigned char** out) {
     auto* buffer = static_cast<unsigned char*>(std::malloc(std::max<std::uint32_t>(expected, 1)));
     if (buffer == nullptr) return -1;
     uLongf produced = expected;
-    const int err = uncompress(buffer, &produced, data.data() + kVEZHeaderSize,
-                               static_cast<uLong>(data.size() - kVEZHeaderSize));
+    const int err = uncompress(buffer, &produced, data + kVEZHeaderSize,
+                               static_cast<uLong>(size - kVEZHeaderSize));
     if (err != Z_OK || produced != expected) {
         std::free(buffer);
         return -1;

@@ -3,6 +3,8 @@
 // (a 16-byte big-endian header before a zlib stream). Every buffer handed out belongs to
 // the caller, who releases it with free(). No result ever exceeds kInflateLimit bytes.
 
+#include <cstddef>
+
 namespace ve {
 
 constexpr unsigned int kInflateLimit = 16u * 1024u * 1024u;
@@ -26,5 +28,7 @@ int inflateGZipFile(const char* path, unsigned char** out);
 // Reads a VEZ file. The length, or -1 with *out null when the file is short, its header is
 // not a supported one, or the stream does not inflate to exactly the length it announces.
 int inflateVEZFile(const char* path, unsigned char** out);
+// The same for a VEZ file's bytes already in memory.
+int inflateVEZData(const unsigned char* data, std::size_t size, unsigned char** out);
 
 }  // namespace ve

@@ -2,12 +2,15 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace ve::platform {
 
 namespace {
 struct Archive {
     unzFile file;
-    explicit Archive(const std::string& path) : file(unzOpen(path.c_str())) {}
+    explicit Archive(unzFile opened) : file(opened) {}
     ~Archive()
     {
         if (file) unzClose(file);
@@ -15,13 +18,52 @@ struct Archive {
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 };
-}  // namespace
 
-bool readZipEntry(const std::string& archive, const std::string& entry,
-                  std::vector<std::uint8_t>& out, std::string& error, std::size_t maxBytes)
+// An archive in memory, read through minizip's file callbacks.
+struct MemoryArchive {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+};
+
+voidpf memOpen(voidpf opaque, const char*, int) { return opaque; }
+
+uLong memRead(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* m = static_cast<MemoryArchive*>(stream);
+    const std::size_t n = std::min<std::size_t>(size, m->size - m->pos);
+    if (n > 0) std::memcpy(buf, m->data + m->pos, n);
+    m->pos += n;
+    return static_cast<uLong>(n);
+}
+
+uLong memWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+
+long memTell(voidpf, voidpf stream) { return static_cast<long>(static_cast<MemoryArchive*>(stream)->pos); }
+
+long memSeek(voidpf, voidpf stream, uLong offset, int origin)
+{
+    auto* m = static_cast<MemoryArchive*>(stream);
+    std::size_t base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_CUR: base = m->pos; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = m->size; break;
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    default: return -1;
+    }
+    if (offset > m->size - base) return -1;
+    m->pos = base + offset;
+    return 0;
+}
+
+int memClose(voidpf, voidpf) { return 0; }
+int memError(voidpf, voidpf) { return 0; }
+
+bool readEntry(unzFile opened, const std::string& archive, const std::string& entry,
+               std::vector<std::uint8_t>& out, std::string& error, std::size_t maxBytes)
 {
     out.clear();
-    Archive zip(archive);
+    Archive zip(opened);
     if (!zip.file) {
         error = archive + ": not a readable zip archive";
         return false;
@@ -66,6 +108,21 @@ bool readZipEntry(const std::string& archive, const std::string& entry,
     bytes.resize(total);
     out = std::move(bytes);
     return true;
+}
+}  // namespace
+
+bool readZipEntry(const std::string& archive, const std::string& entry,
+                  std::vector<std::uint8_t>& out, std::string& error, std::size_t maxBytes)
+{
+    return readEntry(unzOpen(archive.c_str()), archive, entry, out, error, maxBytes);
+}
+
+bool readZipEntryFromMemory(const std::uint8_t* data, std::size_t size, const std::string& entry,
+                            std::vector<std::uint8_t>& out, std::string& error, std::size_t maxBytes)
+{
+    MemoryArchive memory{data, data ? size : 0};
+    zlib_filefunc_def functions{memOpen, memRead, memWrite, memTell, memSeek, memClose, memError, &memory};
+    return readEntry(unzOpen2("memory", &functions), "archive in memory", entry, out, error, maxBytes);
 }
 
 }  // namespace ve::platform

@@ -16,5 +16,9 @@ constexpr std::size_t kZipEntryMaxBytes = 16u * 1024u * 1024u;
 bool readZipEntry(const std::string& archive, const std::string& entry,
                   std::vector<std::uint8_t>& out, std::string& error,
                   std::size_t maxBytes = kZipEntryMaxBytes);
+// The same for an archive's bytes already in memory.
+bool readZipEntryFromMemory(const std::uint8_t* data, std::size_t size, const std::string& entry,
+                            std::vector<std::uint8_t>& out, std::string& error,
+                            std::size_t maxBytes = kZipEntryMaxBytes);
 
 }  // namespace ve::platform

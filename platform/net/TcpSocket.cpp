@@ -29,6 +29,8 @@ NetResult classify(int err)
 
 bool isDottedIPv4(const std::string& text)
 {
+    // A NUL would end the text early for inet_pton and hide what follows it.
+    if (text.find('\0') != std::string::npos) return false;
     in_addr addr{};
     return inet_pton(AF_INET, text.c_str(), &addr) == 1;
 }
@@ -126,12 +128,6 @@ NetResult TcpSocket::probe()
 {
     if (::send(m_fd, nullptr, 0, MSG_NOSIGNAL) != -1) return NetResult::Ok;
     return fail();
-}
-
-bool TcpSocket::waitWritable(int milliseconds)
-{
-    pollfd pfd{m_fd, POLLOUT, 0};
-    return ::poll(&pfd, 1, milliseconds) >= 0 || errno == EINTR;
 }
 
 void TcpSocket::close()

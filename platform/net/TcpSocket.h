@@ -44,8 +44,6 @@ public:
     NetResult receive(char* data, std::size_t size, std::size_t& received);
     // A zero-byte send: Failed once the connection is gone.
     NetResult probe();
-    // Waits up to the given time for room to send; false when waiting itself failed.
-    bool waitWritable(int milliseconds);
     void close();
 
 private:

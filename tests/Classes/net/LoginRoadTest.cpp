@@ -235,19 +235,72 @@ TEST_F(NetFixture, RouteAfterReconnectFollowsTheNicknamePrefix)
         EXPECT_EQ(LogicFrame::routeAfterReconnect(c.nickname), c.route) << c.nickname;
 }
 
+// When the login wait runs out the attempt is over: a connect still pending or a reply still
+// to come must not carry on a login the screen gave up.
 TEST_F(NetFixture, LoginServerWaitRunsOutAfterTenSeconds)
 {
+    Listener full(0);   // its accept queue filled: the handshake is never answered
+    std::vector<TcpConnector> fillers(4);
+    for (auto& filler : fillers)
+        filler.connect("127.0.0.1", full.port());
+    const struct {
+        const char* name;
+        bool unansweredConnect;
+        const char* log;
+    } cases[] = {
+        {"silent server", false, "no answer within 10 s (connected), attempt closed"},
+        {"connect never completes", true, "no answer within 10 s (still connecting), attempt closed"},
+    };
     script->setSilent(Port::Login, true);
-    ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
-    LoginModule& login = LoginModule::instance();
-    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.0f);
-    LogicFrame::instance().update(5.0f);
-    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.5f);
-    LogicFrame::instance().update(5.0f);
-    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);   // exactly 0 left is not over
-    LogicFrame::instance().update(0.01f);
-    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
-    EXPECT_FLOAT_EQ(login.getLoginProgress(), 1.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unansweredConnect) {
+            ASSERT_TRUE(LoginServerAddress::instance().set(full.address()));
+        }
+        ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+        LoginModule& login = LoginModule::instance();
+        EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.0f);
+        LogicFrame::instance().update(5.0f);
+        EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.5f);
+        LogicFrame::instance().update(5.0f);
+        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);   // exactly 0 left is not over
+        EXPECT_FALSE(logged("no answer"));
+        LogicFrame::instance().update(0.01f);
+        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
+        EXPECT_FLOAT_EQ(login.getLoginProgress(), 1.0f);
+        EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+        EXPECT_TRUE(logged(c.log)) << c.log;
+        logLines.clear();
+    }
+}
+
+// A reconnect whose login the server never accepts leaves sending blocked; a new login must
+// still work, and what a later loss resends is the new account's request, never the old one.
+TEST_F(NetFixture, NewLoginWorksAfterAReconnectThatWasNotAccepted)
+{
+    ASSERT_TRUE(loginAnonymously());
+    const std::string firstLoginId = requests(Port::Game)[0].raw;
+    script->setSilent(Port::Game, true);
+    const int accepted = server->accepted(Port::Game);
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == accepted + 1 && !routes.empty(); }));
+    ASSERT_FALSE(GameServer::instance().isSendingAllowed());
+
+    script->setSilent(Port::Game, false);
+    LoginModule::instance().setAnonymousId("");   // a different account
+    const size_t before = requests(Port::Game).size();
+    ASSERT_TRUE(loginAnonymously());
+    const auto game = requests(Port::Game);
+    ASSERT_GT(game.size(), before);
+    const std::string secondLoginId = game[before].raw;
+    EXPECT_EQ(game[before].id, 5);
+    EXPECT_NE(secondLoginId, firstLoginId);
+    EXPECT_EQ(GameServer::instance().resendFrame(), secondLoginId.substr(2));
+
+    const size_t beforeLoss = requests(Port::Game).size();
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return requests(Port::Game).size() > beforeLoss; }));
+    EXPECT_EQ(requests(Port::Game)[beforeLoss].raw, secondLoginId);
 }
 
 TEST_F(NetFixture, UnacknowledgedRequestGivesUpBothConnectionsAfter200Seconds)

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 TEST(LoginServerAddress, DefaultIsKeptUnlessAValidAddressOverridesIt)
 {
     LoginServerAddress address;
     EXPECT_EQ(address.port(), 2001);
     const struct {
-        const char* text;
+        std::string text;
         bool valid;
         const char* host;
         unsigned short port;
@@ -23,6 +24,10 @@ TEST(LoginServerAddress, DefaultIsKeptUnlessAValidAddressOverridesIt)
         {"10.1.2.3:70000", false, "", 0},
         {"10.1.2.3:-1", false, "", 0},
         {"10.1.2.3:12x", false, "", 0},
+        {"10.1.2.3: 80", false, "", 0},
+        {"10.1.2.3:+80", false, "", 0},
+        {"10.1.2.3:080", true, "10.1.2.3", 80},
+        {std::string("10.1.2.3\0junk", 13), false, "", 0},
     };
     for (const auto& c : cases) {
         address.reset();

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDictionary.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "engine/core/VeString.h"
+#include "platform/files/ZipEntry.h"
 #include "tests/engine/support/FileFixtures.h"
 
 namespace ve {
@@ -162,6 +165,18 @@ TEST_F(FileUtilsTest, ZipEntriesAreCheckedBeforeUse)
         if (data) EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "hello zip");
         else EXPECT_EQ(size, 0u);
         std::free(data);
+
+        // The same archive read from memory gives the same answer.
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (FILE* f = c.archive.empty() ? nullptr : std::fopen(c.archive.c_str(), "rb")) {
+            for (int ch; (ch = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(ch));
+            std::fclose(f);
+        }
+        std::vector<std::uint8_t> entry;
+        EXPECT_EQ(platform::readZipEntryFromMemory(bytes.data(), bytes.size(), c.entry, entry, error), c.found)
+            << c.archive << " " << c.entry << ": " << error;
+        EXPECT_EQ(std::string(entry.begin(), entry.end()), c.found ? "hello zip" : "");
     }
 }
 

@@ -214,6 +214,10 @@ TEST_F(CompressedFiles, VEZFile) {
         const std::string file = write("f.vez", c.file);
         Inflated r{0, nullptr};
         r.length = inflateVEZFile(file.c_str(), &r.data);
+        Inflated fromMemory{0, nullptr};
+        fromMemory.length = inflateVEZData(c.file.data(), c.file.size(), &fromMemory.data);
+        EXPECT_EQ(fromMemory.length, r.length) << c.name;
+        EXPECT_TRUE(fromMemory.bytes() == r.bytes()) << c.name;
         if (c.ok) {
             EXPECT_EQ(r.length, static_cast<int>(size)) << c.name;
             EXPECT_TRUE(r.bytes() == data) << c.name;
