@@ -78,7 +78,7 @@ void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
 void LoginRoadScript::setNickname(const std::string& nickname)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_nickname = nickname;
+    m_player.nickname = nickname;
 }
 
 void LoginRoadScript::setCompressSync(bool compress)
@@ -91,6 +91,12 @@ void LoginRoadScript::setFullSync(bool full)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullSync = full;
+}
+
+void LoginRoadScript::setGameReply(uint16_t requestId, GameReply reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_gameReplies[requestId] = std::move(reply);
 }
 
 void LoginRoadScript::setSilent(Port port, bool silent)
@@ -192,12 +198,19 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
         return;
     }
     if (request.id == kCSRequestPlayerData) {
-        sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_nickname))
-                        : playerDataBody(request.seq, m_nickname, 1700000000));
+        sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_player.nickname))
+                        : playerDataBody(request.seq, m_player.nickname, 1700000000));
         return;
     }
+    std::string changed;
+    auto scripted = m_gameReplies.find(request.id);
+    const std::vector<std::string> frames = scripted != m_gameReplies.end()
+                                                ? scripted->second(request)
+                                                : moduleReplies(request, m_player, changed);
+    for (const std::string& f : frames)
+        reply(f);
     if (request.seq != 0)
-        sync(ackBody(request.seq));
+        sync(ackBody(request.seq) + changed);
 }
 
 } // namespace standin
