@@ -3,6 +3,7 @@
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginServerAddress.h"
+#include "Classes/core/SaveData.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 
@@ -22,6 +23,25 @@ LoginModule g_loginModule;
 } // namespace
 
 LoginModule& LoginModule::instance() { return g_loginModule; }
+
+std::string LoginModule::getAnonymousId() const { return SaveData::instance().getValue(KEY_ANONYMOUS_ID); }
+
+void LoginModule::setAnonymousId(const std::string& id)
+{
+    SaveData::instance().setStringValue(KEY_ANONYMOUS_ID, id);
+    SaveData::instance().save();
+}
+
+std::string LoginModule::getAccountName() const { return SaveData::instance().getValue(KEY_LOGIN_NAME); }
+
+void LoginModule::saveAccount()
+{
+    SaveData& save = SaveData::instance();
+    save.setStringValue(KEY_LOGIN_NAME, m_pendingName);
+    save.setStringValue(KEY_LOGIN_PW, m_pendingPw);
+    save.save();
+    m_pendingPw.clear();
+}
 
 void LoginModule::showTip(const char* key)
 {
@@ -57,11 +77,12 @@ bool LoginModule::beginAnonymousLogin(const XmlServerListMap::ServerInfo& server
     if (!connectLoginServer(true))
         return false;
     SendResult sent;
-    if (m_anonymousId.empty()) {
+    const std::string anonymousId = getAnonymousId();
+    if (anonymousId.empty()) {
         sent = LogicPlayer::sendLoginMsg(CSRegisterAnonymousWraper(), false);
     } else {
         CSLoginAnonymousWraper request;
-        request.setId(m_anonymousId);
+        request.setId(anonymousId);
         sent = LogicPlayer::sendLoginMsg(request, false);
     }
     if (!sent.sent) {
@@ -83,7 +104,8 @@ bool LoginModule::beginNormalLogin(const XmlServerListMap::ServerInfo& server, c
         return false;
     m_namePw.setName(name);
     m_namePw.setPw(pw);
-    m_accountName = name;
+    m_pendingName = name;
+    m_pendingPw = pw;
     if (!LogicPlayer::sendLoginMsg(m_namePw, false).sent) {
         showTip(kTipLoginServerDown);
         return false;
@@ -103,7 +125,8 @@ bool LoginModule::beginRegister(const XmlServerListMap::ServerInfo& server, cons
         return false;
     m_register.setName(name);
     m_register.setPw(pw);
-    m_accountName = name;
+    m_pendingName = name;
+    m_pendingPw = pw;
     if (!LogicPlayer::sendLoginMsg(m_register, false).sent) {
         showTip(kTipLoginServerDown);
         return false;
@@ -154,7 +177,7 @@ ErrorCode LoginModule::loginGameServer(const std::string& host, unsigned short p
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
-    return sendLoginId(m_nAccountKind == 2 ? m_anonymousId : m_accountName, m_strLoginId);
+    return sendLoginId(m_nAccountKind == 2 ? getAnonymousId() : getAccountName(), m_strLoginId);
 }
 
 float LoginModule::getLoginProgress() const
@@ -169,9 +192,16 @@ ErrorCode LoginModule::msgLoginID(const SCLoginIDWraper& msg)
     LoginServer::instance().close();
     m_strLoginId = msg.getLoginID();
     switch (m_nLoginStep) {
-    case 3: m_nLoginStep = 4; m_nAccountKind = 1; break;
+    case 3:
+        m_nLoginStep = 4;
+        m_nAccountKind = 1;
+        saveAccount();
+        break;
     case 5: m_nLoginStep = 6; m_nAccountKind = 2; break;
-    case 1: m_nLoginStep = 2; break;
+    case 1:
+        m_nLoginStep = 2;
+        saveAccount();
+        break;
     case 7: m_nLoginStep = 8; m_nAccountKind = 1; break;
     default: break;
     }
@@ -186,9 +216,10 @@ ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
-    m_anonymousId = msg.getId();
+    // Saved before the game login, so a later start logs in with it.
+    setAnonymousId(msg.getId());
     m_nAccountKind = 2;
-    return sendLoginId(m_anonymousId, msg.getLoginId());
+    return sendLoginId(msg.getId(), msg.getLoginId());
 }
 
 ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
