@@ -60,34 +60,17 @@ public:
 
     static LogicPlayer& instance();
 
-#define PLAYER_INT(Name, key, initial)                                                            \
-    int get##Name() const { return m_##Name; }                                                    \
-    void set##Name(int value)                                                                     \
-    {                                                                                             \
-        m_##Name = value;                                                                         \
-        onDataChange(key, -1);                                                                    \
-    }
-#define PLAYER_I64(Name, key)                                                                     \
-    int64_t get##Name() const { return m_##Name; }                                                \
-    void set##Name(int64_t value)                                                                 \
-    {                                                                                             \
-        m_##Name = value;                                                                         \
-        onDataChange(key, -1);                                                                    \
-    }
-#define PLAYER_TEXT(Name, key)                                                                    \
-    std::string get##Name() const { return m_##Name; }                                            \
-    void set##Name(const std::string& value)                                                      \
-    {                                                                                             \
-        m_##Name = value;                                                                         \
-        onDataChange(key, -1);                                                                    \
-    }
-#define PLAYER_RECORD(Name, Type, key)                                                            \
+#define PLAYER_VALUE(Name, Type, key)                                                             \
     Type get##Name() const { return m_##Name; }                                                   \
     void set##Name(const Type& value)                                                             \
     {                                                                                             \
         m_##Name = value;                                                                         \
         onDataChange(key, -1);                                                                    \
     }
+#define PLAYER_INT(Name, key, initial) PLAYER_VALUE(Name, int, key)
+#define PLAYER_I64(Name, key) PLAYER_VALUE(Name, int64_t, key)
+#define PLAYER_TEXT(Name, key) PLAYER_VALUE(Name, std::string, key)
+#define PLAYER_RECORD(Name, Type, key) PLAYER_VALUE(Name, Type, key)
 #define PLAYER_ANY_SLOTS(Name, Type, count, key)                                                  \
     static constexpr int size##Name() { return count; }                                           \
     Type get##Name(int index) const                                                               \
@@ -105,6 +88,7 @@ public:
 #define PLAYER_INT_SLOTS(Name, count, key) PLAYER_ANY_SLOTS(Name, int, count, key)
 #define PLAYER_I64_SLOTS(Name, count, key) PLAYER_ANY_SLOTS(Name, int64_t, count, key)
 #include "Classes/core/LogicPlayerFields.h"
+#undef PLAYER_VALUE
 #undef PLAYER_ANY_SLOTS
 
     // Whole collections, copied.

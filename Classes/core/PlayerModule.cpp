@@ -54,6 +54,7 @@ public:
     bool index(int& value, int count) { return int32(value) && value >= 0 && value < count; }
     bool value(int& v) { return int32(v); }
     bool value(int64_t& v) { return varint(v); }
+    bool value(std::string& v) { return text(v); }
     template <class Record>
     bool value(Record& v)
     {
@@ -82,38 +83,18 @@ bool applyRecord(LogicPlayer& player, int key, SyncReader& in, bool& known)
 {
     known = true;
     switch (key) {
-#define PLAYER_INT(Name, k, initial)                                                              \
+#define PLAYER_VALUE(Name, Type, k)                                                               \
     case k: {                                                                                     \
-        int v = 0;                                                                                \
-        if (!in.int32(v))                                                                         \
+        Type v{};                                                                                 \
+        if (!in.value(v))                                                                         \
             return false;                                                                         \
         player.set##Name(v);                                                                      \
         return true;                                                                              \
     }
-#define PLAYER_I64(Name, k)                                                                       \
-    case k: {                                                                                     \
-        int64_t v = 0;                                                                            \
-        if (!in.varint(v))                                                                        \
-            return false;                                                                         \
-        player.set##Name(v);                                                                      \
-        return true;                                                                              \
-    }
-#define PLAYER_TEXT(Name, k)                                                                      \
-    case k: {                                                                                     \
-        std::string v;                                                                            \
-        if (!in.text(v))                                                                          \
-            return false;                                                                         \
-        player.set##Name(v);                                                                      \
-        return true;                                                                              \
-    }
-#define PLAYER_RECORD(Name, Type, k)                                                              \
-    case k: {                                                                                     \
-        Type v;                                                                                   \
-        if (!in.record(v))                                                                        \
-            return false;                                                                         \
-        player.set##Name(v);                                                                      \
-        return true;                                                                              \
-    }
+#define PLAYER_INT(Name, k, initial) PLAYER_VALUE(Name, int, k)
+#define PLAYER_I64(Name, k) PLAYER_VALUE(Name, int64_t, k)
+#define PLAYER_TEXT(Name, k) PLAYER_VALUE(Name, std::string, k)
+#define PLAYER_RECORD(Name, Type, k) PLAYER_VALUE(Name, Type, k)
 #define PLAYER_ANY_SLOTS(Name, Type, count, k)                                                    \
     case PLAYER_ELEMENT_KEY + k: {                                                                \
         int index = 0;                                                                            \
@@ -127,6 +108,7 @@ bool applyRecord(LogicPlayer& player, int key, SyncReader& in, bool& known)
 #define PLAYER_INT_SLOTS(Name, count, k) PLAYER_ANY_SLOTS(Name, int, count, k)
 #define PLAYER_I64_SLOTS(Name, count, k) PLAYER_ANY_SLOTS(Name, int64_t, count, k)
 #include "Classes/core/LogicPlayerFields.h"
+#undef PLAYER_VALUE
 #undef PLAYER_INT
 #undef PLAYER_I64
 #undef PLAYER_TEXT

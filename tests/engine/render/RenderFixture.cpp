@@ -21,11 +21,8 @@ void RenderTest::SetUp()
 {
     GLTest::SetUp();
     if (HasFatalFailure()) return;
-    static const bool gathered = [] {
-        VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-        return true;
-    }();
-    (void)gathered;
+    // Every test: one that ends the director purges the configuration with its capabilities.
+    VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
     platform::GLSurface* glSurface = &surface();
     veGLSetProcLoader([glSurface](const char* name) { return glSurface->procAddress(name); });
     veGLInvalidateStateCache();
