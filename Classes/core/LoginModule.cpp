@@ -6,6 +6,7 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
+#include "platform/base/MessageBox.h"
 
 namespace {
 const char* const kTipLoginServerDown = "deng_lu_fu_wu_qi_wei_xiang_ying";
@@ -158,9 +159,13 @@ bool LoginModule::bindRegister(const XmlServerListMap::ServerInfo& server, const
 
 ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::string& loginId)
 {
+    // The distribution id is the one of the game server the player chose last.
+    const std::string serverName = SaveData::instance().getValue(KEY_GAME_SERVER);
+    if (serverName.empty())
+        ve::platform::showMessageBox("Gameserver Name null", "error");
     CSLoginIdWraper request;
     request.setAccountName(accountName);
-    request.setDistID(m_server.distId);
+    request.setDistID(XmlServerListMap::instance().getServerInfo(serverName).distId);
     request.setLoginId(loginId);
     if (!LogicPlayer::sendGameMsg(request, true).sent) {
         m_nWaitState = WAIT_IDLE;

@@ -42,6 +42,7 @@ public:
     static constexpr const char* KEY_ANONYMOUS_ID = "anonymousid";
     static constexpr const char* KEY_LOGIN_NAME = "loginname";
     static constexpr const char* KEY_LOGIN_PW = "loginpw";
+    static constexpr const char* KEY_GAME_SERVER = "gameserver";
     std::string getAnonymousId() const;
     void setAnonymousId(const std::string& id);
     std::string getAccountName() const;

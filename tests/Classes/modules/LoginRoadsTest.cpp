@@ -150,3 +150,22 @@ TEST_F(NetFixture, LoginWaitRunsOutOnlyBelowZero)
     EXPECT_EQ(login.getLoginProgress(), 1.0f);
     EXPECT_EQ(login.getLoginStep(), 3);
 }
+
+TEST_F(NetFixture, GameLoginTakesTheDistributionIdOfTheServerChosenLast)
+{
+    const struct {
+        const char* chosen;
+        int distId;
+    } rows[] = {{"standin", 7}, {"not listed", 0}, {"", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, row.chosen);
+        LoginModule::instance().setAnonymousId("");
+        const size_t before = requests(Port::Game).size();
+        ASSERT_TRUE(loginAnonymously());
+        CSLoginId loginId;
+        ASSERT_TRUE(loginId.ParseFromString(requests(Port::Game)[before].body));
+        EXPECT_EQ(loginId.distid(), row.distId);
+    }
+    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, "standin");
+}

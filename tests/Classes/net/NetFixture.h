@@ -55,6 +55,11 @@ protected:
             static SaveDir s_saveDir;
             ASSERT_FALSE(s_saveDir.path.empty());
             ASSERT_TRUE(SaveData::instance().initIn(s_saveDir.path));
+            // The game server chosen last, whose distribution id goes with the game login.
+            SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, "standin");
+            XmlServerListMap::instance().clear();
+            ASSERT_TRUE(XmlServerListMap::instance().parse(
+                "<?xml version=\"1.0\"?>\n<s name=\"standin\" distid=\"7\" gameserver=\"127.0.0.1:1\" status=\"11\"/>\n"));
             ASSERT_TRUE(LogicFrame::instance().initialize());
             s_started = true;
         }
