@@ -73,6 +73,11 @@ std::vector<int> LogicPlayer::getActiveBattleRuneIds() const
     return ids;
 }
 
+RuneElement LogicPlayer::getRunePackElement(int index) const
+{
+    return RuneTable::instance()->getRuneElement(index < 0 ? -1 : getRunePack(index).getId());
+}
+
 bool LogicPlayer::isBattleArrayEmpty(int index) const
 {
     const std::vector<int> entries = getBattleArray(index);

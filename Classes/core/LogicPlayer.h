@@ -9,6 +9,7 @@
 #include "Classes/net/LoginServer.h"
 #include "cscommon/msg/MsgCatalogue.h"
 #include "cscommon/msg/netsync.h"
+#include "cscommon/table/RuneTable.h"
 #include "platform/base/VeAssert.h"
 
 #include <array>
@@ -101,6 +102,8 @@ public:
 
     static constexpr int getMaxServantNum() { return PLAYER_MAX_SERVANT; }
     static constexpr int getMaxRuneNum() { return PLAYER_MAX_RUNE; }
+    // The rune table's row for the rune in a rune slot; a negative index asks for id -1.
+    RuneElement getRunePackElement(int index) const;
 
     // Battle arrays: servant-slot and rune-slot indexes, -1 for an empty position.
     void setBattleArray(int baIndex, int nCaptainIndex, const std::vector<int>& battleArray);
