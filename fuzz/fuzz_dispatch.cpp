@@ -29,6 +29,7 @@ MsgMgr& dispatcher()
     static bool ready = false;
     if (!ready) {
         net::setLogSink([](const std::string&) {});   // bad bodies are the normal case here
+        PlayerModule::instance().registerMsg();   // the decoder's buffer
         mgr.msgConnect(1, PlayerModule::instance(), &PlayerModule::msgSyncData);
         mgr.msgConnect(sink, &Sink::onLoginId);
         mgr.msgConnect(sink, &Sink::onAnonymous);

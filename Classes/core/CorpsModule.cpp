@@ -1,7 +1,111 @@
 #include "Classes/core/CorpsModule.h"
 
+#include "Classes/core/LogicFrame.h"
+#include "Classes/net/NetLog.h"
+
 namespace {
 CorpsModule g_module;
 } // namespace
 
 CorpsModule& CorpsModule::instance() { return g_module; }
+
+SendResult CorpsModule::requestCorpsDetail(uint32_t corpsId)
+{
+    CSCorpsRequestDataDetailWraper request;
+    request.setCorpsId(static_cast<int64_t>(corpsId));
+    return LogicPlayer::sendGameMsg(request, true);
+}
+
+SendResult CorpsModule::requestCorpsList(int pageIndex)
+{
+    CSCorpsRequestDataHeadWraper request;
+    request.setPageIndex(pageIndex);
+    return LogicPlayer::sendGameMsg(request, true);
+}
+
+SendResult CorpsModule::requestCreateCorps(const std::string& name)
+{
+    CSCorpsOptCreateWraper request;
+    request.setName(name);
+    return LogicPlayer::sendGameMsg(request, true);
+}
+
+SendResult CorpsModule::sendSetJob(uint32_t memberId, int job)
+{
+    CSCorpsOptSetJobWraper request;
+    request.setMemberId(static_cast<int64_t>(memberId));
+    request.setJob(job);
+    return LogicPlayer::sendGameMsg(request, true);
+}
+
+SendResult CorpsModule::requestKickMember(uint32_t memberId) { return sendSetJob(memberId, JOB_KICK); }
+SendResult CorpsModule::requestSetDeputy(uint32_t memberId) { return sendSetJob(memberId, JOB_DEPUTY); }
+SendResult CorpsModule::requestRemoveDeputy(uint32_t memberId) { return sendSetJob(memberId, JOB_REMOVE_DEPUTY); }
+
+SendResult CorpsModule::requestCorpsUpskill(signed char nScience, signed char nContributeType)
+{
+    VE_ASSERT(nScience >= 0 && nScience < CORPS_MAX_SKILL, "nScience>=0 && nScience<CORPS_MAX_SKILL");
+    VE_ASSERT(nContributeType == CORPS_CONTRIBUTE_COIN10 || nContributeType == CORPS_CONTRIBUTE_DIAMOND20 ||
+                  nContributeType == CORPS_CONTRIBUTE_DIAMOND100,
+              "unknown contribution kind");
+    CSCorpsOptUpSkillWraper request;
+    request.setSkillType(nScience);
+    request.setContributeType(nContributeType);
+    return LogicPlayer::sendGameMsg(request, true);
+}
+
+std::vector<PBCorpsDataBaseWraper> CorpsModule::getCorpsListPage(int page) const
+{
+    auto it = m_pages.find(page);
+    return it == m_pages.end() ? std::vector<PBCorpsDataBaseWraper>() : it->second;
+}
+
+PBCorpsDataWraper CorpsModule::getCorpsData(uint32_t corpsId) const
+{
+    auto it = m_corps.find(corpsId);
+    return it == m_corps.end() ? PBCorpsDataWraper() : it->second;
+}
+
+ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
+{
+    std::vector<PBCorpsDataBaseWraper>& page = m_pages[msg.getPage()];
+    page.clear();
+    for (int i = 0; i < CORPS_PAGE_SIZE && i < msg.sizeData(); ++i)
+        page.push_back(msg.getData(i));
+    return EC_SUCCESS;
+}
+
+ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
+{
+    PBCorpsDataWraper& corps = m_corps[static_cast<uint32_t>(msg.getHead().getCorpsId())];
+    corps.setBaseData(msg.getHead());
+    corps.setSkill(msg.getSkill());
+    corps.setShopServant(msg.getShopServant());
+    return EC_SUCCESS;
+}
+
+// An update for a corps never received, or of an index beyond members and join requests,
+// has nothing to change.
+ErrorCode CorpsModule::msgCorpMember(const SCCorpsMemberWraper& msg)
+{
+    auto it = m_corps.find(static_cast<uint32_t>(msg.getCorpsId()));
+    const int index = msg.getMemberIndex();
+    if (it == m_corps.end() || index < 0 || index >= CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) {
+        net::log("corps member update %d for corps %lld dropped", index, static_cast<long long>(msg.getCorpsId()));
+        return EC_SUCCESS;
+    }
+    if (index >= CORPS_MEMBER_MAX)
+        it->second.setRequestJoinMember(index - CORPS_MEMBER_MAX, msg.getMember());
+    else
+        it->second.setMember(index, msg.getMember());
+    return EC_SUCCESS;
+}
+
+ErrorCode CorpsModule::registerMsg()
+{
+    MsgMgr& mgr = LogicFrame::instance().getMsgMgr();
+    mgr.msgConnect(*this, &CorpsModule::msgCorpDataHead);
+    mgr.msgConnect(*this, &CorpsModule::msgCorpDataDetail);
+    mgr.msgConnect(*this, &CorpsModule::msgCorpMember);
+    return EC_SUCCESS;
+}

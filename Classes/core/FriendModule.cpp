@@ -1,7 +1,81 @@
 #include "Classes/core/FriendModule.h"
 
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/ModuleSupport.h"
+
 namespace {
 FriendModule g_module;
+
+// The first friend-pack entry of the id, or -1.
+int findFriend(const LogicPlayer& player, uint32_t friendId)
+{
+    for (int i = 0; i < LogicPlayer::sizeFriendPack(); ++i) {
+        if (qx::sameId(player.getFriendPack(i).getId(), friendId))
+            return i;
+    }
+    return -1;
+}
 } // namespace
 
 FriendModule& FriendModule::instance() { return g_module; }
+
+SendResult FriendModule::sendAction(uint32_t friendId, Action action)
+{
+    CSFriendActionWraper request;
+    request.setFriendId(static_cast<int64_t>(friendId));
+    request.setAction(action);
+    const SendResult sent = LogicPlayer::sendGameMsg(request, true);
+
+    LogicPlayer& player = LogicPlayer::instance();
+    if (action == ACTION_GIVE_PHYSICAL || action == ACTION_FETCH_PHYSICAL || action == ACTION_DELETE) {
+        const int index = findFriend(player, friendId);
+        if (index >= 0) {
+            PBFriendDataWraper entry = player.getFriendPack(index);
+            if (action == ACTION_DELETE)
+                entry.setId(INVALID_ID);
+            else
+                entry.setAction(entry.getAction() | action);
+            player.setFriendPack(index, entry);
+        }
+    } else if (action == ACTION_REJECT) {
+        for (int i = 0; i < LogicPlayer::sizeFriendRequest(); ++i) {
+            if (static_cast<uint32_t>(player.getFriendRequest(i)) == friendId) {
+                player.setFriendRequest(i, INVALID_ID);
+                break;
+            }
+        }
+    }
+    return sent;
+}
+
+SendResult FriendModule::requestGivePhysical(uint32_t friendId) { return sendAction(friendId, ACTION_GIVE_PHYSICAL); }
+SendResult FriendModule::requestFetchPhysical(uint32_t friendId) { return sendAction(friendId, ACTION_FETCH_PHYSICAL); }
+SendResult FriendModule::requestAddFriend(uint32_t friendId) { return sendAction(friendId, ACTION_ADD); }
+SendResult FriendModule::requestDeleteFriend(uint32_t friendId) { return sendAction(friendId, ACTION_DELETE); }
+SendResult FriendModule::requestAcceptFriend(uint32_t friendId) { return sendAction(friendId, ACTION_ACCEPT); }
+SendResult FriendModule::requestRejectFriend(uint32_t friendId) { return sendAction(friendId, ACTION_REJECT); }
+
+ErrorCode FriendModule::requestPlayerInfo(uint32_t playerId)
+{
+    VE_ASSERT(playerId != 0 && playerId != 0xFFFFFFFFu, "false");
+    CSRequestPlayerInfoWraper request;
+    request.setPlayerId(static_cast<int64_t>(playerId));
+    return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
+}
+
+ErrorCode FriendModule::popPlayerInfo(SCPlayerInfoWraper& out)
+{
+    return qx::popOldest(m_playerInfos, out) ? EC_SUCCESS : EC_FAILURE;
+}
+
+ErrorCode FriendModule::msgPlayerInfo(const SCPlayerInfoWraper& msg)
+{
+    m_playerInfos.push_back(msg);
+    return EC_SUCCESS;
+}
+
+ErrorCode FriendModule::registerMsg()
+{
+    LogicFrame::instance().getMsgMgr().msgConnect(*this, &FriendModule::msgPlayerInfo);
+    return EC_SUCCESS;
+}

@@ -35,8 +35,7 @@ public:
     virtual void shutdown() = 0;
 };
 
-// A module whose requests and handlers are not written yet: it starts, registers nothing and
-// stops, so that the start order already holds for every module.
+// A module with nothing to start or stop: the feature modules override only registerMsg.
 class ModuleShell : public IModule {
 public:
     using IModule::IModule;

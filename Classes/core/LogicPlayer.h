@@ -1,13 +1,36 @@
 #pragma once
 // The player model: the client's copy of the player's data, kept in step by the sync stream,
-// and the request counter that every waiting request draws from.
+// and the request counter that every waiting request draws from. Every field has a getter and
+// a setter; every setter reports the field's sync key to onDataChange, which owns the few
+// reactions of the model itself.
+#include "Classes/core/NonCopyable.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 #include "cscommon/msg/MsgCatalogue.h"
+#include "cscommon/msg/netsync.h"
+#include "cscommon/table/RuneTable.h"
+#include "platform/base/VeAssert.h"
 
+#include <array>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
+
+constexpr int BATTLE_ARRAY_NUM = 5;
+constexpr int INBATTLE_HERO_NUM = 10;
+constexpr int BATTLE_HERO_NUM = 6;
+constexpr int BAK_HERO_NUM = 4;
+constexpr int BATTLE_RUNE_NUM = 4;
+constexpr int PLAYER_MAX_SERVANT = 400;
+constexpr int PLAYER_MAX_RUNE = 200;
+constexpr int MAINTASK_CHAPTER_NUM = 200;
+constexpr int MAINTASK_SECTION_NUM = 16;
+constexpr int GUIDE_MODULE_MAX_COUNT = 256;
+constexpr int INVALID_ID = -1;
+// Added to a collection's key for the key of one of its elements in the sync stream.
+constexpr int PLAYER_ELEMENT_KEY = 32768;
 
 // What a request send did: the sequence number it used (0 when not waiting) and whether the
 // request was handed to the connection. A request that was not sent is never waited for.
@@ -16,28 +39,103 @@ struct SendResult {
     bool sent = false;
 };
 
-class LogicPlayer {
+// The lineup handed to the fight-power computation.
+struct FightPowerParam {
+    std::vector<PBPlayerServantCoreWraper> servants;   // IdType -1: an empty position
+    std::vector<int> runes;                            // rune ids, not slot indexes
+    int level = 0;
+    int lifeBonus = 0;                                 // percent
+    int atkBonus = 0;                                  // percent
+};
+
+class LogicPlayer : public qx::NonCopyable {
 public:
-    // Sync keys the player model reacts to beyond storing the value.
+    // Sync keys the change hook reacts to.
     static constexpr int KEY_REQUEST_SEQ_NUM = 2;
+    static constexpr int KEY_TRAIN = 303;
     static constexpr int KEY_SERVANT_PACK = 305;
+    static constexpr int KEY_BATTLE_ARRAY_GROUP = 307;
+    static constexpr int KEY_TASK_DOING_LIST = 312;
+    static constexpr int KEY_SYS_TIME = 3002;
     static constexpr int SIGNAL_SERVANT_PACK = 6;
 
     static LogicPlayer& instance();
 
-    unsigned short getRequestSeqNum() const { return m_requestSeqNum; }
-    void setRequestSeqNum(int seq);
+#define PLAYER_VALUE(Name, Type, key)                                                             \
+    Type get##Name() const { return m_##Name; }                                                   \
+    void set##Name(const Type& value)                                                             \
+    {                                                                                             \
+        m_##Name = value;                                                                         \
+        onDataChange(key, -1);                                                                    \
+    }
+#define PLAYER_INT(Name, key, initial) PLAYER_VALUE(Name, int, key)
+#define PLAYER_I64(Name, key) PLAYER_VALUE(Name, int64_t, key)
+#define PLAYER_TEXT(Name, key) PLAYER_VALUE(Name, std::string, key)
+#define PLAYER_RECORD(Name, Type, key) PLAYER_VALUE(Name, Type, key)
+#define PLAYER_ANY_SLOTS(Name, Type, count, key)                                                  \
+    static constexpr int size##Name() { return count; }                                           \
+    Type get##Name(int index) const                                                               \
+    {                                                                                             \
+        VE_ASSERT(index >= 0 && index < count, #Name " index out of range");                     \
+        return m_##Name[static_cast<size_t>(index)];                                              \
+    }                                                                                             \
+    void set##Name(int index, const Type& value)                                                  \
+    {                                                                                             \
+        VE_ASSERT(index >= 0 && index < count, #Name " index out of range");                     \
+        m_##Name[static_cast<size_t>(index)] = value;                                             \
+        onDataChange(key, index);                                                                 \
+    }
+#define PLAYER_SLOTS(Name, Type, count, key) PLAYER_ANY_SLOTS(Name, Type, count, key)
+#define PLAYER_INT_SLOTS(Name, count, key) PLAYER_ANY_SLOTS(Name, int, count, key)
+#define PLAYER_I64_SLOTS(Name, count, key) PLAYER_ANY_SLOTS(Name, int64_t, count, key)
+#include "Classes/core/LogicPlayerFields.h"
+#undef PLAYER_VALUE
+#undef PLAYER_ANY_SLOTS
+
+    // Whole collections, copied.
+    std::vector<PBItemDataWraper> getItemPack() const { return {m_ItemPack.begin(), m_ItemPack.end()}; }
+    std::vector<PBDoingTaskWraper> getTaskDoingList() const
+    {
+        return {m_TaskDoingList.begin(), m_TaskDoingList.end()};
+    }
+    std::vector<int> getLimitedPurchaseID() const { return {m_LimitedPurchaseID.begin(), m_LimitedPurchaseID.end()}; }
+
+    static constexpr int getMaxServantNum() { return PLAYER_MAX_SERVANT; }
+    static constexpr int getMaxRuneNum() { return PLAYER_MAX_RUNE; }
+    // The rune table's row for the rune in a rune slot; a negative index asks for id -1.
+    RuneElement getRunePackElement(int index) const;
+
+    // Battle arrays: servant-slot and rune-slot indexes, -1 for an empty position.
+    void setBattleArray(int baIndex, int nCaptainIndex, const std::vector<int>& battleArray);
+    std::vector<int> getBattleArray(int index) const;
+    int getBattleArrayCaptainIndex(int index) const;
+    std::vector<int> getBattleRune(int index) const;
+    std::vector<int> getActiveBattleRuneIds() const;
+    bool isBattleArrayEmpty(int index) const;
+    void changeBattleArrayActive(int index);
+    std::vector<PBPlayerServantCoreWraper> getActiveBattleServants() const;
+
+    bool isMainTaskFinish(short chapter, short section, int star) const;
+    // Whether the bit of (chapter, section, star) is set in a main-task progress string, and
+    // where it lives; both shared with the player module's local updates.
+    static bool taskBit(const std::string& state, int chapter, int section, int star);
+    static size_t taskBitByte(int chapter, int section) { return static_cast<size_t>(chapter * 8 + section / 2); }
+    static int taskBitShift(int section, int star) { return section % 2 == 0 ? star - 1 : star + 3; }
+    // The section number of a chapter's last checkpoint; 0 when the chapter has none.
+    static int lastSectionOf(int chapter);
+
+    int getServerTime() const;
+    int getPickCardCoinFreeLeftTime() const { return m_PickCardCoinFreeTime + 14400 - getServerTime(); }
+    int getPickCardDiamondFreeLeftTime() const { return m_PickCardDiamondFreeTime + 43200 - getServerTime(); }
+
+    bool isServantBusy(int index) const;
+    std::set<int> getBusyServantIndexes() const;
+    static bool isSameDay(int a, int b) { return a / 86400 == b / 86400; }
+
     unsigned short nextRequestSeqNum();
 
-    std::string getBaseNickName() const { return m_baseNickName; }
-    void setBaseNickName(const std::string& name);
-    int64_t getSysTime() const { return m_sysTime; }
-    void setSysTime(int64_t time);
-    int getSyncDataFlushOver() const { return m_syncDataFlushOver; }
-    void setSyncDataFlushOver(int value);
-
-    // Called by every setter with the field's sync key.
-    void onDataChange(int key, int index = 0);
+    // The change hook: key is the field's sync key, index the slot or -1.
+    void onDataChange(unsigned short key, int index);
 
     template <class W>
     static SendResult sendGameMsg(const W& request, bool wait)
@@ -55,9 +153,7 @@ public:
         });
     }
 
-    LogicPlayer() = default;
-    LogicPlayer(const LogicPlayer&) = delete;
-    LogicPlayer& operator=(const LogicPlayer&) = delete;
+    LogicPlayer();
 
 private:
     template <class W, class Sender>
@@ -68,11 +164,38 @@ private:
         result.sent = sender(result.seq, request);
         if (result.sent && wait)
             WaitRequestLayer::addWaitRequest(result.seq);
+        if (!result.sent)
+            reportUnsent(RequestMsg<W>::id, RequestMsg<W>::connection, result.seq);
         return result;
     }
 
-    unsigned short m_requestSeqNum = 0;
-    std::string m_baseNickName;
-    int64_t m_sysTime = 0;
-    int m_syncDataFlushOver = 0;
+    // A request the connection refused is dropped, never silently: the log names it.
+    static void reportUnsent(unsigned short id, MsgConnection connection, unsigned short seq);
+    void recomputeBusyServants();
+
+#undef PLAYER_INT
+#undef PLAYER_I64
+#undef PLAYER_TEXT
+#undef PLAYER_RECORD
+#undef PLAYER_SLOTS
+#undef PLAYER_INT_SLOTS
+#undef PLAYER_I64_SLOTS
+#define PLAYER_INT(Name, key, initial) int m_##Name = initial;
+#define PLAYER_I64(Name, key) int64_t m_##Name = -1;
+#define PLAYER_TEXT(Name, key) std::string m_##Name;
+#define PLAYER_RECORD(Name, Type, key) Type m_##Name;
+#define PLAYER_SLOTS(Name, Type, count, key) std::array<Type, count> m_##Name;
+#define PLAYER_INT_SLOTS(Name, count, key) std::array<int, count> m_##Name{};
+#define PLAYER_I64_SLOTS(Name, count, key) std::array<int64_t, count> m_##Name;
+#include "Classes/core/LogicPlayerFields.h"
+#undef PLAYER_INT
+#undef PLAYER_I64
+#undef PLAYER_TEXT
+#undef PLAYER_RECORD
+#undef PLAYER_SLOTS
+#undef PLAYER_INT_SLOTS
+#undef PLAYER_I64_SLOTS
+
+    std::vector<int> m_servantBusy;   // per servant slot: 1 in a battle array, 2 in training
+    int64_t m_serverTimeAnchor = 0;   // local clock when SysTime was last set
 };

@@ -3,8 +3,10 @@
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginServerAddress.h"
+#include "Classes/core/SaveData.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
+#include "platform/base/MessageBox.h"
 
 namespace {
 const char* const kTipLoginServerDown = "deng_lu_fu_wu_qi_wei_xiang_ying";
@@ -22,6 +24,25 @@ LoginModule g_loginModule;
 } // namespace
 
 LoginModule& LoginModule::instance() { return g_loginModule; }
+
+std::string LoginModule::getAnonymousId() const { return SaveData::instance().getValue(KEY_ANONYMOUS_ID); }
+
+void LoginModule::setAnonymousId(const std::string& id)
+{
+    SaveData::instance().setStringValue(KEY_ANONYMOUS_ID, id);
+    SaveData::instance().save();
+}
+
+std::string LoginModule::getAccountName() const { return SaveData::instance().getValue(KEY_LOGIN_NAME); }
+
+void LoginModule::saveAccount()
+{
+    SaveData& save = SaveData::instance();
+    save.setStringValue(KEY_LOGIN_NAME, m_pendingName);
+    save.setStringValue(KEY_LOGIN_PW, m_pendingPw);
+    save.save();
+    m_pendingPw.clear();
+}
 
 void LoginModule::showTip(const char* key)
 {
@@ -57,11 +78,12 @@ bool LoginModule::beginAnonymousLogin(const XmlServerListMap::ServerInfo& server
     if (!connectLoginServer(true))
         return false;
     SendResult sent;
-    if (m_anonymousId.empty()) {
+    const std::string anonymousId = getAnonymousId();
+    if (anonymousId.empty()) {
         sent = LogicPlayer::sendLoginMsg(CSRegisterAnonymousWraper(), false);
     } else {
         CSLoginAnonymousWraper request;
-        request.setId(m_anonymousId);
+        request.setId(anonymousId);
         sent = LogicPlayer::sendLoginMsg(request, false);
     }
     if (!sent.sent) {
@@ -83,7 +105,8 @@ bool LoginModule::beginNormalLogin(const XmlServerListMap::ServerInfo& server, c
         return false;
     m_namePw.setName(name);
     m_namePw.setPw(pw);
-    m_accountName = name;
+    m_pendingName = name;
+    m_pendingPw = pw;
     if (!LogicPlayer::sendLoginMsg(m_namePw, false).sent) {
         showTip(kTipLoginServerDown);
         return false;
@@ -103,7 +126,8 @@ bool LoginModule::beginRegister(const XmlServerListMap::ServerInfo& server, cons
         return false;
     m_register.setName(name);
     m_register.setPw(pw);
-    m_accountName = name;
+    m_pendingName = name;
+    m_pendingPw = pw;
     if (!LogicPlayer::sendLoginMsg(m_register, false).sent) {
         showTip(kTipLoginServerDown);
         return false;
@@ -135,9 +159,13 @@ bool LoginModule::bindRegister(const XmlServerListMap::ServerInfo& server, const
 
 ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::string& loginId)
 {
+    // The distribution id is the one of the game server the player chose last.
+    const std::string serverName = SaveData::instance().getValue(KEY_GAME_SERVER);
+    if (serverName.empty())
+        ve::platform::showMessageBox("Gameserver Name null", "error");
     CSLoginIdWraper request;
     request.setAccountName(accountName);
-    request.setDistID(m_server.distId);
+    request.setDistID(XmlServerListMap::instance().getServerInfo(serverName).distId);
     request.setLoginId(loginId);
     if (!LogicPlayer::sendGameMsg(request, true).sent) {
         m_nWaitState = WAIT_IDLE;
@@ -154,7 +182,7 @@ ErrorCode LoginModule::loginGameServer(const std::string& host, unsigned short p
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
-    return sendLoginId(m_nAccountKind == 2 ? m_anonymousId : m_accountName, m_strLoginId);
+    return sendLoginId(m_nAccountKind == 2 ? getAnonymousId() : getAccountName(), m_strLoginId);
 }
 
 float LoginModule::getLoginProgress() const
@@ -169,9 +197,16 @@ ErrorCode LoginModule::msgLoginID(const SCLoginIDWraper& msg)
     LoginServer::instance().close();
     m_strLoginId = msg.getLoginID();
     switch (m_nLoginStep) {
-    case 3: m_nLoginStep = 4; m_nAccountKind = 1; break;
+    case 3:
+        m_nLoginStep = 4;
+        m_nAccountKind = 1;
+        saveAccount();
+        break;
     case 5: m_nLoginStep = 6; m_nAccountKind = 2; break;
-    case 1: m_nLoginStep = 2; break;
+    case 1:
+        m_nLoginStep = 2;
+        saveAccount();
+        break;
     case 7: m_nLoginStep = 8; m_nAccountKind = 1; break;
     default: break;
     }
@@ -186,9 +221,10 @@ ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
-    m_anonymousId = msg.getId();
+    // Saved before the game login, so a later start logs in with it.
+    setAnonymousId(msg.getId());
     m_nAccountKind = 2;
-    return sendLoginId(m_anonymousId, msg.getLoginId());
+    return sendLoginId(msg.getId(), msg.getLoginId());
 }
 
 ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)

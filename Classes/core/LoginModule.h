@@ -38,10 +38,14 @@ public:
     int getAccountKind() const { return m_nAccountKind; }
     float getLoginProgress() const;
 
-    // Stand-ins for the save store until it exists: the anonymous id and the remembered name.
-    const std::string& getAnonymousId() const { return m_anonymousId; }
-    void setAnonymousId(const std::string& id) { m_anonymousId = id; }
-    const std::string& getAccountName() const { return m_accountName; }
+    // The anonymous account's id and the remembered account name, as save.xml keeps them.
+    static constexpr const char* KEY_ANONYMOUS_ID = "anonymousid";
+    static constexpr const char* KEY_LOGIN_NAME = "loginname";
+    static constexpr const char* KEY_LOGIN_PW = "loginpw";
+    static constexpr const char* KEY_GAME_SERVER = "gameserver";
+    std::string getAnonymousId() const;
+    void setAnonymousId(const std::string& id);
+    std::string getAccountName() const;
 
     // Shows a system tip by its text key; the screens install the real one.
     void setTipHandler(std::function<void(const char* key)> handler) { m_showTip = std::move(handler); }
@@ -63,6 +67,9 @@ private:
     void startWait(const XmlServerListMap::ServerInfo& server, int step);
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
     void showTip(const char* key);
+    // Remembers the account of a name-and-password login or a registration once the login
+    // server accepted it (the password sealed by the store).
+    void saveAccount();
 
     XmlServerListMap::ServerInfo m_server;
     CSLoginNamePwWraper m_namePw;
@@ -73,7 +80,7 @@ private:
     int m_nLoginStep = 0;
     std::string m_strLoginId;
     int m_nAccountKind = 0;
-    std::string m_anonymousId;
-    std::string m_accountName;
+    std::string m_pendingName;
+    std::string m_pendingPw;
     std::function<void(const char*)> m_showTip;
 };

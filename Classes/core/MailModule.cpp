@@ -1,7 +1,56 @@
 #include "Classes/core/MailModule.h"
 
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/ModuleSupport.h"
+
 namespace {
 MailModule g_module;
+
+template <class W>
+SendResult sendMail(uint32_t mailId)
+{
+    W request;
+    request.setMailId(static_cast<int64_t>(mailId));
+    return LogicPlayer::sendGameMsg(request, true);
+}
 } // namespace
 
 MailModule& MailModule::instance() { return g_module; }
+
+SendResult MailModule::requestMailContent(uint32_t mailId) { return sendMail<CSMailGetContentWraper>(mailId); }
+SendResult MailModule::requestReadMail(uint32_t mailId) { return sendMail<CSMailReadWraper>(mailId); }
+SendResult MailModule::requestFetchMailItem(uint32_t mailId) { return sendMail<CSMailFetchItemWraper>(mailId); }
+
+SendResult MailModule::requestDeleteMail(uint32_t mailId)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    for (int i = 0; i < LogicPlayer::sizeMail(); ++i) {
+        PBMailItemWraper mail = player.getMail(i);
+        if (qx::sameId(mail.getMailId(), mailId)) {
+            mail.setMailId(INVALID_ID);
+            mail.setState(0);
+            mail.setRecvTime(0);
+            player.setMail(i, mail);
+            break;
+        }
+    }
+    return sendMail<CSMailDeleteWraper>(mailId);
+}
+
+SCMailWraper MailModule::getMailContent(uint32_t mailId) const
+{
+    auto it = m_contents.find(mailId);
+    return it == m_contents.end() ? SCMailWraper() : it->second;
+}
+
+ErrorCode MailModule::msgMail(const SCMailWraper& msg)
+{
+    m_contents[static_cast<uint32_t>(msg.getId())] = msg;
+    return EC_SUCCESS;
+}
+
+ErrorCode MailModule::registerMsg()
+{
+    LogicFrame::instance().getMsgMgr().msgConnect(*this, &MailModule::msgMail);
+    return EC_SUCCESS;
+}

@@ -129,13 +129,13 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 
 void MyObserver::sendReceipt(const std::string& transactionId, const std::string& text)
 {
-    const int seq = PlayerModule::instance().requestChargeReceipt(text);
-    if (seq < 0) {
+    const SendResult sent = PlayerModule::instance().requestChargeReceipt(text);
+    if (!sent.sent) {
         GAME_LOG("store: receipt of %s not sent; it goes after the next login", transactionId.c_str());
         return;
     }
     m_awaiting.push_back(transactionId);
-    Purchase::instance().setReceiptSent(seq);
+    Purchase::instance().setReceiptSent(static_cast<int>(sent.seq));
 }
 
 void MyObserver::onChargeResult(int result)

@@ -1,27 +1,62 @@
 #pragma once
-// The player module's side of the sync stream: decodes the tagged records of server message 1
-// into the player model.
+// The player's own record: decodes the sync stream (server message 1) into the player model,
+// handles the player-level notices and sends the player-level requests (battle arrays and
+// runes, campaign progress, tutorial steps, renaming, store receipts). Campaign and tutorial
+// progress are also set locally when the request goes out, so screens see them at once.
 #include "Classes/core/IModule.h"
+#include "Classes/core/LogicPlayer.h"
 #include "cscommon/msg/netsync.h"
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class PlayerModule : public IModule {
 public:
     static constexpr int SYNC_BYTES_CAPACITY = 4096;
+    static constexpr int MAX_NICKNAME_BYTES = 21;
+    // A notice of type t raises signal t + SIGNAL_NOTICE_BASE.
+    static constexpr int SIGNAL_NOTICE_BASE = 8;
 
     static PlayerModule& instance();
 
-    // EC_SUCCESS when the body was used up exactly; EC_FAILURE at the first unknown key or
-    // malformed value, the records before it staying applied.
+    // EC_SUCCESS when the body was used up exactly. EC_FAILURE, with a log line, at the first
+    // record that cannot be taken (unknown key, a piece cut off by the end of the body, a value
+    // longer than the buffer, a record that does not parse, an index beyond its collection);
+    // the records before it stay applied and nothing beyond the model's slots is written.
     ErrorCode msgSyncData(const char* data, unsigned short len);
-
-    // Sends a store receipt (Base64) to the game server, waiting; the request's sequence
-    // number, or -1 when it could not be sent.
-    int requestChargeReceipt(const std::string& receipt);
+    ErrorCode msgNotice(const SCNoticeWraper& msg);
+    ErrorCode msgRenameDuplicate(const SCRenameDuplicateWraper& msg);
+    ErrorCode msgTip(const SCTipWraper& msg);
+    ErrorCode msgNoticeMainTaskPrize(const SCNoticeMainTaskPrizeWraper& msg);
     ErrorCode msgAppleChargeResult(const SCAppleChargeResultWraper& msg);
-    int getChargeResult() const { return m_nChargeResult; }
+
+    // Polls for the screens.
+    int GetIsDupName();
+    int fetchChargeResult();
+    bool popMainTaskPrize(PBBattlePrizeWraper& out);
+    int getCopyFightTimes(int chapter, int section, bool elite) const;
+    bool canChanllengeMainTask(short chapter, short section, int star) const;
+    bool requestIsGuideStepFinish(int nModule, int nStep) const;
+
+    // Requests; each waits for its acknowledgement.
+    SendResult setBattleArray(int index, int nCaptainIndex, const std::vector<int>& ba);
+    SendResult setBattleRune(int index, const std::vector<int>& rune);
+    SendResult requestActiveBattleArray(int index);
+    SendResult requestMainTaskSweep(short chapter, short section, int star, uint32_t assistPlayer);
+    SendResult requestMainTaskFinish(short chapter, short section, int star, uint32_t assistPlayer);
+    SendResult requestFetchMainTaskPrize();
+    SendResult requestSetGuideStepFinish(int nModule, int nStep);
+    SendResult requestChargeReceipt(const std::string& receipt);
+    SendResult requestRenameNickName(const std::string& name, int sex);
+
+    // Shows a tip by its number; the screens install the real one.
+    void setTipByIdHandler(std::function<void(int)> handler) { m_showTipById = std::move(handler); }
+
+    // The store observer's hook: called with each store result the server sends, besides the
+    // result kept for fetchChargeResult.
     void setChargeResultHandler(std::function<void(int)> handler) { m_onChargeResult = std::move(handler); }
 
     ErrorCode initialize() override;
@@ -31,6 +66,15 @@ public:
     PlayerModule() : IModule(MODULE_PLAYER) {}
 
 private:
-    int m_nChargeResult = 0;
+    // Marks the main-task bit locally and fills chapter, section and star of the request.
+    template <class W>
+    SendResult sendMainTask(short chapter, short section, int star, uint32_t assistPlayer);
+
+    std::deque<PBBattlePrizeWraper> m_mainTaskPrizes;
+    std::unique_ptr<char[]> m_decodeBuffer;
+    int m_decodeBufferSize = 0;
+    int m_renameResult = 0;
+    int m_chargeResult = -1;
+    std::function<void(int)> m_showTipById;
     std::function<void(int)> m_onChargeResult;
 };

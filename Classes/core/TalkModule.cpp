@@ -1,7 +1,36 @@
 #include "Classes/core/TalkModule.h"
 
+#include "Classes/core/LogicFrame.h"
+#include "Classes/core/ModuleSupport.h"
+#include "Classes/net/Signal.h"
+
 namespace {
 TalkModule g_module;
 } // namespace
 
 TalkModule& TalkModule::instance() { return g_module; }
+
+ErrorCode TalkModule::sendTalk(uint32_t toPlayer, const std::string& msg)
+{
+    if (msg.empty() || msg.size() > MAX_TALK_BYTES)
+        return EC_FAILURE;
+    CSTalkMsgWraper request;
+    request.setToPlayer(static_cast<int64_t>(toPlayer));
+    request.setMsg(msg);
+    return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
+}
+
+bool TalkModule::popTalk(SCTalkWraper& out) { return qx::popOldest(m_talk, out); }
+
+ErrorCode TalkModule::msgTalk(const SCTalkWraper& msg)
+{
+    m_talk.push_back(msg);
+    Signal::instance().triggerSignal(SIGNAL_TALK, static_cast<int>(m_talk.size()));
+    return EC_SUCCESS;
+}
+
+ErrorCode TalkModule::registerMsg()
+{
+    LogicFrame::instance().getMsgMgr().msgConnect(*this, &TalkModule::msgTalk);
+    return EC_SUCCESS;
+}

@@ -22,7 +22,6 @@ constexpr uint16_t kSCLoginID = 2;
 constexpr uint16_t kSCAnonymousLoginID = 3;
 constexpr uint16_t kSCLoginFailed = 4;
 constexpr uint16_t kSCLoginSuccess = 5;
-constexpr uint16_t kSCAppleChargeResult = 30;
 
 constexpr int kReasonWrongNameOrPw = 2;
 constexpr int kReasonNameTaken = 4;
@@ -80,7 +79,7 @@ void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
 void LoginRoadScript::setNickname(const std::string& nickname)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_nickname = nickname;
+    m_player.nickname = nickname;
 }
 
 void LoginRoadScript::setCompressSync(bool compress)
@@ -93,6 +92,12 @@ void LoginRoadScript::setFullSync(bool full)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullSync = full;
+}
+
+void LoginRoadScript::setGameReply(uint16_t requestId, GameReply reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_gameReplies[requestId] = std::move(reply);
 }
 
 void LoginRoadScript::setSilent(Port port, bool silent)
@@ -194,19 +199,22 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
         return;
     }
     if (request.id == kCSRequestPlayerData) {
-        sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_nickname))
-                        : playerDataBody(request.seq, m_nickname, 1700000000));
+        sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_player.nickname))
+                        : playerDataBody(request.seq, m_player.nickname, 1700000000));
         return;
     }
-    if (request.id == kCSChargeReceiptData) {
-        if (!m_answerReceipts)
-            return;
-        SCAppleChargeResult result;
-        result.set_result(0);
-        reply(frame(kSCAppleChargeResult, result.SerializeAsString()));
-    }
+    // A test can hold the store's answers back (the receipt stays unacknowledged).
+    if (request.id == kCSChargeReceiptData && !m_answerReceipts)
+        return;
+    std::string changed;
+    auto scripted = m_gameReplies.find(request.id);
+    const std::vector<std::string> frames = scripted != m_gameReplies.end()
+                                                ? scripted->second(request)
+                                                : moduleReplies(request, m_player, changed);
+    for (const std::string& f : frames)
+        reply(f);
     if (request.seq != 0)
-        sync(ackBody(request.seq));
+        sync(ackBody(request.seq) + changed);
 }
 
 void LoginRoadScript::setAnswerReceipts(bool answer)

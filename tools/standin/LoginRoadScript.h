@@ -2,14 +2,17 @@
 // The stand-in's scripted answers: the login road on the login port (anonymous registration
 // and login, name and password, registration, binding) and, on the game port, login by login
 // id, the player-data sync and the acknowledgement of every waiting request.
+#include "tools/standin/ModuleReplies.h"
 #include "tools/standin/StandinServer.h"
 #include "tools/syncsample/SampleRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -33,6 +36,10 @@ public:
     void setAnswerReceipts(bool answer);
     // Stops answering on a port (to script faults by hand).
     void setSilent(Port port, bool silent);
+    // Replaces the answer to one game-port request id: the frames returned are sent before
+    // its acknowledgement.
+    using GameReply = std::function<std::vector<std::string>(const Request&)>;
+    void setGameReply(uint16_t requestId, GameReply reply);
 
     void onRequest(Port port, const Request& request,
                    const std::function<void(const std::string&)>& reply) override;
@@ -48,7 +55,8 @@ private:
     std::map<std::string, std::string> m_accounts;   // name to password
     std::set<std::string> m_anonymousIds;
     std::set<std::string> m_loginIds;
-    std::string m_nickname = "Bob";
+    StandinPlayer m_player;
+    std::map<uint16_t, GameReply> m_gameReplies;
     bool m_compressSync = false;
     bool m_fullSync = false;
     bool m_answerReceipts = true;

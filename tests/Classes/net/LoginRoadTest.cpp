@@ -282,8 +282,13 @@ TEST_F(NetFixture, NewLoginWorksAfterAReconnectThatWasNotAccepted)
     const std::string firstLoginId = requests(Port::Game)[0].raw;
     script->setSilent(Port::Game, true);
     const int accepted = server->accepted(Port::Game);
+    const size_t beforeResend = requests(Port::Game).size();
     server->reset(Port::Game);
-    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == accepted + 1 && !routes.empty(); }));
+    // The stand-in records frames on its own thread: wait for the resent login id as well.
+    ASSERT_TRUE(pumpUntil([&] {
+        return server->accepted(Port::Game) == accepted + 1 && !routes.empty() &&
+               requests(Port::Game).size() > beforeResend;
+    }));
     ASSERT_FALSE(GameServer::instance().isSendingAllowed());
 
     script->setSilent(Port::Game, false);

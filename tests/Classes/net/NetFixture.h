@@ -5,6 +5,7 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginModule.h"
 #include "Classes/core/LoginServerAddress.h"
+#include "Classes/core/SaveData.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,29 @@ protected:
     {
         static bool s_started = false;
         if (!s_started) {
+            // The login road keeps the anonymous id and the remembered account in save.xml.
+            struct SaveDir {
+                SaveDir()
+                {
+                    char dir[] = "/tmp/velm_net_XXXXXX";
+                    if (::mkdtemp(dir))
+                        path = std::string(dir) + "/";
+                }
+                ~SaveDir()
+                {
+                    if (!path.empty())
+                        std::filesystem::remove_all(path);
+                }
+                std::string path;
+            };
+            static SaveDir s_saveDir;
+            ASSERT_FALSE(s_saveDir.path.empty());
+            ASSERT_TRUE(SaveData::instance().initIn(s_saveDir.path));
+            // The game server chosen last, whose distribution id goes with the game login.
+            SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, "standin");
+            XmlServerListMap::instance().clear();
+            ASSERT_TRUE(XmlServerListMap::instance().parse(
+                "<?xml version=\"1.0\"?>\n<s name=\"standin\" distid=\"7\" gameserver=\"127.0.0.1:1\" status=\"11\"/>\n"));
             ASSERT_TRUE(LogicFrame::instance().initialize());
             s_started = true;
         }

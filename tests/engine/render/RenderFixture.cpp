@@ -21,10 +21,8 @@ void RenderTest::SetUp()
 {
     GLTest::SetUp();
     if (HasFatalFailure()) return;
-    // A director's end purges the configuration; whatever ran before, this test reads the
-    // GL limits of this context.
-    if (VeConfiguration::sharedConfiguration()->getMaxTextureSize() <= 0)
-        VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
+    // Every test: one that ends the director purges the configuration with its capabilities.
+    VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
     platform::GLSurface* glSurface = &surface();
     veGLSetProcLoader([glSurface](const char* name) { return glSurface->procAddress(name); });
     veGLInvalidateStateCache();

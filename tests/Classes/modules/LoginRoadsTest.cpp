@@ -1,0 +1,171 @@
+// The login roads against the stand-in: the anonymous first start, name and password,
+// registration and binding, with what each leaves in save.xml; and the login failures with
+// the keys of their tips.
+#include "../net/NetFixture.h"
+
+#include "cscommon/msg/netmsg.pb.h"
+
+namespace {
+
+struct SignalLog {
+    int onSignal(unsigned short id, int value)
+    {
+        seen.emplace_back(id, value);
+        return 0;
+    }
+    std::vector<std::pair<unsigned short, int>> seen;
+};
+
+bool gameConnected() { return GameServer::instance().connector().getState() == TcpConnector::STATE_CONNECTED; }
+
+} // namespace
+
+TEST_F(NetFixture, AnonymousFirstStartSavesItsIdBeforeTheGameLogin)
+{
+    ASSERT_TRUE(loginAnonymously());
+    const auto login = requests(Port::Login);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].id, 2);   // no saved id: register anonymously
+    EXPECT_EQ(login[0].seq, 0);
+    const std::string saved = SaveData::instance().getValue(LoginModule::KEY_ANONYMOUS_ID);
+    ASSERT_FALSE(saved.empty());
+    // save.xml holds it on disk too.
+    EXPECT_NE(SaveData::instance().store().getValue(LoginModule::KEY_ANONYMOUS_ID), "");
+    const auto game = requests(Port::Game);
+    ASSERT_GE(game.size(), 2u);
+    CSLoginId loginId;
+    ASSERT_TRUE(loginId.ParseFromString(game[0].body));
+    EXPECT_EQ(loginId.accountname(), saved);
+    EXPECT_EQ(loginId.distid(), 7);
+    EXPECT_NE(game[0].seq, 0);   // the game login waits
+    EXPECT_EQ(game[1].id, 22);
+    EXPECT_EQ(LoginModule::instance().getAccountKind(), 2);
+    EXPECT_EQ(LoginModule::instance().getLoginProgress(), 1.0f);
+}
+
+TEST_F(NetFixture, NameAndPasswordLoginRemembersTheAccountSealed)
+{
+    script->addAccount("alice", "open sesame");
+    ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "alice", "open sesame"));
+    EXPECT_EQ(LoginModule::instance().getLoginStep(), 3);
+    EXPECT_EQ(LoginModule::instance().getLoginProgress(), 0.0f);
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 4; }));
+    EXPECT_EQ(LoginModule::instance().getAccountKind(), 1);
+    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_LOGIN_NAME), "alice");
+    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_LOGIN_PW), "open sesame");
+    const std::string stored = SaveData::instance().store().getValue(LoginModule::KEY_LOGIN_PW);
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find("sesame"), std::string::npos);   // never in the clear
+
+    LoginModule::instance().setLoginStep(0);
+    ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+    ASSERT_TRUE(pumpUntil([] {
+        return LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN &&
+               WaitRequestLayer::current()->pending().empty();
+    }));
+    CSLoginId loginId;
+    ASSERT_TRUE(loginId.ParseFromString(requests(Port::Game)[0].body));
+    EXPECT_EQ(loginId.accountname(), "alice");
+}
+
+TEST_F(NetFixture, RegistrationAndBindingRoads)
+{
+    // Registration: step 1, then 2 with the account remembered; the game connection is closed.
+    ASSERT_TRUE(LoginModule::instance().beginRegister(gameEntry(), "newbie", "pw1"));
+    EXPECT_EQ(LoginModule::instance().getLoginStep(), 1);
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 2; }));
+    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_LOGIN_NAME), "newbie");
+    CSRegister reg;
+    ASSERT_TRUE(reg.ParseFromString(requests(Port::Login)[0].body));
+    EXPECT_EQ(reg.name(), "newbie");
+    EXPECT_EQ(reg.pw(), "pw1");
+
+    // Binding happens in the game: its connection stays open.
+    LoginModule::instance().setLoginStep(0);
+    ASSERT_TRUE(loginAnonymously());
+    ASSERT_TRUE(gameConnected());
+    ASSERT_TRUE(LoginModule::instance().bindRegister(gameEntry(), "binder", "pw2", 1001));
+    EXPECT_EQ(LoginModule::instance().getLoginStep(), 7);
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 8; }));
+    EXPECT_TRUE(gameConnected());
+    EXPECT_EQ(LoginModule::instance().getAccountKind(), 1);
+    const auto login = requests(Port::Login);
+    ASSERT_EQ(login.back().id, 80);
+    CSBindName bind;
+    ASSERT_TRUE(bind.ParseFromString(login.back().body));
+    EXPECT_EQ(bind.name(), "binder");
+    EXPECT_EQ(bind.pw(), "pw2");
+    EXPECT_EQ(bind.userid(), 1001);
+
+    // A name already taken fails with its tip.
+    tips.clear();
+    ASSERT_TRUE(LoginModule::instance().beginRegister(gameEntry(), "newbie", "other"));
+    ASSERT_TRUE(pumpUntil([&] { return !tips.empty(); }));
+    EXPECT_EQ(tips, std::vector<std::string>{"yong_hu_ming_yi_zhu_ce"});
+    EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
+}
+
+TEST_F(NetFixture, LoginFailuresShowTheTipOfTheirReason)
+{
+    SignalLog failed;
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
+    const struct {
+        int reason;
+        std::vector<std::string> tips;
+    } rows[] = {
+        {2, {"yong_hu_ming_huo_mi_ma_cuo_wu"}},
+        {3, {"chong_fu_deng_lu"}},
+        {4, {"yong_hu_ming_yi_zhu_ce"}},
+        {9, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reason);
+        LoginModule::instance().setAnonymousId("");   // a first start each time
+        ASSERT_TRUE(loginAnonymously());
+        tips.clear();
+        failed.seen.clear();
+        SCLoginFailed msg;
+        msg.set_reason(row.reason);
+        server->sendFrame(Port::Game, 4, msg.SerializeAsString());
+        ASSERT_TRUE(pumpUntil([&] { return !failed.seen.empty(); }));
+        EXPECT_EQ(failed.seen, (std::vector<std::pair<unsigned short, int>>{{2, 0}}));
+        EXPECT_EQ(tips, row.tips);
+        EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
+        EXPECT_FALSE(gameConnected());
+    }
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
+}
+
+TEST_F(NetFixture, LoginWaitRunsOutOnlyBelowZero)
+{
+    script->setSilent(Port::Login, true);
+    ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "quiet", "pw"));
+    LoginModule& login = LoginModule::instance();
+    login.loop(5.0f);
+    EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.5f);
+    login.loop(5.0f);
+    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);   // exactly 0 left
+    login.loop(0.01f);
+    EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
+    EXPECT_EQ(login.getLoginProgress(), 1.0f);
+    EXPECT_EQ(login.getLoginStep(), 3);
+}
+
+TEST_F(NetFixture, GameLoginTakesTheDistributionIdOfTheServerChosenLast)
+{
+    const struct {
+        const char* chosen;
+        int distId;
+    } rows[] = {{"standin", 7}, {"not listed", 0}, {"", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, row.chosen);
+        LoginModule::instance().setAnonymousId("");
+        const size_t before = requests(Port::Game).size();
+        ASSERT_TRUE(loginAnonymously());
+        CSLoginId loginId;
+        ASSERT_TRUE(loginId.ParseFromString(requests(Port::Game)[before].body));
+        EXPECT_EQ(loginId.distid(), row.distId);
+    }
+    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, "standin");
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The stand-in's answers to the feature modules' requests on the game port: the reply or push
+// each request gets from a real server, built from the small player record the stand-in keeps.
+#include "tools/standin/StandinServer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct StandinPlayer {
+    int64_t playerId = 1001;
+    std::string nickname = "Bob";
+    int battleArrayActive = 0;
+    int eggLeft = 5;   // summons left per egg type
+};
+
+// Frames answering `request` (possibly none) and, in `syncRecords`, the sync records of the
+// fields it changed, to travel with its acknowledgement.
+std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& player, std::string& syncRecords);
+
+} // namespace standin
