@@ -11,12 +11,24 @@ cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export EGL_PLATFORM=surfaceless
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$@"
+
+# Under heavy load the leak checker's own stop-the-world step can crash at exit, after the test
+# passed ("LeakSanitizer has encountered a fatal error"). Cases that failed that way, and only
+# when every failure was that, run once more; any other failure fails at once.
+lsan_crash="LeakSanitizer has encountered a fatal error"
+mkdir -p build/test/whole
+if ! ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 |
+    tee build/test/ctest.log; then
+  failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed.*/\1/p' build/test/ctest.log)
+  crashed=$(grep -c "$lsan_crash" build/test/ctest.log || true)
+  if [ -z "$failed" ] || [ "$failed" != "$crashed" ]; then exit 1; fi
+  echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; running them again"
+  ctest --test-dir build/test --output-on-failure --timeout 300 --rerun-failed
+fi
 
 # ctest gives every case its own process; each test binary must also pass run whole, as one
 # process, so no case leans on state another left behind. The binaries are those of the cases
 # selected above.
-mkdir -p build/test/whole
 ctest --test-dir build/test --show-only=json-v1 "$@" | python3 -c '
 import json, sys
 seen = set()
@@ -25,9 +37,10 @@ for test in json.load(sys.stdin)["tests"]:
     if "/velm_tests_" in exe and exe not in seen:
         seen.add(exe)
         print(exe)
-' | VELM_SOURCE_DIR="$PWD" xargs -r -P "$jobs" -I{} sh -c '
+' | VELM_SOURCE_DIR="$PWD" LSAN_CRASH="$lsan_crash" xargs -r -P "$jobs" -I{} sh -c '
   name=$(basename "$1"); log="build/test/whole/$name.log"
-  if (cd "$(dirname "$1")" && timeout 600 "$1") >"$log" 2>&1; then
+  run() { (cd "$(dirname "$1")" && timeout 600 "$1") >"$log" 2>&1; }
+  if run "$1" || { grep -q "$LSAN_CRASH" "$log" && echo "whole binary $name: leak checker crashed at exit; again" && run "$1"; }; then
     echo "whole binary passed: $name"
   else
     echo "whole binary FAILED: $name (log: $log)"; tail -n 40 "$log"; exit 1
