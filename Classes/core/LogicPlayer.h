@@ -3,10 +3,11 @@
 // and the request counter that every waiting request draws from. Every field has a getter and
 // a setter; every setter reports the field's sync key to onDataChange, which owns the few
 // reactions of the model itself.
-#include "Classes/core/NonCopyable.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
+#include "cscommon/NonCopyable.h"
+#include "cscommon/battle/BattleDefines.h"
 #include "cscommon/msg/MsgCatalogue.h"
 #include "cscommon/msg/netsync.h"
 #include "cscommon/table/RuneTable.h"
@@ -19,10 +20,6 @@
 #include <vector>
 
 constexpr int BATTLE_ARRAY_NUM = 5;
-constexpr int INBATTLE_HERO_NUM = 10;
-constexpr int BATTLE_HERO_NUM = 6;
-constexpr int BAK_HERO_NUM = 4;
-constexpr int BATTLE_RUNE_NUM = 4;
 constexpr int PLAYER_MAX_SERVANT = 400;
 constexpr int PLAYER_MAX_RUNE = 200;
 constexpr int MAINTASK_CHAPTER_NUM = 200;
