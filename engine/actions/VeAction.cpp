@@ -11,13 +11,18 @@ VeAction* VeAction::create()
 
 VeObject* VeAction::copyWithZone(VeZone* pZone)
 {
-    VeAction* pRet = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
-        pRet = static_cast<VeAction*>(pZone->m_pCopyObject);
-    } else {
-        pRet = new VeAction();
-    }
+    VeZone local;
+    VeAction* pRet = veCopyTarget<VeAction>(pZone, local);
     pRet->m_nTag = m_nTag;
+    return pRet;
+}
+
+VeObject* VeFiniteTimeAction::copyWithZone(VeZone* pZone)
+{
+    VeZone local;
+    VeFiniteTimeAction* pRet = veCopyTarget<VeFiniteTimeAction>(pZone, local);
+    VeAction::copyWithZone(pZone);
+    pRet->m_fDuration = m_fDuration;
     return pRet;
 }
 

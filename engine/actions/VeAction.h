@@ -40,6 +40,8 @@ protected:
 
 class VeFiniteTimeAction : public VeAction {
 public:
+    VeObject* copyWithZone(VeZone* pZone) override;
+
     float getDuration() const { return m_fDuration; }
     void setDuration(float duration) { m_fDuration = duration; }
 
@@ -49,5 +51,33 @@ public:
 protected:
     float m_fDuration = 0.0f;
 };
+
+// The object a copyWithZone fills: the zone's object when a subclass passed one down, otherwise
+// a new T, which then travels up through `local` so every parent level fills its own fields.
+template <class T>
+T* veCopyTarget(VeZone*& pZone, VeZone& local)
+{
+    if (pZone && pZone->m_pCopyObject) return static_cast<T*>(pZone->m_pCopyObject);
+    T* pCopy = new T();
+    local.m_pCopyObject = pCopy;
+    pZone = &local;
+    return pCopy;
+}
+
+template <class T>
+T* veAutoreleased(T* pObject)
+{
+    pObject->autorelease();
+    return pObject;
+}
+
+// The factory of every timed action: a new T initialised with the arguments, autoreleased.
+template <class T, class... Args>
+T* veCreateAction(Args... args)
+{
+    auto* pRet = new T();
+    pRet->initWithDuration(args...);
+    return veAutoreleased(pRet);
+}
 
 } // namespace ve

@@ -1,6 +1,7 @@
 #include "engine/core/VeDirector.h"
 
 #include "engine/actions/VeActionManager.h"
+#include "engine/sprites/VeAnimationCache.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeConfiguration.h"
@@ -101,14 +102,17 @@ VeDirector::~VeDirector()
     s_SharedDirector = nullptr;
 }
 
+long veTypeNameHash(const char* pszTypeName)
+{
+    unsigned int h = 0;
+    for (const char* p = pszTypeName; *p; ++p)
+        h = (h * 16777619u) ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*p)));
+    return static_cast<long>(h);
+}
+
 long VeDirector::getClassTypeInfo()
 {
-    static const long id = [] {
-        unsigned int h = 0;
-        for (const char* p = "N2ve10VeDirectorE"; *p; ++p)
-            h = (h * 16777619u) ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*p)));
-        return static_cast<long>(h);
-    }();
+    static const long id = veTypeNameHash("N2ve10VeDirectorE");
     return id;
 }
 
@@ -358,6 +362,7 @@ void VeDirector::purgeDirector()
     VE_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
     VeLabelBMFont::purgeCachedData();
+    VeAnimationCache::purge();
     VeTextureCache::purge();
     VeShaderCache::purge();
     VeFileUtils::purgeFileUtils();

@@ -40,6 +40,9 @@ public:
     virtual long getClassTypeInfo() = 0;
 };
 
+// The type-information value of a class from its mangled type name (a case-folded FNV-style hash).
+long veTypeNameHash(const char* pszTypeName);
+
 // Draw calls of the current frame; the renderer adds one per call, the statistics reset it.
 extern unsigned int g_uNumberOfDraws;
 

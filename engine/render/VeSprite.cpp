@@ -8,12 +8,16 @@
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureAtlas.h"
 #include "engine/render/VeTextureCache.h"
+#include "engine/core/VeArray.h"
+#include "engine/sprites/VeAnimation.h"
+#include "engine/sprites/VeAnimationCache.h"
 #include "engine/sprites/VeSpriteBatchNode.h"
 #include "engine/sprites/VeSpriteFrame.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/base/VeAssert.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
 namespace ve {
@@ -286,6 +290,19 @@ bool VeSprite::isFrameDisplayed(VeSpriteFrame* pFrame)
     return pFrame->getRect().equals(m_obRect) && texture && m_pobTexture &&
            texture->getName() == m_pobTexture->getName() &&
            pFrame->getOffset().equals(m_obUnflippedOffsetPositionFromCenter);
+}
+
+void VeSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex)
+{
+    VeAnimation* animation = animationName ? VeAnimationCache::instance()->getAnimationByName(animationName) : nullptr;
+    VeArray* frames = animation ? animation->getFrames() : nullptr;
+    if (!frames || frameIndex < 0 || static_cast<unsigned int>(frameIndex) >= frames->count()) {
+        std::fprintf(stderr, "sprite: no frame %d in animation \"%s\"\n", frameIndex,
+                     animationName ? animationName : "");
+        return;
+    }
+    setDisplayFrame(static_cast<VeAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned int>(frameIndex)))
+                        ->getSpriteFrame());
 }
 
 VeSpriteFrame* VeSprite::displayFrame()

@@ -81,6 +81,9 @@ public:
     virtual void setDisplayFrame(VeSpriteFrame* pNewFrame);
     virtual bool isFrameDisplayed(VeSpriteFrame* pFrame);
     virtual VeSpriteFrame* displayFrame();
+    // Frame `frameIndex` of a named animation of the animation cache; a missing animation or
+    // index is logged and leaves the picture as it is.
+    virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
 
     void setFlipX(bool bFlipX);
     bool isFlipX() const { return m_bFlipX; }
