@@ -242,7 +242,8 @@ VeFrameData* decodeFrame(const Value& json, const _DataInfo& info)
     return frame;
 }
 
-// Removes turns of more than half a circle between neighbouring key frames, last to first.
+} // namespace
+
 void unwrapSkews(VeMovementBoneData* track)
 {
     for (int i = static_cast<int>(track->frameList.count()) - 1; i >= 1; --i) {
@@ -256,6 +257,8 @@ void unwrapSkews(VeMovementBoneData* track)
         }
     }
 }
+
+namespace {
 
 VeMovementBoneData* decodeMovementBone(const Value& json, const _DataInfo& info)
 {
@@ -374,8 +377,9 @@ void VeDataReaderHelper::addDataFromFile(const char* filePath)
     if (std::find(m_configFileList.begin(), m_configFileList.end(), path) != m_configFileList.end()) return;
 
     const bool isJson = endsWith(path, ".ExportJson") || endsWith(path, ".json");
-    if (!isJson) {
-        std::fprintf(stderr, "armature: %s: not a JSON export (.ExportJson or .json)\n", filePath);
+    const bool isXml = endsWith(path, ".xml");
+    if (!isJson && !isXml) {
+        std::fprintf(stderr, "armature: %s: not an export (.ExportJson, .json or .xml)\n", filePath);
         return;
     }
 
@@ -393,7 +397,9 @@ void VeDataReaderHelper::addDataFromFile(const char* filePath)
         std::fprintf(stderr, "armature: %s cannot be read\n", filePath);
         return;
     }
-    if (addDataFromJson(reinterpret_cast<const char*>(bytes.get()), size, &info)) m_configFileList.push_back(path);
+    const char* content = reinterpret_cast<const char*>(bytes.get());
+    if (isXml ? addDataFromXML(content, size, &info) : addDataFromJson(content, size, &info))
+        m_configFileList.push_back(path);
 }
 
 bool VeDataReaderHelper::addDataFromJson(const char* content, size_t length, _DataInfo* dataInfo)

@@ -28,7 +28,7 @@ void readParts(const rapidjson::Value& val, const char* key, const char* kind, V
         if (!part) {
             // A registered object of another kind was made for nothing: let it go.
             if (object) object->release();
-            std::fprintf(stderr, "trigger: \"%s\" is not a %s class\n", classname, kind);
+            std::fprintf(stderr, "trigger: \"%s\" is not %s class\n", classname, kind);
             continue;
         }
         part->readFromJson(element);
@@ -102,8 +102,8 @@ void TriggerObj::readFromJson(const rapidjson::Value& val)
 {
     DictionaryHelper* dic = DictionaryHelper::instance();
     _id = static_cast<unsigned int>(dic->getIntValue(val, "id"));
-    readParts<BaseTriggerCondition>(val, "conditions", "condition", _cons);
-    readParts<BaseTriggerAction>(val, "actions", "action", _acts);
+    readParts<BaseTriggerCondition>(val, "conditions", "a condition", _cons);
+    readParts<BaseTriggerAction>(val, "actions", "an action", _acts);
     const int count = dic->getArrayCount(val, "events");
     for (int i = 0; i < count; ++i) {
         const int event = dic->getIntValue(dic->getSubDictionaryFromArray(val, "events", i), "id");
