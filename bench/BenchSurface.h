@@ -1,25 +1,44 @@
 #pragma once
-// The one headless GL surface of a benchmark run, shared by every benchmark file (GL objects
-// of the engine's caches belong to one context), made on first use and never torn down.
+// The headless GL surface benchmarks draw on: one for the whole run, never torn down (unloading
+// the driver mid-run helps nobody). Null when no GL is available.
 
 #include "engine/core/VeConfiguration.h"
+#include "engine/math/kmGLMatrix.h"
 #include "engine/render/VeGLExtensions.h"
 #include "platform/gl/HeadlessSurface.h"
 
 #include <string>
 
-inline ve::platform::HeadlessSurface* benchSurface()
+namespace ve::bench {
+
+inline platform::HeadlessSurface* benchSurface()
 {
-    static ve::platform::HeadlessSurface* surface = [] {
+    static platform::HeadlessSurface* surface = [] {
         std::string error;
-        ve::platform::HeadlessSurface* s =
-            ve::platform::HeadlessSurface::create(ve::platform::HeadlessOptions{}, error).release();
+        platform::HeadlessSurface* s = platform::HeadlessSurface::create(platform::HeadlessOptions{}, error).release();
         if (s) {
             s->makeCurrent();
-            ve::VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-            ve::veGLSetProcLoader([s](const char* name) { return s->procAddress(name); });
+            VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
+            veGLSetProcLoader([s](const char* name) { return s->procAddress(name); });
         }
         return s;
     }();
     return surface;
 }
+
+// Points are pixels of the 1024 x 614 surface, origin at the bottom left.
+inline void setFlatProjection()
+{
+    kmMat4 ortho;
+    kmMat4OrthographicProjection(&ortho, 0, 1024, 0, 614, -1024, 1024);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMultMatrix(&ortho);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+}
+
+} // namespace ve::bench
+
+// Benchmark files written against the unqualified name.
+using ve::bench::benchSurface;

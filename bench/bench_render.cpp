@@ -25,6 +25,8 @@ using namespace ve;
 
 namespace {
 
+using bench::benchSurface;
+
 std::string writeBenchPng(int side)
 {
     std::vector<std::uint8_t> rgba(static_cast<size_t>(side) * side * 4);
@@ -70,13 +72,7 @@ void BM_DrawSprites10k(benchmark::State& state)
         return;
     }
     VePoolManager::sharedPoolManager()->push();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, 1024, 0, 614, -1024, 1024);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
+    bench::setFlatProjection();
 
     auto* root = new VeNode();
     for (int i = 0; i < 10000; ++i) {

@@ -41,9 +41,7 @@ VeActionEase* VeActionEase::create(VeActionInterval* pAction)
 bool VeActionEase::initWithAction(VeActionInterval* pAction)
 {
     initWithDuration(pAction->getDuration());
-    pAction->retain();
-    VE_SAFE_RELEASE(m_pInner);
-    m_pInner = pAction;
+    veAssignRetained(m_pInner, pAction);
     return true;
 }
 

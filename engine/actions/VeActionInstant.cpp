@@ -88,9 +88,7 @@ VeCallFunc* VeCallFunc::create(VeObject* pSelectorTarget, SEL_CallFunc selector)
 
 bool VeCallFunc::initWithTarget(VeObject* pSelectorTarget)
 {
-    VE_SAFE_RETAIN(pSelectorTarget);
-    VE_SAFE_RELEASE(m_pSelectorTarget);
-    m_pSelectorTarget = pSelectorTarget;
+    veAssignRetained(m_pSelectorTarget, pSelectorTarget);
     return true;
 }
 

@@ -156,12 +156,8 @@ VeSequence* VeSequence::createWithArray(VeArray* pArrayOfActions)
 bool VeSequence::initWithTwoActions(VeFiniteTimeAction* pActionOne, VeFiniteTimeAction* pActionTwo)
 {
     initWithDuration(pActionOne->getDuration() + pActionTwo->getDuration());
-    pActionOne->retain();
-    pActionTwo->retain();
-    VE_SAFE_RELEASE(m_pActions[0]);
-    VE_SAFE_RELEASE(m_pActions[1]);
-    m_pActions[0] = pActionOne;
-    m_pActions[1] = pActionTwo;
+    veAssignRetained(m_pActions[0], pActionOne);
+    veAssignRetained(m_pActions[1], pActionTwo);
     return true;
 }
 
@@ -267,12 +263,8 @@ bool VeSpawn::initWithTwoActions(VeFiniteTimeAction* pAction1, VeFiniteTimeActio
         pTwo = VeSequence::createWithTwoActions(pAction2, VeDelayTime::create(d1 - d2));
     else if (d1 < d2)
         pOne = VeSequence::createWithTwoActions(pAction1, VeDelayTime::create(d2 - d1));
-    pOne->retain();
-    pTwo->retain();
-    VE_SAFE_RELEASE(m_pOne);
-    VE_SAFE_RELEASE(m_pTwo);
-    m_pOne = pOne;
-    m_pTwo = pTwo;
+    veAssignRetained(m_pOne, pOne);
+    veAssignRetained(m_pTwo, pTwo);
     return true;
 }
 
@@ -331,9 +323,7 @@ VeRepeatForever* VeRepeatForever::create(VeActionInterval* pAction)
 
 bool VeRepeatForever::initWithAction(VeActionInterval* pAction)
 {
-    pAction->retain();
-    VE_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = pAction;
+    veAssignRetained(m_pInnerAction, pAction);
     return true;
 }
 

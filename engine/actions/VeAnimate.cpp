@@ -51,10 +51,7 @@ bool VeAnimate::initWithAnimation(VeAnimation* pAnimation)
 
 void VeAnimate::setAnimation(VeAnimation* pAnimation)
 {
-    if (m_pAnimation == pAnimation) return;
-    VE_SAFE_RETAIN(pAnimation);
-    VE_SAFE_RELEASE(m_pAnimation);
-    m_pAnimation = pAnimation;
+    veAssignRetained(m_pAnimation, pAnimation);
 }
 
 VeObject* VeAnimate::copyWithZone(VeZone* pZone)

@@ -5,7 +5,7 @@
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/armature/VeDataReaderHelper.h"
 #include "engine/armature/VeDatas.h"
-#include "engine/core/VeAffineTransform.h"
+#include "engine/armature/VeTransformHelp.h"
 
 #include <tinyxml2.h>
 
@@ -62,41 +62,6 @@ int truncated(double v)
     if (!(v > INT_MIN)) return INT_MIN;
     if (!(v < INT_MAX)) return INT_MAX;
     return static_cast<int>(v);
-}
-
-// --- poses as affine transforms, to bring a child's key frame into its parent's space
-
-VeAffineTransform nodeToMatrix(const VeBaseData& node)
-{
-    VeAffineTransform m;
-    m.a = static_cast<float>(node.scaleX * std::cos(static_cast<double>(node.skewY)));
-    m.b = static_cast<float>(node.scaleX * std::sin(static_cast<double>(node.skewY)));
-    m.c = static_cast<float>(node.scaleY * std::sin(static_cast<double>(node.skewX)));
-    m.d = static_cast<float>(node.scaleY * std::cos(static_cast<double>(node.skewX)));
-    m.tx = node.x;
-    m.ty = node.y;
-    return m;
-}
-
-void matrixToNode(const VeAffineTransform& m, VeBaseData& node)
-{
-    // The images of the unit axes, without the translation.
-    const double p1x = m.c, p1y = m.d;
-    const double p2x = m.a, p2y = m.b;
-    node.skewX = -(std::atan2(static_cast<float>(p1y), static_cast<float>(p1x)) - 1.5707964f);
-    node.skewY = std::atan2(static_cast<float>(p2y), static_cast<float>(p2x));
-    node.scaleX = std::sqrt(m.a * m.a + m.b * m.b);
-    node.scaleY = std::sqrt(m.c * m.c + m.d * m.d);
-    node.x = m.tx;
-    node.y = m.ty;
-}
-
-// The pose expressed in the space of the parent pose.
-void transformFromParent(VeBaseData& node, const VeBaseData& parent)
-{
-    const VeAffineTransform inParent =
-        VeAffineTransformConcat(nodeToMatrix(node), VeAffineTransformInvert(nodeToMatrix(parent)));
-    matrixToNode(inParent, node);
 }
 
 // --- decoders: each returns a new record (count 1) that the caller stores and releases
@@ -227,7 +192,7 @@ VeFrameData* decodeFrame(const XMLElement* e, const XMLElement* parentFrame, con
         parent.y = -py;
         parent.skewX = pkX * kDegreesToRadians;
         parent.skewY = -pkY * kDegreesToRadians;
-        transformFromParent(*frame, parent);
+        VeTransformHelp::transformFromParent(*frame, parent);
     }
     return frame;
 }

@@ -86,4 +86,15 @@ typedef int (VeObject::*SEL_Compare)(VeObject*);
         if (p) (p)->retain();                                                                      \
     } while (0)
 
+// Points a retained field at a new value: retains it and releases the old one; assigning the
+// value the field already holds changes nothing.
+template <class T>
+void veAssignRetained(T*& field, T* value)
+{
+    if (field == value) return;
+    VE_SAFE_RETAIN(value);
+    VE_SAFE_RELEASE(field);
+    field = value;
+}
+
 } // namespace ve

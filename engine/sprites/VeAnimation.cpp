@@ -6,20 +6,6 @@
 
 namespace ve {
 
-namespace {
-
-// Retains the new value, releases the old one; setting the same pointer changes nothing.
-template <class T>
-void assignRetained(T*& field, T* value)
-{
-    if (field == value) return;
-    VE_SAFE_RETAIN(value);
-    VE_SAFE_RELEASE(field);
-    field = value;
-}
-
-} // namespace
-
 // --- frame
 
 VeAnimationFrame::~VeAnimationFrame()
@@ -58,12 +44,12 @@ VeObject* VeAnimationFrame::copyWithZone(VeZone* pZone)
 
 void VeAnimationFrame::setSpriteFrame(VeSpriteFrame* pSpriteFrame)
 {
-    assignRetained(m_pSpriteFrame, pSpriteFrame);
+    veAssignRetained(m_pSpriteFrame, pSpriteFrame);
 }
 
 void VeAnimationFrame::setUserInfo(VeDictionary* pUserInfo)
 {
-    assignRetained(m_pUserInfo, pUserInfo);
+    veAssignRetained(m_pUserInfo, pUserInfo);
 }
 
 // --- animation
@@ -136,7 +122,7 @@ VeObject* VeAnimation::copyWithZone(VeZone* pZone)
 
 void VeAnimation::setFrames(VeArray* pFrames)
 {
-    assignRetained(m_pFrames, pFrames);
+    veAssignRetained(m_pFrames, pFrames);
 }
 
 } // namespace ve

@@ -1,0 +1,67 @@
+#include "engine/armature/VeProcessBase.h"
+
+#include <cmath>
+
+namespace ve::extension {
+
+void VeProcessBase::update(float dt)
+{
+    if (m_bIsComplete || m_bIsPause) return;
+    // A frame longer than a second is dropped whole.
+    if (m_iRawDuration <= 0 || dt > 1) return;
+    if (m_iNextFrameIndex <= 0) {
+        m_fCurrentPercent = 1;
+        m_fCurrentFrame = 0;
+    } else {
+        m_fCurrentFrame += m_fProcessScale * (dt / m_fAnimationInternal);
+        m_fCurrentPercent = m_fCurrentFrame / static_cast<float>(m_iNextFrameIndex);
+        m_fCurrentFrame = std::fmod(m_fCurrentFrame, static_cast<float>(m_iNextFrameIndex));
+    }
+    updateHandler();
+}
+
+void VeProcessBase::play(int durationTo, int durationTween, int loop, int tweenEasing)
+{
+    m_bIsComplete = false;
+    m_bIsPause = false;
+    m_bIsPlaying = true;
+    m_fCurrentFrame = 0;
+    m_iNextFrameIndex = durationTo;
+    m_eTweenEasing = tweenEasing;
+}
+
+void VeProcessBase::pause()
+{
+    m_bIsPause = true;
+    m_bIsPlaying = false;
+}
+
+void VeProcessBase::resume()
+{
+    m_bIsPause = false;
+    m_bIsPlaying = true;
+}
+
+void VeProcessBase::stop()
+{
+    m_bIsComplete = true;
+    m_bIsPlaying = false;
+}
+
+int VeProcessBase::updateFrameIndex()
+{
+    m_iCurFrameIndex = static_cast<int>(static_cast<float>(m_iRawDuration - 1) * m_fCurrentPercent);
+    return m_iCurFrameIndex;
+}
+
+void VeProcessBase::gotoFrame(int frameIndex)
+{
+    if (m_eLoopType == ANIMATION_NO_LOOP)
+        m_eLoopType = ANIMATION_MAX;
+    else if (m_eLoopType == ANIMATION_TO_LOOP_FRONT)
+        m_eLoopType = ANIMATION_LOOP_FRONT;
+    m_iCurFrameIndex = frameIndex;
+    m_iNextFrameIndex = m_iDurationTween;
+}
+
+} // namespace ve::extension

@@ -1,0 +1,261 @@
+// Armatures built from a generated export and drawn through the director: poses checked by
+// bone transforms and by pixels, movement and frame events (also when a listener removes the
+// armature), and names that do not exist.
+#include "engine/armature/VeArmature.h"
+#include "engine/armature/VeArmatureAnimation.h"
+#include "engine/armature/VeArmatureDataManager.h"
+#include "engine/armature/VeBone.h"
+#include "engine/armature/VeColliderDetector.h"
+#include "engine/armature/VeDatas.h"
+#include "engine/armature/VeDisplayManager.h"
+#include "engine/core/VeArray.h"
+#include "engine/render/VeTextureCache.h"
+#include "engine/sprites/VeSpriteFrameCache.h"
+#include "tests/engine/GLDirectorFixture.h"
+#include "tests/engine/armature/ArmatureFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ve;
+using namespace ve::extension;
+
+namespace {
+
+const test::Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
+
+// Records events with the frame in which they arrived; can remove the armature on a named one.
+class Listener : public VeObject {
+public:
+    void onMovement(VeArmature* armature, MovementEventType type, const char* movement)
+    {
+        log.push_back(std::string(kTypeNames[type]) + " " + movement + " @" + std::to_string(frame));
+        if (removeOn == kTypeNames[type]) armature->removeFromParentAndCleanup(true);
+    }
+    void onFrame(VeBone* bone, const char* name, int origin, int current)
+    {
+        log.push_back(std::string("frame ") + name + " " + bone->getName() + " " + std::to_string(origin) + " @" +
+                      std::to_string(frame));
+        if (removeOn == name) bone->getArmature()->removeFromParentAndCleanup(true);
+    }
+    static constexpr const char* kTypeNames[] = {"start", "complete", "loop"};
+    std::vector<std::string> log;
+    std::string removeOn;
+    int frame = 0;
+};
+
+class ArmatureTest : public test::GLDirectorTest {
+protected:
+    void SetUp() override
+    {
+        GLDirectorTest::SetUp();
+        if (HasFatalFailure()) return;
+        director->setTimeSource([this] { return clock; });
+        drawFrame();  // the scene enters
+        path = test::writeHero(dir);
+        VeArmatureDataManager::instance()->addArmatureFile(path.c_str());
+        listener = new Listener();
+    }
+    void TearDown() override
+    {
+        if (listener) listener->release();
+        VeArmatureDataManager::purge();
+        VeSpriteFrameCache::purge();
+        VeTextureCache::purge();
+        GLDirectorTest::TearDown();
+    }
+    VeArmature* hero(float x, float y)
+    {
+        VeArmature* armature = VeArmature::create("hero");
+        EXPECT_NE(armature, nullptr);
+        if (!armature) return nullptr;
+        armature->setPosition(VePoint(x, y));
+        scene->addChild(armature);
+        return armature;
+    }
+    // One frame of 1/60 s through the director (scheduler, then drawing).
+    test::Frame step()
+    {
+        clock.tv_usec += 16667;
+        if (clock.tv_usec >= 1000000) {
+            clock.tv_usec -= 1000000;
+            ++clock.tv_sec;
+        }
+        ++listener->frame;
+        return drawFrame();
+    }
+    // The colour at a point in GL coordinates (y up).
+    test::Rgba at(const test::Frame& f, int x, int y) const { return f.at(x, h - 1 - y); }
+    static ::testing::AssertionResult origin(VeBone* bone, float x, float y)
+    {
+        const VeAffineTransform t = bone->getNodeToArmatureTransform();
+        if (std::fabs(t.tx - x) < 1e-3f && std::fabs(t.ty - y) < 1e-3f) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << bone->getName() << " at (" << t.tx << ", " << t.ty << ")";
+    }
+    static bool same(const test::Rgba& a, const test::Rgba& b)
+    {
+        return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
+    }
+
+    test::TempDir dir;
+    std::string path;
+    Listener* listener = nullptr;
+    VeTimeval clock{1000, 0};
+};
+
+} // namespace
+
+TEST_F(ArmatureTest, PosesByBoneTransformAndByPixels)
+{
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    VeBone* body = armature->getBone("body");
+    VeBone* arm = armature->getBone("arm");
+    VeBone* hand = armature->getBone("hand");
+    ASSERT_TRUE(body && arm && hand);
+    EXPECT_EQ(arm->getParentBone(), body);
+    EXPECT_EQ(hand->getParentBone(), arm);
+
+    // Bind pose: skins centred on their bones, 60 points apart; the node origin is the bind
+    // pose's origin.
+    EXPECT_TRUE(origin(body, 0, 0));
+    EXPECT_TRUE(origin(arm, 60, 0));
+    EXPECT_TRUE(origin(hand, 120, 0));
+    g_uNumberOfDraws = 0;
+    test::Frame f = step();
+    EXPECT_EQ(g_uNumberOfDraws, 1u) << "three skins of one texture, one draw";
+    EXPECT_TRUE(same(at(f, 200, 200), kRed));
+    EXPECT_TRUE(same(at(f, 260, 200), kGreen));
+    EXPECT_TRUE(same(at(f, 320, 200), kBlue));
+    EXPECT_TRUE(same(at(f, 200, 230), kBlack));
+
+    struct Pose {
+        const char* movement;
+        int frame;
+        float bodyX, bodyY, armX, armY, handX, handY;
+    };
+    const Pose poses[] = {
+        {"move", 10, 0, 20, 60, 20, 120, 20},    // translation: half way from y 0 to 40
+        {"turn", 10, 0, 0, 0, 60, 0, 120},       // a quarter turn anticlockwise carries the children
+        {"grow", 10, 0, 0, 120, 0, 240, 0},      // scale 2 doubles the children's offsets
+        {"move", 20, 0, 40, 60, 40, 120, 40},
+    };
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(std::string(p.movement) + " at frame " + std::to_string(p.frame));
+        armature->getAnimation()->play(p.movement);
+        armature->getAnimation()->gotoAndPause(p.frame);
+        EXPECT_TRUE(origin(body, p.bodyX, p.bodyY));
+        EXPECT_TRUE(origin(arm, p.armX, p.armY));
+        EXPECT_TRUE(origin(hand, p.handX, p.handY));
+        f = step();
+        EXPECT_TRUE(same(at(f, 200 + static_cast<int>(p.bodyX), 200 + static_cast<int>(p.bodyY)), kRed));
+        EXPECT_TRUE(same(at(f, 200 + static_cast<int>(p.armX), 200 + static_cast<int>(p.armY)), kGreen));
+        EXPECT_TRUE(same(at(f, 200 + static_cast<int>(p.handX), 200 + static_cast<int>(p.handY)), kBlue));
+    }
+    // The scaled arm skin is 64 wide: 28 points right of its centre is still green.
+    armature->getAnimation()->play("grow");
+    armature->getAnimation()->gotoAndPause(10);
+    f = step();
+    EXPECT_TRUE(same(at(f, 200 + 120 + 28, 200), kGreen));
+}
+
+TEST_F(ArmatureTest, ChildrenFollowTheirAnimatedParentWithoutDrift)
+{
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("move");
+    VeBone* body = armature->getBone("body");
+    VeBone* hand = armature->getBone("hand");
+    float lastY = -1;
+    for (int i = 0; i < 25; ++i) {
+        step();
+        const VeAffineTransform b = body->getNodeToArmatureTransform();
+        const VeAffineTransform h = hand->getNodeToArmatureTransform();
+        EXPECT_NEAR(h.tx - b.tx, 120, 1e-3) << "frame " << i;
+        EXPECT_NEAR(h.ty - b.ty, 0, 1e-3) << "frame " << i;
+        EXPECT_GE(b.ty, lastY);
+        lastY = b.ty;
+    }
+    EXPECT_NEAR(lastY, 40, 1e-3);
+    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "");  // completed
+
+    // The arm's collision contour follows it (in the armature's parent space).
+    VeArray* bodies = armature->getBone("arm")->getColliderBodyList();
+    ASSERT_NE(bodies, nullptr);
+    auto* first = static_cast<VeContourVertex2*>(
+        static_cast<ColliderBody*>(bodies->objectAtIndex(0))->getCalculatedVertexList()->objectAtIndex(0));
+    EXPECT_NEAR(first->x, 200 + 60 + 16, 1e-3);  // stored last to first: (16, 16) is first
+    EXPECT_NEAR(first->y, 200 + 40 + 16, 1e-3);
+}
+
+TEST_F(ArmatureTest, MovementAndFrameEventsArriveInOrder)
+{
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    VeArmatureAnimation* animation = armature->getAnimation();
+    animation->setMovementEventCallFunc(listener, movementEvent_selector(Listener::onMovement));
+    animation->setFrameEventCallFunc(listener, frameEvent_selector(Listener::onFrame));
+    animation->play("attack");  // blend over 6 frames, then one pass of 30
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_EQ(listener->log, (std::vector<std::string>{"start attack @6", "frame hit body 5 @12", "complete attack @36"}));
+
+    listener->log.clear();
+    listener->frame = 0;
+    animation->play("idle");  // no blend: starts within play itself, then loops every 30 frames
+    for (int i = 0; i < 61; ++i) step();
+    EXPECT_EQ(listener->log, (std::vector<std::string>{"start idle @0", "loop idle @30", "loop idle @60"}));
+
+    // A cleared listener gets nothing more.
+    listener->log.clear();
+    animation->setMovementEventCallFunc(nullptr, nullptr);
+    for (int i = 0; i < 31; ++i) step();
+    EXPECT_TRUE(listener->log.empty());
+}
+
+TEST_F(ArmatureTest, ListenersMayRemoveTheArmatureTheyHear)
+{
+    for (const char* removeOn : {"complete", "hit"}) {
+        SCOPED_TRACE(removeOn);
+        VeArmature* armature = hero(200, 200);
+        ASSERT_NE(armature, nullptr);
+        listener->removeOn = removeOn;
+        listener->log.clear();
+        armature->getAnimation()->setMovementEventCallFunc(listener, movementEvent_selector(Listener::onMovement));
+        armature->getAnimation()->setFrameEventCallFunc(listener, frameEvent_selector(Listener::onFrame));
+        armature->getAnimation()->play("attack");
+        for (int i = 0; i < 45; ++i) step();  // the scene holds it only until the listener removes it
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+        EXPECT_FALSE(listener->log.empty());
+        EXPECT_NE(listener->log.back().find(removeOn), std::string::npos);
+    }
+}
+
+TEST_F(ArmatureTest, UnknownNamesFailCleanly)
+{
+    EXPECT_EQ(VeArmature::create("nobody"), nullptr);
+    VeArmature* empty = VeArmature::create();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getName(), "new_armature");
+    EXPECT_EQ(empty->getBoneDic()->count(), 0u);
+    EXPECT_NE(VeArmatureDataManager::instance()->getArmatureData("new_armature"), nullptr);
+
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("move");
+    armature->getAnimation()->play("no such movement");
+    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "move");
+    armature->getAnimation()->gotoAndPlay(500);  // out of range: ignored
+    EXPECT_EQ(armature->getBone("nope"), nullptr);
+
+    // A display index past the bone's displays hides it.
+    VeBone* arm = armature->getBone("arm");
+    arm->changeDisplayWithIndex(7, false);
+    EXPECT_EQ(arm->getDisplayRenderNode(), nullptr);
+    arm->changeDisplayWithIndex(0, false);
+    EXPECT_NE(arm->getDisplayRenderNode(), nullptr);
+    step();
+}
