@@ -21,11 +21,10 @@ void RenderTest::SetUp()
 {
     GLTest::SetUp();
     if (HasFatalFailure()) return;
-    static const bool gathered = [] {
+    // A director's end purges the configuration; whatever ran before, this test reads the
+    // GL limits of this context.
+    if (VeConfiguration::sharedConfiguration()->getMaxTextureSize() <= 0)
         VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-        return true;
-    }();
-    (void)gathered;
     platform::GLSurface* glSurface = &surface();
     veGLSetProcLoader([glSurface](const char* name) { return glSurface->procAddress(name); });
     veGLInvalidateStateCache();
