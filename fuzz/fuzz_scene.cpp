@@ -1,22 +1,18 @@
 // Arbitrary bytes as a scene file: reading fails cleanly or gives a node tree (with its rules
-// filed) that can be walked and let go, with a GL context for what the components make. The process works in an empty directory, so the names
-// a scene gives lead to no file.
+// filed) that can be walked and let go. Files are read from an empty directory, so the names a
+// scene gives lead to no file.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include <memory>
-#include <string>
-
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
-#include "engine/core/VeConfiguration.h"
 #include "engine/core/VeNode.h"
 #include "engine/studio/SceneReader.h"
+#include "fuzz/FuzzSurface.h"
 #include "fuzz/ScratchFile.h"
-#include "platform/gl/HeadlessSurface.h"
 
 namespace {
 
@@ -41,16 +37,7 @@ const char* emptyDirectory()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Components may make widgets and sprites, which need a GL context.
-    static std::unique_ptr<ve::platform::HeadlessSurface> surface = [] {
-        std::string error;
-        ve::platform::HeadlessOptions options;
-        options.width = 16;
-        options.height = 16;
-        auto created = ve::platform::HeadlessSurface::create(options, error);
-        if (created) ve::VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-        return created;
-    }();
-    if (!surface) return 0;
+    if (!fuzzGLContext()) return 0;
     static const ScratchFile file("fuzz_scene", ".json");
     if (!file.write(data, size)) std::abort();
     // Only while reading: the fuzzer keeps its corpus relative to the directory it started in.

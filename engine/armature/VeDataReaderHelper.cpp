@@ -3,6 +3,7 @@
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/armature/VeDatas.h"
 #include "engine/core/VeFileUtils.h"
+#include "engine/support/VeResourceName.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -78,21 +79,6 @@ int truncated(float v)
     if (!(v > static_cast<float>(INT_MIN))) return INT_MIN;
     if (!(v < static_cast<float>(INT_MAX))) return INT_MAX;
     return static_cast<int>(v);
-}
-
-// A name taken from an export that leads to another file must stay below the export's
-// directory: no absolute path, no ".." segment, no backslash.
-bool isSafeRelativePath(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 // Whether the text nests arrays and objects no deeper than the limit (counted outside strings),
@@ -173,7 +159,7 @@ VeDisplayData* decodeBoneDisplay(const Value& json, const _DataInfo& info)
     case DISPLAY_PARTICLE: {
         display = new VeParticleDisplayData();
         const std::string plist = stringAt(json, "plist");
-        if (isSafeRelativePath(plist))
+        if (isConfinedResourceName(plist))
             display->displayName = info.baseFilePath + plist;
         else if (!plist.empty())
             std::fprintf(stderr, "armature: %s: particle file \"%s\" is outside the export's directory\n",
@@ -258,6 +244,16 @@ void unwrapSkews(VeMovementBoneData* track)
     }
 }
 
+void appendClosingFrame(VeMovementBoneData* track)
+{
+    if (track->frameList.count() == 0) return;
+    auto* closing = new VeFrameData();
+    closing->copy(track->getFrameData(static_cast<int>(track->frameList.count()) - 1));
+    track->addFrameData(closing);
+    closing->frameIndex = truncated(track->duration);
+    closing->release();
+}
+
 namespace {
 
 VeMovementBoneData* decodeMovementBone(const Value& json, const _DataInfo& info)
@@ -277,14 +273,8 @@ VeMovementBoneData* decodeMovementBone(const Value& json, const _DataInfo& info)
         frame->release();
     }
     if (info.dataVersion < 1.0f) unwrapSkews(track);
-    if (durations && track->frameList.count() > 0) {
-        // Old exports end every track with a copy of its last key frame.
-        auto* closing = new VeFrameData();
-        closing->copy(track->getFrameData(static_cast<int>(track->frameList.count()) - 1));
-        track->addFrameData(closing);
-        closing->frameIndex = truncated(track->duration);
-        closing->release();
-    }
+    // Old exports end every track with a copy of its last key frame.
+    if (durations) appendClosingFrame(track);
     return track;
 }
 
@@ -440,7 +430,7 @@ bool VeDataReaderHelper::addDataFromJson(const char* content, size_t length, _Da
     for (const Value& entry : arrayAt(document, "config_file_path").GetArray()) {
         if (!entry.IsString()) break;  // a null entry ends the list
         const std::string sheet(entry.GetString(), entry.GetStringLength());
-        if (!isSafeRelativePath(sheet)) {
+        if (!isConfinedResourceName(sheet)) {
             std::fprintf(stderr, "armature: %s: sprite sheet \"%s\" is outside the export's directory\n",
                          info.filename.c_str(), sheet.c_str());
             continue;

@@ -57,5 +57,7 @@ private:
 
 // Removes turns of more than half a circle between neighbouring key frames, last to first.
 void unwrapSkews(VeMovementBoneData* track);
+// Ends a track with a copy of its last key frame, starting at the track's duration.
+void appendClosingFrame(VeMovementBoneData* track);
 
 } // namespace ve::extension

@@ -234,13 +234,7 @@ VeMovementBoneData* decodeMovementBone(const XMLElement* e, const XMLElement* pa
     }
 
     unwrapSkews(track);
-    if (track->frameList.count() > 0) {
-        auto* closing = new VeFrameData();
-        closing->copy(track->getFrameData(static_cast<int>(track->frameList.count()) - 1));
-        track->addFrameData(closing);
-        closing->frameIndex = truncated(track->duration);
-        closing->release();
-    }
+    appendClosingFrame(track);
     return track;
 }
 

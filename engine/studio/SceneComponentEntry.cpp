@@ -2,6 +2,7 @@
 
 #include "engine/core/VeFileUtils.h"
 #include "engine/studio/DictionaryHelper.h"
+#include "engine/support/VeResourceName.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,27 +12,13 @@ namespace ve::extension {
 
 namespace {
 
-// Scene files may arrive with a resource update, so the names in them must not lead outside
-// the resource roots: no absolute name, no ".." segment, no backslash.
-bool isResourceName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 // The full path of a file named by the entry; false when the name is not a resource name.
 bool resolve(const char* name, std::string& fullPath)
 {
     fullPath.clear();
     if (!name) return true;
-    if (!isResourceName(name)) {
+    // Scene files may arrive with a resource update: their names must not lead elsewhere.
+    if (!isConfinedResourceName(name)) {
         std::fprintf(stderr, "scene: resource \"%s\" is outside the resource folders\n", name);
         return false;
     }

@@ -24,6 +24,18 @@ struct SceneComponentEntry {
 bool readSceneComponentEntry(const rapidjson::Value& json, VeComponent* component, bool acceptPlist,
                              SceneComponentEntry& entry);
 
+// The registered create function of a scene component class: made, initialised, autoreleased.
+template <class T>
+VeObject* newSceneComponent()
+{
+    auto* component = new T();
+    if (!component->init()) {
+        component->release();
+        return nullptr;
+    }
+    return component->autorelease();
+}
+
 // Reads and parses a JSON file at a full path; false (and nothing logged) when it cannot be read,
 // is empty, starts with a NUL byte, nests too deep or does not parse.
 bool readSceneJson(const std::string& fullPath, rapidjson::Document& doc);

@@ -19,16 +19,6 @@ VeComAttribute::~VeComAttribute()
     VE_SAFE_RELEASE(_attributes);
 }
 
-VeObject* VeComAttribute::newInstance()
-{
-    auto* attribute = new VeComAttribute();
-    if (!attribute->init()) {
-        attribute->release();
-        return nullptr;
-    }
-    return attribute->autorelease();
-}
-
 bool VeComAttribute::init()
 {
     if (!_attributes) {

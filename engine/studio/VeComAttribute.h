@@ -2,6 +2,7 @@
 // A JSON attribute file of a scene's game object, parsed into a document the component keeps.
 
 #include "engine/core/VeComponent.h"
+#include "engine/studio/SceneComponentEntry.h"
 #include "engine/core/VeDictionary.h"
 
 #include <rapidjson/document.h>
@@ -14,7 +15,7 @@ class VeComAttribute : public VeComponent {
 public:
     VeComAttribute();
     ~VeComAttribute() override;
-    static VeObject* newInstance();
+    static VeObject* newInstance() { return newSceneComponent<VeComAttribute>(); }
 
     bool init() override;
     bool loadSettings(void* r) override;

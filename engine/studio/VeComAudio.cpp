@@ -23,16 +23,6 @@ VeComAudio::VeComAudio()
     m_strName = "VeComAudio";
 }
 
-VeObject* VeComAudio::newInstance()
-{
-    auto* audio = new VeComAudio();
-    if (!audio->init()) {
-        audio->release();
-        return nullptr;
-    }
-    return audio->autorelease();
-}
-
 void VeComAudio::onExit()
 {
     stopBackgroundMusic(true);

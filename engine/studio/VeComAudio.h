@@ -3,6 +3,7 @@
 // Leaving its node silences all music and effects.
 
 #include "engine/core/VeComponent.h"
+#include "engine/studio/SceneComponentEntry.h"
 
 #include <rapidjson/document.h>
 
@@ -13,7 +14,7 @@ namespace ve::extension {
 class VeComAudio : public VeComponent {
 public:
     VeComAudio();
-    static VeObject* newInstance();
+    static VeObject* newInstance() { return newSceneComponent<VeComAudio>(); }
 
     bool init() override { return true; }
     void onEnter() override {}

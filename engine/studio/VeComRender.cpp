@@ -66,16 +66,6 @@ VeComRender::~VeComRender()
     VE_SAFE_RELEASE(m_pRender);
 }
 
-VeObject* VeComRender::newInstance()
-{
-    auto* render = new VeComRender();
-    if (!render->init()) {
-        render->release();
-        return nullptr;
-    }
-    return render->autorelease();
-}
-
 void VeComRender::onEnter()
 {
     if (m_pOwner && m_pRender) m_pOwner->addChildWithZOrderAndTag(m_pRender, m_pRender->getZOrder(), m_pRender->getTag());

@@ -4,6 +4,7 @@
 // added to it and leaves when the component is removed.
 
 #include "engine/core/VeComponent.h"
+#include "engine/studio/SceneComponentEntry.h"
 #include "engine/core/VeNode.h"
 
 #include <rapidjson/document.h>
@@ -14,7 +15,7 @@ class VeComRender : public VeComponent {
 public:
     VeComRender();
     ~VeComRender() override;
-    static VeObject* newInstance();
+    static VeObject* newInstance() { return newSceneComponent<VeComRender>(); }
 
     void onEnter() override;
     void onExit() override;
