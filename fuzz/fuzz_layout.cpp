@@ -5,23 +5,23 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "bench/BenchSurface.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetSearch.h"
+#include "fuzz/FuzzSurface.h"
 #include "fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ve::platform::HeadlessSurface* surface = benchSurface();
+    static const bool gl = fuzzGLContext();
     static const ScratchFile scratch("fuzz_layout", ".json");
     static const int quiet = [] {
         // The reader's own messages go to standard output; keep the run readable.
         return std::freopen("/dev/null", "w", stdout) ? 1 : 0;
     }();
-    (void)surface;
     (void)quiet;
+    if (!gl) return 0;
     if (!scratch.write(data, size)) return 0;
 
     if (ve::ui::Widget* root = ve::extension::GUIReader::instance()->widgetFromJsonFile(scratch.path().c_str())) {

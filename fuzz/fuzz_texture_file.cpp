@@ -20,7 +20,7 @@
 #include "engine/core/VeConfiguration.h"
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureCache.h"
-#include "platform/gl/HeadlessSurface.h"
+#include "fuzz/FuzzSurface.h"
 
 namespace {
 
@@ -64,17 +64,8 @@ struct ScratchDir {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::unique_ptr<ve::platform::HeadlessSurface> surface = [] {
-        std::string error;
-        ve::platform::HeadlessOptions options;
-        options.width = 16;
-        options.height = 16;
-        auto created = ve::platform::HeadlessSurface::create(options, error);
-        if (created) ve::VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
-        return created;
-    }();
     static const ScratchDir dir;
-    if (!surface || size < 1 || size > (1u << 20)) return 0;
+    if (!fuzzGLContext() || size < 1 || size > (1u << 20)) return 0;
 
     static const char* const kExtensions[] = {".png", ".jpg", ".webp", ".pvr", ".pvr.gz", ".pvr.vez", ".pkm", ".tif"};
     const std::uint8_t mode = data[0];

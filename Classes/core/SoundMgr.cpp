@@ -5,7 +5,12 @@
 
 SoundMgr& SoundMgr::instance()
 {
-    static std::unique_ptr<ve::platform::SoundPlayer> s_player = ve::platform::createMixerSoundPlayer();
+    // The mixer also serves the scene files' audio components.
+    static std::unique_ptr<ve::platform::SoundPlayer> s_player = [] {
+        auto player = ve::platform::createMixerSoundPlayer();
+        ve::platform::SoundPlayer::setInstance(player.get());
+        return player;
+    }();
     static SoundMgr s_instance(s_player.get());
     return s_instance;
 }

@@ -3,6 +3,7 @@
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/armature/VeDatas.h"
 #include "engine/core/VeFileUtils.h"
+#include "engine/support/VeResourceName.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -78,21 +79,6 @@ int truncated(float v)
     if (!(v > static_cast<float>(INT_MIN))) return INT_MIN;
     if (!(v < static_cast<float>(INT_MAX))) return INT_MAX;
     return static_cast<int>(v);
-}
-
-// A name taken from an export that leads to another file must stay below the export's
-// directory: no absolute path, no ".." segment, no backslash.
-bool isSafeRelativePath(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 // Whether the text nests arrays and objects no deeper than the limit (counted outside strings),
@@ -173,7 +159,7 @@ VeDisplayData* decodeBoneDisplay(const Value& json, const _DataInfo& info)
     case DISPLAY_PARTICLE: {
         display = new VeParticleDisplayData();
         const std::string plist = stringAt(json, "plist");
-        if (isSafeRelativePath(plist))
+        if (isConfinedResourceName(plist))
             display->displayName = info.baseFilePath + plist;
         else if (!plist.empty())
             std::fprintf(stderr, "armature: %s: particle file \"%s\" is outside the export's directory\n",
@@ -242,7 +228,8 @@ VeFrameData* decodeFrame(const Value& json, const _DataInfo& info)
     return frame;
 }
 
-// Removes turns of more than half a circle between neighbouring key frames, last to first.
+} // namespace
+
 void unwrapSkews(VeMovementBoneData* track)
 {
     for (int i = static_cast<int>(track->frameList.count()) - 1; i >= 1; --i) {
@@ -256,6 +243,18 @@ void unwrapSkews(VeMovementBoneData* track)
         }
     }
 }
+
+void appendClosingFrame(VeMovementBoneData* track)
+{
+    if (track->frameList.count() == 0) return;
+    auto* closing = new VeFrameData();
+    closing->copy(track->getFrameData(static_cast<int>(track->frameList.count()) - 1));
+    track->addFrameData(closing);
+    closing->frameIndex = truncated(track->duration);
+    closing->release();
+}
+
+namespace {
 
 VeMovementBoneData* decodeMovementBone(const Value& json, const _DataInfo& info)
 {
@@ -274,14 +273,8 @@ VeMovementBoneData* decodeMovementBone(const Value& json, const _DataInfo& info)
         frame->release();
     }
     if (info.dataVersion < 1.0f) unwrapSkews(track);
-    if (durations && track->frameList.count() > 0) {
-        // Old exports end every track with a copy of its last key frame.
-        auto* closing = new VeFrameData();
-        closing->copy(track->getFrameData(static_cast<int>(track->frameList.count()) - 1));
-        track->addFrameData(closing);
-        closing->frameIndex = truncated(track->duration);
-        closing->release();
-    }
+    // Old exports end every track with a copy of its last key frame.
+    if (durations) appendClosingFrame(track);
     return track;
 }
 
@@ -374,8 +367,9 @@ void VeDataReaderHelper::addDataFromFile(const char* filePath)
     if (std::find(m_configFileList.begin(), m_configFileList.end(), path) != m_configFileList.end()) return;
 
     const bool isJson = endsWith(path, ".ExportJson") || endsWith(path, ".json");
-    if (!isJson) {
-        std::fprintf(stderr, "armature: %s: not a JSON export (.ExportJson or .json)\n", filePath);
+    const bool isXml = endsWith(path, ".xml");
+    if (!isJson && !isXml) {
+        std::fprintf(stderr, "armature: %s: not an export (.ExportJson, .json or .xml)\n", filePath);
         return;
     }
 
@@ -393,7 +387,9 @@ void VeDataReaderHelper::addDataFromFile(const char* filePath)
         std::fprintf(stderr, "armature: %s cannot be read\n", filePath);
         return;
     }
-    if (addDataFromJson(reinterpret_cast<const char*>(bytes.get()), size, &info)) m_configFileList.push_back(path);
+    const char* content = reinterpret_cast<const char*>(bytes.get());
+    if (isXml ? addDataFromXML(content, size, &info) : addDataFromJson(content, size, &info))
+        m_configFileList.push_back(path);
 }
 
 bool VeDataReaderHelper::addDataFromJson(const char* content, size_t length, _DataInfo* dataInfo)
@@ -434,7 +430,7 @@ bool VeDataReaderHelper::addDataFromJson(const char* content, size_t length, _Da
     for (const Value& entry : arrayAt(document, "config_file_path").GetArray()) {
         if (!entry.IsString()) break;  // a null entry ends the list
         const std::string sheet(entry.GetString(), entry.GetStringLength());
-        if (!isSafeRelativePath(sheet)) {
+        if (!isConfinedResourceName(sheet)) {
             std::fprintf(stderr, "armature: %s: sprite sheet \"%s\" is outside the export's directory\n",
                          info.filename.c_str(), sheet.c_str());
             continue;

@@ -1,7 +1,7 @@
 #pragma once
-// Reads armature export files (the animation editor's JSON: ".ExportJson" or ".json") into the
-// records of the data model and stores them in the armature data manager. Each path is read
-// once until it is removed again.
+// Reads armature export files (the animation editor's JSON, ".ExportJson" or ".json", and its
+// XML, ".xml") into the records of the data model and stores them in the armature data manager.
+// Each path is read once until it is removed again.
 
 #include "engine/core/VeObject.h"
 
@@ -45,11 +45,19 @@ public:
     // Decodes a JSON export's text and stores its records; false when the text is not JSON (or
     // nests deeper than the reader accepts).
     bool addDataFromJson(const char* content, size_t length, _DataInfo* dataInfo);
+    // The same for an XML export; false when the text is not XML (or nests too deep) or has no
+    // root element.
+    bool addDataFromXML(const char* content, size_t length, _DataInfo* dataInfo);
 
 private:
     VeDataReaderHelper() = default;
 
     std::vector<std::string> m_configFileList;
 };
+
+// Removes turns of more than half a circle between neighbouring key frames, last to first.
+void unwrapSkews(VeMovementBoneData* track);
+// Ends a track with a copy of its last key frame, starting at the track's duration.
+void appendClosingFrame(VeMovementBoneData* track);
 
 } // namespace ve::extension

@@ -29,6 +29,7 @@ public:
 
     ~MixerSoundPlayer() override
     {
+        if (instance() == this) setInstance(nullptr);
         if (!m_open) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -48,9 +49,14 @@ public:
         if (!m_music) return;
         Mix_PlayMusic(m_music, loop ? -1 : 1);
     }
-    void stopBackgroundMusic() override
+    void stopBackgroundMusic(bool releaseData) override
     {
-        if (m_open) Mix_HaltMusic();
+        if (!m_open) return;
+        Mix_HaltMusic();
+        if (releaseData && m_music) {
+            Mix_FreeMusic(m_music);
+            m_music = nullptr;
+        }
     }
     void pauseBackgroundMusic() override
     {
@@ -60,12 +66,14 @@ public:
     {
         if (m_open) Mix_ResumeMusic();
     }
-    void playEffect(const std::string& path) override
+    void preloadEffect(const std::string& path) override { effect(path); }
+    void playEffect(const std::string& path, bool loop) override
     {
-        if (!m_open || path.empty()) return;
-        Mix_Chunk*& chunk = m_effects[path];
-        if (!chunk) chunk = Mix_LoadWAV(path.c_str());
-        if (chunk) Mix_PlayChannel(-1, chunk, 0);
+        if (Mix_Chunk* chunk = effect(path)) Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    void setEffectsVolume(float volume) override
+    {
+        if (m_open) Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME));
     }
     void stopAllEffects() override
     {
@@ -73,6 +81,15 @@ public:
     }
 
 private:
+    // Loaded once per path and kept until the player ends.
+    Mix_Chunk* effect(const std::string& path)
+    {
+        if (!m_open || path.empty()) return nullptr;
+        Mix_Chunk*& chunk = m_effects[path];
+        if (!chunk) chunk = Mix_LoadWAV(path.c_str());
+        return chunk;
+    }
+
     bool m_open = false;
     Mix_Music* m_music = nullptr;
     std::map<std::string, Mix_Chunk*> m_effects;

@@ -14,10 +14,10 @@ public:
     {
         calls.push_back(std::string(loop ? "loop " : "once ") + name(path));
     }
-    void stopBackgroundMusic() override { calls.push_back("stop music"); }
+    void stopBackgroundMusic(bool) override { calls.push_back("stop music"); }
     void pauseBackgroundMusic() override { calls.push_back("pause music"); }
     void resumeBackgroundMusic() override { calls.push_back("resume music"); }
-    void playEffect(const std::string& path) override { calls.push_back("effect " + name(path)); }
+    void playEffect(const std::string& path, bool) override { calls.push_back("effect " + name(path)); }
     void stopAllEffects() override { calls.push_back("stop effects"); }
 
     std::vector<std::string> calls;
