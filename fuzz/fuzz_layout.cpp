@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "bench/BenchSurface.h"
+#include "bench/BenchGL.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/studio/GUIReader.h"
@@ -13,8 +13,11 @@
 #include "engine/ui/WidgetSearch.h"
 #include "fuzz/ScratchFile.h"
 
+// Labels load fonts through fontconfig, whose process-wide caches are never freed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ve::platform::HeadlessSurface* surface = benchSurface();
+    static ve::platform::HeadlessSurface* surface = ve::bench::benchSurface();
     static const ScratchFile scratch("fuzz_layout", ".json");
     static const int quiet = [] {
         // The reader's own messages go to standard output; keep the run readable.
