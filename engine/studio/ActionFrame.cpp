@@ -21,21 +21,21 @@ unsigned char lowByte(int v)
 // The engine's fade and tint reach nodes with the colour interface; widgets keep their colour
 // and opacity themselves and hand them to their renderers. These two read and write a widget
 // target through the widget, and any other target as the engine's action does.
-class WidgetFadeTo : public VeFadeTo {
+// The copy is of the widget-aware class; the engine's copy fills the fields.
+template <class Derived, class Base>
+class WidgetAware : public Base {
 public:
-    static WidgetFadeTo* create(float duration, unsigned char opacity)
-    {
-        auto* pRet = new WidgetFadeTo();
-        pRet->initWithDuration(duration, opacity);
-        return veAutoreleased(pRet);
-    }
     VeObject* copyWithZone(VeZone* pZone) override
     {
         VeZone local;
-        WidgetFadeTo* pCopy = veCopyTarget<WidgetFadeTo>(pZone, local);
-        VeFadeTo::copyWithZone(pZone);
+        Derived* pCopy = veCopyTarget<Derived>(pZone, local);
+        Base::copyWithZone(pZone);
         return pCopy;
     }
+};
+
+class WidgetFadeTo : public WidgetAware<WidgetFadeTo, VeFadeTo> {
+public:
     void startWithTarget(VeNode* pTarget) override
     {
         VeFadeTo::startWithTarget(pTarget);
@@ -52,21 +52,8 @@ public:
     }
 };
 
-class WidgetTintTo : public VeTintTo {
+class WidgetTintTo : public WidgetAware<WidgetTintTo, VeTintTo> {
 public:
-    static WidgetTintTo* create(float duration, unsigned char r, unsigned char g, unsigned char b)
-    {
-        auto* pRet = new WidgetTintTo();
-        pRet->initWithDuration(duration, r, g, b);
-        return veAutoreleased(pRet);
-    }
-    VeObject* copyWithZone(VeZone* pZone) override
-    {
-        VeZone local;
-        WidgetTintTo* pCopy = veCopyTarget<WidgetTintTo>(pZone, local);
-        VeTintTo::copyWithZone(pZone);
-        return pCopy;
-    }
     void startWithTarget(VeNode* pTarget) override
     {
         VeTintTo::startWithTarget(pTarget);
@@ -182,12 +169,12 @@ VeActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* sr
 
 VeActionInterval* ActionTintFrame::getAction(float duration)
 {
-    return wrapWithEase(WidgetTintTo::create(duration, m_color.r, m_color.g, m_color.b));
+    return wrapWithEase(veCreateAction<WidgetTintTo>(duration, m_color.r, m_color.g, m_color.b));
 }
 
 VeActionInterval* ActionFadeFrame::getAction(float duration)
 {
-    return wrapWithEase(WidgetFadeTo::create(duration, lowByte(static_cast<int>(m_opacity))));
+    return wrapWithEase(veCreateAction<WidgetFadeTo>(duration, lowByte(static_cast<int>(m_opacity))));
 }
 
 } // namespace ve::extension
