@@ -49,15 +49,12 @@ public:
     VeArray* getTrack(int frameType) const { return m_tracks[static_cast<std::size_t>(frameType)]; }
 
 private:
-    int m_currentFrameIndex = 0;
-    int m_destFrameIndex = 0;
     float m_fUnitTime = 0.1f;
     int m_nActionTag = 0;
     VeObject* m_pTarget = nullptr;
     VeSpawn* m_pSpawn = nullptr;
     VeSequence* m_pSequence = nullptr;
     std::array<VeArray*, TRACK_COUNT> m_tracks{};
-    int m_nTrackCount = TRACK_COUNT;
 };
 
 } // namespace ve::extension

@@ -48,7 +48,6 @@ private:
     std::string m_name;
     bool m_bLoop = false;
     bool m_bPaused = false;
-    bool m_bPlaying = false;
     float m_fUnitTime = 0.1f;
     float m_fCurrentTime = 0.0f;
     VeScheduler* m_pScheduler = nullptr;
