@@ -2,6 +2,7 @@
 
 #include "engine/core/VeFileUtils.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
+#include "engine/studio/ActionManagerEx.h"
 #include "engine/studio/DictionaryHelper.h"
 #include "engine/studio/WidgetReaders.h"
 #include "engine/ui/Button.h"
@@ -224,6 +225,7 @@ ui::Widget* WidgetPropertiesReader::buildFromDocument(const rapidjson::Value& di
     ui::Widget* root = widgetFromJsonDictionary(d.getSubDictionary(dic, "widgetTree"));
     if (!root) return nullptr;
     if (root->getContentSize().equals(VeSizeZero)) root->setSize(VeSize(w, h));
+    ActionManager::instance()->readActionList(fileName, d.getSubDictionary(dic, "animation"), root);
     return root;
 }
 
