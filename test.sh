@@ -12,9 +12,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export EGL_PLATFORM=surfaceless
 
-# Under heavy load the leak checker's own stop-the-world step can crash at exit, after the test
-# passed ("LeakSanitizer has encountered a fatal error"). Cases that failed that way, and only
-# when every failure was that, run once more; any other failure fails at once.
+# Under ctest the leak checker's own stop-the-world step can crash at exit after a case passed
+# ("LeakSanitizer has encountered a fatal error"), in a few GL cases, never when the binary runs
+# by itself. When every failure is that, the whole-binary runs below, which run those cases again
+# under the leak checker, decide; any other failure fails at once.
 lsan_crash="LeakSanitizer has encountered a fatal error"
 mkdir -p build/test/whole
 if ! ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 |
@@ -22,8 +23,7 @@ if ! ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$
   failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed.*/\1/p' build/test/ctest.log)
   crashed=$(grep -c "$lsan_crash" build/test/ctest.log || true)
   if [ -z "$failed" ] || [ "$failed" != "$crashed" ]; then exit 1; fi
-  echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; running them again"
-  ctest --test-dir build/test --output-on-failure --timeout 300 --rerun-failed
+  echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; the whole-binary runs decide"
 fi
 
 # ctest gives every case its own process; each test binary must also pass run whole, as one
@@ -45,3 +45,6 @@ for test in json.load(sys.stdin)["tests"]:
   else
     echo "whole binary FAILED: $name (log: $log)"; tail -n 40 "$log"; exit 1
   fi' sh {}
+
+total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log | tail -n 1)
+echo "test.sh: ${total:-0} passed, 0 failed"
