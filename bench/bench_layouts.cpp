@@ -1,6 +1,6 @@
 // Reading a 300-widget layout file into a widget tree, against a plain parse of the same file
 // (read and parsed into a document, nothing built), timed in the same run (counter per_parse).
-#include "bench/BenchSurface.h"
+#include "bench/BenchGL.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/studio/GUIReader.h"
@@ -74,7 +74,7 @@ double plainParseSeconds(const std::string& path)
 
 void BM_ReadLayoutOf300Widgets(benchmark::State& state)
 {
-    benchSurface();
+    ve::bench::benchSurface();
     const std::string& path = layoutFile();
     double readSeconds = 0, parseSeconds = 0;
     for (auto _ : state) {
