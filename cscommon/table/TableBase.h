@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cscommon/table/TableEnv.h"
+#include "cscommon/table/TableNodeArena.h"
 #include "cscommon/table/TableRows.h"
 #include "platform/base/VeAssert.h"
 
@@ -34,6 +35,8 @@ class TableBase {
 public:
     using ElementType = Element;
     using KeyType = Key;
+    // An ordered map by key whose nodes come from an arena owned by the map.
+    using RowMap = std::map<Key, Element, std::less<Key>, TableNodeAllocator<std::pair<const Key, Element>>>;
 
     bool loadDataCsv(std::string content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
@@ -74,7 +77,7 @@ public:
         m_mapElements.clear();
     }
 
-    std::map<Key, Element> m_mapElements;
+    RowMap m_mapElements;
     std::vector<Element> m_vecElements;
 
 protected:
@@ -132,22 +135,21 @@ private:
         }
 
     private:
-        Element* place() {
-            if (m_row) return m_row;
-            if (m_loaded.empty() || m_loaded.rbegin()->first < m_key) {
-                m_row = &m_loaded
-                             .emplace_hint(m_loaded.end(), std::piecewise_construct, std::forward_as_tuple(m_key),
-                                           std::forward_as_tuple())
-                             ->second;
-            } else {
-                auto [it, inserted] = m_loaded.try_emplace(m_key);
-                if (!inserted) {
-                    logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(m_key) +
-                                 ", later row kept");
-                    it->second = Element();
-                }
-                m_row = &it->second;
+        Element* place() { return m_row ? m_row : placeRow(); }
+
+        // The first non-key cell of a row places its node.
+        Element* placeRow() {
+            // The end hint costs one key comparison for a row in key order; a row out of order
+            // takes the full search, and a duplicate key finds its earlier row.
+            const size_t before = m_loaded.size();
+            const auto it = m_loaded.emplace_hint(m_loaded.end(), std::piecewise_construct, std::forward_as_tuple(m_key),
+                                                  std::forward_as_tuple());
+            if (m_loaded.size() == before) {
+                logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(m_key) +
+                             ", later row kept");
+                it->second = Element();
             }
+            m_row = &it->second;
             if constexpr (std::is_same_v<Key, int>)
                 m_row->*m_table.m_columns[0].intField = m_key;
             else
@@ -158,7 +160,7 @@ private:
         TableBase& m_table;
         Key m_key{};
         Element* m_row = nullptr;
-        std::map<Key, Element> m_loaded;
+        RowMap m_loaded;
     };
 
     static std::string keyText(const Key& key) {

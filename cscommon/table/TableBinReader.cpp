@@ -23,18 +23,6 @@ const uint8_t* decodeZigZagVarint(const uint8_t* pos, const uint8_t* end, int* v
     return nullptr;
 }
 
-const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end, BinReadFault* fault) {
-    int length = 0;
-    pos = readBinInt(&length, pos, end, fault);
-    if (pos == nullptr) return nullptr;
-    if (length < 0 || static_cast<size_t>(end - pos) < static_cast<size_t>(length)) {
-        if (fault) *fault = BinReadFault::BadLength;
-        return nullptr;
-    }
-    value->assign(reinterpret_cast<const char*>(pos), static_cast<size_t>(length));
-    return pos + length;
-}
-
 const char* binReadFaultText(BinReadFault fault) {
     switch (fault) {
         case BinReadFault::Truncated: return "truncated";

@@ -48,7 +48,18 @@ inline const uint8_t* readBinInt(int* value, const uint8_t* pos, const uint8_t* 
 
 // Reads a ZigZag-encoded byte count and that many raw bytes (NUL bytes kept). Returns
 // nullptr for a malformed count, a negative count or one beyond the bytes left.
-const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end, BinReadFault* fault = nullptr);
+inline const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end,
+                                    BinReadFault* fault = nullptr) {
+    int length = 0;
+    pos = readBinInt(&length, pos, end, fault);
+    if (pos == nullptr) return nullptr;
+    if (length < 0 || static_cast<size_t>(end - pos) < static_cast<size_t>(length)) {
+        if (fault) *fault = BinReadFault::BadLength;
+        return nullptr;
+    }
+    value->assign(reinterpret_cast<const char*>(pos), static_cast<size_t>(length));
+    return pos + length;
+}
 
 // "truncated", "overlong varint", "bad string length".
 const char* binReadFaultText(BinReadFault fault);

@@ -1,5 +1,6 @@
 #include "cscommon/table/TableRows.h"
 
+#include <array>
 #include <cstring>
 
 #include "cscommon/table/StringOpt.h"
@@ -51,8 +52,16 @@ bool CsvLineReader::next(std::string_view& line, size_t& number, std::vector<std
     const char* start = begin;
     const char* p = begin;
     if (cells) cells->clear();
+    // Most bytes are none of the three that matter; one table look-up passes them.
+    static constexpr std::array<bool, 256> kSpecial = [] {
+        std::array<bool, 256> special{};
+        special[static_cast<unsigned char>(',')] = special[static_cast<unsigned char>('\n')] =
+            special[static_cast<unsigned char>('\r')] = true;
+        return special;
+    }();
     for (; p < stop; ++p) {
         const char c = *p;
+        if (!kSpecial[static_cast<unsigned char>(c)]) continue;
         if (c == ',') {
             if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
             start = p + 1;
@@ -75,12 +84,10 @@ void warnCell(const TableLayout& layout, size_t line, size_t column, const std::
                  ") column " + layout.columns[column].name + ": " + what);
 }
 
-bool hasInteriorBlank(std::string_view cell) {
-    static const char kBlanks[] = " \t\r\n\v\f";
-    const size_t first = cell.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return false;
-    const size_t last = cell.find_last_not_of(kBlanks);
-    return cell.find_first_of(kBlanks, first) < last;
+// True when another word follows `word`, the first word of `cell`: the text holds a blank
+// between words.
+bool wordFollows(std::string_view cell, std::string_view word) {
+    return !firstWord(cell.substr(static_cast<size_t>(word.data() - cell.data()) + word.size())).empty();
 }
 
 }  // namespace
@@ -99,13 +106,14 @@ int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const 
 void readCsvTextCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
                      std::string& out) {
     const std::string_view cell = cells[column];
+    const std::string_view word = firstWord(cell);
     const std::string& prefix = layout.columns[column].prefix;
     if (prefix.empty())
-        out.assign(firstWord(cell));
+        out.assign(word);
     else
         out = convertStringCell(prefix + std::string(cell));
     // The CSV form cannot carry texts with blanks.
-    if (hasInteriorBlank(cell)) warnCell(layout, line, column, cells, "text cut at its first blank");
+    if (wordFollows(cell, word)) warnCell(layout, line, column, cells, "text cut at its first blank");
 }
 
 bool csvCellCountFault(const TableLayout& layout, size_t line, const std::vector<std::string_view>& cells) {
@@ -132,15 +140,6 @@ bool BinTableReader::cellFault(int row, size_t column) {
     return fault(std::string(binReadFaultText(m_fault)) + " cell in row " + std::to_string(row + 1) + " column " +
                      m_layout.columns[column].name,
                  m_pos);
-}
-
-bool BinTableReader::readString(std::string& out, int row, size_t column) {
-    const uint8_t* next = readBinString(&out, m_pos, m_end, &m_fault);
-    if (next == nullptr) return cellFault(row, column);
-    m_pos = next;
-    const std::string& prefix = m_layout.columns[column].prefix;
-    if (!prefix.empty()) out.insert(0, prefix);
-    return true;
 }
 
 bool BinTableReader::readHeader() {

@@ -66,7 +66,13 @@ public:
         m_pos = next;
         return true;
     }
-    bool readString(std::string& out, int row, size_t column);
+    bool readString(std::string& out, int row, size_t column) {
+        const uint8_t* next = readBinString(&out, m_pos, m_end, &m_fault);
+        if (next == nullptr) return cellFault(row, column);
+        m_pos = next;
+        if (!m_layout.columns[column].prefix.empty()) out.insert(0, m_layout.columns[column].prefix);
+        return true;
+    }
 
 private:
     bool cellFault(int row, size_t column);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "cscommon/table/ArenaTable.h"
@@ -389,6 +390,62 @@ TEST_F(TableShape, DefaultRecordsCarryTheirListedDefaults) {
     EXPECT_EQ(CorpsShopElement().MONEY, -1);
     EXPECT_EQ(DemoArrayServantElement().GEM, 0);
     EXPECT_EQ(DemoArrayServantElement().RANDOMSKILL4, -1);
+}
+
+// Enough rows to span several blocks of the row map's node storage, in a scrambled order with
+// repeated keys, against a plain ordered map fed the same rows; then a copy of the loaded map
+// must outlive the table's reload.
+TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) {
+    struct Case {
+        const char* name;
+        std::string (*key)(int);
+    };
+    const Case cases[] = {
+        {"item", [](int k) { return std::to_string(k * 7919 % 6007 - 3000); }},
+        {"uitext", [](int k) { return "t" + std::to_string(k * 7919 % 6007); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableEntry* entry = findTableEntry(c.name);
+        std::vector<std::string> rows;
+        std::map<std::string, std::string> expected;  // dump line by key text, last row wins
+        for (int i = 0; i < 9000; ++i) {
+            const std::string key = c.key(i % 6007);
+            const std::string text = "text" + std::to_string(i) + std::string(static_cast<size_t>(i % 40), 'x');
+            rows.push_back(key + "," + text + (std::string(c.name) == "item" ? ",r.png" : ""));
+            expected[key] = rows.back();
+        }
+        for (bool binary : {false, true}) {
+            entry->clear();
+            std::string content = csvOf(c.name, rows);
+            if (binary) {
+                std::string bin, error;
+                ASSERT_TRUE(encodeCsvTable(layoutOf(c.name), content, bin, error)) << error;
+                content = bin;
+            }
+            ASSERT_TRUE(binary ? entry->loadBin(content) : entry->loadCsv(content));
+            std::vector<std::string> want;
+            for (const auto& [key, line] : expected) want.push_back(line);
+            if (std::string(c.name) == "item")  // int keys order by value, not by text
+                std::sort(want.begin(), want.end(), [](const std::string& a, const std::string& b) {
+                    return std::stoi(a) < std::stoi(b);
+                });
+            EXPECT_EQ(entry->rowsAsText(), want) << (binary ? ".bin" : "CSV");
+        }
+    }
+
+    ItemTable::instance()->clearForTests();
+    ASSERT_TRUE(loadCsv("item", {"1,kept,a.png", "2,also,b.png"}));
+    const ItemTable::RowMap copy = ItemTable::instance()->m_mapElements;
+    ItemTable::RowMap moved = std::move(ItemTable::instance()->m_mapElements);
+    ItemTable::instance()->m_mapElements.emplace(9, ItemElement());  // a moved-from map still takes rows
+    ItemTable::instance()->clearForTests();
+    ASSERT_TRUE(loadCsv("item", {"3,new,c.png"}));
+    moved.emplace(4, ItemElement());
+    EXPECT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy.at(1).NAME, "kept");
+    EXPECT_EQ(moved.at(2).NAME, "also");
+    EXPECT_EQ(ItemTable::instance()->getItemElement(3).NAME, "new");
 }
 
 TEST_F(TableShape, SecondLoadIntoAFilledTableStops) {
