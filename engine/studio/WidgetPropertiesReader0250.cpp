@@ -98,6 +98,37 @@ VeColor3B color(const Value& options, const char* r, const char* g, const char* 
                      static_cast<GLubyte>(dic().getIntValue(options, b))};
 }
 
+template <class W>
+ui::Widget* createAs()
+{
+    return W::create();
+}
+
+// The fourteen classes of the format: the widget made for each and the operation that applies
+// its options (called through the virtual table, so a subclass may change it).
+struct ClassRow {
+    const char* name;
+    ui::Widget* (*create)();
+    void (WidgetPropertiesReader0250::*apply)(ui::Widget*, const Value&);
+};
+using R = WidgetPropertiesReader0250;
+const ClassRow kClasses[] = {
+    {"Button", createAs<ui::Button>, &R::setButtonProperties},
+    {"TextButton", createAs<ui::Button>, &R::setButtonProperties},
+    {"CheckBox", createAs<ui::CheckBox>, &R::setCheckBoxProperties},
+    {"ImageView", createAs<ui::ImageView>, &R::setImageViewProperties},
+    {"Label", createAs<ui::Label>, &R::setLabelProperties},
+    {"TextArea", createAs<ui::Label>, &R::setLabelProperties},
+    {"LabelAtlas", createAs<ui::LabelAtlas>, &R::setLabelAtlasProperties},
+    {"LabelBMFont", createAs<ui::LabelBMFont>, &R::setLabelBMFontProperties},
+    {"LoadingBar", createAs<ui::LoadingBar>, &R::setLoadingBarProperties},
+    {"Slider", createAs<ui::Slider>, &R::setSliderProperties},
+    {"TextField", createAs<ui::TextField>, &R::setTextFieldProperties},
+    {"Panel", createAs<ui::Layout>, &R::setLayoutProperties},
+    {"ScrollView", createAs<ui::ScrollView>, &R::setScrollViewProperties},
+    {"DragPanel", createAs<ui::ScrollView>, &R::setScrollViewProperties},
+};
+
 } // namespace
 
 ui::Widget* WidgetPropertiesReader0250::createWidget(const rapidjson::Value& dic, const char* fullPath,
@@ -115,41 +146,12 @@ ui::Widget* WidgetPropertiesReader0250::widgetFromJsonDictionary(const rapidjson
         std::fprintf(stderr, "studio: widget \"%s\" nested deeper than %d levels; left out\n", name, kMaxDepth);
         return nullptr;
     }
-    const std::string cls = name;
     ui::Widget* widget = nullptr;
-    if (cls == "Button" || cls == "TextButton") {
-        widget = ui::Button::create();
-        setButtonProperties(widget, options);
-    } else if (cls == "CheckBox") {
-        widget = ui::CheckBox::create();
-        setCheckBoxProperties(widget, options);
-    } else if (cls == "ImageView") {
-        widget = ui::ImageView::create();
-        setImageViewProperties(widget, options);
-    } else if (cls == "Label" || cls == "TextArea") {
-        widget = ui::Label::create();
-        setLabelProperties(widget, options);
-    } else if (cls == "LabelAtlas") {
-        widget = ui::LabelAtlas::create();
-        setLabelAtlasProperties(widget, options);
-    } else if (cls == "LabelBMFont") {
-        widget = ui::LabelBMFont::create();
-        setLabelBMFontProperties(widget, options);
-    } else if (cls == "LoadingBar") {
-        widget = ui::LoadingBar::create();
-        setLoadingBarProperties(widget, options);
-    } else if (cls == "Slider") {
-        widget = ui::Slider::create();
-        setSliderProperties(widget, options);
-    } else if (cls == "TextField") {
-        widget = ui::TextField::create();
-        setTextFieldProperties(widget, options);
-    } else if (cls == "Panel") {
-        widget = ui::Layout::create();
-        setLayoutProperties(widget, options);
-    } else if (cls == "ScrollView" || cls == "DragPanel") {
-        widget = ui::ScrollView::create();
-        setScrollViewProperties(widget, options);
+    for (const ClassRow& row : kClasses) {
+        if (std::strcmp(row.name, name) != 0) continue;
+        widget = row.create();
+        (this->*row.apply)(widget, options);
+        break;
     }
     // A class outside this format's table gives no widget, and its children have no parent to
     // go to: they are not built either.

@@ -20,8 +20,8 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetSearch.h"
-#include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/engine/armature/ArmatureFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -103,15 +103,6 @@ const char* kNew = R"({"version": "1.2.0.1", "designWidth": 400, "designHeight":
       {"classname": "LabelAtlas", "options": {"name": "atlas", "x": 20, "y": 120, "stringValue": "123",
           "charMapFile": "", "charMapFileData": {"resourceType": 0, "path": "digits.png"}, "itemWidth": 24, "itemHeight": 32,
           "startCharMap": "0"}}]}})";
-
-std::vector<std::uint8_t> solidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    std::vector<std::uint8_t> rgba, png;
-    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
-    std::string error;
-    EXPECT_TRUE(platform::encodePng(rgba.data(), width, height, png, error)) << error;
-    return png;
-}
 
 std::vector<ui::Widget*> widgetChildren(ui::Widget* w)
 {
@@ -203,8 +194,8 @@ protected:
         if (HasFatalFailure()) return;
         drawFrame();
         test::writeHero(dir);
-        dir.write("char/yellow.png", solidPng(24, 24, 255, 255, 0));
-        dir.write("char/digits.png", solidPng(240, 32, 255, 255, 255));
+        dir.write("char/yellow.png", test::render::solidPng(24, 24, {255, 255, 0, 255}));
+        dir.write("char/digits.png", test::render::solidPng(240, 32, {255, 255, 255, 255}));
     }
     void TearDown() override
     {

@@ -11,8 +11,8 @@
 #include "engine/tilemap/VeTMXTiledMap.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +47,6 @@ const char* kPanel = R"({"designWidth": 60, "designHeight": 40, "widgetTree": {"
     "options": {"name": "root", "width": 60, "height": 40, "colorType": 1, "bgColorG": 255, "bgColorOpacity": 255},
     "children": [{"classname": "Button", "options": {"name": "ok", "tag": 8}}]}})";
 
-std::vector<std::uint8_t> solidPng(int side, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    std::vector<std::uint8_t> rgba, png;
-    for (int i = 0; i < side * side; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
-    std::string error;
-    EXPECT_TRUE(platform::encodePng(rgba.data(), side, side, png, error)) << error;
-    return png;
-}
-
 // Two by two blue tiles of 16 points.
 const char* kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.0" orientation="orthogonal" width="2" height="2" tilewidth="16" tileheight="16">
@@ -89,9 +80,9 @@ protected:
         dir.write("ui/panel.json", kPanel);
         dir.write("ui/broken.json", R"({"widgetTree": {"classname": "Panel", "options": )");
         dir.write("map/small.tmx", kMap);
-        dir.write("map/blue.png", solidPng(16, 0, 0, 255));
+        dir.write("map/blue.png", test::render::solidPng(16, 16, {0, 0, 255, 255}));
         dir.write("fx/spark.plist", particlePlist());
-        dir.write("fx/red.png", solidPng(4, 255, 0, 0));
+        dir.write("fx/red.png", test::render::solidPng(4, 4, {255, 0, 0, 255}));
         dir.write("scene.json", kScene);
         savedPaths = VeFileUtils::sharedFileUtils()->getSearchPaths();
         VeFileUtils::sharedFileUtils()->addSearchPath(dir.path().c_str());

@@ -69,8 +69,9 @@ TEST_F(ObjectFactoryTest, WrongKindsAndUnknownNamesGiveNull)
     EXPECT_EQ(f->createComponent(button), nullptr) << "a widget is not a component";
     std::string scene = "VeScene";
     EXPECT_EQ(f->createComponent(scene), nullptr);
+    // The old audio name is read as the audio component's.
     std::string audio = "VeBackgroundAudio";
-    EXPECT_EQ(f->createComponent(audio), nullptr);
+    EXPECT_NE(f->createComponent(audio), nullptr);
     EXPECT_EQ(audio, "VeComAudio");
     std::string missing = "Nope";
     EXPECT_EQ(f->createWidget(missing), nullptr);
