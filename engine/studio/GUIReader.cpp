@@ -4,6 +4,7 @@
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/studio/ActionManagerEx.h"
 #include "engine/studio/DictionaryHelper.h"
+#include "engine/studio/WidgetPropertiesReader0250.h"
 #include "engine/studio/WidgetReaders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -189,12 +190,13 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
         return nullptr;
     }
 
+    // Files without a version come from the editor's oldest releases.
     const char* version = json().getStringValue(doc, "version");
-    if (!version || getVersionInteger(version) < 250) {
-        std::fprintf(stderr, "studio: layout file %s is of a format before version 250, which is not read\n", fileName);
-        return nullptr;
-    }
-    auto* reader = new WidgetPropertiesReader0300();
+    WidgetPropertiesReader* reader = nullptr;
+    if (!version || getVersionInteger(version) < 250)
+        reader = new WidgetPropertiesReader0250();
+    else
+        reader = new WidgetPropertiesReader0300();
     ui::Widget* root = reader->createWidget(doc, m_strFilePath.c_str(), fileName);
     reader->release();
     if (!root) std::printf("read json file[%s] error!\n", fileName);
@@ -210,7 +212,7 @@ ui::Widget* WidgetPropertiesReader::buildFromDocument(const rapidjson::Value& di
     for (int i = 0; i < sheets; ++i) {
         const char* sheet = d.getStringValueFromArray(dic, "textures", i);
         if (!sheet) continue;
-        if (!isSafeResourceName(sheet)) {
+        if (!isConfinedResourceName(sheet)) {
             std::fprintf(stderr, "studio: sprite sheet \"%s\" of %s is not a plain relative name; skipped\n", sheet,
                          fileName);
             continue;

@@ -3,11 +3,16 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
+#include "engine/particles/VeParticleSystemQuad.h"
 #include "engine/render/VeSprite.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/studio/DictionaryHelper.h"
+#include "engine/studio/GUIReader.h"
 #include "engine/studio/SceneComponentEntry.h"
+#include "engine/tilemap/VeTMXTiledMap.h"
 #include "engine/ui/ObjectFactory.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
 
 #include <cstdio>
 #include <string>
@@ -42,6 +47,23 @@ VeNode* createArmature(const rapidjson::Value& json, const std::string& path)
     const char* action = dic->getStringValue(json, "selectedactionname");
     if (action && armature->getAnimation()) armature->getAnimation()->play(action, -1, -1, -1, 10000);
     return armature;
+}
+
+VeNode* createParticles(const std::string& path)
+{
+    VeParticleSystemQuad* particles = VeParticleSystemQuad::create(path.c_str());
+    if (particles) particles->setPosition(VePoint(0, 0));
+    return particles;
+}
+
+// A layout file's widget tree in a touch group of its own, which gives it touches.
+VeNode* createLayoutGroup(const std::string& path)
+{
+    ui::Widget* root = GUIReader::instance()->widgetFromJsonFile(path.c_str());
+    if (!root) return nullptr;
+    ui::TouchGroup* group = ui::TouchGroup::create();
+    group->addWidget(root);
+    return group;
 }
 
 // A frame of a sprite sheet whose image sits beside its plist.
@@ -97,8 +119,14 @@ bool VeComRender::readFromJson(const rapidjson::Value& json)
     bool known = true;
     if (entry.resourceType == 0 && kind == "VeSprite" && contains(entry.path, ".png"))
         node = VeSprite::create(entry.path.c_str());
+    else if (entry.resourceType == 0 && kind == "VeTMXTiledMap" && contains(entry.path, ".tmx"))
+        node = VeTMXTiledMap::create(entry.path.c_str());
+    else if (entry.resourceType == 0 && kind == "VeParticleSystemQuad" && contains(entry.path, ".plist"))
+        node = createParticles(entry.path);
     else if (entry.resourceType == 0 && kind == "VeArmature")
         node = createArmature(json, entry.path);
+    else if (entry.resourceType == 0 && kind == "GUIComponent")
+        node = createLayoutGroup(entry.path);
     else if (entry.resourceType == 1 && kind == "VeSprite" && contains(entry.plistFile, ".plist"))
         node = createSheetSprite(entry.path, entry.plistFile);
     else

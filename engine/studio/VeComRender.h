@@ -1,7 +1,7 @@
 #pragma once
-// Shows one node of a scene's game object: a sprite (from a file or a sheet frame), an armature,
-// or a UI layout in a touch group. The node goes under the game object when the component is
-// added to it and leaves when the component is removed.
+// Shows one node of a scene's game object: a sprite (from a file or a sheet frame), a tile map,
+// a particle system, an armature, or a UI layout in a touch group. The node goes under the game
+// object when the component is added to it and leaves when the component is removed.
 
 #include "engine/core/VeComponent.h"
 #include "engine/studio/SceneComponentEntry.h"

@@ -91,20 +91,6 @@ void WidgetReader::setColorPropertiesFromJsonDictionary(ui::Widget* widget, cons
     widget->setFlipY(flipY);
 }
 
-bool isSafeResourceName(const char* name)
-{
-    if (!name || name[0] == '/') return false;
-    const char* segment = name;
-    for (const char* p = name;; ++p) {
-        if (*p == '/' || *p == '\\' || *p == '\0') {
-            if (p - segment == 2 && segment[0] == '.' && segment[1] == '.') return false;
-            if (*p == '\0') return true;
-            if (*p == '\\') return false;
-            segment = p + 1;
-        }
-    }
-}
-
 std::string layoutDirectory() { return GUIReader::instance()->getFilePath(); }
 
 bool resolveImageResource(const rapidjson::Value& options, const char* key, const std::string& prefix,
@@ -119,7 +105,7 @@ bool resolveImageResource(const rapidjson::Value& options, const char* key, cons
         name = path;
         return true;
     }
-    if (!isSafeResourceName(path)) {
+    if (!isConfinedResourceName(path)) {
         std::fprintf(stderr, "studio: resource \"%s\" under \"%s\" is not a plain relative name; skipped\n", path, key);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeNode.h"
 #include "engine/core/VeObject.h"
+#include "engine/support/VeResourceName.h"
 #include "engine/ui/WidgetReaderProtocol.h"
 
 #include <rapidjson/document.h>
@@ -34,11 +35,6 @@ class WidgetReader : public VeObject, public WidgetReaderProtocol {
     void setPropertiesFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     virtual void setColorPropertiesFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
 };
-
-// Whether a file name taken from a layout file may be resolved: relative, without ".." segments
-// and without NUL. Files are resources an update may replace; their names must not reach outside
-// the resource directories.
-bool isSafeResourceName(const char* name);
 
 // The directory of the layout file being read (ends in "/", or empty).
 std::string layoutDirectory();
