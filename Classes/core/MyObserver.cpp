@@ -1,5 +1,7 @@
 #include "Classes/core/MyObserver.h"
 
+#include "engine/support/base64.h"
+
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LoginModule.h"
 #include "Classes/core/PlayerModule.h"
@@ -120,7 +122,8 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 {
     GAME_LOG("store: %s purchased", t.id.c_str());
     Purchase::instance().hideWait();
-    const std::string text = encode(t.receipt);
+    const std::string text =
+        ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // Kept on disk first: a receipt that never reaches the server is not lost.
     m_receipts.setValue(t.id, text);
     m_receipts.doSave();
@@ -157,22 +160,4 @@ int MyObserver::onLoginSuccess(unsigned short, int)
     for (const auto& [id, text] : m_receipts.pairs())
         sendReceipt(id, text);
     return 0;
-}
-
-std::string MyObserver::encode(const std::string& bytes)
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - i);
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (n > 1) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (n > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += n > 1 ? kAlphabet[(v >> 6) & 63] : '=';
-        out += n > 2 ? kAlphabet[v & 63] : '=';
-    }
-    return out;
 }

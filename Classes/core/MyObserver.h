@@ -34,9 +34,6 @@ public:
     void onChargeResult(int result);
     int onLoginSuccess(unsigned short, int);
 
-    // RFC 4648 Base64 with padding, no line breaks.
-    static std::string encode(const std::string& bytes);
-
     size_t pendingReceipts() const { return m_receipts.pairs().size(); }
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/armature/VeDatas.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/support/VeResourceName.h"
+#include "engine/support/VeJson.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -401,8 +402,7 @@ bool VeDataReaderHelper::addDataFromJson(const char* content, size_t length, _Da
         std::fprintf(stderr, "armature: %s nests deeper than %d levels\n", info.filename.c_str(), kMaxJsonDepth);
         return false;
     }
-    document.Parse(content, length);
-    if (document.HasParseError()) {
+    if (!veParseJson(document, content, length)) {
         std::fprintf(stderr, "armature: %s is not valid JSON (%s at byte %zu)\n", info.filename.c_str(),
                      rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
         return false;

@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VeData.h"
+#include "engine/support/VeJson.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -41,13 +42,6 @@ int toInteger(const std::string& s)
     if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
-}
-
-// Parses the text without recursion, so deeply nested input cannot exhaust the stack.
-bool parseJson(rapidjson::Document& doc, const char* text, std::size_t length)
-{
-    doc.Parse<rapidjson::kParseIterativeFlag>(text, length);
-    return !doc.HasParseError();
 }
 
 void registerReaders()
@@ -182,7 +176,7 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     const auto* text = reinterpret_cast<const char*>(data->getBytes());
     const std::size_t length = strnlen(text, data->getSize());
     rapidjson::Document doc;
-    const bool parsed = parseJson(doc, text, length);
+    const bool parsed = veParseJson(doc, text, length);
     data->release();
     if (!parsed) {
         std::fprintf(stderr, "studio: layout file %s is not valid JSON (at byte %zu)\n", fileName, doc.GetErrorOffset());
@@ -260,7 +254,7 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
                                       options);
         rapidjson::Document custom;
         const char* text = d.getStringValue(options, "customProperty");
-        if (text) parseJson(custom, text, std::strlen(text));
+        if (text) veParseJson(custom, text, std::strlen(text));
         setCustomProperties(name, widget, custom);
     }
 

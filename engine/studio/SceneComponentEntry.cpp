@@ -3,9 +3,11 @@
 #include "engine/core/VeFileUtils.h"
 #include "engine/studio/DictionaryHelper.h"
 #include "engine/support/VeResourceName.h"
+#include "engine/support/VeJson.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace ve::extension {
@@ -53,10 +55,9 @@ bool readSceneJson(const std::string& fullPath, rapidjson::Document& doc)
     std::unique_ptr<unsigned char, decltype(&std::free)> bytes(
         VeFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), "r", &size), &std::free);
     if (!bytes || size == 0 || bytes.get()[0] == 0) return false;
-    const std::string text(reinterpret_cast<const char*>(bytes.get()), size);
-    // Iterative parsing: a deeply nested file cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
-    return !doc.HasParseError();
+    // The text ends at its first NUL, if any.
+    const char* text = reinterpret_cast<const char*>(bytes.get());
+    return veParseJson(doc, text, strnlen(text, size));
 }
 
 } // namespace ve::extension

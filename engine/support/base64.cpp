@@ -19,6 +19,23 @@ int symbolValue(unsigned char c) {
 
 }  // namespace
 
+std::string base64Encode(const unsigned char* in, std::size_t length) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((length + 2) / 3 * 4);
+    for (std::size_t i = 0; i < length; i += 3) {
+        const std::size_t n = length - i < 3 ? length - i : 3;
+        unsigned v = static_cast<unsigned>(in[i]) << 16;
+        if (n > 1) v |= static_cast<unsigned>(in[i + 1]) << 8;
+        if (n > 2) v |= in[i + 2];
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += n > 1 ? kAlphabet[v >> 6 & 63] : '=';
+        out += n > 2 ? kAlphabet[v & 63] : '=';
+    }
+    return out;
+}
+
 int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out) {
     *out = nullptr;
     // Integer arithmetic: a float product loses precision for large inputs and could

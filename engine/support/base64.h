@@ -1,7 +1,12 @@
 #pragma once
-// Decoder for standard base64 text (embedded tile and particle data).
+// Standard base64: decoding embedded tile and particle data, encoding store receipts.
+#include <cstddef>
+#include <string>
 
 namespace ve {
+
+// Standard alphabet with "=" padding.
+std::string base64Encode(const unsigned char* in, std::size_t length);
 
 // Decodes `in` into a new buffer of length * 3 / 4 + 1 bytes, which the caller releases with
 // free(). Bytes outside the alphabet are skipped, "=" ends the text, and a trailing group

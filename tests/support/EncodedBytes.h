@@ -1,7 +1,8 @@
 #pragma once
 // Encoders for fixtures: base64 text and zlib or gzip streams of bytes, for test data that
-// embeds binary data in text files (tile-map layers, particle images) or compressed files. The
-// engine itself only decodes.
+// embeds binary data in text files (tile-map layers, particle images) or compressed files.
+#include "engine/support/base64.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -13,16 +14,7 @@ namespace ve::test {
 
 inline std::string base64Encode(const std::vector<std::uint8_t>& in)
 {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < in.size(); i += 3) {
-        const unsigned int n = in[i] << 16 | (i + 1 < in.size() ? in[i + 1] << 8 : 0) | (i + 2 < in.size() ? in[i + 2] : 0);
-        out += table[n >> 18 & 63];
-        out += table[n >> 12 & 63];
-        out += i + 1 < in.size() ? table[n >> 6 & 63] : '=';
-        out += i + 2 < in.size() ? table[n & 63] : '=';
-    }
-    return out;
+    return ve::base64Encode(in.data(), in.size());
 }
 
 // windowBits 15 writes a zlib header, 31 a gzip one.

@@ -5,10 +5,16 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/Purchase.h"
+#include "engine/support/base64.h"
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+std::string base64Of(const std::string& bytes)
+{
+    return ve::base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 constexpr uint16_t kChargeReceiptId = 79;
 const std::string kReceipt = std::string("\x00\x01receipt-bytes\xff", 16);
 
@@ -44,7 +50,7 @@ protected:
     }
     void expectNoReceiptLogged() const
     {
-        const std::string encoded = MyObserver::encode(kReceipt);
+        const std::string encoded = base64Of(kReceipt);
         for (const auto* lines : {&gameLog, &logLines})
             for (const std::string& line : *lines) {
                 EXPECT_EQ(line.find(encoded), std::string::npos) << line;
@@ -65,7 +71,7 @@ TEST(StoreReceipt, Base64OfTheReceipt)
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
         {std::string("\x00\xff\xfe", 3), "AP/+"},
     };
-    for (const auto& [bytes, text] : rows) EXPECT_EQ(MyObserver::encode(bytes), text);
+    for (const auto& [bytes, text] : rows) EXPECT_EQ(base64Of(bytes), text);
 }
 
 TEST_F(StoreFlow, PurchaseFinishesOnlyAfterTheServerAnswers)
@@ -87,7 +93,7 @@ TEST_F(StoreFlow, PurchaseFinishesOnlyAfterTheServerAnswers)
     ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
     const auto sent = receipts();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(receiptOf(sent[0]), MyObserver::encode(kReceipt));
+    EXPECT_EQ(receiptOf(sent[0]), base64Of(kReceipt));
     EXPECT_NE(sent[0].seq, 0);
     EXPECT_EQ(store.finished(), std::vector<std::string>{"T1"});   // the oldest receipt first
     EXPECT_EQ(Purchase::instance().getState(), 1);
@@ -136,7 +142,7 @@ TEST_F(StoreFlow, UnansweredReceiptIsSentAgainAfterTheNextLogin)
     ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
     ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
     EXPECT_EQ(receipts().size(), 2u);
-    EXPECT_EQ(receiptOf(receipts().back()), MyObserver::encode(kReceipt));
+    EXPECT_EQ(receiptOf(receipts().back()), base64Of(kReceipt));
     EXPECT_EQ(observer->pendingReceipts(), 0u);
     expectNoReceiptLogged();
 }
