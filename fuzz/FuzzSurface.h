@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/VeConfiguration.h"
+#include "engine/render/VeGLExtensions.h"
 #include "platform/gl/HeadlessSurface.h"
 
 // False when no GL context can be made (the target then skips its input).
@@ -16,7 +17,12 @@ inline bool fuzzGLContext()
         options.width = 16;
         options.height = 16;
         auto created = ve::platform::HeadlessSurface::create(options, error);
-        if (created) ve::VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
+        if (created) {
+            created->makeCurrent();
+            ve::VeConfiguration::sharedConfiguration()->gatherGLCapabilities();
+            ve::platform::HeadlessSurface* s = created.get();
+            ve::veGLSetProcLoader([s](const char* name) { return s->procAddress(name); });
+        }
         return created;
     }();
     return surface != nullptr;

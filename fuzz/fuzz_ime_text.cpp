@@ -9,7 +9,7 @@
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/text_input/VeTextFieldTTF.h"
-#include "platform/gl/HeadlessSurface.h"
+#include "fuzz/FuzzSurface.h"
 
 namespace {
 
@@ -23,14 +23,7 @@ bool countMatches(ve::VeTextFieldTTF* field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static std::unique_ptr<ve::platform::HeadlessSurface> surface = [] {
-        std::string error;
-        ve::platform::HeadlessOptions options;
-        options.width = 64;
-        options.height = 64;
-        return ve::platform::HeadlessSurface::create(options, error);
-    }();
-    if (!surface) return 0;
+    if (!fuzzGLContext()) return 0;
 
     ve::VeTextFieldTTF* field = ve::VeTextFieldTTF::createWithPlaceHolder("type here", "DejaVu Sans", 12);
     field->retain();

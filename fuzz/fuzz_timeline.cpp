@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/BenchGL.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeScheduler.h"
@@ -14,6 +13,7 @@
 #include "engine/studio/ActionObject.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Widget.h"
+#include "fuzz/FuzzSurface.h"
 #include "fuzz/ScratchFile.h"
 
 namespace {
@@ -28,11 +28,10 @@ const char kTreeHead[] =
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ve::platform::HeadlessSurface* surface = ve::bench::benchSurface();
     static const ScratchFile scratch("fuzz_timeline", ".json");
     static const int quiet = [] { return std::freopen("/dev/null", "w", stdout) ? 1 : 0; }();
-    (void)surface;
     (void)quiet;
+    if (!fuzzGLContext()) return 0;
 
     std::string text = kTreeHead;
     text += ", \"animation\": ";
