@@ -16,6 +16,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/FrameDriver.h"
+#include "platform/font/TextRasterizer.h"
 #include "platform/gl/FrameCapture.h"
 #include "platform/gl/HeadlessSurface.h"
 #include "platform/gl/WindowSurface.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
         return 2;
     }
     openGameLog(settings.dataDir);
+    // The font configuration loads while the GL surface is made.
+    ve::platform::prepareSystemFonts();
 
     ve::platform::WindowSurface* window = nullptr;
     std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(settings, window);

@@ -3,9 +3,11 @@
 // the limit it is compared with (measured in the same run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace ve::bench {
 
@@ -38,6 +40,37 @@ Cost measure(Fn run)
     } while (wallSeconds() - wall0 < 0.25 || runs < 3);
     return {(wallSeconds() - wall0) / runs, (cpuSeconds() - cpu0) / runs};
 }
+
+// The cost of one run of `run`.
+template <class Fn>
+Cost timeOnce(Fn run)
+{
+    const double wall0 = wallSeconds(), cpu0 = cpuSeconds();
+    run();
+    return {wallSeconds() - wall0, cpuSeconds() - cpu0};
+}
+
+// Costs of single runs, summed up by their medians: work and its limit timed in turns and
+// compared by medians see the same machine, even when a burst of other load hits a few runs.
+class CostSamples {
+public:
+    void add(const Cost& cost)
+    {
+        m_wall.push_back(cost.wall);
+        m_cpu.push_back(cost.cpu);
+    }
+    Cost median() const { return {medianOf(m_wall), medianOf(m_cpu)}; }
+
+private:
+    static double medianOf(std::vector<double> values)
+    {
+        if (values.empty()) return 0;
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
+    std::vector<double> m_wall, m_cpu;
+};
 
 // Times the iterations of a benchmark loop from construction to `stop`.
 class LoopTimer {

@@ -16,7 +16,7 @@ bool loadTableFiles(const std::string& dir, bool csv)
     std::string content;
     for (const TableEntry& entry : tableEntries()) {
         if (!readFileBytes(dir + "/" + entry.fileBase + (csv ? ".csv" : ".bin"), content)) return false;
-        if (!(csv ? entry.loadCsv(std::move(content)) : entry.loadBin(std::move(content)))) return false;
+        if (!(csv ? entry.loadCsv(content) : entry.loadBin(content))) return false;
     }
     return true;
 }

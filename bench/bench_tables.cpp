@@ -70,85 +70,50 @@ bool runHelper(const char* mode, const std::string& dir, Cost& cost)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The in-process limit of a scale, measured once per run.
-const Cost& limitOf(int scale)
-{
-    static std::map<int, Cost> limits;
-    auto it = limits.find(scale);
-    if (it == limits.end()) {
-        const std::string dir = tableSet(scale).binDir;
-        it = limits.emplace(scale, measure([&] { benchmark::DoNotOptimize(decodeTableFilesLimit(dir)); })).first;
-    }
-    return it->second;
-}
-
-const Cost& freshLimitOf(int scale)
-{
-    static std::map<int, Cost> limits;
-    auto it = limits.find(scale);
-    if (it == limits.end()) {
-        Cost total;
-        const int runs = 10;
-        for (int i = 0; i < runs; ++i) {
-            Cost one;
-            runHelper("limit", tableSet(scale).binDir, one);
-            total.wall += one.wall / runs;
-            total.cpu += one.cpu / runs;
-        }
-        it = limits.emplace(scale, total).first;
-    }
-    return it->second;
-}
-
 void BM_TableLimit(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
     const std::string dir = tableSet(scale).binDir;
     if (decodeTableFilesLimit(dir) == 0) state.SkipWithError("malformed .bin set");
     for (auto _ : state) benchmark::DoNotOptimize(decodeTableFilesLimit(dir));
-    reportCost(state, limitOf(scale), limitOf(scale), "limit");
 }
 BENCHMARK(BM_TableLimit)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// .bin against the limit (target at most 3x); CSV against .bin (target at most 2x). Emptying
-// the tables between runs is left out: the program loads once into empty tables.
-Cost loadCost(benchmark::State* state, const std::string& dir, bool csv)
-{
-    Cost total;
-    int runs = 0;
-    auto once = [&] {
-        clearTables();
-        const double wall0 = wallSeconds(), cpu0 = cpuSeconds();
-        const bool ok = loadTableFiles(dir, csv);
-        const Cost one{wallSeconds() - wall0, cpuSeconds() - cpu0};
-        total.wall += one.wall;
-        total.cpu += one.cpu;
-        ++runs;
-        return std::make_pair(ok, one.wall);
-    };
-    if (state) {
-        for (auto _ : *state) {
-            const auto [ok, wall] = once();
-            if (!ok) state->SkipWithError("loading failed");
-            state->SetIterationTime(wall);
-        }
-    } else {
-        while (total.wall < 0.25 || runs < 3) once();
-    }
-    clearTables();
-    return {total.wall / runs, total.cpu / runs};
-}
-
+// .bin against the limit (target at most 3x); CSV against .bin (target at most 2x). Every
+// iteration times the limit, the .bin load and (for CSV) the CSV load in turn, and the ratios
+// are taken between their medians. Emptying the tables between runs is left out: the program
+// loads once into empty tables.
 void loadTables(benchmark::State& state, bool csv)
 {
     const int scale = static_cast<int>(state.range(0));
     const TableSet& set = tableSet(scale);
-    const Cost cost = loadCost(&state, csv ? set.csvDir : set.binDir, csv);
-    reportCost(state, cost, limitOf(scale), "limit");
+    CostSamples limit, bin, text;
+    auto load = [&](const std::string& dir, bool asCsv) {
+        clearTables();
+        bool ok = true;
+        const Cost cost = timeOnce([&] { ok = loadTableFiles(dir, asCsv); });
+        if (!ok) state.SkipWithError("loading failed");
+        return cost;
+    };
+    for (auto _ : state) {
+        limit.add(timeOnce([&] { benchmark::DoNotOptimize(decodeTableFilesLimit(set.binDir)); }));
+        const Cost binCost = load(set.binDir, false);
+        bin.add(binCost);
+        if (csv) {
+            const Cost csvCost = load(set.csvDir, true);
+            text.add(csvCost);
+            state.SetIterationTime(csvCost.wall);
+        } else {
+            state.SetIterationTime(binCost.wall);
+        }
+    }
+    clearTables();
+    const Cost cost = (csv ? text : bin).median();
+    reportCost(state, cost, limit.median(), "limit");
     if (csv) {
-        const Cost bin = loadCost(nullptr, set.binDir, false);
-        state.counters["wall_x_bin"] = cost.wall / bin.wall;
-        state.counters["cpu_x_bin"] = cost.cpu / bin.cpu;
+        const Cost binCost = bin.median();
+        state.counters["wall_x_bin"] = cost.wall / binCost.wall;
+        state.counters["cpu_x_bin"] = cost.cpu / binCost.cpu;
     }
     TableData::resetForTests();
 }
@@ -158,22 +123,22 @@ BENCHMARK(BM_TableLoadBin)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(BM_TableLoadCsv)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same in a fresh process: the helper's wall time (fork and exec included) and CPU time,
-// against the limit run by the same helper.
+// against the limit run by the same helper in turn.
 void loadFresh(benchmark::State& state, const char* mode)
 {
     const int scale = static_cast<int>(state.range(0));
     const TableSet& set = tableSet(scale);
     const std::string& dir = std::string(mode) == "csv" ? set.csvDir : set.binDir;
-    Cost total;
+    CostSamples limit, load;
     for (auto _ : state) {
         Cost one;
+        if (!runHelper("limit", set.binDir, one)) state.SkipWithError("helper failed");
+        limit.add(one);
         if (!runHelper(mode, dir, one)) state.SkipWithError("helper failed");
+        load.add(one);
         state.SetIterationTime(one.wall);
-        total.wall += one.wall;
-        total.cpu += one.cpu;
     }
-    const double n = static_cast<double>(state.iterations());
-    reportCost(state, Cost{total.wall / n, total.cpu / n}, freshLimitOf(scale), "fresh_limit");
+    reportCost(state, load.median(), limit.median(), "fresh_limit");
 }
 void BM_TableLoadBinFresh(benchmark::State& state) { loadFresh(state, "bin"); }
 void BM_TableLoadCsvFresh(benchmark::State& state) { loadFresh(state, "csv"); }

@@ -3,8 +3,8 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/ValueOpt.h"
 #include "platform/files/FileSystem.h"
+#include "platform/net/CurlApi.h"
 
-#include <curl/curl.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -74,34 +74,46 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
     return 0;
 }
 
+// libcurl is loaded when the first transfer is set up: a run that downloads nothing never
+// loads it. Past init() it is there.
+const ve::platform::CurlApi& lib() { return *ve::platform::curlApi(); }
+
 bool globalInit()
 {
-    static const bool s_ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool s_ok = [] {
+        std::string why;
+        const ve::platform::CurlApi* api = ve::platform::curlApi(&why);
+        if (!api) {
+            GAME_LOG("no downloads: cannot load libcurl: %s", why.c_str());
+            return false;
+        }
+        return api->curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
     return s_ok;
 }
 
 // Options every transfer shares: http(s) only, bounded waits, TLS peers checked (the default).
 void commonOptions(CURL* curl, const std::string& url, long stallMs, Watch& watch)
 {
-    curl_easy_reset(curl);
+    lib().curl_easy_reset(curl);
     watch.stallMs = stallMs;
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CurlDownload::CONNECT_TIMEOUT_MS);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
+    lib().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    lib().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
+    lib().curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CurlDownload::CONNECT_TIMEOUT_MS);
+    lib().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
 }
 
 bool succeeded(CURL* curl, CURLcode result, const std::string& url, bool tooLarge)
 {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (result != CURLE_OK) {
-        GAME_LOG("fetching %s failed: %s", url.c_str(), tooLarge ? "answer too large" : curl_easy_strerror(result));
+        GAME_LOG("fetching %s failed: %s", url.c_str(), tooLarge ? "answer too large" : lib().curl_easy_strerror(result));
         return false;
     }
     if (status < 200 || status > 299) {
@@ -120,14 +132,14 @@ bool CurlDownload::init()
         return true;
     if (!globalInit())
         return false;
-    m_pCurl = curl_easy_init();
+    m_pCurl = lib().curl_easy_init();
     return m_pCurl != nullptr;
 }
 
 void CurlDownload::cleanup()
 {
     if (m_pCurl)
-        curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
+        lib().curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
     m_pCurl = nullptr;
 }
 
@@ -140,11 +152,11 @@ std::string CurlDownload::fetch(const std::string& url)
     Watch watch;
     watch.cancel = m_pCancel;
     commonOptions(curl, url, m_stallTimeoutMs, watch);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_fetchTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToText);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode result = curl_easy_perform(curl);
+    lib().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_fetchTimeoutMs);
+    lib().curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    lib().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToText);
+    lib().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode result = lib().curl_easy_perform(curl);
     if (!succeeded(curl, result, url, sink.tooLarge))
         return {};
     return std::move(sink.body);
@@ -191,9 +203,9 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
     watch.progress = &progress;
     watch.cancel = m_pCancel;
     commonOptions(curl, url, m_stallTimeoutMs, watch);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode result = curl_easy_perform(curl);
+    lib().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
+    lib().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode result = lib().curl_easy_perform(curl);
     if (!succeeded(curl, result, url, sink.tooLarge))
         return false;
     // Manifest CRCs are decimal; either reading of the 32 bits counts.

@@ -14,6 +14,7 @@ bool XmlMap::open(const std::string& path, bool readOnly)
         return false;
     m_strPath = path;
     m_pairs.clear();
+    m_bChanged = false;
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) {
         for (const tinyxml2::XMLElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
@@ -43,7 +44,7 @@ bool XmlMap::open(const std::string& path, bool readOnly)
 
 void XmlMap::close()
 {
-    if (!m_bReadOnly && m_bOpen)
+    if (!m_bReadOnly && m_bOpen && m_bChanged)
         doSave();
     m_bOpen = false;
 }
@@ -57,13 +58,18 @@ std::string XmlMap::getValue(const std::string& key) const
 void XmlMap::setValue(const std::string& key, const std::string& value)
 {
     VE_ASSERT(!m_bReadOnly, "a read-only store cannot be changed");
-    m_pairs[key] = value;
+    auto [it, added] = m_pairs.try_emplace(key, value);
+    if (!added && it->second != value) {
+        it->second = value;
+        m_bChanged = true;
+    }
+    m_bChanged |= added;
 }
 
 void XmlMap::removeValue(const std::string& key)
 {
     VE_ASSERT(!m_bReadOnly, "a read-only store cannot be changed");
-    m_pairs.erase(key);
+    m_bChanged |= m_pairs.erase(key) > 0;
 }
 
 std::string XmlMap::format(const std::map<std::string, std::string>& pairs)
@@ -89,5 +95,6 @@ bool XmlMap::doSave()
         GAME_LOG("saving the store failed: %s", error.c_str());
         return false;
     }
+    m_bChanged = false;
     return true;
 }

@@ -15,7 +15,7 @@ public:
     // Loads the file; a missing or malformed file gives an empty store. False for an empty
     // path, or when a writable store's file cannot be written.
     bool open(const std::string& path, bool readOnly);
-    // Saves a writable store and forgets its file.
+    // Saves a writable store that changed since it was read or last saved, and forgets its file.
     void close();
 
     std::string getValue(const std::string& key) const;
@@ -38,4 +38,5 @@ private:
     std::string m_strPath;
     bool m_bReadOnly = true;
     bool m_bOpen = false;
+    bool m_bChanged = false;  // pairs differ from what the file holds
 };

@@ -7,7 +7,8 @@
 
 using ve::platform::NetResult;
 
-TcpConnector::TcpConnector() : m_recvBuf(RECV_CAPACITY) { m_outbox.reserve(SEND_CAPACITY); }
+// `new char[n]` leaves the bytes uninitialised, as make_unique_for_overwrite would.
+TcpConnector::TcpConnector() : m_recvBuf(new char[RECV_CAPACITY]) { m_outbox.reserve(SEND_CAPACITY); }
 
 TcpConnector::~TcpConnector() { close(); }
 
@@ -182,7 +183,7 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
     }
 
     int buffered = m_recvCount - m_recvStart;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(m_recvBuf.data() + m_recvStart);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(m_recvBuf.get() + m_recvStart);
     const bool frameReady = buffered >= 2 && buffered >= (p[0] | (p[1] << 8));
     if (!frameReady && !m_linkDown) {
         // Handed-out bytes are reclaimed only when the tail has no room for another read and
@@ -190,14 +191,14 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
         // down after every frame would cost a megabyte of copying per frame.
         if (m_recvStart > 0 && m_recvCapacity - m_recvCount <= MAX_FRAME &&
             (m_recvStart >= m_recvCapacity / 2 || buffered <= 2 * MAX_FRAME)) {
-            std::memmove(m_recvBuf.data(), m_recvBuf.data() + m_recvStart, static_cast<size_t>(buffered));
+            std::memmove(m_recvBuf.get(), m_recvBuf.get() + m_recvStart, static_cast<size_t>(buffered));
             m_recvCount = buffered;
             m_recvStart = 0;
         }
         const int room = m_recvCapacity - m_recvCount;
         if (room > MAX_FRAME) {
             size_t n = 0;
-            switch (m_sock.receive(m_recvBuf.data() + m_recvCount, static_cast<size_t>(room), n)) {
+            switch (m_sock.receive(m_recvBuf.get() + m_recvCount, static_cast<size_t>(room), n)) {
             case NetResult::Ok:
                 m_recvCount += static_cast<int>(n);
                 break;
@@ -218,7 +219,7 @@ bool TcpConnector::recvData(char* out, unsigned short& length)
             }
         }
         buffered = m_recvCount - m_recvStart;
-        p = reinterpret_cast<const unsigned char*>(m_recvBuf.data() + m_recvStart);
+        p = reinterpret_cast<const unsigned char*>(m_recvBuf.get() + m_recvStart);
     }
 
     if (buffered >= 2) {

@@ -5,6 +5,7 @@
 #include "platform/net/TcpSocket.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ private:
 
     ve::platform::TcpSocket m_sock;
     int m_state = STATE_CLOSED;
-    std::vector<char> m_recvBuf;
+    // Left uninitialised: bytes are only read after `recv` wrote them, and untouched pages of
+    // the megabyte cost nothing until a large reply arrives.
+    std::unique_ptr<char[]> m_recvBuf;
     std::vector<char> m_outbox;   // framed bytes the socket has not taken yet, from m_outStart on
     size_t m_outStart = 0;
     int m_recvCapacity = RECV_CAPACITY;

@@ -3,15 +3,14 @@
 // rows in key order in `m_vecElements` (built on first use), and the two loaders. Each
 // table class derives from it, names its lookups after its element (getHeroElement …)
 // and gives the column list that binds file columns to record fields.
-#include <map>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "cscommon/table/TableEnv.h"
-#include "cscommon/table/TableNodeArena.h"
+#include "cscommon/table/TableRowMap.h"
 #include "cscommon/table/TableRows.h"
 #include "platform/base/VeAssert.h"
 
@@ -35,16 +34,16 @@ class TableBase {
 public:
     using ElementType = Element;
     using KeyType = Key;
-    // An ordered map by key whose nodes come from an arena owned by the map.
-    using RowMap = std::map<Key, Element, std::less<Key>, TableNodeAllocator<std::pair<const Key, Element>>>;
+    using RowMap = TableRowMap<Key, Element>;
 
-    bool loadDataCsv(std::string content) {
+    // Both loaders parse the content in place; it need only live for the call.
+    bool loadDataCsv(std::string_view content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
         RowSink sink(*this);
         return parseCsvInto(m_layout, content, sink) && sink.commit();
     }
 
-    bool loadData(std::string content) {
+    bool loadData(std::string_view content) {
         VE_ASSERT(m_mapElements.empty(), "m_mapElements.empty()");
         RowSink sink(*this);
         return parseBinInto(m_layout, content, sink) && sink.commit();
@@ -110,13 +109,13 @@ protected:
     bool isHasElement(const Key& key) const { return m_mapElements.find(key) != m_mapElements.end(); }
 
 private:
-    // Cells are written straight into the record in its map node: the key cell comes first,
-    // then the node is placed and the other cells fill it. Rows go into a local map that
-    // replaces the table's only when every row was good, so a failed load leaves the table
-    // empty. Files are mostly sorted by key, so a row usually goes in at the end.
+    // Cells are written straight into the record in its row: the key cell comes first, then
+    // the row is placed and the other cells fill it. Rows go into a local map that replaces
+    // the table's only when every row was good, so a failed load leaves the table empty.
     class RowSink {
     public:
         explicit RowSink(TableBase& table) : m_table(table) {}
+        void reserveRows(size_t rows) { m_loaded.reserve(rows); }
         void beginRow() { m_row = nullptr; }
         int& intCell(size_t column) {
             if constexpr (std::is_same_v<Key, int>)
@@ -130,6 +129,7 @@ private:
         }
         void endRow() { place()->setIsValidate(true); }
         bool commit() {
+            m_loaded.settle([this](const Key& key) { logDuplicate(key); });
             m_table.m_mapElements = std::move(m_loaded);
             return true;
         }
@@ -137,24 +137,20 @@ private:
     private:
         Element* place() { return m_row ? m_row : placeRow(); }
 
-        // The first non-key cell of a row places its node.
+        // The first non-key cell of a row places it; a duplicate key's later row is kept.
         Element* placeRow() {
-            // The end hint costs one key comparison for a row in key order; a row out of order
-            // takes the full search, and a duplicate key finds its earlier row.
-            const size_t before = m_loaded.size();
-            const auto it = m_loaded.emplace_hint(m_loaded.end(), std::piecewise_construct, std::forward_as_tuple(m_key),
-                                                  std::forward_as_tuple());
-            if (m_loaded.size() == before) {
-                logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(m_key) +
-                             ", later row kept");
-                it->second = Element();
-            }
-            m_row = &it->second;
+            bool duplicate = false;
+            m_row = &m_loaded.appendRow(m_key, duplicate);
+            if (duplicate) logDuplicate(m_key);
             if constexpr (std::is_same_v<Key, int>)
                 m_row->*m_table.m_columns[0].intField = m_key;
             else
                 m_row->*m_table.m_columns[0].strField = m_key;
             return m_row;
+        }
+
+        void logDuplicate(const Key& key) const {
+            logTableLine("table: " + m_table.m_layout.fileBase + ": duplicate key " + keyText(key) + ", later row kept");
         }
 
         TableBase& m_table;

@@ -18,19 +18,20 @@ std::string TableData::loadFileContent(std::string dir, std::string name) {
 }
 
 bool TableData::loadTables(std::string dir) {
+    // One buffer serves every file: tables are parsed out of it, so it only grows to the
+    // largest file instead of being allocated (and its pages touched) once per table.
+    std::string content;
     for (const TableEntry& entry : tableEntries()) {
         const std::string base = entry.fileBase;
-        std::string content = loadFileContent(dir, base + ".csv");
-        if (!content.empty()) {
-            if (!entry.loadCsv(std::move(content))) return false;
+        if (tableEnv().readFile(dir + "/" + base + ".csv", content) && !content.empty()) {
+            if (!entry.loadCsv(content)) return false;
             continue;
         }
-        content = loadFileContent(dir, base + ".bin");
-        if (content.empty()) {
+        if (!tableEnv().readFile(dir + "/" + base + ".bin", content) || content.empty()) {
             showTableMessage(tableNotFoundMessage(base));
             return false;
         }
-        if (!entry.loadBin(std::move(content))) return false;
+        if (!entry.loadBin(content)) return false;
     }
     return TableUtil::instance()->initialize();
 }

@@ -49,8 +49,8 @@ template <class Table>
 TableEntry entryOf(const char* fileBase) {
     TableEntry entry;
     entry.fileBase = fileBase;
-    entry.loadCsv = [](std::string content) { return Table::instance()->loadDataCsv(std::move(content)); };
-    entry.loadBin = [](std::string content) { return Table::instance()->loadData(std::move(content)); };
+    entry.loadCsv = [](std::string_view content) { return Table::instance()->loadDataCsv(content); };
+    entry.loadBin = [](std::string_view content) { return Table::instance()->loadData(content); };
     entry.layout = []() -> const TableLayout& { return Table::instance()->layout(); };
     entry.rowsAsText = []() { return Table::instance()->rowsAsText(); };
     entry.clear = []() { Table::instance()->clearForTests(); };

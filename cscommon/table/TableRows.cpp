@@ -1,7 +1,11 @@
 #include "cscommon/table/TableRows.h"
 
-#include <array>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) && !defined(VE_TABLE_SCAN_WORDS)
+#include <emmintrin.h>
+#endif
 
 #include "cscommon/table/StringOpt.h"
 #include "cscommon/table/TableEnv.h"
@@ -30,7 +34,89 @@ bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_v
     return true;
 }
 
-bool CsvLineReader::next(std::string_view& line, size_t& number, std::vector<std::string_view>* cells) {
+namespace {
+
+// Byte masks: one bit for each byte of a block that equals one of `Cs`; the lowest bit
+// stands for the first byte. (VE_TABLE_SCAN_WORDS picks the portable form on x86 too.)
+#if defined(__SSE2__) && !defined(VE_TABLE_SCAN_WORDS)
+constexpr size_t kBlock = 16;
+constexpr unsigned kBitsPerByte = 1;
+template <char... Cs>
+inline uint64_t maskOf(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Cs)) | ...);
+    return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+}
+#else
+// Eight bytes in a word: the high bit of every byte equal to the pattern's (exact: no false
+// marks from carries).
+constexpr size_t kBlock = 8;
+constexpr unsigned kBitsPerByte = 8;
+inline uint64_t bytesEqual(uint64_t word, uint64_t pattern) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t x = word ^ pattern;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+template <char... Cs>
+inline uint64_t maskOf(const char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return (bytesEqual(word, kOnes * static_cast<unsigned char>(Cs)) | ...);
+}
+#endif
+
+inline uint64_t separatorMask(const char* p) { return maskOf<',', '\n', '\r'>(p); }
+
+inline size_t firstMarkedByte(uint64_t mask) { return static_cast<size_t>(__builtin_ctzll(mask)) / kBitsPerByte; }
+
+// Finds the end of the line starting at `begin` (its CR or LF, or `stop`) and, when asked,
+// its non-empty cells. A block at a time: its mask marks the commas and line ends, which are
+// then visited in order; the last, short block is read from a zero-padded copy.
+const char* scanLine(const char* begin, const char* stop, CsvCells* cells) {
+    const char* start = begin;
+    for (const char* base = begin;; base += kBlock) {
+        const size_t left = static_cast<size_t>(stop - base);
+        uint64_t mask = 0;
+        if (left >= kBlock) {
+            mask = separatorMask(base);
+        } else if (left > 0) {
+            char tail[kBlock] = {};
+            std::memcpy(tail, base, left);
+            mask = separatorMask(tail);
+        }
+        for (; mask != 0; mask &= mask - 1) {
+            const char* const q = base + firstMarkedByte(mask);
+            if (*q != ',') {
+                if (cells && q > start) cells->push(start, static_cast<size_t>(q - start));
+                return q;
+            }
+            if (cells && q > start) cells->push(start, static_cast<size_t>(q - start));
+            start = q + 1;
+        }
+        if (left <= kBlock) {
+            if (cells && stop > start) cells->push(start, static_cast<size_t>(stop - start));
+            return stop;
+        }
+    }
+}
+
+}  // namespace
+
+size_t countLineBreaks(std::string_view content) {
+    size_t count = 0;
+    const char* p = content.data();
+    const char* const end = p + content.size();
+    for (; end - p >= static_cast<std::ptrdiff_t>(kBlock); p += kBlock)
+        count += static_cast<size_t>(__builtin_popcountll(maskOf<'\n'>(p)));
+    for (; p < end; ++p) count += *p == '\n';
+    return count;
+}
+
+bool CsvLineReader::next(std::string_view& line, size_t& number, CsvCells* cells) {
     const size_t n = m_text.size();
     while (m_pos < n) {
         const char c = m_text[m_pos];
@@ -49,27 +135,8 @@ bool CsvLineReader::next(std::string_view& line, size_t& number, std::vector<std
     // One pass finds the end of the line and, when asked, its cells.
     const char* const begin = m_text.data() + m_pos;
     const char* const stop = m_text.data() + n;
-    const char* start = begin;
-    const char* p = begin;
     if (cells) cells->clear();
-    // Most bytes are none of the three that matter; one table look-up passes them.
-    static constexpr std::array<bool, 256> kSpecial = [] {
-        std::array<bool, 256> special{};
-        special[static_cast<unsigned char>(',')] = special[static_cast<unsigned char>('\n')] =
-            special[static_cast<unsigned char>('\r')] = true;
-        return special;
-    }();
-    for (; p < stop; ++p) {
-        const char c = *p;
-        if (!kSpecial[static_cast<unsigned char>(c)]) continue;
-        if (c == ',') {
-            if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
-            start = p + 1;
-        } else if (c == '\n' || c == '\r') {
-            break;
-        }
-    }
-    if (cells && p > start) cells->emplace_back(start, static_cast<size_t>(p - start));
+    const char* const p = scanLine(begin, stop, cells);
     line = std::string_view(begin, static_cast<size_t>(p - begin));
     number = m_line;
     m_pos += line.size();
@@ -78,7 +145,7 @@ bool CsvLineReader::next(std::string_view& line, size_t& number, std::vector<std
 
 namespace {
 
-void warnCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
+void warnCell(const TableLayout& layout, size_t line, size_t column, const CsvCells& cells,
               const char* what) {
     logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line) + " (key " + std::string(cells[0]) +
                  ") column " + layout.columns[column].name + ": " + what);
@@ -92,7 +159,8 @@ bool wordFollows(std::string_view cell, std::string_view word) {
 
 }  // namespace
 
-int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells) {
+int readCsvIntCellSlow(const TableLayout& layout, size_t line, size_t column,
+                       const CsvCells& cells) {
     IntCellFault fault = IntCellFault::None;
     const int value = convertIntCell(cells[column], &fault);
     // The cell is still read the usual way; the data author gets a log line.
@@ -103,8 +171,8 @@ int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const 
     return value;
 }
 
-void readCsvTextCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
-                     std::string& out) {
+void readCsvTextCellSlow(const TableLayout& layout, size_t line, size_t column,
+                         const CsvCells& cells, std::string& out) {
     const std::string_view cell = cells[column];
     const std::string_view word = firstWord(cell);
     const std::string& prefix = layout.columns[column].prefix;
@@ -116,7 +184,7 @@ void readCsvTextCell(const TableLayout& layout, size_t line, size_t column, cons
     if (wordFollows(cell, word)) warnCell(layout, line, column, cells, "text cut at its first blank");
 }
 
-bool csvCellCountFault(const TableLayout& layout, size_t line, const std::vector<std::string_view>& cells) {
+bool csvCellCountFault(const TableLayout& layout, size_t line, const CsvCells& cells) {
     logTableLine("table: " + layout.fileBase + ".csv line " + std::to_string(line) + " (key " +
                  (cells.empty() ? std::string("?") : std::string(cells[0])) + ") has " + std::to_string(cells.size()) +
                  " cells, expected " + std::to_string(layout.columns.size()));

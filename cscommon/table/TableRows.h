@@ -10,6 +10,12 @@
 
 #include "cscommon/table/TableBinReader.h"
 
+#if defined(__GNUC__)
+#define VE_TABLE_INLINE __attribute__((always_inline)) inline
+#else
+#define VE_TABLE_INLINE inline
+#endif
+
 struct TableColumnSpec {
     std::string name;
     bool isString = false;
@@ -30,13 +36,32 @@ std::string tableNotFoundMessage(const std::string& fileBase);
 // Count first, then names in order; only the first mismatch is reported (message box).
 bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_view>& names);
 
+// The cells of one CSV line, as views into the content. The slots stay between lines, so a
+// cell costs a store, not a vector growth.
+class CsvCells {
+public:
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const std::string_view& operator[](size_t i) const { return m_slots[i]; }
+    std::vector<std::string_view> toVector() const { return {m_slots.begin(), m_slots.begin() + m_count}; }
+    void clear() { m_count = 0; }
+    void push(const char* begin, size_t length) {
+        if (m_count == m_slots.size()) m_slots.resize(m_slots.size() * 2 + 16);
+        m_slots[m_count++] = std::string_view(begin, length);
+    }
+
+private:
+    std::vector<std::string_view> m_slots;
+    size_t m_count = 0;
+};
+
 // Non-empty lines of a CSV text with their physical line numbers (counted from 1; a CR LF
 // pair ends one line, a lone CR or LF ends one line each).
 class CsvLineReader {
 public:
     explicit CsvLineReader(std::string_view content) : m_text(content) {}
     // The next line; its cells too (cut at ",", empty pieces dropped) when `cells` is given.
-    bool next(std::string_view& line, size_t& number, std::vector<std::string_view>* cells = nullptr);
+    bool next(std::string_view& line, size_t& number, CsvCells* cells = nullptr);
 
 private:
     std::string_view m_text;
@@ -44,12 +69,44 @@ private:
     size_t m_line = 1;
 };
 
+// An upper bound of the data lines, to size the row store once.
+size_t countLineBreaks(std::string_view content);
+
 // Cell conversions with the loader's log lines (file, line, column and the row's key).
-int readCsvIntCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells);
-void readCsvTextCell(const TableLayout& layout, size_t line, size_t column, const std::vector<std::string_view>& cells,
-                     std::string& out);
+int readCsvIntCellSlow(const TableLayout& layout, size_t line, size_t column, const CsvCells& cells);
+void readCsvTextCellSlow(const TableLayout& layout, size_t line, size_t column,
+                         const CsvCells& cells, std::string& out);
+
+// Most cells are plain: up to nine digits, or text without blanks or control bytes. Those are
+// read here inline; anything else (signs, blanks, overflow, prefixes) takes the full reading.
+inline int readCsvIntCell(const TableLayout& layout, size_t line, size_t column,
+                          const CsvCells& cells) {
+    const std::string_view cell = cells[column];
+    if (!cell.empty() && cell.size() <= 9) {
+        unsigned value = 0;
+        bool digits = true;
+        for (const char c : cell) {
+            const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+            digits &= digit < 10;
+            value = value * 10 + digit;
+        }
+        if (digits) return static_cast<int>(value);
+    }
+    return readCsvIntCellSlow(layout, line, column, cells);
+}
+
+inline void readCsvTextCell(const TableLayout& layout, size_t line, size_t column,
+                            const CsvCells& cells, std::string& out) {
+    const std::string_view cell = cells[column];
+    bool plain = layout.columns[column].prefix.empty();
+    for (const char c : cell) plain &= static_cast<unsigned char>(c) > ' ';
+    if (plain)
+        out.assign(cell.data(), cell.size());
+    else
+        readCsvTextCellSlow(layout, line, column, cells, out);
+}
 // Reports a data line whose cell count differs from the column count; returns false.
-bool csvCellCountFault(const TableLayout& layout, size_t line, const std::vector<std::string_view>& cells);
+bool csvCellCountFault(const TableLayout& layout, size_t line, const CsvCells& cells);
 
 // Sequential reader of a .bin file: header first, then the cells in order. Every fault is
 // logged with what it is and where, shown as "<name>.bin格式错误", and ends the read.
@@ -60,13 +117,14 @@ public:
     bool readHeader();
     int rows() const { return m_rows; }
 
-    bool readInt(int& out, int row, size_t column) {
+    // Forced inline: they are the body of the row loop, and out of line they cost a call per cell.
+    VE_TABLE_INLINE bool readInt(int& out, int row, size_t column) {
         const uint8_t* next = readBinInt(&out, m_pos, m_end, &m_fault);
         if (next == nullptr) return cellFault(row, column);
         m_pos = next;
         return true;
     }
-    bool readString(std::string& out, int row, size_t column) {
+    VE_TABLE_INLINE bool readString(std::string& out, int row, size_t column) {
         const uint8_t* next = readBinString(&out, m_pos, m_end, &m_fault);
         if (next == nullptr) return cellFault(row, column);
         m_pos = next;
@@ -86,7 +144,7 @@ private:
     BinReadFault m_fault = BinReadFault::None;
 };
 
-// Sink: beginRow(); int& intCell(column); std::string& stringCell(column); endRow().
+// Sink: reserveRows(n); beginRow(); int& intCell(column); std::string& stringCell(column); endRow().
 // Both return false after showing the message of the first fault.
 template <class Sink>
 bool parseCsvInto(const TableLayout& layout, std::string_view content, Sink& sink) {
@@ -94,10 +152,10 @@ bool parseCsvInto(const TableLayout& layout, std::string_view content, Sink& sin
     CsvLineReader reader(content);
     std::string_view line;
     size_t number = 0;
-    std::vector<std::string_view> cells;
-    cells.reserve(n + 1);
+    CsvCells cells;
     reader.next(line, number, &cells);
-    if (!checkTableHeader(layout, cells)) return false;
+    if (!checkTableHeader(layout, cells.toVector())) return false;
+    sink.reserveRows(countLineBreaks(content));
     // Lines 2 and 3 carry types and notes for people; data starts on the fourth.
     for (int skipped = 0; skipped < 2 && reader.next(line, number); ++skipped) {
     }
@@ -119,6 +177,7 @@ template <class Sink>
 bool parseBinInto(const TableLayout& layout, std::string_view content, Sink& sink) {
     BinTableReader reader(layout, content);
     if (!reader.readHeader()) return false;
+    sink.reserveRows(static_cast<size_t>(reader.rows()));
     const size_t n = layout.columns.size();
     for (int r = 0; r < reader.rows(); ++r) {
         sink.beginRow();

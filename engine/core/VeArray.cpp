@@ -103,10 +103,8 @@ void VeArray::exchangeObjectAtIndex(unsigned int index1, unsigned int index2)
 VeObject* VeArray::copyWithZone(VeZone*)
 {
     auto* pArray = new VeArray(data->num > 0 ? data->num : 1);
-    VeObject* pObj = nullptr;
-    VEARRAY_FOREACH(this, pObj)
-    {
-        VeObject* pCopy = pObj->copy();
+    for (VeObject **it = data->arr, **end = it + data->num; it < end && *it != nullptr; ++it) {
+        VeObject* pCopy = (*it)->copy();
         VE_ASSERT(pCopy != nullptr, "array element is not copyable");
         pArray->addObject(pCopy);
         pCopy->release();

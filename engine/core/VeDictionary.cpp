@@ -47,7 +47,7 @@ VeArray* VeDictionary::allKeys()
     unsigned int n = count();
     if (n == 0) return nullptr;
     VeArray* pArray = VeArray::createWithCapacity(n);
-    VEDICT_FOREACH(this, pElement)
+    VEDICT_FOREACH_OWN(pElement)
     {
         if (m_eDictType == kVeDictStr) {
             auto* pKey = new VeString(pElement->m_strKey);
@@ -182,13 +182,13 @@ void VeDictionary::removeObjectForElement(VeDictElement* pElement)
 
 void VeDictionary::removeAllObjects()
 {
-    VEDICT_FOREACH(this, pElement) removeObjectForElement(pElement);
+    VEDICT_FOREACH_OWN(pElement) removeObjectForElement(pElement);
 }
 
 VeObject* VeDictionary::copyWithZone(VeZone*)
 {
     auto* pNewDict = new VeDictionary();
-    VEDICT_FOREACH(this, pElement)
+    VEDICT_FOREACH_OWN(pElement)
     {
         VeObject* pCopy = pElement->m_pObject->copy();
         VE_ASSERT(pCopy != nullptr, "dictionary value is not copyable");

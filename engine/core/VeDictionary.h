@@ -81,12 +81,16 @@ private:
 } // namespace ve
 
 // Iterates in insertion order. The successor is taken before the body runs, so the body may
-// remove the element at hand.
-#define VEDICT_FOREACH(__dict__, __el__)                                                              \
-    for (::ve::VeDictElement *__el__ = ((__dict__) ? (__dict__)->m_pElements : nullptr),            \
+// remove the element at hand. Inside the dictionary's own members, VEDICT_FOREACH_OWN walks
+// m_pElements without testing the dictionary for null.
+#define VEDICT_FOREACH_FROM(__first__, __el__)                                                       \
+    for (::ve::VeDictElement *__el__ = (__first__),                                                 \
                              *__el__##_next =                                                       \
                                  (__el__ ? static_cast<::ve::VeDictElement*>(__el__->hh.next) : nullptr); \
          __el__ != nullptr;                                                                         \
          __el__ = __el__##_next,                                                                    \
                              __el__##_next =                                                        \
                                  (__el__ ? static_cast<::ve::VeDictElement*>(__el__->hh.next) : nullptr))
+#define VEDICT_FOREACH(__dict__, __el__) \
+    VEDICT_FOREACH_FROM(((__dict__) ? (__dict__)->m_pElements : nullptr), __el__)
+#define VEDICT_FOREACH_OWN(__el__) VEDICT_FOREACH_FROM(m_pElements, __el__)

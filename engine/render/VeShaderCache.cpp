@@ -5,6 +5,9 @@
 #include "engine/render/VeGLStateCache.h"
 #include "engine/render/VeShaders.h"
 
+#include <cstring>
+#include <iterator>
+
 namespace ve {
 
 namespace {
@@ -14,13 +17,47 @@ struct Attribute {
     const char* name;
     GLuint location;
 };
+
+const Attribute kPosColorTex[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
+                                  {kVeAttributeNameColor, kVeVertexAttrib_Color},
+                                  {kVeAttributeNameTexCoord, kVeVertexAttrib_TexCoords}};
+const Attribute kPosColor[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
+                               {kVeAttributeNameColor, kVeVertexAttrib_Color}};
+const Attribute kPosTex[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
+                             {kVeAttributeNameTexCoord, kVeVertexAttrib_TexCoords}};
+const Attribute kPos[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position}};
+const Attribute kLengthTex[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
+                                {"a_texcoord", kVeVertexAttrib_TexCoords},
+                                {kVeAttributeNameColor, kVeVertexAttrib_Color}};
+
+struct BuiltIn {
+    const char* key;
+    const char* vert;
+    const char* frag;
+    const Attribute* attributes;
+    size_t count;
+};
+
+const BuiltIn kBuiltIns[] = {
+    {kVeShader_PositionTextureColor, vePositionTextureColor_vert, vePositionTextureColor_frag, kPosColorTex, 3},
+    {kVeShader_PositionTextureColorAlphaTest, vePositionTextureColor_vert, vePositionTextureColorAlphaTest_frag,
+     kPosColorTex, 3},
+    {kVeShader_PositionColor, vePositionColor_vert, vePositionColor_frag, kPosColor, 2},
+    {kVeShader_PositionTexture, vePositionTexture_vert, vePositionTexture_frag, kPosTex, 2},
+    {kVeShader_PositionTexture_uColor, vePositionTexture_uColor_vert, vePositionTexture_uColor_frag, kPosTex, 2},
+    {kVeShader_PositionTextureA8Color, vePositionTextureColor_vert, vePositionTextureA8Color_frag, kPosColorTex, 3},
+    {kVeShader_Position_uColor, vePosition_uColor_vert, vePosition_uColor_frag, kPos, 1},
+    {kVeShader_PositionLengthTexureColor, vePositionColorLengthTexture_vert, vePositionColorLengthTexture_frag,
+     kLengthTex, 3},
+    {kVeShader_ControlSwitch, vePositionTextureColor_vert, veControlSwitch_frag, kPosColorTex, 3},
+};
+
 } // namespace
 
 VeShaderCache* VeShaderCache::instance()
 {
     if (!s_sharedShaderCache) {
         s_sharedShaderCache = new VeShaderCache();
-        s_sharedShaderCache->loadDefaultShaders();
     }
     return s_sharedShaderCache;
 }
@@ -39,7 +76,14 @@ VeShaderCache::~VeShaderCache()
 
 VeGLProgram* VeShaderCache::getProgram(const char* key)
 {
-    return static_cast<VeGLProgram*>(m_pPrograms->objectForKey(key));
+    if (auto* program = static_cast<VeGLProgram*>(m_pPrograms->objectForKey(key)))
+        return program;
+    // Built-in programs are compiled when first asked for: a scene uses a few of them, and on a
+    // software renderer each costs milliseconds to link.
+    for (size_t i = 0; i < std::size(kBuiltIns); ++i)
+        if (std::strcmp(kBuiltIns[i].key, key) == 0)
+            return loadDefaultShader(i);
+    return nullptr;
 }
 
 void VeShaderCache::addProgram(VeGLProgram* program, const char* key)
@@ -49,47 +93,23 @@ void VeShaderCache::addProgram(VeGLProgram* program, const char* key)
 
 void VeShaderCache::loadDefaultShaders()
 {
-    const Attribute posColorTex[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
-                                     {kVeAttributeNameColor, kVeVertexAttrib_Color},
-                                     {kVeAttributeNameTexCoord, kVeVertexAttrib_TexCoords}};
-    const Attribute posColor[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
-                                  {kVeAttributeNameColor, kVeVertexAttrib_Color}};
-    const Attribute posTex[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
-                                {kVeAttributeNameTexCoord, kVeVertexAttrib_TexCoords}};
-    const Attribute pos[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position}};
-    const Attribute lengthTex[] = {{kVeAttributeNamePosition, kVeVertexAttrib_Position},
-                                   {"a_texcoord", kVeVertexAttrib_TexCoords},
-                                   {kVeAttributeNameColor, kVeVertexAttrib_Color}};
-    struct Entry {
-        const char* key;
-        const char* vert;
-        const char* frag;
-        const Attribute* attributes;
-        size_t count;
-    };
-    const Entry entries[] = {
-        {kVeShader_PositionTextureColor, vePositionTextureColor_vert, vePositionTextureColor_frag, posColorTex, 3},
-        {kVeShader_PositionTextureColorAlphaTest, vePositionTextureColor_vert,
-         vePositionTextureColorAlphaTest_frag, posColorTex, 3},
-        {kVeShader_PositionColor, vePositionColor_vert, vePositionColor_frag, posColor, 2},
-        {kVeShader_PositionTexture, vePositionTexture_vert, vePositionTexture_frag, posTex, 2},
-        {kVeShader_PositionTexture_uColor, vePositionTexture_uColor_vert, vePositionTexture_uColor_frag, posTex, 2},
-        {kVeShader_PositionTextureA8Color, vePositionTextureColor_vert, vePositionTextureA8Color_frag, posColorTex, 3},
-        {kVeShader_Position_uColor, vePosition_uColor_vert, vePosition_uColor_frag, pos, 1},
-        {kVeShader_PositionLengthTexureColor, vePositionColorLengthTexture_vert,
-         vePositionColorLengthTexture_frag, lengthTex, 3},
-        {kVeShader_ControlSwitch, vePositionTextureColor_vert, veControlSwitch_frag, posColorTex, 3},
-    };
-    for (const auto& entry : entries) {
-        auto* program = new VeGLProgram();
-        program->initWithVertexShaderByteArray(entry.vert, entry.frag);
-        for (size_t i = 0; i < entry.count; ++i)
-            program->addAttribute(entry.attributes[i].name, entry.attributes[i].location);
-        program->link();
-        program->updateUniforms();
-        m_pPrograms->setObject(program, entry.key);
-        program->release();
-    }
+    for (size_t i = 0; i < std::size(kBuiltIns); ++i)
+        if (!m_pPrograms->objectForKey(kBuiltIns[i].key))
+            loadDefaultShader(i);
+}
+
+VeGLProgram* VeShaderCache::loadDefaultShader(size_t index)
+{
+    const BuiltIn& builtIn = kBuiltIns[index];
+    auto* program = new VeGLProgram();
+    program->initWithVertexShaderByteArray(builtIn.vert, builtIn.frag);
+    for (size_t i = 0; i < builtIn.count; ++i)
+        program->addAttribute(builtIn.attributes[i].name, builtIn.attributes[i].location);
+    program->link();
+    program->updateUniforms();
+    m_pPrograms->setObject(program, builtIn.key);
+    program->release();
+    return program;
 }
 
 } // namespace ve

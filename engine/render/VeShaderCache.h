@@ -1,7 +1,9 @@
 #pragma once
-// The built-in shader programs, made once and handed out by key.
+// The built-in shader programs, each made the first time it is asked for and handed out by key.
 
 #include "engine/core/VeObject.h"
+
+#include <cstddef>
 
 namespace ve {
 
@@ -20,7 +22,7 @@ class VeGLProgram;
 
 class VeShaderCache : public VeObject {
 public:
-    // Needs a current GL context the first time.
+    // Asking for a built-in program the first time needs a current GL context.
     static VeShaderCache* instance();
     static void purge();
 
@@ -29,9 +31,12 @@ public:
     VeGLProgram* getProgram(const char* key);
     void addProgram(VeGLProgram* program, const char* key);
 
+    // Makes every built-in program not made yet.
+    void loadDefaultShaders();
+
 private:
     VeShaderCache();
-    void loadDefaultShaders();
+    VeGLProgram* loadDefaultShader(std::size_t index);  // index in the built-in list
 
     VeDictionary* m_pPrograms;
 };

@@ -1,6 +1,6 @@
 #include "platform/base/MessageBox.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <cstdio>
 
@@ -14,8 +14,8 @@ void setMessageBoxWindowed(bool windowed) { s_windowed = windowed; }
 
 void showMessageBox(const std::string& message, const std::string& title)
 {
-    if (s_windowed &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
+    const SdlApi* sdl = s_windowed ? sdlApi() : nullptr;
+    if (sdl && sdl->SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
         return;
     std::fprintf(stderr, "velm: [%s] %s\n", title.c_str(), message.c_str());
     std::fflush(stderr);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 #include <utility>
@@ -33,6 +34,15 @@ public:
     }
 
     bool ok() const { return m_library != nullptr && m_fcReady; }
+
+    // One match through fontconfig, whose first match reads the font caches; nothing of the
+    // library's own state is touched, so it may run beside the thread that draws text.
+    void warmUp()
+    {
+        std::string path;
+        int index = 0;
+        if (m_fcReady) match("sans-serif", -1, path, index);
+    }
     FT_Library library() const { return m_library; }
 
     // The face fontconfig picks for a family, or for a family and one character it must have.
@@ -381,6 +391,13 @@ Effects effectsOf(const TextStyle& style)
 }
 
 } // namespace
+
+void prepareSystemFonts()
+{
+    // Waited for at exit, so the thread never outlives the program's statics.
+    static const std::future<void> opening =
+        std::async(std::launch::async, [] { FontLibrary::instance().warmUp(); });
+}
 
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error)
 {

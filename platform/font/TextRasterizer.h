@@ -46,6 +46,11 @@ constexpr int kMaxTextEffectRadius = 32;
 // Largest shadow offset honoured on each axis, in pixels.
 constexpr int kMaxTextShadowOffset = 256;
 
+// Opens the font machinery (FreeType, and fontconfig's configuration and caches, which take
+// tens of milliseconds to read) on another thread, so that the program's first system-font
+// text finds it ready. Optional: without it, the first text opens it. Safe to call again.
+void prepareSystemFonts();
+
 // False with a one-line reason when no font can be loaded. An empty text gives a bitmap of
 // the box size (0 x 0 without a box).
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error);

@@ -1,13 +1,16 @@
 #include "platform/gl/WindowSurface.h"
 #include "platform/input/InputPump.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <cstdio>
 
 namespace ve::platform {
 
 namespace {
+
+// Only reached once create() has loaded SDL.
+const SdlApi& sdl2() { return *sdlApi(); }
 
 struct TierRequest {
     ConfigTier tier;
@@ -24,24 +27,24 @@ constexpr TierRequest kRequests[] = {
 
 void requestAttributes(const TierRequest& request)
 {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, request.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, request.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, request.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencil);
+    sdl2().SDL_GL_ResetAttributes();
+    sdl2().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, request.red);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, request.green);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, request.blue);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depth);
+    sdl2().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencil);
 }
 
 int glAttribute(SDL_GLattr attribute)
 {
     int value = 0;
-    SDL_GL_GetAttribute(attribute, &value);
+    sdl2().SDL_GL_GetAttribute(attribute, &value);
     return value;
 }
 
@@ -67,10 +70,15 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
         error = text;
         return nullptr;
     }
+    std::string why;
+    if (!sdlApi(&why)) {
+        error = "SDL: cannot load libSDL2: " + why;
+        return nullptr;
+    }
     std::unique_ptr<WindowSurface> self(new WindowSurface());
     Sdl& sdl = *self->sdl_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL: cannot start video: ") + SDL_GetError();
+    if (sdl2().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL: cannot start video: ") + sdl2().SDL_GetError();
         return nullptr;
     }
     sdl.videoStarted = true;
@@ -78,10 +86,10 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
     std::string lastError = "no attempt";
     for (const TierRequest& request : kRequests) {
         requestAttributes(request);
-        sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+        sdl.window = sdl2().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (sdl.window) sdl.context = SDL_GL_CreateContext(sdl.window);
+        if (sdl.window) sdl.context = sdl2().SDL_GL_CreateContext(sdl.window);
         if (sdl.context) {
             self->format_ = SurfaceFormat{request.tier,
                                           glAttribute(SDL_GL_RED_SIZE),
@@ -93,33 +101,33 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
                                           glAttribute(SDL_GL_MULTISAMPLESAMPLES)};
             break;
         }
-        lastError = SDL_GetError();
-        if (sdl.window) SDL_DestroyWindow(sdl.window);
+        lastError = sdl2().SDL_GetError();
+        if (sdl.window) sdl2().SDL_DestroyWindow(sdl.window);
         sdl.window = nullptr;
     }
     if (!sdl.context) {
         error = "SDL: cannot create an OpenGL ES 2.0 window: " + lastError;
         return nullptr;
     }
-    if (SDL_GL_MakeCurrent(sdl.window, sdl.context) != 0) {
-        error = std::string("SDL: cannot make the context current: ") + SDL_GetError();
+    if (sdl2().SDL_GL_MakeCurrent(sdl.window, sdl.context) != 0) {
+        error = std::string("SDL: cannot make the context current: ") + sdl2().SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
-    SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
+    sdl2().SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
+    sdl2().SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
     return self;
 }
 
 bool WindowSurface::makeCurrent()
 {
     if (!isReady()) return false;
-    return SDL_GL_MakeCurrent(sdl_->window, sdl_->context) == 0;
+    return sdl2().SDL_GL_MakeCurrent(sdl_->window, sdl_->context) == 0;
 }
 
 bool WindowSurface::swapBuffers()
 {
     if (!isReady()) return false;
-    SDL_GL_SwapWindow(sdl_->window);
+    sdl2().SDL_GL_SwapWindow(sdl_->window);
     return true;
 }
 
@@ -127,7 +135,7 @@ int WindowSurface::width() const
 {
     if (!isReady()) return 0;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    sdl2().SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
     return w;
 }
 
@@ -135,7 +143,7 @@ int WindowSurface::height() const
 {
     if (!isReady()) return 0;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    sdl2().SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
     return h;
 }
 
@@ -145,11 +153,11 @@ void WindowSurface::end()
 {
     Sdl& sdl = *sdl_;
     if (sdl.context) {
-        if (SDL_GL_GetCurrentContext() == sdl.context) SDL_GL_MakeCurrent(nullptr, nullptr);
-        SDL_GL_DeleteContext(sdl.context);
+        if (sdl2().SDL_GL_GetCurrentContext() == sdl.context) sdl2().SDL_GL_MakeCurrent(nullptr, nullptr);
+        sdl2().SDL_GL_DeleteContext(sdl.context);
     }
-    if (sdl.window) SDL_DestroyWindow(sdl.window);
-    if (sdl.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl.window) sdl2().SDL_DestroyWindow(sdl.window);
+    if (sdl.videoStarted) sdl2().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     sdl = Sdl{};
     imeOpen_ = false;
     minimized_ = false;
@@ -161,21 +169,20 @@ void WindowSurface::setIMEKeyboardState(bool open)
     notifyKeyboard(open ? KeyboardNotice::WillShow : KeyboardNotice::WillHide);
     imeOpen_ = open;
     if (open)
-        SDL_StartTextInput();
+        sdl2().SDL_StartTextInput();
     else
-        SDL_StopTextInput();
+        sdl2().SDL_StopTextInput();
     notifyKeyboard(open ? KeyboardNotice::DidShow : KeyboardNotice::DidHide);
 }
 
-void* WindowSurface::procAddress(const char* name) const { return SDL_GL_GetProcAddress(name); }
+void* WindowSurface::procAddress(const char* name) const { return sdl2().SDL_GL_GetProcAddress(name); }
 
 void WindowSurface::postEvent(WindowEvent event)
 {
     if (!isReady()) return;
-    SDL_Event e;
-    SDL_zero(e);
+    SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(sdl_->window);
+    e.window.windowID = sdl2().SDL_GetWindowID(sdl_->window);
     switch (event) {
     case WindowEvent::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
     case WindowEvent::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
@@ -183,15 +190,14 @@ void WindowSurface::postEvent(WindowEvent event)
     case WindowEvent::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
     case WindowEvent::CloseRequested: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
     }
-    SDL_PushEvent(&e);
+    sdl2().SDL_PushEvent(&e);
 }
 
 void WindowSurface::postMouse(TouchPhase phase, int x, int y)
 {
     if (!isReady()) return;
-    SDL_Event e;
-    SDL_zero(e);
-    const Uint32 windowId = SDL_GetWindowID(sdl_->window);
+    SDL_Event e{};
+    const Uint32 windowId = sdl2().SDL_GetWindowID(sdl_->window);
     if (phase == TouchPhase::Moved) {
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = windowId;
@@ -207,7 +213,7 @@ void WindowSurface::postMouse(TouchPhase phase, int x, int y)
         e.button.x = x;
         e.button.y = y;
     }
-    SDL_PushEvent(&e);
+    sdl2().SDL_PushEvent(&e);
 }
 
 void WindowSurface::setEvents(SurfaceEvents events)
@@ -258,7 +264,7 @@ int WindowSurface::pollEvents()
     if (input_) input_->setFrameSize(width(), height());
 
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl2().SDL_PollEvent(&e)) {
         if (input_) input_->handleEvent(e);
         switch (e.type) {
         case SDL_QUIT: delivered += deliver(WindowEvent::CloseRequested); break;

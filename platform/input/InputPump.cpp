@@ -1,6 +1,6 @@
 #include "platform/input/InputPump.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <cstring>
 
@@ -45,9 +45,10 @@ bool InputPump::handleEvent(const SDL_Event& event)
         if (fromTouch) return false;
         float sx = 1.0f, sy = 1.0f;
         const Uint32 windowId = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
-        if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
+        const SdlApi* sdl = windowId ? sdlApi() : nullptr;  // events come from a loaded SDL
+        if (SDL_Window* window = sdl ? sdl->SDL_GetWindowFromID(windowId) : nullptr) {
             int ww = 0, wh = 0;
-            SDL_GetWindowSize(window, &ww, &wh);
+            sdl->SDL_GetWindowSize(window, &ww, &wh);
             if (ww > 0 && wh > 0 && m_frameWidth > 0 && m_frameHeight > 0) {
                 sx = static_cast<float>(m_frameWidth) / ww;
                 sy = static_cast<float>(m_frameHeight) / wh;

@@ -1,7 +1,6 @@
 #include "platform/sound/SoundPlayer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/sdl/SdlApi.h"
 
 #include <cstdio>
 #include <map>
@@ -14,16 +13,23 @@ class MixerSoundPlayer final : public SoundPlayer {
 public:
     MixerSoundPlayer()
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "velm: no sound: %s\n", SDL_GetError());
+        std::string why;
+        m_sdl = sdlApi(&why);
+        m_mix = m_sdl ? mixerApi(&why) : nullptr;
+        if (!m_mix) {
+            std::fprintf(stderr, "velm: no sound: %s\n", why.c_str());
             return;
         }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-            std::fprintf(stderr, "velm: no sound: %s\n", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (m_sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "velm: no sound: %s\n", m_sdl->SDL_GetError());
             return;
         }
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (m_mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            std::fprintf(stderr, "velm: no sound: %s\n", m_sdl->SDL_GetError());
+            m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        m_mix->Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
         m_open = true;
     }
 
@@ -31,53 +37,53 @@ public:
     {
         if (instance() == this) setInstance(nullptr);
         if (!m_open) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (m_music) Mix_FreeMusic(m_music);
-        for (auto& entry : m_effects) Mix_FreeChunk(entry.second);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_mix->Mix_HaltChannel(-1);
+        m_mix->Mix_HaltMusic();
+        if (m_music) m_mix->Mix_FreeMusic(m_music);
+        for (auto& entry : m_effects) m_mix->Mix_FreeChunk(entry.second);
+        m_mix->Mix_CloseAudio();
+        m_mix->Mix_Quit();
+        m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void playBackgroundMusic(const std::string& path, bool loop) override
     {
         if (!m_open) return;
-        Mix_HaltMusic();
-        if (m_music) Mix_FreeMusic(m_music);
-        m_music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        m_mix->Mix_HaltMusic();
+        if (m_music) m_mix->Mix_FreeMusic(m_music);
+        m_music = path.empty() ? nullptr : m_mix->Mix_LoadMUS(path.c_str());
         if (!m_music) return;
-        Mix_PlayMusic(m_music, loop ? -1 : 1);
+        m_mix->Mix_PlayMusic(m_music, loop ? -1 : 1);
     }
     void stopBackgroundMusic(bool releaseData) override
     {
         if (!m_open) return;
-        Mix_HaltMusic();
+        m_mix->Mix_HaltMusic();
         if (releaseData && m_music) {
-            Mix_FreeMusic(m_music);
+            m_mix->Mix_FreeMusic(m_music);
             m_music = nullptr;
         }
     }
     void pauseBackgroundMusic() override
     {
-        if (m_open) Mix_PauseMusic();
+        if (m_open) m_mix->Mix_PauseMusic();
     }
     void resumeBackgroundMusic() override
     {
-        if (m_open) Mix_ResumeMusic();
+        if (m_open) m_mix->Mix_ResumeMusic();
     }
     void preloadEffect(const std::string& path) override { effect(path); }
     void playEffect(const std::string& path, bool loop) override
     {
-        if (Mix_Chunk* chunk = effect(path)) Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (Mix_Chunk* chunk = effect(path)) m_mix->Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     }
     void setEffectsVolume(float volume) override
     {
-        if (m_open) Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME));
+        if (m_open) m_mix->Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME));
     }
     void stopAllEffects() override
     {
-        if (m_open) Mix_HaltChannel(-1);
+        if (m_open) m_mix->Mix_HaltChannel(-1);
     }
 
 private:
@@ -86,11 +92,13 @@ private:
     {
         if (!m_open || path.empty()) return nullptr;
         Mix_Chunk*& chunk = m_effects[path];
-        if (!chunk) chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) chunk = m_mix->Mix_LoadWAV_RW(m_sdl->SDL_RWFromFile(path.c_str(), "rb"), 1);
         return chunk;
     }
 
-    bool m_open = false;
+    const SdlApi* m_sdl = nullptr;
+    const MixerApi* m_mix = nullptr;
+    bool m_open = false;  // both libraries loaded and the audio device open
     Mix_Music* m_music = nullptr;
     std::map<std::string, Mix_Chunk*> m_effects;
 };

@@ -54,6 +54,54 @@ TEST(XmlMap, RoundTripKeepsEveryValueAndWritesKeysInOrder)
     EXPECT_NE(text.find("&lt;&amp;&gt;&quot;"), std::string::npos) << text;
 }
 
+// Closing writes a store back only when it changed; an unchanged one keeps its file as it is
+// (the file's inode stays, as a rewrite goes through a new file and a rename).
+TEST(XmlMap, CloseWritesOnlyAChangedStore)
+{
+    TempDir dir;
+    const std::string path = dir.file("store.xml");
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    {
+        XmlMap map;
+        ASSERT_TRUE(map.open(path, false));  // a new store is written at once
+        map.setValue("k", "v");
+        ASSERT_TRUE(map.doSave());
+    }
+    const auto saved = inode();
+    ASSERT_NE(saved, 0u);
+    {
+        XmlMap map;
+        ASSERT_TRUE(map.open(path, false));
+        map.setValue("k", "v");     // the same value
+        map.removeValue("absent");  // nothing to remove
+    }
+    EXPECT_EQ(inode(), saved) << "an unchanged store is not rewritten";
+    struct Change {
+        const char* what;
+        void (*apply)(XmlMap&);
+        std::map<std::string, std::string> after;
+    };
+    const Change changes[] = {
+        {"new value", [](XmlMap& m) { m.setValue("k", "w"); }, {{"k", "w"}}},
+        {"new key", [](XmlMap& m) { m.setValue("n", ""); }, {{"k", "w"}, {"n", ""}}},
+        {"removed key", [](XmlMap& m) { m.removeValue("k"); }, {{"n", ""}}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        {
+            XmlMap map;
+            ASSERT_TRUE(map.open(path, false));
+            c.apply(map);
+        }
+        XmlMap read;
+        ASSERT_TRUE(read.open(path, true));
+        EXPECT_EQ(read.pairs(), c.after);
+    }
+}
+
 TEST(XmlMap, ReadsTopLevelElementsLaterKeysWinAndBrokenFilesAreEmpty)
 {
     TempDir dir;

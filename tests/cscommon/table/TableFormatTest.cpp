@@ -392,9 +392,9 @@ TEST_F(TableShape, DefaultRecordsCarryTheirListedDefaults) {
     EXPECT_EQ(DemoArrayServantElement().RANDOMSKILL4, -1);
 }
 
-// Enough rows to span several blocks of the row map's node storage, in a scrambled order with
-// repeated keys, against a plain ordered map fed the same rows; then a copy of the loaded map
-// must outlive the table's reload.
+// Thousands of rows in a scrambled order with repeated keys, against a plain ordered map fed
+// the same rows (the row store sorts once and keeps the last of equal keys); then a copy of
+// the loaded map must outlive the table's reload.
 TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) {
     struct Case {
         const char* name;
@@ -443,8 +443,9 @@ TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) 
     ASSERT_TRUE(loadCsv("item", {"3,new,c.png"}));
     moved.emplace(4, ItemElement());
     EXPECT_EQ(copy.size(), 2u);
-    EXPECT_EQ(copy.at(1).NAME, "kept");
-    EXPECT_EQ(moved.at(2).NAME, "also");
+    EXPECT_EQ(copy.find(1)->second.NAME, "kept");
+    EXPECT_EQ(moved.find(2)->second.NAME, "also");
+    EXPECT_EQ(moved.find(4)->first, 4);
     EXPECT_EQ(ItemTable::instance()->getItemElement(3).NAME, "new");
 }
 
