@@ -3,6 +3,7 @@
 // bare EGL + GLES2 program that draws one frame, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +78,20 @@ ProcessRun runUntilFirstFrame(const std::vector<std::string>& args)
     return run;
 }
 
+double medianOf(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// velm and the bare program run in turn; figures are medians over the runs, so a burst of
+// other load on the machine during one run does not tip the ratio.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
     const std::string data = std::filesystem::temp_directory_path() / ("velm-bench-" + std::to_string(getpid()));
-    double velmFirst = 0, velmTotal = 0, velmResident = 0, velmPeak = 0, bareTotal = 0, barePeak = 0;
-    int runs = 0;
+    std::vector<double> velmFirst, velmTotal, velmResident, bareTotal;
+    double velmPeak = 0, barePeak = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         // Nothing listens on port 1: the server-list fetch fails at once, as with no network.
@@ -93,27 +103,26 @@ void BM_StartupToFirstFrame(benchmark::State& state)
             break;
         }
         state.SetIterationTime(velm.firstFrameMs / 1000.0);
-        velmFirst += velm.firstFrameMs;
-        velmTotal += velm.totalMs;
-        velmResident += velm.residentMiB;
+        velmFirst.push_back(velm.firstFrameMs);
+        velmTotal.push_back(velm.totalMs);
+        velmResident.push_back(velm.residentMiB);
         velmPeak = std::max(velmPeak, velm.peakMiB);
-        bareTotal += bare.totalMs;
+        bareTotal.push_back(bare.totalMs);
         barePeak = std::max(barePeak, bare.peakMiB);
-        ++runs;
     }
     std::filesystem::remove_all(data);
-    if (runs == 0) return;
-    state.counters["first_frame_ms"] = velmFirst / runs;
+    if (velmTotal.empty()) return;
+    state.counters["first_frame_ms"] = medianOf(velmFirst);
     state.counters["first_frame_limit_ms"] = 300;
-    state.counters["resident_MiB"] = velmResident / runs;
+    state.counters["resident_MiB"] = medianOf(velmResident);
     state.counters["resident_limit_MiB"] = 100;
-    state.counters["velm_process_ms"] = velmTotal / runs;
-    state.counters["bare_process_ms"] = bareTotal / runs;
-    state.counters["process_ratio"] = velmTotal / bareTotal;
+    state.counters["velm_process_ms"] = medianOf(velmTotal);
+    state.counters["bare_process_ms"] = medianOf(bareTotal);
+    state.counters["process_ratio"] = medianOf(velmTotal) / medianOf(bareTotal);
     state.counters["process_ratio_limit"] = 1.5;
     state.counters["velm_peak_MiB"] = velmPeak;
     state.counters["bare_peak_MiB"] = barePeak;
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
