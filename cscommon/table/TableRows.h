@@ -3,6 +3,7 @@
 // against the table's column list and hands each cell of the body to a sink, which writes
 // it straight into the record being built; the table template supplies that sink. The
 // per-cell work (conversion, bounds, log lines) lives in plain functions.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -155,7 +156,9 @@ bool parseCsvInto(const TableLayout& layout, std::string_view content, Sink& sin
     CsvCells cells;
     reader.next(line, number, &cells);
     if (!checkTableHeader(layout, cells.toVector())) return false;
-    sink.reserveRows(countLineBreaks(content));
+    // A data line holds n cells and n separators, so the content bounds the rows as well as
+    // its line breaks do: blank or short lines cannot make the reservation outgrow the file.
+    sink.reserveRows(std::min(countLineBreaks(content), content.size() / (2 * n)));
     // Lines 2 and 3 carry types and notes for people; data starts on the fourth.
     for (int skipped = 0; skipped < 2 && reader.next(line, number); ++skipped) {
     }

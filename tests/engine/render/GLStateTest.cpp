@@ -99,7 +99,9 @@ TEST_F(GLStateTest, BuiltinProgramsLinkAndPositionColorDraws)
     }
     EXPECT_EQ(VeShaderCache::instance()->getProgram("NoSuchShader"), nullptr);
 
+    // Built once on first request, then handed out again.
     VeGLProgram* program = VeShaderCache::instance()->getProgram(kVeShader_PositionColor);
+    EXPECT_EQ(VeShaderCache::instance()->getProgram(kVeShader_PositionColor), program);
     program->use();
     program->setBuiltinUniforms();
     veGLBlendFunc(GL_ONE, GL_ZERO);
