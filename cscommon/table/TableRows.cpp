@@ -1,5 +1,6 @@
 #include "cscommon/table/TableRows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -110,8 +111,22 @@ size_t countLineBreaks(std::string_view content) {
     size_t count = 0;
     const char* p = content.data();
     const char* const end = p + content.size();
+#if defined(__SSE2__) && !defined(VE_TABLE_SCAN_WORDS)
+    // Each match subtracts -1 from its byte lane; lanes are summed before they can overflow.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const size_t blocks = std::min<size_t>(static_cast<size_t>(end - p) / 16, 255);
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t i = 0; i < blocks; ++i, p += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#else
+    // One marked bit per matching byte: the multiply adds the eight bytes into the top one.
     for (; end - p >= static_cast<std::ptrdiff_t>(kBlock); p += kBlock)
-        count += static_cast<size_t>(__builtin_popcountll(maskOf<'\n'>(p)));
+        count += static_cast<size_t>((((maskOf<'\n'>(p) >> 7) * 0x0101010101010101ULL) >> 56));
+#endif
     for (; p < end; ++p) count += *p == '\n';
     return count;
 }

@@ -119,6 +119,24 @@ TEST(TableCells, SplitByDelimsDropsEmptyPieces) {
     EXPECT_EQ(splitByDelims("x\r\ny\rz\n", "\r\n"), (std::vector<std::string>{"x", "y", "z"}));
 }
 
+// Line breaks are counted a block at a time with per-byte counters: lengths around the block
+// size, and runs long enough to overflow a byte counter, against a plain count.
+TEST(TableCells, LineBreakCountsMatchAPlainCount) {
+    std::string mixed;
+    for (int i = 0; i < 20000; ++i) mixed += (i * 7919 % 13 == 0) ? '\n' : static_cast<char>('a' + i % 26);
+    const std::string texts[] = {"", "\n", "a", "a\nb\r\n", std::string(15, '\n'), std::string(16, '\n'),
+                                 std::string(17, '\n'), std::string(255 * 16 + 3, '\n'), std::string(100000, '\n'),
+                                 mixed};
+    for (const std::string& text : texts) {
+        for (size_t skip : {size_t{0}, size_t{1}, size_t{7}}) {  // misaligned starts as well
+            if (skip > text.size()) continue;
+            const std::string_view view = std::string_view(text).substr(skip);
+            EXPECT_EQ(countLineBreaks(view), static_cast<size_t>(std::count(view.begin(), view.end(), '\n')))
+                << "length " << view.size();
+        }
+    }
+}
+
 using CsvFormat = TableTest;
 
 TEST_F(CsvFormat, HeaderCasesOfTheItemTable) {
