@@ -50,6 +50,15 @@ Cost timeOnce(Fn run)
     return {wallSeconds() - wall0, cpuSeconds() - cpu0};
 }
 
+// The middle value (the upper one of an even count); 0 for none.
+inline double medianOf(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Costs of single runs, summed up by their medians: work and its limit timed in turns and
 // compared by medians see the same machine, even when a burst of other load hits a few runs.
 class CostSamples {
@@ -62,13 +71,6 @@ public:
     Cost median() const { return {medianOf(m_wall), medianOf(m_cpu)}; }
 
 private:
-    static double medianOf(std::vector<double> values)
-    {
-        if (values.empty()) return 0;
-        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-        std::nth_element(values.begin(), middle, values.end());
-        return *middle;
-    }
     std::vector<double> m_wall, m_cpu;
 };
 

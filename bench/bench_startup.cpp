@@ -16,7 +16,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchCost.h"
+
 namespace {
+
+using ve::bench::medianOf;
 
 struct ProcessRun {
     double firstFrameMs = 0;   // start until "frames drawn" is printed
@@ -76,13 +80,6 @@ ProcessRun runUntilFirstFrame(const std::vector<std::string>& args)
     run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.firstFrameMs > 0;
     return run;
-}
-
-double medianOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
 }
 
 // velm and the bare program run in turn; figures are medians over the runs, so a burst of

@@ -10,10 +10,17 @@ TableData* TableData::instance() {
     return &sInstance;
 }
 
-std::string TableData::loadFileContent(std::string dir, std::string name) {
+namespace {
+// `<dir>/<name>` into `content`; false when it cannot be read or is empty.
+bool readTableFile(const std::string& dir, const std::string& name, std::string& content) {
     VE_ASSERT(!name.empty(), "false");
+    return tableEnv().readFile(dir + "/" + name, content) && !content.empty();
+}
+}  // namespace
+
+std::string TableData::loadFileContent(std::string dir, std::string name) {
     std::string content;
-    if (!tableEnv().readFile(dir + "/" + name, content)) return std::string();
+    if (!readTableFile(dir, name, content)) return std::string();
     return content;
 }
 
@@ -23,11 +30,11 @@ bool TableData::loadTables(std::string dir) {
     std::string content;
     for (const TableEntry& entry : tableEntries()) {
         const std::string base = entry.fileBase;
-        if (tableEnv().readFile(dir + "/" + base + ".csv", content) && !content.empty()) {
+        if (readTableFile(dir, base + ".csv", content)) {
             if (!entry.loadCsv(content)) return false;
             continue;
         }
-        if (!tableEnv().readFile(dir + "/" + base + ".bin", content) || content.empty()) {
+        if (!readTableFile(dir, base + ".bin", content)) {
             showTableMessage(tableNotFoundMessage(base));
             return false;
         }

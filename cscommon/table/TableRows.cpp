@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+// VE_TABLE_SCAN_WORDS picks the portable word-at-a-time scan on x86 too.
 #if defined(__SSE2__) && !defined(VE_TABLE_SCAN_WORDS)
+#define VE_TABLE_SCAN_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -38,8 +40,8 @@ bool checkTableHeader(const TableLayout& layout, const std::vector<std::string_v
 namespace {
 
 // Byte masks: one bit for each byte of a block that equals one of `Cs`; the lowest bit
-// stands for the first byte. (VE_TABLE_SCAN_WORDS picks the portable form on x86 too.)
-#if defined(__SSE2__) && !defined(VE_TABLE_SCAN_WORDS)
+// stands for the first byte.
+#if defined(VE_TABLE_SCAN_SSE2)
 constexpr size_t kBlock = 16;
 constexpr unsigned kBitsPerByte = 1;
 template <char... Cs>
@@ -91,11 +93,8 @@ const char* scanLine(const char* begin, const char* stop, CsvCells* cells) {
         }
         for (; mask != 0; mask &= mask - 1) {
             const char* const q = base + firstMarkedByte(mask);
-            if (*q != ',') {
-                if (cells && q > start) cells->push(start, static_cast<size_t>(q - start));
-                return q;
-            }
             if (cells && q > start) cells->push(start, static_cast<size_t>(q - start));
+            if (*q != ',') return q;
             start = q + 1;
         }
         if (left <= kBlock) {
@@ -111,7 +110,7 @@ size_t countLineBreaks(std::string_view content) {
     size_t count = 0;
     const char* p = content.data();
     const char* const end = p + content.size();
-#if defined(__SSE2__) && !defined(VE_TABLE_SCAN_WORDS)
+#if defined(VE_TABLE_SCAN_SSE2)
     // Each match subtracts -1 from its byte lane; lanes are summed before they can overflow.
     const __m128i lineFeed = _mm_set1_epi8('\n');
     while (end - p >= 16) {

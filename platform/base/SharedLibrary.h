@@ -34,4 +34,32 @@ private:
     std::string m_error;
 };
 
+// A library with a table of its functions, bound once when it is made. `bindAll(library, api)`
+// binds every member (see VE_BIND_FUNCTION) and says whether all were found.
+template <class Api>
+class BoundLibrary {
+public:
+    template <class BindAll>
+    BoundLibrary(std::initializer_list<const char*> names, BindAll bindAll) : m_library(names)
+    {
+        m_ok = m_library.isOpen() && bindAll(m_library, m_api);
+    }
+
+    // The table, or null when the library or one of its functions is missing; `error` (when
+    // given) then says which.
+    const Api* api(std::string* error) const
+    {
+        if (!m_ok && error) *error = m_library.error();
+        return m_ok ? &m_api : nullptr;
+    }
+
+private:
+    SharedLibrary m_library;
+    Api m_api{};
+    bool m_ok = false;
+};
+
+// For an X-macro list of function names, inside a bindAll(library, api) with `bool ok = true`.
+#define VE_BIND_FUNCTION(name) ok = ok && library.bind(api.name, #name);
+
 }  // namespace ve::platform

@@ -7,6 +7,7 @@
 #include "engine/actions/VeActionProperty.h"
 #include "engine/core/VeNode.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/EaseReference.h"
 
 #include <cmath>
 #include <functional>
@@ -39,15 +40,8 @@ public:
     float last = -100;
 };
 
-constexpr double kPi = 3.14159265358979323846;
-
-double bounce(double t)
-{
-    if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) return 7.5625 * (t - 1.5 / 2.75) * (t - 1.5 / 2.75) + 0.75;
-    if (t < 2.5 / 2.75) return 7.5625 * (t - 2.25 / 2.75) * (t - 2.25 / 2.75) + 0.9375;
-    return 7.5625 * (t - 2.625 / 2.75) * (t - 2.625 / 2.75) + 0.984375;
-}
+using ve::test::bounce;
+using ve::test::kPi;
 
 double elasticIn(double t, double p)
 {

@@ -1,6 +1,7 @@
 // Every easing type of the armature tweens at sample points against its formula (worked in
 // double precision here), plus the dispatcher's fallbacks and the custom curve's parameters.
 #include "engine/armature/VeTweenFunction.h"
+#include "tests/support/EaseReference.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,8 @@ using namespace ve::extension;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double bounce(double t)
-{
-    if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) return 7.5625 * (t - 1.5 / 2.75) * (t - 1.5 / 2.75) + 0.75;
-    if (t < 2.5 / 2.75) return 7.5625 * (t - 2.25 / 2.75) * (t - 2.25 / 2.75) + 0.9375;
-    return 7.5625 * (t - 2.625 / 2.75) * (t - 2.625 / 2.75) + 0.984375;
-}
+using ve::test::bounce;
+using ve::test::kPi;
 
 double inOut(double t, const std::function<double(double)>& in)
 {
