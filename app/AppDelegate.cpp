@@ -4,6 +4,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/SoundMgr.h"
+#include "Classes/screens/RegisterScreens.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/input/VeEGLView.h"
@@ -20,6 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     director->getOpenGLView()->setDesignResolutionSize(1024, 614, ve::kResolutionIndependentScale);
     director->setAnimationInterval(1.0 / 60);
+    registerScreens();
     GameMainScene* scene = GameMainScene::create();
     // The cause of a failed start has been shown and logged already.
     if (!scene)

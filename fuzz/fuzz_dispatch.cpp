@@ -1,7 +1,7 @@
 // The dispatcher with arbitrary ids and bodies: the login replies are parsed into their
 // wrappers and the sync stream goes raw to the player module's decoder.
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/PlayerModule.h"
+#include "Classes/modules/PlayerModule.h"
 #include "Classes/net/MsgMgr.h"
 #include "Classes/net/NetLog.h"
 #include "cscommon/msg/netsync.h"

@@ -2,7 +2,7 @@
 // setter checks its slot index and stops the program on one outside its collection, so a
 // record the decoder let through to a wrong slot ends the run.
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/PlayerModule.h"
+#include "Classes/modules/PlayerModule.h"
 #include "Classes/net/NetLog.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/OverlayLayers.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/Screens.h"
 #include "Classes/core/StartLayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/TableData.h"
@@ -89,13 +89,16 @@ bool GameMainScene::init()
         return false;
 
     addChild(WaitRequestLayer::create(), Z_WAIT);
-    addChild(SysTipLayer::create(), Z_SYS_TIP);
-    addChild(QuitLayer::create(), Z_QUIT);
+    // The tip and quit overlays belong to the screens; without them their places stay empty.
+    addChild(screens::SysTipLayer.isSet() ? screens::SysTipLayer.create() : ve::VeLayer::create(), Z_SYS_TIP);
+    addChild(screens::QuitLayer.isSet() ? screens::QuitLayer.create() : ve::VeLayer::create(), Z_QUIT);
 
     if (!DownloadMgr::instance().initialize())
         GAME_LOG("down load manager initialize failed.");
 
-    m_pActiveLayer = StartLayer::create();
+    // Until the login screen exists, the start layer holds its place and runs the update check.
+    m_pActiveLayer = screens::LoginLayer.isSet() ? screens::LoginLayer.create() : StartLayer::create();
+    VE_ASSERT(m_pActiveLayer != nullptr, "0 != pLayer");
     addChild(m_pActiveLayer, Z_ACTIVE_LAYER);
 
     m_pBackground = ve::VeNode::create();
@@ -137,8 +140,13 @@ void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
         scene->removeChild(scene->m_pActiveLayer, true);
     scene->m_pActiveLayer = pLayer;
     scene->addChild(pLayer, Z_ACTIVE_LAYER);
-    if (withMoneyBar)
-        GAME_LOG("the money bar is not built yet");
+    // The money bar is a child of the new screen, so it goes away with it.
+    if (withMoneyBar && screens::MainMenuMoney.isSet()) {
+        if (ve::VeLayer* money = screens::MainMenuMoney.create()) {
+            money->setPosition(ve::VePoint(250, 557));
+            pLayer->addChild(money, Z_MONEY_BAR);
+        }
+    }
     ve::VeDirector::sharedDirector()->purgeCachedData();
 }
 

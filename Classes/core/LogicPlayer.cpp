@@ -1,7 +1,7 @@
 #include "Classes/core/LogicPlayer.h"
 
-#include "Classes/core/PlayerModule.h"
-#include "Classes/core/TaskModule.h"
+#include "Classes/modules/PlayerModule.h"
+#include "Classes/modules/TaskModule.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/table/TableUtil.h"

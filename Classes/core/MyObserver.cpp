@@ -3,8 +3,8 @@
 #include "engine/support/base64.h"
 
 #include "Classes/core/GameLogLayer.h"
-#include "Classes/core/LoginModule.h"
-#include "Classes/core/PlayerModule.h"
+#include "Classes/modules/LoginModule.h"
+#include "Classes/modules/PlayerModule.h"
 #include "Classes/core/Purchase.h"
 #include "Classes/net/Signal.h"
 

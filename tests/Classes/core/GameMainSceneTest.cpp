@@ -2,11 +2,13 @@
 // save file and server list it sets up, screen switching, and the game log layer's lines.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
-#include "Classes/core/OverlayLayers.h"
+#include "Classes/common/OverlayLayers.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/core/DownloadMgr.h"
+#include "Classes/core/Screens.h"
+#include "Classes/screens/RegisterScreens.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
@@ -51,6 +53,7 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
     ve::VeFileUtilsLinux::setResourceDirectory(sourceDir() + "/assets");
     ve::VeFileUtilsLinux::setWritableDirectory(data.path());
     XmlServerListMap::instance().clear();
+    registerScreens();
 
     GameMainScene* scene = GameMainScene::create();
     ASSERT_NE(scene, nullptr);
@@ -96,6 +99,8 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
     GameMainScene::switchActiveLayer(ve::VeLayer::create(), false);   // no scene: ignored
     SaveData::instance().close();
     ve::VeFileUtilsLinux::setWritableDirectory("");
+    for (ScreenSlotBase* slot : ScreenSlotBase::all())
+        slot->reset();
 }
 
 TEST_F(GameMainSceneTest, LogLayerStacksLinesUpwards)

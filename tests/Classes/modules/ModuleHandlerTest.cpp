@@ -3,18 +3,18 @@
 // to the modules' requests reaching the screens' polls.
 #include "../net/NetFixture.h"
 
-#include "Classes/core/ArenaModule.h"
-#include "Classes/core/CorpsModule.h"
-#include "Classes/core/EggModule.h"
-#include "Classes/core/FriendAssistModule.h"
-#include "Classes/core/FriendModule.h"
-#include "Classes/core/MailModule.h"
-#include "Classes/core/MainCityModule.h"
-#include "Classes/core/PlayerModule.h"
-#include "Classes/core/RuneModule.h"
-#include "Classes/core/TalkModule.h"
-#include "Classes/core/TaskModule.h"
-#include "Classes/core/TrialTowerModule.h"
+#include "Classes/modules/ArenaModule.h"
+#include "Classes/modules/CorpsModule.h"
+#include "Classes/modules/EggModule.h"
+#include "Classes/modules/FriendAssistModule.h"
+#include "Classes/modules/FriendModule.h"
+#include "Classes/modules/MailModule.h"
+#include "Classes/modules/MainCityModule.h"
+#include "Classes/modules/PlayerModule.h"
+#include "Classes/modules/RuneModule.h"
+#include "Classes/modules/TalkModule.h"
+#include "Classes/modules/TaskModule.h"
+#include "Classes/modules/TrialTowerModule.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/text_format.h>

@@ -3,13 +3,13 @@
 // assist-friend draw, training slots and summon counts.
 #include "../net/NetFixture.h"
 
-#include "Classes/core/EggModule.h"
-#include "Classes/core/FriendAssistModule.h"
-#include "Classes/core/FriendModule.h"
-#include "Classes/core/MailModule.h"
-#include "Classes/core/PlayerModule.h"
-#include "Classes/core/TradeModule.h"
-#include "Classes/core/TrainModule.h"
+#include "Classes/modules/EggModule.h"
+#include "Classes/modules/FriendAssistModule.h"
+#include "Classes/modules/FriendModule.h"
+#include "Classes/modules/MailModule.h"
+#include "Classes/modules/PlayerModule.h"
+#include "Classes/modules/TradeModule.h"
+#include "Classes/modules/TrainModule.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // for field; broken and edge-case bodies straight into the decoder; the model's own queries.
 #include "../net/NetFixture.h"
 
-#include "Classes/core/PlayerModule.h"
-#include "Classes/core/TaskModule.h"
+#include "Classes/modules/PlayerModule.h"
+#include "Classes/modules/TaskModule.h"
 #include "cscommon/msg/SyncStream.h"
 
 #include <google/protobuf/descriptor.h>

@@ -3,7 +3,7 @@
 // frame pump with a bound instead of a clock.
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/core/LoginModule.h"
+#include "Classes/modules/LoginModule.h"
 #include "Classes/core/LoginServerAddress.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/WaitRequestLayer.h"

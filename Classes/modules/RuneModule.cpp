@@ -1,7 +1,7 @@
-#include "Classes/core/RuneModule.h"
+#include "Classes/modules/RuneModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 RuneModule g_module;

@@ -1,4 +1,4 @@
-#include "Classes/core/LoginModule.h"
+#include "Classes/modules/LoginModule.h"
 
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/LogicPlayer.h"

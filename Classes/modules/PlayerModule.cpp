@@ -1,4 +1,4 @@
-#include "Classes/core/PlayerModule.h"
+#include "Classes/modules/PlayerModule.h"
 
 #include "Classes/core/LogicFrame.h"
 #include "Classes/net/NetLog.h"

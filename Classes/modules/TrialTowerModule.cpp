@@ -1,7 +1,7 @@
-#include "Classes/core/TrialTowerModule.h"
+#include "Classes/modules/TrialTowerModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 TrialTowerModule g_module;

@@ -1,7 +1,7 @@
-#include "Classes/core/FriendAssistModule.h"
+#include "Classes/modules/FriendAssistModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 FriendAssistModule g_module;

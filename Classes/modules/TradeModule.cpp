@@ -1,4 +1,4 @@
-#include "Classes/core/TradeModule.h"
+#include "Classes/modules/TradeModule.h"
 
 namespace {
 TradeModule g_module;

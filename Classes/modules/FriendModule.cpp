@@ -1,7 +1,7 @@
-#include "Classes/core/FriendModule.h"
+#include "Classes/modules/FriendModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 FriendModule g_module;

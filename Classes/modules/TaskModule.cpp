@@ -1,7 +1,7 @@
-#include "Classes/core/TaskModule.h"
+#include "Classes/modules/TaskModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 TaskModule g_module;

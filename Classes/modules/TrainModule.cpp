@@ -1,4 +1,4 @@
-#include "Classes/core/TrainModule.h"
+#include "Classes/modules/TrainModule.h"
 
 namespace {
 TrainModule g_module;

@@ -1,7 +1,7 @@
-#include "Classes/core/MainCityModule.h"
+#include "Classes/modules/MainCityModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 MainCityModule g_module;

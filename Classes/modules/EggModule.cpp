@@ -1,7 +1,7 @@
-#include "Classes/core/EggModule.h"
+#include "Classes/modules/EggModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 

@@ -12,3 +12,6 @@ class QuitLayer : public ve::VeLayer {
 public:
     static QuitLayer* create();
 };
+
+// Fills the slots of the screens this folder holds.
+void registerCommonScreens();

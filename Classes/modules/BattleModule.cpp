@@ -1,4 +1,4 @@
-#include "Classes/core/BattleModule.h"
+#include "Classes/modules/BattleModule.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Classes/core/MailModule.h"
+#include "Classes/modules/MailModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 MailModule g_module;

@@ -1,4 +1,4 @@
-#include "Classes/core/CorpsModule.h"
+#include "Classes/modules/CorpsModule.h"
 
 #include "Classes/core/LogicFrame.h"
 #include "Classes/net/NetLog.h"

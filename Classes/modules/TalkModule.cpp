@@ -1,7 +1,7 @@
-#include "Classes/core/TalkModule.h"
+#include "Classes/modules/TalkModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/core/ModuleSupport.h"
+#include "Classes/modules/ModuleSupport.h"
 #include "Classes/net/Signal.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Classes/core/ArenaModule.h"
+#include "Classes/modules/ArenaModule.h"
 
 #include "Classes/core/LogicFrame.h"
 

@@ -1,0 +1,40 @@
+#include "Classes/core/Screens.h"
+
+#include "Classes/core/CreateNode.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/layers/VeLayer.h"
+
+ScreenSlotBase::ScreenSlotBase(const char* name) : m_name(name)
+{
+    const_cast<std::vector<ScreenSlotBase*>&>(all()).push_back(this);
+}
+
+const std::vector<ScreenSlotBase*>& ScreenSlotBase::all()
+{
+    static std::vector<ScreenSlotBase*> slots;
+    return slots;
+}
+
+ve::VeLayer* createPlaceholderLayer(const std::string& screenName)
+{
+    ve::VeLayer* layer = ve::VeLayer::create();
+    if (!layer)
+        return nullptr;
+    layer->addChild(ve::VeLayerColor::create(ve::_veColor4B{20, 24, 36, 255}));
+    if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont((screenName + " (not built yet)").c_str(),
+                                                                "DejaVu Sans", 36)) {
+        label->setPosition(ve::VePoint(512, 307));
+        layer->addChild(label, 1);
+    }
+    return layer;
+}
+
+namespace screens {
+
+ScreenSlot<> SysTipLayer("SysTipLayer");
+ScreenSlot<> QuitLayer("QuitLayer");
+ScreenSlot<> LoginLayer("LoginLayer");
+ScreenSlot<> MainMenuMoney("MainMenuMoney");
+ScreenSlot<> MainMapLayer("MainMapLayer");
+
+} // namespace screens

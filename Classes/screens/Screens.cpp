@@ -1,0 +1,8 @@
+#include "Classes/screens/RegisterScreens.h"
+
+#include "Classes/common/OverlayLayers.h"
+
+void registerScreens()
+{
+    registerCommonScreens();
+}
