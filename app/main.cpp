@@ -3,10 +3,10 @@
 // director to it and runs the application object, whose main loop calls the director once per
 // animation interval until the program is closed.
 #include "Classes/core/DownloadMgr.h"
-#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
-#include "Classes/net/NetLog.h"
 #include "app/AppDelegate.h"
+#include "app/GameLogFile.h"
 #include "app/StartupSettings.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeDirector.h"
@@ -24,7 +24,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -52,22 +51,6 @@ std::unique_ptr<ve::platform::GLSurface> makeSurface(const StartupSettings& s, v
     auto h = ve::platform::HeadlessSurface::create({}, error);
     if (!h) ve::platform::showMessageBox("cannot create a GL surface: " + error, "error");
     return h;
-}
-
-// The game log goes to velm.log in the data directory; the network layer logs there too.
-void openGameLog(const std::string& dataDir)
-{
-    auto file = std::make_shared<std::ofstream>(dataDir + "/velm.log", std::ios::app);
-    if (!*file) {
-        std::fprintf(stderr, "velm: cannot write %s/velm.log; logging to stderr\n", dataDir.c_str());
-        return;
-    }
-    GameLogLayer::setSink([file](const std::string& line) {
-        const ve::platform::TimeValue now = ve::platform::wallClockNow();
-        *file << now.seconds << '.' << now.microseconds / 1000 << ' ' << line << '\n';
-        file->flush();
-    });
-    net::setLogSink([](const std::string& line) { GAME_LOG("[net] %s", line.c_str()); });
 }
 
 } // namespace
@@ -136,6 +119,8 @@ int main(int argc, char** argv)
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // Quitting from the game (the quit question, a tip that ends the game) leaves the frame loop.
+    GameMainScene::setQuitHandler([&driver] { driver.stop(); });
     app.setMainLoop([&] {
         driver.setAnimationInterval(director->getAnimationInterval());
         if (settings.frames != 0) driver.run();

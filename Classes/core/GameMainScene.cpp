@@ -13,13 +13,19 @@
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/render/VeSprite.h"
-#include "platform/base/VeAssert.h"
 
+#include <csignal>
 #include <cstdlib>
 
 GameMainScene* GameMainScene::s_pInstance = nullptr;
 
 namespace {
+std::function<void()>& quitHandler()
+{
+    static std::function<void()> s_handler;
+    return s_handler;
+}
+
 // Tables are read through the file utilities, so downloaded copies count; their messages
 // reach the player and the game log.
 void useEngineForTables()
@@ -88,17 +94,29 @@ bool GameMainScene::init()
     if (!m_bInitData)
         return false;
 
-    addChild(WaitRequestLayer::create(), Z_WAIT);
+    WaitRequestLayer* wait = WaitRequestLayer::create();
+    if (!wait)
+        return fail("cannot create the wait overlay");
+    addChild(wait, Z_WAIT);
     // The tip and quit overlays belong to the screens; without them their places stay empty.
-    addChild(screens::SysTipLayer.isSet() ? screens::SysTipLayer.create() : ve::VeLayer::create(), Z_SYS_TIP);
-    addChild(screens::QuitLayer.isSet() ? screens::QuitLayer.create() : ve::VeLayer::create(), Z_QUIT);
+    auto overlay = [](ScreenSlot<>& slot) {
+        ve::VeLayer* layer = slot.isSet() ? slot.create() : nullptr;
+        if (!layer) {
+            if (slot.isSet())
+                GAME_LOG("overlay %s did not open; its place stays empty", slot.name());
+            layer = ve::VeLayer::create();
+        }
+        return layer;
+    };
+    addChild(overlay(screens::SysTipLayer), Z_SYS_TIP);
+    addChild(overlay(screens::QuitLayer), Z_QUIT);
 
     if (!DownloadMgr::instance().initialize())
         GAME_LOG("down load manager initialize failed.");
 
-    // Until the login screen exists, the start layer holds its place and runs the update check.
-    m_pActiveLayer = screens::LoginLayer.isSet() ? screens::LoginLayer.create() : StartLayer::create();
-    VE_ASSERT(m_pActiveLayer != nullptr, "0 != pLayer");
+    m_pActiveLayer = createLoginLayer();
+    if (!m_pActiveLayer)
+        return fail("cannot create the first screen");
     addChild(m_pActiveLayer, Z_ACTIVE_LAYER);
 
     m_pBackground = ve::VeNode::create();
@@ -135,7 +153,13 @@ void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
     GameMainScene* scene = s_pInstance;
     if (!scene || !scene->m_bInitData)
         return;
-    VE_ASSERT(pLayer != nullptr, "0 != pLayer");
+    if (!pLayer) {
+        GAME_LOG("the next screen did not open; the current one stays");
+        return;
+    }
+    // Removing the shown screen would free it before it is added again.
+    if (pLayer == scene->m_pActiveLayer)
+        return;
     if (scene->m_pActiveLayer)
         scene->removeChild(scene->m_pActiveLayer, true);
     scene->m_pActiveLayer = pLayer;
@@ -149,6 +173,28 @@ void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
     }
     ve::VeDirector::sharedDirector()->purgeCachedData();
 }
+
+ve::VeLayer* GameMainScene::createLoginLayer()
+{
+    // Until the login screen exists, the start layer holds its place and runs the update check.
+    if (!screens::LoginLayer.isSet())
+        return StartLayer::create();
+    if (ve::VeLayer* login = screens::LoginLayer.create())
+        return login;
+    GAME_LOG("the login screen did not open; the start layer takes its place");
+    return StartLayer::create();
+}
+
+void GameMainScene::quitGame()
+{
+    GAME_LOG("the player ends the game");
+    if (quitHandler())
+        quitHandler()();
+    else
+        std::raise(SIGTERM);
+}
+
+void GameMainScene::setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
 
 ve::VeLayer* GameMainScene::getActiveLayer() { return s_pInstance ? s_pInstance->m_pActiveLayer : nullptr; }
 

@@ -5,6 +5,7 @@
 #include "engine/layers/VeLayer.h"
 #include "engine/layers/VeScene.h"
 
+#include <functional>
 #include <string>
 
 class GameMainScene : public ve::VeScene {
@@ -27,11 +28,22 @@ public:
     void update(float dt) override;
 
     // Replaces the shown screen (ignored until the data are set up). The money bar joins the
-    // new screen once its screen exists.
+    // new screen once its screen exists. A null screen (one whose init failed) is logged and
+    // the current screen stays.
     static void switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar);
     static ve::VeLayer* getActiveLayer();
     static ve::VeNode* getBackgroundNode();
     static GameMainScene* instance() { return s_pInstance; }
+    // The login screen (logo first, the remembered server); the start layer while no login
+    // screen is registered or when it cannot open, so that the update check still runs.
+    static ve::VeLayer* createLoginLayer();
+
+    // Ends the game at the player's wish. The program's shell leaves its frame loop, ends the
+    // director and returns normally, so every store is written on the way out; it installs
+    // how through the handler. Without one the process asks itself to terminate, which the
+    // shell handles the same way.
+    static void quitGame();
+    static void setQuitHandler(std::function<void()> handler);
 
     bool isDataReady() const { return m_bInitData; }
     // Why start-up failed, empty when it did not.

@@ -1,6 +1,7 @@
 #include "Classes/core/Screens.h"
 
 #include "Classes/core/CreateNode.h"
+#include "Classes/core/GameLogLayer.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/layers/VeLayer.h"
 
@@ -14,6 +15,8 @@ const std::vector<ScreenSlotBase*>& ScreenSlotBase::all()
     static std::vector<ScreenSlotBase*> slots;
     return slots;
 }
+
+void logUnfilledScreenCall(const char* name) { GAME_LOG("%s: no screen has taken this call", name); }
 
 ve::VeLayer* createPlaceholderLayer(const std::string& screenName)
 {
@@ -36,5 +39,7 @@ ScreenSlot<> QuitLayer("QuitLayer");
 ScreenSlot<> LoginLayer("LoginLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
+
+ScreenCall<const std::string&> showSysTip("showSysTip");
 
 } // namespace screens

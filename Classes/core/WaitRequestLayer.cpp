@@ -1,10 +1,27 @@
 #include "Classes/core/WaitRequestLayer.h"
 
 #include "Classes/core/CreateNode.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/Screens.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/armature/VeArmatureAnimation.h"
+#include "engine/armature/VeArmatureDataManager.h"
+#include "engine/studio/GUIReader.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TouchGroup.h"
 
 WaitRequestLayer* WaitRequestLayer::s_instance = nullptr;
+
+namespace {
+constexpr int Z_LOADING = 10000;
+// The panel is asked after every other handler of the default priority, whatever the order in
+// which they registered: the first screen enters the scene before this overlay (its z-order is
+// lower), and its buttons must keep working while a request is pending.
+constexpr int PANEL_TOUCH_PRIORITY = 1;
+} // namespace
 
 WaitRequestLayer* WaitRequestLayer::create() { return createNode<WaitRequestLayer>(); }
 
@@ -16,14 +33,81 @@ WaitRequestLayer::~WaitRequestLayer()
         s_instance = nullptr;
 }
 
+bool WaitRequestLayer::init()
+{
+    if (!VeLayer::init())
+        return false;
+    s_instance = this;
+
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    if (!group)
+        return false;
+    group->setTouchPriority(PANEL_TOUCH_PRIORITY);
+    addChild(group);
+    m_pPanel = ve::extension::GUIReader::instance()->widgetFromJsonFile(LAYOUT_FILE);
+    if (!m_pPanel) {
+        // Resource updates can break the file; an empty full-screen panel still blocks touches.
+        GAME_LOG("layout %s cannot be read; the wait overlay uses a plain panel", LAYOUT_FILE);
+        ve::ui::Layout* plain = ve::ui::Layout::create();
+        if (!plain)
+            return false;
+        plain->setSize(ve::VeSize(1024, 614));
+        m_pPanel = plain;
+    }
+    group->addWidget(m_pPanel);
+    m_pPanel->setTouchEnabled(false);
+
+    ve::extension::VeArmatureDataManager::instance()->addArmatureFile(ARMATURE_FILE);
+    m_pLoading = ve::extension::VeArmature::create("loading");
+    if (m_pLoading) {
+        m_pLoading->getAnimation()->playWithIndex(0, -1, -1, -1, 10000);
+        m_pLoading->setVisible(false);
+        m_pPanel->addNode(m_pLoading, Z_LOADING);
+        m_pLoading->setPosition(ve::VePoint(512, 307));
+    } else {
+        GAME_LOG("armature \"loading\" of %s is missing; requests wait without an animation", ARMATURE_FILE);
+    }
+    return true;
+}
+
+void WaitRequestLayer::onEnter()
+{
+    VeLayer::onEnter();
+    scheduleUpdate();
+}
+
+void WaitRequestLayer::onExit()
+{
+    unscheduleUpdate();
+    VeLayer::onExit();
+}
+
+void WaitRequestLayer::showLoading(bool shown)
+{
+    m_bLoadingShown = shown;
+    if (m_pLoading)
+        m_pLoading->setVisible(shown);
+}
+
+void WaitRequestLayer::setPanelTouch(bool on)
+{
+    m_bPanelTouch = on;
+    if (m_pPanel)
+        m_pPanel->setTouchEnabled(on);
+}
+
+bool WaitRequestLayer::isLoadingShown() const { return m_bLoadingShown; }
+
+bool WaitRequestLayer::isSwallowingTouches() const { return m_bPanelTouch; }
+
 void WaitRequestLayer::addWaitRequest(unsigned short seq)
 {
     if (!s_instance)
         return;
-    s_instance->m_timeLeft = TIMEOUT;
+    s_instance->m_fCountdown = TIMEOUT;
     s_instance->m_pending.insert(seq);
-    s_instance->m_loadingShown = true;
-    s_instance->m_swallowTouches = true;
+    s_instance->showLoading(true);
+    s_instance->setPanelTouch(true);
 }
 
 void WaitRequestLayer::removeWaitRequest(unsigned short seq)
@@ -31,42 +115,57 @@ void WaitRequestLayer::removeWaitRequest(unsigned short seq)
     if (!s_instance)
         return;
     s_instance->m_pending.erase(seq);
-    // With nothing left to wait for the screen must take touches again.
-    if (s_instance->m_pending.empty()) {
-        s_instance->m_loadingShown = false;
-        s_instance->m_swallowTouches = false;
-    }
+    // The panel keeps taking stray touches: only a reset of the connection turns it off.
+    if (s_instance->m_pending.empty())
+        s_instance->showLoading(false);
 }
 
 void WaitRequestLayer::clearWaitRequests()
 {
     if (!s_instance)
         return;
-    s_instance->m_loadingShown = false;
-    s_instance->m_swallowTouches = false;
+    s_instance->showLoading(false);
+    s_instance->setPanelTouch(false);
     s_instance->m_pending.clear();
 }
 
-bool WaitRequestLayer::isWaiting(unsigned short seq)
+bool WaitRequestLayer::isRequestInProcess(unsigned short seq)
 {
     return s_instance && s_instance->m_pending.count(seq) != 0;
 }
 
 void WaitRequestLayer::update(float dt)
 {
-    if (m_pending.empty())
+    showLoading(!m_pending.empty());
+    // Every request restarts the count, so it runs out 200 s after the most recent one.
+    m_fCountdown -= dt;
+    if (m_pending.empty() || !(m_fCountdown < 0.0f))
         return;
-    m_timeLeft -= dt;
-    if (m_timeLeft > 0.0f)
-        return;
-    connectionLost();
+    GAME_LOG("no answer to %zu request(s) for %.0f s: connection given up", m_pending.size(),
+             static_cast<double>(TIMEOUT));
+    m_pending.clear();
+    takeLostRoad();
 }
 
 void WaitRequestLayer::connectionLost()
 {
     clearWaitRequests();
+    if (s_instance) {
+        s_instance->takeLostRoad();
+        return;
+    }
     GameServer::instance().close();
     LoginServer::instance().close();
-    if (s_instance && s_instance->m_onLost)
-        s_instance->m_onLost();
+}
+
+void WaitRequestLayer::takeLostRoad()
+{
+    GameServer::instance().close();
+    LoginServer::instance().close();
+    // The login road never shows the money bar.
+    if (GameMainScene::instance() && GameMainScene::instance()->isDataReady())
+        GameMainScene::switchActiveLayer(GameMainScene::createLoginLayer(), false);
+    screens::showSysTip(LOST_CONNECTION_TIP);
+    if (m_onLost)
+        m_onLost();
 }

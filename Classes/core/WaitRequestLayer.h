@@ -1,15 +1,30 @@
 #pragma once
-// The wait overlay's bookkeeping: the request numbers awaiting acknowledgement and the
-// time-out after which both connections are given up. The overlay exists from game-scene
-// start-up on; without it the static calls do nothing.
+// The wait overlay: the request numbers the game server has not acknowledged yet, a looping
+// "loading" animation while any is pending, a full-screen panel that takes the touches no
+// screen widget takes once requests have been made, and the 200-second time-out after which
+// both connections are given up and the login screen comes back. The overlay exists from the
+// game scene's start on; before that the static calls do nothing (and answer false).
 #include "engine/layers/VeLayer.h"
 
 #include <functional>
 #include <set>
 
+namespace ve {
+namespace ui {
+class TouchGroup;
+class Widget;
+} // namespace ui
+namespace extension {
+class VeArmature;
+}
+} // namespace ve
+
 class WaitRequestLayer : public ve::VeLayer {
 public:
     static constexpr float TIMEOUT = 200.0f;
+    static constexpr const char* LAYOUT_FILE = "gameui/waitrequest_1.json";
+    static constexpr const char* ARMATURE_FILE = "gameui/loading.ExportJson";
+    static constexpr const char* LOST_CONNECTION_TIP = "nin_yi_yu_fu_wu_qi_shi_qu_lian_jie";
 
     static WaitRequestLayer* create();
     WaitRequestLayer();
@@ -17,29 +32,48 @@ public:
     WaitRequestLayer(const WaitRequestLayer&) = delete;
     WaitRequestLayer& operator=(const WaitRequestLayer&) = delete;
 
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // Runs every frame while the overlay is in the scene: the animation follows the pending
+    // set, and the time-out counts down from the most recent request.
+    void update(float dt) override;
+
     static WaitRequestLayer* current() { return s_instance; }
     static void addWaitRequest(unsigned short seq);
     static void removeWaitRequest(unsigned short seq);
     static void clearWaitRequests();
-    static bool isWaiting(unsigned short seq);
+    static bool isRequestInProcess(unsigned short seq);
+    static bool isWaiting(unsigned short seq) { return isRequestInProcess(seq); }
 
-    // Counts the time-out down while requests are pending; at its end runs connectionLost.
-    void update(float dt) override;
-    // Clears the pending requests, closes both connections and calls the lost-connection
-    // handler (the login screen and its tip).
+    // The game connection was given up after its reconnects: pending requests are dropped,
+    // both connections closed, and the lost-connection road taken (the login screen and its
+    // tip).
     static void connectionLost();
+    // Also told when the lost-connection road is taken (scene-less runs watch it this way).
     void setLostConnectionHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
 
     const std::set<unsigned short>& pending() const { return m_pending; }
-    bool isLoadingShown() const { return m_loadingShown; }
-    bool isSwallowingTouches() const { return m_swallowTouches; }
+    bool isLoadingShown() const;
+    // Whether the panel takes the touches that reach it.
+    bool isSwallowingTouches() const;
+    ve::ui::Widget* getPanel() const { return m_pPanel; }
+    ve::extension::VeArmature* getLoading() const { return m_pLoading; }
 
 private:
+    // Closes both connections and brings back the login screen with the lost-connection tip.
+    void takeLostRoad();
+    void showLoading(bool shown);
+    void setPanelTouch(bool on);
+
     static WaitRequestLayer* s_instance;
 
     std::set<unsigned short> m_pending;
-    float m_timeLeft = TIMEOUT;
-    bool m_loadingShown = false;
-    bool m_swallowTouches = false;
+    float m_fCountdown = TIMEOUT;
+    ve::extension::VeArmature* m_pLoading = nullptr;
+    ve::ui::Widget* m_pPanel = nullptr;
+    // Without an armature export the animation's state is still kept.
+    bool m_bLoadingShown = false;
+    bool m_bPanelTouch = false;
     std::function<void()> m_onLost;
 };

@@ -33,22 +33,35 @@ void LoginModule::setAnonymousId(const std::string& id)
     SaveData::instance().save();
 }
 
-std::string LoginModule::getAccountName() const { return SaveData::instance().getValue(KEY_LOGIN_NAME); }
-
-void LoginModule::saveAccount()
+void LoginModule::setLoginAccount(const std::string& name, const std::string& pw)
 {
-    SaveData& save = SaveData::instance();
-    save.setStringValue(KEY_LOGIN_NAME, m_pendingName);
-    save.setStringValue(KEY_LOGIN_PW, m_pendingPw);
-    save.save();
-    m_pendingPw.clear();
+    m_strLoginName = name;
+    m_strLoginPw = pw;
 }
 
-void LoginModule::showTip(const char* key)
+void LoginModule::saveLoginAccount()
+{
+    SaveData& save = SaveData::instance();
+    const std::string choice = save.getValue(KEY_SAVE_ACCOUNT);
+    if (choice.empty()) {
+        if (m_nAccountKind != 2) {
+            save.setStringValue(KEY_LOGIN_NAME, m_strLoginName);
+            save.setStringValue(KEY_LOGIN_PW, m_strLoginPw);
+        }
+        return;
+    }
+    const bool keep = choice == "true";
+    save.setStringValue(KEY_LOGIN_NAME, keep ? m_strLoginName : std::string());
+    save.setStringValue(KEY_LOGIN_PW, keep ? m_strLoginPw : std::string());
+    if (!save.save())
+        net::log("the remembered account could not be written to save.xml");
+}
+
+void LoginModule::showTip(const char* key, bool quit)
 {
     net::log("tip %s", key);
     if (m_showTip)
-        m_showTip(key);
+        m_showTip(key, quit);
 }
 
 bool LoginModule::connectLoginServer(bool closeGame)
@@ -105,8 +118,8 @@ bool LoginModule::beginNormalLogin(const XmlServerListMap::ServerInfo& server, c
         return false;
     m_namePw.setName(name);
     m_namePw.setPw(pw);
-    m_pendingName = name;
-    m_pendingPw = pw;
+    // The game login that follows goes under this name.
+    setLoginAccount(name, pw);
     if (!LogicPlayer::sendLoginMsg(m_namePw, false).sent) {
         showTip(kTipLoginServerDown);
         return false;
@@ -126,8 +139,7 @@ bool LoginModule::beginRegister(const XmlServerListMap::ServerInfo& server, cons
         return false;
     m_register.setName(name);
     m_register.setPw(pw);
-    m_pendingName = name;
-    m_pendingPw = pw;
+    setLoginAccount(name, pw);
     if (!LogicPlayer::sendLoginMsg(m_register, false).sent) {
         showTip(kTipLoginServerDown);
         return false;
@@ -182,7 +194,7 @@ ErrorCode LoginModule::loginGameServer(const std::string& host, unsigned short p
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
-    return sendLoginId(m_nAccountKind == 2 ? getAnonymousId() : getAccountName(), m_strLoginId);
+    return sendLoginId(m_nAccountKind == 2 ? getAnonymousId() : m_strLoginName, m_strLoginId);
 }
 
 float LoginModule::getLoginProgress() const
@@ -200,12 +212,12 @@ ErrorCode LoginModule::msgLoginID(const SCLoginIDWraper& msg)
     case 3:
         m_nLoginStep = 4;
         m_nAccountKind = 1;
-        saveAccount();
+        saveLoginAccount();
         break;
     case 5: m_nLoginStep = 6; m_nAccountKind = 2; break;
     case 1:
         m_nLoginStep = 2;
-        saveAccount();
+        saveLoginAccount();
         break;
     case 7: m_nLoginStep = 8; m_nAccountKind = 1; break;
     default: break;
@@ -245,7 +257,7 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
     Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
     switch (msg.getReason()) {
     case 4: showTip(kTipNameTaken); break;
-    case 3: showTip(kTipLoggedInElsewhere); break;
+    case 3: showTip(kTipLoggedInElsewhere, true); break;
     case 2: showTip(kTipWrongNameOrPw); break;
     default: break;
     }

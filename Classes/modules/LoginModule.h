@@ -38,17 +38,31 @@ public:
     int getAccountKind() const { return m_nAccountKind; }
     float getLoginProgress() const;
 
-    // The anonymous account's id and the remembered account name, as save.xml keeps them.
+    // The anonymous account's id, the remembered account and the player's choice whether to
+    // keep it, as save.xml keeps them (the password sealed by the store).
     static constexpr const char* KEY_ANONYMOUS_ID = "anonymousid";
     static constexpr const char* KEY_LOGIN_NAME = "loginname";
     static constexpr const char* KEY_LOGIN_PW = "loginpw";
+    static constexpr const char* KEY_SAVE_ACCOUNT = "saveaccount";
     static constexpr const char* KEY_GAME_SERVER = "gameserver";
     std::string getAnonymousId() const;
     void setAnonymousId(const std::string& id);
-    std::string getAccountName() const;
 
-    // Shows a system tip by its text key; the screens install the real one.
-    void setTipHandler(std::function<void(const char* key)> handler) { m_showTip = std::move(handler); }
+    // The account of this run: the name and password of the last named login or registration,
+    // kept in memory. The game login takes its account name from here, never from save.xml,
+    // so an account the player chose to forget is not used behind his back.
+    void setLoginAccount(const std::string& name, const std::string& pw);
+    const std::string& getLoginName() const { return m_strLoginName; }
+    // Copies the account of this run into the store as "saveaccount" says: "true" keeps it
+    // and writes save.xml, any other value clears it and writes save.xml; with no choice made
+    // yet a named (not anonymous) account is set in the store and reaches the file with its
+    // next save.
+    void saveLoginAccount();
+
+    // Shows a system tip by its text key; with quit, confirming it ends the game. The screens
+    // install the real one.
+    using TipHandler = std::function<void(const char* key, bool quit)>;
+    void setTipHandler(TipHandler handler) { m_showTip = std::move(handler); }
 
     ErrorCode msgLoginID(const SCLoginIDWraper& msg);
     ErrorCode msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg);
@@ -66,10 +80,7 @@ private:
     bool connectLoginServer(bool closeGame);
     void startWait(const XmlServerListMap::ServerInfo& server, int step);
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
-    void showTip(const char* key);
-    // Remembers the account of a name-and-password login or a registration once the login
-    // server accepted it (the password sealed by the store).
-    void saveAccount();
+    void showTip(const char* key, bool quit = false);
 
     XmlServerListMap::ServerInfo m_server;
     CSLoginNamePwWraper m_namePw;
@@ -80,7 +91,7 @@ private:
     int m_nLoginStep = 0;
     std::string m_strLoginId;
     int m_nAccountKind = 0;
-    std::string m_pendingName;
-    std::string m_pendingPw;
-    std::function<void(const char*)> m_showTip;
+    std::string m_strLoginName;
+    std::string m_strLoginPw;
+    TipHandler m_showTip;
 };

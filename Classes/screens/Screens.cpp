@@ -1,6 +1,6 @@
 #include "Classes/screens/RegisterScreens.h"
 
-#include "Classes/common/OverlayLayers.h"
+#include "Classes/common/CommonScreens.h"
 
 void registerScreens()
 {

@@ -3,6 +3,7 @@
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeIMEDispatcher.h"
+#include "engine/input/VeKeypadDispatcher.h"
 
 namespace ve {
 
@@ -31,6 +32,12 @@ void deliverBackspace()
     VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
+void deliverKeyBack()
+{
+    if (!VeDirector::hasSharedDirector()) return;
+    VeDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadEvent(kVeKeypadBack);
+}
+
 void deliverKeyboardNotice(platform::KeyboardNotice notice)
 {
     // A desktop keyboard has no on-screen rectangle and no animation.
@@ -52,6 +59,7 @@ platform::InputCallbacks veEngineInputCallbacks()
     callbacks.touches = deliverTouches;
     callbacks.text = deliverText;
     callbacks.backspace = deliverBackspace;
+    callbacks.back = deliverKeyBack;
     return callbacks;
 }
 
@@ -60,6 +68,7 @@ void veConnectWindowInput(platform::SurfaceEvents& events)
     events.touch = [](platform::TouchPhase phase, int id, float x, float y) { deliverTouches(phase, 1, &id, &x, &y); };
     events.insertText = [](const std::string& utf8) { deliverText(utf8.data(), static_cast<int>(utf8.size())); };
     events.deleteBackward = deliverBackspace;
+    events.keyBack = deliverKeyBack;
 }
 
 void veConnectKeyboardNotices(platform::GLSurface& surface)

@@ -1,7 +1,7 @@
 #pragma once
 // Wires the platform's input events to the engine: touches to the director's GL view (which
 // keeps the finger slots and feeds the touch dispatcher), text and backspace to the text-input
-// dispatcher.
+// dispatcher, the back key (Escape) to the keypad dispatcher.
 
 #include "platform/gl/GLSurface.h"
 #include "platform/input/InputPump.h"

@@ -1,5 +1,7 @@
 #include "engine/input/VeKeypadDispatcher.h"
 
+#include <vector>
+
 namespace ve {
 
 VeKeypadHandler::~VeKeypadHandler()
@@ -75,6 +77,43 @@ void VeKeypadDispatcher::forceRemoveDelegate(VeKeypadDelegate* pDelegate)
             break;
         }
     }
+}
+
+bool VeKeypadDispatcher::dispatchKeypadEvent(VeKeypadKey key)
+{
+    if (m_pDelegates->count() == 0) return false;
+    m_bLocked = true;
+    // A copy: a delegate may register or remove others (or itself) while handling the key.
+    std::vector<VeKeypadHandler*> handlers;
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pDelegates, pObj)
+    {
+        pObj->retain();
+        handlers.push_back(static_cast<VeKeypadHandler*>(pObj));
+    }
+    for (VeKeypadHandler* handler : handlers) {
+        if (key == kVeKeypadBack)
+            handler->getDelegate()->keyBackClicked();
+        else if (key == kVeKeypadMenu)
+            handler->getDelegate()->keyMenuClicked();
+    }
+    for (VeKeypadHandler* handler : handlers)
+        handler->release();
+    m_bLocked = false;
+
+    if (m_bToRemove) {
+        m_bToRemove = false;
+        for (unsigned int i = 0; i < m_pHandlersToRemove->num; ++i)
+            forceRemoveDelegate(static_cast<VeKeypadDelegate*>(m_pHandlersToRemove->arr[i]));
+        valueArrayRemoveAllValues(m_pHandlersToRemove);
+    }
+    if (m_bToAdd) {
+        m_bToAdd = false;
+        for (unsigned int i = 0; i < m_pHandlersToAdd->num; ++i)
+            forceAddDelegate(static_cast<VeKeypadDelegate*>(m_pHandlersToAdd->arr[i]));
+        valueArrayRemoveAllValues(m_pHandlersToAdd);
+    }
+    return true;
 }
 
 } // namespace ve

@@ -1,11 +1,13 @@
 #pragma once
-// Keeps the registrations of objects that want the back and menu keys. This platform has no such
-// keys, so no key event is ever delivered; the registrations are kept all the same.
+// Keeps the registrations of objects that want the back and menu keys and delivers those keys
+// to every registered object. On the desktop the Escape key is the back key; there is no menu key.
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
 
 namespace ve {
+
+enum VeKeypadKey { kVeKeypadBack = 1, kVeKeypadMenu = 2 };
 
 class VeKeypadDelegate {
 public:
@@ -36,6 +38,10 @@ public:
     void forceRemoveDelegate(VeKeypadDelegate* pDelegate);
 
     unsigned int handlerCount() const { return m_pDelegates->count(); }
+
+    // Every registered object gets the key, in order of registration. Objects registered or
+    // removed meanwhile take part from the next key on. False when nobody is registered.
+    bool dispatchKeypadEvent(VeKeypadKey key);
 
 private:
     VeArray* m_pDelegates;

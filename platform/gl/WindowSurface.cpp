@@ -231,6 +231,9 @@ void WindowSurface::setEvents(SurfaceEvents events)
     callbacks.backspace = [this] {
         if (imeOpen_ && events_.deleteBackward) events_.deleteBackward();
     };
+    callbacks.back = [this] {
+        if (events_.keyBack) events_.keyBack();
+    };
     input_ = std::make_unique<InputPump>(std::move(callbacks));
 }
 

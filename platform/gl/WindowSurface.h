@@ -29,6 +29,7 @@ struct SurfaceEvents {
     std::function<void(TouchPhase phase, int id, float x, float y)> touch;
     std::function<void(const std::string& utf8)> insertText;  // only while text entry is open
     std::function<void()> deleteBackward;
+    std::function<void()> keyBack;  // Escape: the phone's back key
 };
 
 // The window-manager events the surface understands, in platform-neutral form.

@@ -102,6 +102,10 @@ bool InputPump::handleEvent(const SDL_Event& event)
             if (m_callbacks.text) m_callbacks.text("\n", 1);
             return true;
         }
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            if (event.key.repeat == 0 && m_callbacks.back) m_callbacks.back();
+            return true;
+        }
         return false;
 
     case SDL_WINDOWEVENT:

@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL2 input events into the engine's input calls: the mouse is finger 0, touch fingers
 // get ids from 1, positions are frame pixels with the origin at the top left; typed text arrives
-// as UTF-8, Backspace as a delete and Return as a newline; losing focus mid-press cancels the
-// touch. The window's event loop hands each event to handleEvent; the engine installs the
+// as UTF-8, Backspace as a delete and Return as a newline; Escape is the back key; losing focus
+// mid-press cancels the touch. The window's event loop hands each event to handleEvent; the engine installs the
 // callbacks, and nothing here knows the engine.
 
 #include "platform/gl/WindowSurface.h"
@@ -19,6 +19,7 @@ struct InputCallbacks {
     std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])> touches;
     std::function<void(const char* utf8, int length)> text;
     std::function<void()> backspace;
+    std::function<void()> back;
 };
 
 class InputPump {

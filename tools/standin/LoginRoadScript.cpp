@@ -100,6 +100,41 @@ void LoginRoadScript::setGameReply(uint16_t requestId, GameReply reply)
     m_gameReplies[requestId] = std::move(reply);
 }
 
+void LoginRoadScript::clearGameReply(uint16_t requestId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_gameReplies.erase(requestId);
+}
+
+void LoginRoadScript::hold(uint16_t requestId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held.insert(requestId);
+}
+
+std::vector<std::pair<Port, std::string>> LoginRoadScript::release(uint16_t requestId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held.erase(requestId);
+    std::vector<std::pair<Port, std::string>> answers;
+    std::vector<std::pair<Port, Request>> still;
+    for (auto& [port, request] : m_heldRequests) {
+        if (request.id != requestId) {
+            still.emplace_back(port, std::move(request));
+            continue;
+        }
+        std::string bytes;
+        const auto reply = [&bytes](const std::string& frame) { bytes += frame; };
+        if (port == Port::Login)
+            onLogin(request, reply);
+        else
+            onGame(request, reply);
+        answers.emplace_back(port, std::move(bytes));
+    }
+    m_heldRequests = std::move(still);
+    return answers;
+}
+
 void LoginRoadScript::setSilent(Port port, bool silent)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -119,6 +154,10 @@ void LoginRoadScript::onRequest(Port port, const Request& request,
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_silent[static_cast<int>(port)])
         return;
+    if (m_held.count(request.id)) {
+        m_heldRequests.emplace_back(port, request);
+        return;
+    }
     if (port == Port::Login)
         onLogin(request, reply);
     else

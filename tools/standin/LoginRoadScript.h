@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -40,6 +41,14 @@ public:
     // its acknowledgement.
     using GameReply = std::function<std::vector<std::string>(const Request&)>;
     void setGameReply(uint16_t requestId, GameReply reply);
+    // Back to the module replies for that id.
+    void clearGameReply(uint16_t requestId);
+    // Holds every later request of the id (either port) unanswered: no reply, no
+    // acknowledgement, until it is released.
+    void hold(uint16_t requestId);
+    // Stops holding the id and answers the requests held so far, in their order; the bytes
+    // returned are for the newest connection of their port.
+    std::vector<std::pair<Port, std::string>> release(uint16_t requestId);
 
     void onRequest(Port port, const Request& request,
                    const std::function<void(const std::string&)>& reply) override;
@@ -57,6 +66,8 @@ private:
     std::set<std::string> m_loginIds;
     StandinPlayer m_player;
     std::map<uint16_t, GameReply> m_gameReplies;
+    std::set<uint16_t> m_held;
+    std::vector<std::pair<Port, Request>> m_heldRequests;
     bool m_compressSync = false;
     bool m_fullSync = false;
     bool m_answerReceipts = true;

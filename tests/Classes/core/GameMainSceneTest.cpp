@@ -2,12 +2,15 @@
 // save file and server list it sets up, screen switching, and the game log layer's lines.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
-#include "Classes/common/OverlayLayers.h"
+#include "Classes/common/QuitLayer.h"
+#include "Classes/common/SysTipLayer.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/Screens.h"
+#include "Classes/modules/LoginModule.h"
+#include "Classes/modules/PlayerModule.h"
 #include "Classes/screens/RegisterScreens.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
@@ -83,7 +86,8 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
     EXPECT_EQ(sprite->getPosition().x, 650);
     EXPECT_EQ(sprite->getPosition().y, 307);
 
-    // Switching twice leaves only the newest screen; a null screen is a programmer error.
+    // Switching twice leaves only the newest screen; a screen that did not open (null) leaves
+    // the current one.
     ve::VeLayer* second = ve::VeLayer::create();
     ve::VeLayer* third = ve::VeLayer::create();
     GameMainScene::switchActiveLayer(second, false);
@@ -92,7 +96,9 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(GameMainScene::getActiveLayer(), third);
     EXPECT_EQ(third->getZOrder(), GameMainScene::Z_ACTIVE_LAYER);
-    EXPECT_DEATH(GameMainScene::switchActiveLayer(nullptr, false), "0 != pLayer");
+    GameMainScene::switchActiveLayer(nullptr, false);
+    EXPECT_EQ(GameMainScene::getActiveLayer(), third);
+    EXPECT_EQ(third->getParent(), scene);
 
     ve::VePoolManager::sharedPoolManager()->getCurrentPool()->clear();   // the scene goes
     EXPECT_EQ(GameMainScene::getActiveLayer(), nullptr);
@@ -101,6 +107,8 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
     ve::VeFileUtilsLinux::setWritableDirectory("");
     for (ScreenSlotBase* slot : ScreenSlotBase::all())
         slot->reset();
+    LoginModule::instance().setTipHandler(nullptr);
+    PlayerModule::instance().setTipByIdHandler(nullptr);
 }
 
 TEST_F(GameMainSceneTest, LogLayerStacksLinesUpwards)

@@ -43,29 +43,51 @@ TEST_F(NetFixture, AnonymousFirstStartSavesItsIdBeforeTheGameLogin)
     EXPECT_EQ(LoginModule::instance().getLoginProgress(), 1.0f);
 }
 
-TEST_F(NetFixture, NameAndPasswordLoginRemembersTheAccountSealed)
+// The account is kept as the player chose ("saveaccount"), the password only sealed; whatever
+// was chosen, the game login goes under the name just used, which lives in memory.
+TEST_F(NetFixture, NameAndPasswordLoginKeepsTheAccountAsChosen)
 {
     script->addAccount("alice", "open sesame");
-    ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "alice", "open sesame"));
-    EXPECT_EQ(LoginModule::instance().getLoginStep(), 3);
-    EXPECT_EQ(LoginModule::instance().getLoginProgress(), 0.0f);
-    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 4; }));
-    EXPECT_EQ(LoginModule::instance().getAccountKind(), 1);
-    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_LOGIN_NAME), "alice");
-    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_LOGIN_PW), "open sesame");
-    const std::string stored = SaveData::instance().store().getValue(LoginModule::KEY_LOGIN_PW);
-    EXPECT_FALSE(stored.empty());
-    EXPECT_EQ(stored.find("sesame"), std::string::npos);   // never in the clear
+    const struct {
+        const char* choice;
+        const char* name;
+        const char* pw;
+    } rows[] = {
+        {"", "alice", "open sesame"},       // never chosen: a named account is kept
+        {"true", "alice", "open sesame"},
+        {"false", "", ""},                  // the player chose to forget it
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.choice);
+        SaveData& save = SaveData::instance();
+        save.setStringValue(LoginModule::KEY_SAVE_ACCOUNT, row.choice);
+        save.setStringValue(LoginModule::KEY_LOGIN_NAME, "stale");
+        save.setStringValue(LoginModule::KEY_LOGIN_PW, "stale pw");
+        ASSERT_TRUE(LoginModule::instance().beginNormalLogin(gameEntry(), "alice", "open sesame"));
+        EXPECT_EQ(LoginModule::instance().getLoginStep(), 3);
+        EXPECT_EQ(LoginModule::instance().getLoginProgress(), 0.0f);
+        ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 4; }));
+        EXPECT_EQ(LoginModule::instance().getAccountKind(), 1);
+        EXPECT_EQ(save.getValue(LoginModule::KEY_LOGIN_NAME), row.name);
+        EXPECT_EQ(save.getValue(LoginModule::KEY_LOGIN_PW), row.pw);
+        const std::string stored = save.store().getValue(LoginModule::KEY_LOGIN_PW);
+        EXPECT_EQ(stored.empty(), std::string(row.pw).empty());
+        EXPECT_EQ(stored.find("sesame"), std::string::npos);   // never in the clear
+        for (const std::string& line : logLines)
+            EXPECT_EQ(line.find("sesame"), std::string::npos) << line;
 
-    LoginModule::instance().setLoginStep(0);
-    ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
-    ASSERT_TRUE(pumpUntil([] {
-        return LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN &&
-               WaitRequestLayer::current()->pending().empty();
-    }));
-    CSLoginId loginId;
-    ASSERT_TRUE(loginId.ParseFromString(requests(Port::Game)[0].body));
-    EXPECT_EQ(loginId.accountname(), "alice");
+        const size_t before = requests(Port::Game).size();
+        LoginModule::instance().setLoginStep(0);
+        ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+        ASSERT_TRUE(pumpUntil([] {
+            return LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN &&
+                   WaitRequestLayer::current()->pending().empty();
+        }));
+        CSLoginId loginId;
+        ASSERT_TRUE(loginId.ParseFromString(requests(Port::Game)[before].body));
+        EXPECT_EQ(loginId.accountname(), "alice");
+    }
+    SaveData::instance().setStringValue(LoginModule::KEY_SAVE_ACCOUNT, "");
 }
 
 TEST_F(NetFixture, RegistrationAndBindingRoads)

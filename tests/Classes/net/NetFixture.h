@@ -77,7 +77,7 @@ protected:
         LogicPlayer::instance().setSyncDataFlushOver(0);
         LoginModule::instance().setLoginStep(0);
         LoginModule::instance().setAnonymousId("");
-        LoginModule::instance().setTipHandler([this](const char* key) { tips.push_back(key); });
+        LoginModule::instance().setTipHandler([this](const char* key, bool) { tips.push_back(key); });
         LogicFrame::instance().setReconnectRouter(
             [this](LogicFrame::ReconnectRoute route) { routes.push_back(route); });
         waitLayer = std::make_unique<WaitRequestLayer>();

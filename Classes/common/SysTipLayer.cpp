@@ -1,0 +1,90 @@
+#include "Classes/common/SysTipLayer.h"
+
+#include "Classes/common/TipLayer.h"
+#include "Classes/core/CreateNode.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "cscommon/table/UITextTableUtil.h"
+
+SysTipLayer* SysTipLayer::s_instance = nullptr;
+
+SysTipLayer* SysTipLayer::create() { return createNode<SysTipLayer>(); }
+
+SysTipLayer::~SysTipLayer()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+bool SysTipLayer::init()
+{
+    if (!VeLayer::init())
+        return false;
+    s_instance = this;
+    setTouchEnabled(true);
+    static const struct {
+        int id;
+        const char* key;
+    } kTips[] = {
+        {16, "nin_de_hao_you_shang_xian_yi_man"},
+        {17, "dui_fang_hao_you_shang_xian_yi_man"},
+        {1, "ying_xiong_bei_bao_kong_jian_bu_zu"},
+        {5, "suo_xv_jin_bi_bu_zu"},
+        {6, "suo_xv_zuan_shi_bu_zu"},
+        {7, "suo_xv_you_qing_dian_bu_zu"},
+        {2, "suo_xv_zhan_ji_bu_zu"},
+        {3, "suo_xv_sheng_wang_bu_zu"},
+        {4, "suo_xy_ji_fen_bu_zu"},
+        {8, "suo_xv_jun_tuan_gong_xian_bu_zu"},
+        {9, "suo_xv_hong_bao_shi_sui_pian_bu_zu"},
+        {10, "suo_xv_lan_bao_shi_sui_pian_bu_zu"},
+        {11, "suo_xv_huang_bao_shi_sui_pian_bu_zu"},
+        {12, "suo_xv_ti_li_bu_zu"},
+        {14, "zeng_yu_mo_li_da_dao_shang_xian"},
+        {15, "ling_qu_mo_li_da_dao_shang_xian"},
+    };
+    for (const auto& tip : kTips)
+        m_tips[tip.id] = UITextTableUtil::instance()->getText(tip.key);
+    return true;
+}
+
+std::string SysTipLayer::tipText(int id) const
+{
+    auto it = m_tips.find(id);
+    if (it != m_tips.end())
+        return it->second;
+    return UITextTableUtil::instance()->formatText(UNDEFINED_TIP_KEY, id);
+}
+
+void SysTipLayer::show(const std::string& text, bool quit)
+{
+    if (!s_instance) {
+        GAME_LOG("system tip not shown (no tip layer): %s", text.c_str());
+        return;
+    }
+    CallbackListener listener = quit ? CallbackListener(s_instance, &SysTipLayer::onQuitTipClosed)
+                                     : CallbackListener(s_instance, &SysTipLayer::onTipClosed);
+    TipLayer* tip = TipLayer::createTip(TipLayer::BUTTON_CONFIRM, text, listener);
+    if (!tip) {
+        GAME_LOG("system tip could not be made: %s", text.c_str());
+        return;
+    }
+    s_instance->addChild(tip, 0);
+}
+
+void SysTipLayer::showTip(std::string key) { show(UITextTableUtil::instance()->getText(key), false); }
+
+void SysTipLayer::showTipText(std::string text) { show(text, false); }
+
+void SysTipLayer::showTipAndQuit(std::string key) { show(UITextTableUtil::instance()->getText(key), true); }
+
+void SysTipLayer::showTipById(int id)
+{
+    if (!s_instance) {
+        GAME_LOG("system tip %d not shown (no tip layer)", id);
+        return;
+    }
+    show(s_instance->tipText(id), false);
+}
+
+void SysTipLayer::onQuitTipClosed(ve::VeObject*) { GameMainScene::quitGame(); }

@@ -1,0 +1,39 @@
+#pragma once
+// The older question dialog, drawn in code: a background that takes every touch, the tip
+// picture, the text, and menu buttons captioned with the texts of "que_ding" (bit 0) and
+// "qu_xiao" (bit 1). The system tips, the quit question and the checkpoint map use it.
+#include "Classes/net/CallbackListener.h"
+#include "engine/layers/VeLayer.h"
+
+#include <string>
+
+class TipLayer : public ve::VeLayer {
+public:
+    // Button bits of createTip.
+    static constexpr int BUTTON_CONFIRM = 1;
+    static constexpr int BUTTON_CANCEL = 2;
+    // Answers.
+    static constexpr int RESULT_CONFIRM = 1;
+    static constexpr int RESULT_CANCEL = 2;
+
+    // Null when no button bit is set or the dialog's pictures cannot be loaded (logged).
+    static TipLayer* createTip(int buttons, std::string text, CallbackListener listener);
+
+    using VeLayer::init;
+    virtual bool init(int buttons, std::string text, CallbackListener listener);
+
+    int getResult() const { return m_nResult; }
+
+    void menuEventConfirm(ve::VeObject* sender);
+    void menuEventCancel(ve::VeObject* sender);
+    // The background's own callback: it only keeps touches from what lies beneath.
+    void menuEventNothing(ve::VeObject* sender) {}
+
+private:
+    bool initFrame(int buttons);
+    void answer(int result);
+
+    int m_nResult = RESULT_CANCEL;
+    CallbackListener m_listener;
+    bool m_bAnswered = false;
+};

@@ -1,0 +1,314 @@
+// The tutorial base on guided screens built from a generated layout and the fixture's
+// new-guide rows: row selection in table order under both condition kinds, the finger on a
+// widget, a widget's parent, a building and the main menu, the guide dialog, the touch gate.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/common/ScreenLayout.h"
+#include "Classes/common/UIBaseGuideLayer.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/modules/PlayerModule.h"
+#include "Classes/modules/TaskModule.h"
+#include "cscommon/msg/netmsg.pb.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TouchGroup.h"
+
+using namespace screentest;
+
+namespace {
+
+// A screen that takes part in the tutorial, as every guided screen does: its layout in
+// uiLayer, the root named after the screen, its buttons telling the base first.
+class GuideScreen : public UIBaseGuideLayer {
+public:
+    static GuideScreen* create(const std::string& file, const std::string& name, const NewGuideElement* preset = nullptr)
+    {
+        auto* screen = new GuideScreen();
+        if (screen->init(file, name, preset)) {
+            screen->autorelease();
+            return screen;
+        }
+        screen->release();
+        return nullptr;
+    }
+    using UIBaseGuideLayer::init;
+    bool init(const std::string& file, const std::string& name, const NewGuideElement* preset)
+    {
+        if (!VeLayer::init())
+            return false;
+        uiLayer = ve::ui::TouchGroup::create();
+        addChild(uiLayer);
+        ScreenLayout layout;
+        if (!layout.loadInto(uiLayer, file))
+            return false;
+        uiLayer->getRootWidget()->setName(name.c_str());
+        btnA = layout.find<ve::ui::Button>("btn_a");
+        btnB = layout.find<ve::ui::Button>("btn_b");
+        if (!layout.ok())
+            return false;
+        btnA->addTouchEventListener(this, toucheventselector(GuideScreen::menuEventA));
+        btnB->addTouchEventListener(this, toucheventselector(GuideScreen::menuEventB));
+        if (preset)
+            curGuide = *preset;
+        else
+            showCurrentGuideStep();
+        return true;
+    }
+    void menuEventA(ve::VeObject*, ve::ui::TouchEventType type)
+    {
+        if (type != ve::ui::TOUCH_EVENT_ENDED)
+            return;
+        onGuideWidgetTouched();
+        ++pressedA;
+    }
+    void menuEventB(ve::VeObject*, ve::ui::TouchEventType type)
+    {
+        if (type != ve::ui::TOUCH_EVENT_ENDED)
+            return;
+        onGuideWidgetTouched();
+        ++pressedB;
+    }
+
+    ve::ui::Button* btnA = nullptr;
+    ve::ui::Button* btnB = nullptr;
+    int pressedA = 0;
+    int pressedB = 0;
+};
+
+// The main map: its buildings are plain nodes, and the main menu is its child 111000.
+class MapScreen : public GuideScreen {
+public:
+    static MapScreen* create(const std::string& file)
+    {
+        auto* map = new MapScreen();
+        map->building = ve::VeNode::create();
+        map->building->retain();
+        if (map->init(file, MAIN_MAP, &map->none)) {
+            map->autorelease();
+            return map;
+        }
+        map->release();
+        return nullptr;
+    }
+    ~MapScreen() override
+    {
+        if (building)
+            building->release();
+    }
+    ve::VeNode* getGuideBuilding(const std::string& name) override
+    {
+        return name == "jianzhu_1" ? building : nullptr;
+    }
+    ve::VeNode* building = nullptr;
+    NewGuideElement none;
+};
+
+ve::VeNode* fingerOn(ve::VeNode* carrier)
+{
+    if (auto* widget = dynamic_cast<ve::ui::Widget*>(carrier))
+        return widget->getNodeByTag(UIBaseGuideLayer::TAG_FINGER);
+    return carrier ? carrier->getChildByTag(UIBaseGuideLayer::TAG_FINGER) : nullptr;
+}
+
+void answerTask(int answer)
+{
+    SCIsTaskFinished pb;
+    pb.set_isfinished(answer);
+    SCIsTaskFinishedWraper msg;
+    msg.init(pb);
+    TaskModule::instance().msgIsTaskFinished(msg);
+}
+
+bool stepDone(int module, int step) { return PlayerModule::instance().requestIsGuideStepFinish(module, step); }
+
+class GuideTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        runPlainScene();
+        layout = dir.write("guide.json", layoutJson("guide.json", {{"Button", "btn_a", 200, 300, 120, 60},
+                                                                    {"Layout", "panel_b", 700, 150, 300, 120},
+                                                                    {"Button", "btn_b", 150, 60, 120, 60, "panel_b"}}));
+    }
+    GuideScreen* show(const std::string& name, const NewGuideElement* preset = nullptr)
+    {
+        GuideScreen* screen = GuideScreen::create(layout, name, preset);
+        EXPECT_NE(screen, nullptr);
+        if (screen)
+            scene->addChild(screen, 1);
+        frame();
+        return screen;
+    }
+    std::string layout;
+};
+
+} // namespace
+
+TEST_F(GuideTest, StepsFollowOneAnotherInTableOrder)
+{
+    GuideScreen* screen = show("guide_1.json");
+    ASSERT_NE(screen, nullptr);
+    // Row 10 is never shown (no condition kind); row 11's other step is not finished.
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 11);
+    EXPECT_EQ(screen->getGuideWidget(), screen->btnA);
+    ve::VeNode* finger = fingerOn(screen->btnA);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_NE(dynamic_cast<ve::extension::VeArmature*>(finger), nullptr);
+    EXPECT_EQ(finger->getPosition().x, 10);
+    EXPECT_EQ(finger->getPosition().y, 20);
+    EXPECT_TRUE(screen->isGateRegistered());
+    EXPECT_FALSE(screen->isGateSwallowing());
+
+    // Elsewhere: nothing. On the button: the step is done and the button acts, once.
+    tap(ve::VePoint(900, 550));
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 11);
+    tap(screen->btnA);
+    EXPECT_EQ(screen->pressedA, 1);
+    EXPECT_FALSE(finger->isVisible());
+    EXPECT_TRUE(stepDone(1, 1));
+    EXPECT_FALSE(stepDone(1, 2));
+
+    // Row 12 needed step 1/1: its dialog shows at once, the screen's buttons still work.
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 12);
+    auto* dialog = dynamic_cast<ve::ui::TouchGroup*>(screen->getChildByTag(UIBaseGuideLayer::TAG_DIALOG));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getZOrder(), UIBaseGuideLayer::Z_GUIDE);
+    EXPECT_EQ(dialog->getTouchPriority(), UIBaseGuideLayer::DIALOG_TOUCH_PRIORITY);
+    EXPECT_EQ(std::string(static_cast<ve::ui::Label*>(dialog->getWidgetByName("textlabel"))->getStringValue()),
+              "Well_done");
+    frame();
+    tap(screen->btnA);
+    EXPECT_EQ(screen->pressedA, 2);
+    EXPECT_FALSE(stepDone(1, 2));
+    tap(dialog->getWidgetByName("backimage"));
+    EXPECT_TRUE(stepDone(1, 2));
+    EXPECT_EQ(screen->getChildByTag(UIBaseGuideLayer::TAG_DIALOG), nullptr);
+
+    // Row 13 waits for the answer of its task question, polled every 0.2 s.
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 13);
+    EXPECT_EQ(TaskModule::instance().getIsTaskFinished(), -1);
+    runFor(0.5f);
+    answerTask(0);
+    runFor(0.5f);
+    EXPECT_EQ(fingerOn(screen->btnB->getParent()), nullptr);
+    answerTask(1);
+    runFor(0.25f);
+    ve::ui::Widget* panel = screen->btnB->getParentWidget();
+    EXPECT_EQ(screen->getGuideWidget(), panel);   // RESULTPARA2: on the named widget's parent
+    ASSERT_NE(fingerOn(panel), nullptr);
+
+    // One touch finishes one step: the next step (row 14, on btn_a) survives btn_b's own
+    // handler, which runs after the gate for the same touch.
+    tap(screen->btnB);
+    EXPECT_EQ(screen->pressedB, 1);
+    EXPECT_TRUE(stepDone(1, 3));
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 14);
+    EXPECT_FALSE(stepDone(1, 4));
+    EXPECT_NE(fingerOn(screen->btnA), nullptr);
+    frame();
+    screen->onGuideWidgetTouched();   // the next press of a guided button
+    EXPECT_TRUE(stepDone(1, 4));
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, -1);
+    screen->finishGuideStep(1, 5);   // nothing shown: nothing finished
+    EXPECT_FALSE(stepDone(1, 5));
+}
+
+TEST_F(GuideTest, ConditionsSkipRowsAndBadRowsAreLoggedNotAsserted)
+{
+    // The step row 11 waits on is done: it is skipped, and row 12 waits for step 1/1.
+    PlayerModule::instance().requestSetGuideStepFinish(9, 1);
+    GuideScreen* screen = show("guide_1.json");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 13);   // the task row
+    EXPECT_EQ(screen->getGuideWidget(), nullptr);
+
+    // Module 0 and module 300 are outside the player's progress bytes.
+    LogicPlayer::instance().setGuideStepArray(2, 0);
+    GuideScreen* bad = show("bad_1.json");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->getCurrentGuide().GUIDEID, 32);
+    EXPECT_EQ(bad->getGuideWidget(), bad->btnB);
+    EXPECT_TRUE(logged("newguide: module 0 step 1 is out of range"));
+    EXPECT_TRUE(logged("newguide: module 300 step 1 is out of range"));
+
+    // A screen without rows shows nothing and registers no gate.
+    GuideScreen* plain = show("plain_1.json");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getCurrentGuide().GUIDEID, -1);
+    EXPECT_FALSE(plain->isGateRegistered());
+}
+
+TEST_F(GuideTest, TouchGateFollowsTheStepAndTheScreen)
+{
+    const struct {
+        const char* screen;
+        int resultType;   // 0: no step
+        bool registered, swallows;
+    } rows[] = {
+        {"GameMainScene", 1, true, true},  {"other_1.json", 1, true, false}, {"other_1.json", 2, true, false},
+        {"GameMainScene", 0, true, false}, {"jiaowai_zhuzhen.json", 0, true, false},
+        {"mainscene_1.json", 0, true, true}, {"other_1.json", 0, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.screen) + " " + std::to_string(row.resultType));
+        NewGuideElement step;
+        if (row.resultType) {
+            step.GUIDEID = 99;
+            step.RESULTTYPE = row.resultType;
+        }
+        GuideScreen* screen = show(row.screen, &step);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->isGateRegistered(), row.registered);
+        EXPECT_EQ(screen->isGateSwallowing(), row.swallows);
+        tap(screen->btnA);
+        EXPECT_EQ(screen->pressedA, row.swallows ? 0 : 1);
+        screen->removeFromParent();
+        frame();
+    }
+}
+
+TEST_F(GuideTest, MainMapPointsAtBuildingsItsWidgetsAndTheMainMenu)
+{
+    MapScreen* map = MapScreen::create(layout);
+    ASSERT_NE(map, nullptr);
+    GuideScreen* menu = GuideScreen::create(layout, "mainscene_1.json", &map->none);
+    ASSERT_NE(menu, nullptr);
+    map->addChild(menu, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
+    scene->addChild(map, 1);
+    frame();
+
+    map->showCurrentGuideStep();
+    EXPECT_EQ(map->getCurrentGuide().GUIDEID, 40);
+    EXPECT_EQ(map->getFingerNode(), map->building);
+    ve::VeNode* finger = fingerOn(map->building);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getPosition().x, 5);
+    map->finishGuideForCity("jianzhu_2");
+    EXPECT_FALSE(stepDone(3, 1));
+    map->finishGuideForCity("jianzhu_1");
+    EXPECT_TRUE(stepDone(3, 1));
+    EXPECT_FALSE(finger->isVisible());
+
+    // No building of that name: the map's widget of the name.
+    EXPECT_EQ(map->getCurrentGuide().GUIDEID, 41);
+    EXPECT_EQ(map->getGuideWidget(), map->btnA);
+    EXPECT_NE(fingerOn(map->btnA), nullptr);
+    map->onGuideWidgetTouched();
+    EXPECT_TRUE(stepDone(3, 2));
+
+    // A menu step: both layers hold it, the finger sits on the menu's button.
+    EXPECT_EQ(map->getCurrentGuide().GUIDEID, 42);
+    EXPECT_EQ(menu->getCurrentGuide().GUIDEID, 42);
+    EXPECT_EQ(menu->getGuideWidget(), menu->btnB);
+    EXPECT_EQ(map->getGuideWidget(), menu->btnB);
+    ve::VeNode* menuFinger = fingerOn(menu->btnB);
+    ASSERT_NE(menuFinger, nullptr);
+    EXPECT_EQ(menuFinger->getPosition().x, 7);
+    menu->onGuideWidgetTouched();
+    EXPECT_TRUE(stepDone(3, 3));
+}

@@ -1,0 +1,382 @@
+// The three overlays of the game scene on a running scene with a virtual clock: the wait
+// overlay's pending set, time-out and touch panel next to a screen that polls for its answer;
+// system tips by key, text and number (and from the modules); the quit question on the back
+// key (Escape); the level-up notice.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/common/MenuItemBtn.h"
+#include "Classes/common/QuitLayer.h"
+#include "Classes/common/ScreenLayout.h"
+#include "Classes/common/SysTipLayer.h"
+#include "Classes/common/TipLayer.h"
+#include "Classes/common/UITipLayer.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/WaitRequestLayer.h"
+#include "Classes/modules/LoginModule.h"
+#include "Classes/modules/PlayerModule.h"
+#include "cscommon/msg/netmsg.pb.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/input/VeInputBridge.h"
+#include "engine/menu/VeMenu.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "platform/input/InputPump.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+using namespace screentest;
+
+namespace {
+
+std::vector<std::string> tipTexts(ve::VeNode* host)
+{
+    std::vector<std::string> texts;
+    for (TipLayer* tip : childrenOf<TipLayer>(host))
+        texts.push_back(tipText(tip));
+    return texts;
+}
+
+// The pattern of a screen that waits for an answer: the button that sends is disabled until a
+// 0.2 s poll finds the request acknowledged.
+class PollScreen : public ve::VeLayer {
+public:
+    static constexpr unsigned short SEQ = 9;
+
+    static PollScreen* create(const std::string& layout)
+    {
+        auto* screen = new PollScreen();
+        if (screen->init(layout)) {
+            screen->autorelease();
+            return screen;
+        }
+        screen->release();
+        return nullptr;
+    }
+    using VeLayer::init;
+    bool init(const std::string& file)
+    {
+        if (!VeLayer::init())
+            return false;
+        ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+        addChild(group);
+        ScreenLayout layout;
+        if (!layout.loadInto(group, file))
+            return false;
+        m_pSend = layout.find<ve::ui::Button>("btn_send");
+        m_pOther = layout.find<ve::ui::Button>("btn_other");
+        if (!layout.ok())
+            return false;
+        m_pSend->addTouchEventListener(this, toucheventselector(PollScreen::menuEventSend));
+        m_pOther->addTouchEventListener(this, toucheventselector(PollScreen::menuEventOther));
+        return true;
+    }
+    void menuEventSend(ve::VeObject*, ve::ui::TouchEventType type)
+    {
+        if (type != ve::ui::TOUCH_EVENT_ENDED)
+            return;
+        WaitRequestLayer::addWaitRequest(SEQ);
+        m_pSend->setEnabled(false);
+        schedule(schedule_selector(PollScreen::pollAnswer), 0.2f);
+    }
+    void menuEventOther(ve::VeObject*, ve::ui::TouchEventType type)
+    {
+        if (type == ve::ui::TOUCH_EVENT_ENDED)
+            ++others;
+    }
+    void pollAnswer(float)
+    {
+        const bool pending = WaitRequestLayer::isRequestInProcess(SEQ);
+        polls.push_back(pending);
+        if (pending)
+            return;
+        m_pSend->setEnabled(true);
+        unschedule(schedule_selector(PollScreen::pollAnswer));
+    }
+
+    ve::ui::Button* m_pSend = nullptr;
+    ve::ui::Button* m_pOther = nullptr;
+    int others = 0;
+    std::vector<bool> polls;
+};
+
+// A standard (all-at-once) handler: it sees only touches no targeted handler swallowed.
+class Bystander : public ve::VeLayer {
+public:
+    static Bystander* create()
+    {
+        auto* layer = new Bystander();
+        layer->init();
+        layer->autorelease();
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    void touchesBegan(ve::VeSet*, ve::VeEvent*) override { ++seen; }
+    int seen = 0;
+};
+
+SDL_Event escapeKey()
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    return e;
+}
+
+class OverlaysTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        runPlainScene();
+    }
+    SysTipLayer* addSysTips()
+    {
+        SysTipLayer* tips = SysTipLayer::create();
+        scene->addChild(tips, 7);
+        return tips;
+    }
+    WaitRequestLayer* addWaitOverlay()
+    {
+        WaitRequestLayer* wait = WaitRequestLayer::create();
+        scene->addChild(wait, 6);
+        return wait;
+    }
+    // The buttons of the top tip: confirm left (or alone), cancel right.
+    MenuItemBtn* tipButton(TipLayer* tip, size_t index) { return childrenOf<MenuItemBtn>(tipButtons(tip)).at(index); }
+};
+
+} // namespace
+
+TEST_F(OverlaysTest, WaitOverlayTimesOut200SecondsAfterTheMostRecentRequest)
+{
+    SysTipLayer* tips = addSysTips();
+    WaitRequestLayer* wait = addWaitOverlay();
+    ASSERT_NE(wait->getPanel(), nullptr);
+    ASSERT_NE(wait->getLoading(), nullptr);   // the sample export's "loading"
+    EXPECT_FALSE(wait->getLoading()->isVisible());
+    EXPECT_EQ(wait->getLoading()->getPosition().x, 512);
+    int lost = 0;
+    wait->setLostConnectionHandler([&] { ++lost; });
+    frame();
+
+    WaitRequestLayer::addWaitRequest(1);
+    EXPECT_TRUE(wait->getLoading()->isVisible());   // at once, no frame needed
+    EXPECT_TRUE(wait->getPanel()->isTouchEnabled());
+    frame(150.0f);
+    WaitRequestLayer::addWaitRequest(2);   // the first one still unanswered
+    frame(199.0f);
+    EXPECT_EQ(wait->pending().size(), 2u);
+    EXPECT_EQ(lost, 0);
+    frame(1.5f);
+    EXPECT_TRUE(wait->pending().empty());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(tipTexts(tips), std::vector<std::string>{"Connection_lost"});
+    EXPECT_TRUE(wait->getPanel()->isTouchEnabled());   // stays as it was
+    frame();
+    EXPECT_FALSE(wait->getLoading()->isVisible());
+
+    // Answered after 199 s: no reset; the count runs on but fires only for a new request
+    // once that one is 200 s old.
+    WaitRequestLayer::addWaitRequest(3);
+    frame(199.0f);
+    WaitRequestLayer::removeWaitRequest(3);
+    frame(30.0f);
+    WaitRequestLayer::addWaitRequest(4);
+    frame(100.0f);
+    EXPECT_EQ(lost, 1);
+    frame(100.5f);
+    EXPECT_EQ(lost, 2);
+}
+
+TEST_F(OverlaysTest, WaitOverlayAcknowledgements)
+{
+    // Before the overlay exists nothing is kept.
+    WaitRequestLayer::addWaitRequest(5);
+    EXPECT_FALSE(WaitRequestLayer::isRequestInProcess(5));
+    WaitRequestLayer::removeWaitRequest(5);
+
+    WaitRequestLayer* wait = addWaitOverlay();
+    frame();
+    WaitRequestLayer::addWaitRequest(5);
+    WaitRequestLayer::addWaitRequest(5);
+    WaitRequestLayer::removeWaitRequest(77);   // never sent: nothing changes
+    EXPECT_EQ(wait->pending(), std::set<unsigned short>{5});
+    EXPECT_TRUE(wait->getLoading()->isVisible());
+    WaitRequestLayer::removeWaitRequest(5);
+    EXPECT_FALSE(WaitRequestLayer::isRequestInProcess(5));
+    EXPECT_FALSE(wait->getLoading()->isVisible());   // at once
+    EXPECT_TRUE(wait->getPanel()->isTouchEnabled());
+
+    WaitRequestLayer::addWaitRequest(6);
+    WaitRequestLayer::clearWaitRequests();   // the connection was reset
+    EXPECT_TRUE(wait->pending().empty());
+    EXPECT_FALSE(wait->getLoading()->isVisible());
+    EXPECT_FALSE(wait->getPanel()->isTouchEnabled());
+}
+
+// The first screen enters the scene before the overlay; its buttons keep working while its
+// request is pending and after the answer, and the panel takes only what no widget takes.
+TEST_F(OverlaysTest, ScreenPollsItsRequestWhileThePanelTakesOnlyStrayTouches)
+{
+    const std::string file = dir.write("poll_1.json", layoutJson("poll_1.json", {{"Button", "btn_send", 200, 300, 120, 60},
+                                                                                  {"Button", "btn_other", 600, 300, 120, 60}}));
+    Bystander* bystander = Bystander::create();
+    scene->addChild(bystander);
+    PollScreen* screen = PollScreen::create(file);
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 1);
+    frame();
+    addWaitOverlay();
+    frame();
+
+    const ve::VePoint stray(900, 550);
+    tap(stray);
+    EXPECT_EQ(bystander->seen, 1);   // no request yet: the panel takes nothing
+
+    tap(screen->m_pSend);
+    EXPECT_TRUE(WaitRequestLayer::isRequestInProcess(PollScreen::SEQ));
+    EXPECT_FALSE(screen->m_pSend->isEnabled());
+    runFor(1.0f);
+    EXPECT_FALSE(screen->m_pSend->isEnabled());
+    ASSERT_GE(screen->polls.size(), 4u);
+    tap(screen->m_pOther);
+    EXPECT_EQ(screen->others, 1);
+    tap(stray);
+    EXPECT_EQ(bystander->seen, 1);   // taken by the panel
+
+    const size_t pollsBefore = screen->polls.size();
+    WaitRequestLayer::removeWaitRequest(PollScreen::SEQ);
+    runFor(0.21f);
+    ASSERT_EQ(screen->polls.size(), pollsBefore + 1);
+    EXPECT_FALSE(screen->polls.back());   // the first poll after the answer
+    EXPECT_TRUE(screen->m_pSend->isEnabled());
+    tap(screen->m_pOther);
+    EXPECT_EQ(screen->others, 2);
+    tap(stray);
+    EXPECT_EQ(bystander->seen, 1);
+}
+
+TEST_F(OverlaysTest, SystemTipsByKeyTextAndNumberStackAndAnswerTopFirst)
+{
+    SysTipLayer::showTip("suo_xv_jin_bi_bu_zu");   // no layer yet: logged only
+    EXPECT_TRUE(logged("system tip not shown (no tip layer): Not_enough_coins"));
+
+    SysTipLayer* tips = addSysTips();
+    frame();
+    SysTipLayer::showTip("suo_xv_jin_bi_bu_zu");
+    SysTipLayer::showTipText("Plain words");
+    SysTipLayer::showTipById(13);   // no row: the undefined tip with the number
+    SysTipLayer::showTipById(16);
+    EXPECT_EQ(tipTexts(tips), (std::vector<std::string>{"Not_enough_coins", "Plain words", "Undefined_tip_13",
+                                                        "Your_friend_list_is_full"}));
+    std::vector<TipLayer*> stack = childrenOf<TipLayer>(tips);
+    ASSERT_EQ(childrenOf<MenuItemBtn>(tipButtons(stack.back())).size(), 1u);   // confirm only
+    frame();
+    tap(tipButton(stack.back(), 0));
+    EXPECT_EQ(tipTexts(tips), (std::vector<std::string>{"Not_enough_coins", "Plain words", "Undefined_tip_13"}));
+    EXPECT_EQ(quits, 0);
+}
+
+// The modules reach the tip layer through the registration of the screens.
+TEST_F(OverlaysTest, ServerTipsAndLoginTipsReachTheTipLayer)
+{
+    SysTipLayer* tips = addSysTips();
+    frame();
+    SCTip tip;
+    tip.set_tip(13);
+    SCTipWraper byId;
+    byId.init(tip);
+    PlayerModule::instance().msgTip(byId);
+    EXPECT_EQ(tipTexts(tips), std::vector<std::string>{"Undefined_tip_13"});
+
+    // Logged in elsewhere: the tip's confirmation ends the game.
+    SCLoginFailed failed;
+    failed.set_reason(3);
+    SCLoginFailedWraper reason;
+    reason.init(failed);
+    LoginModule::instance().msgLoginFailed(reason);
+    std::vector<TipLayer*> stack = childrenOf<TipLayer>(tips);
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(tipText(stack.back()), "Logged_in_elsewhere");
+    frame();
+    tap(tipButton(stack.back(), 0));
+    EXPECT_EQ(quits, 1);
+    tap(tipButton(stack.front(), 0));
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
+}
+
+TEST_F(OverlaysTest, EscapeAsksOnceWhetherToQuit)
+{
+    QuitLayer* quit = QuitLayer::create();
+    scene->addChild(quit, 8);
+    frame();
+    // Escape arrives as the window delivers it and goes to the keypad's back key.
+    ve::platform::InputPump pump{ve::veEngineInputCallbacks()};
+    EXPECT_TRUE(pump.handleEvent(escapeKey()));
+    ASSERT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+    TipLayer* question = childrenOf<TipLayer>(quit).front();
+    EXPECT_EQ(tipText(question), "Leave_the_game?");
+    EXPECT_TRUE(pump.handleEvent(escapeKey()));   // already asked
+    EXPECT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+    frame();
+
+    tap(tipButton(question, 1));   // cancel
+    EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
+    EXPECT_FALSE(quit->isQuitTipShown());
+    EXPECT_EQ(quits, 0);
+    frame();
+
+    director->getKeypadDispatcher()->dispatchKeypadEvent(ve::kVeKeypadBack);
+    ASSERT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+    frame();
+    tap(tipButton(childrenOf<TipLayer>(quit).front(), 0));   // confirm
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(OverlaysTest, LevelUpNoticeShowsTheLevelReached)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    QuitLayer* quit = QuitLayer::create();   // before login: level 0
+    scene->addChild(quit, 8);
+    frame();
+    player.setBaseLevel(4);
+    runFor(0.6f);
+    EXPECT_EQ(quit->getKnownLevel(), 4);   // learnt at the first check
+    EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+
+    player.setBaseLevel(6);   // two levels between checks: one notice, of level 6
+    runFor(0.6f);
+    std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(quit);
+    ASSERT_EQ(notices.size(), 1u);
+    UITipLayer* notice = notices.front();
+    EXPECT_EQ(notice->getZOrder(), QuitLayer::Z_LEVEL_TIP);
+    auto text = [](UITipLayer* tip, const char* name) {
+        return std::string(static_cast<ve::ui::Label*>(tip->getWidgetByName(name))->getStringValue());
+    };
+    EXPECT_EQ(text(notice, "Label_theme"), "");
+    EXPECT_EQ(text(notice, "label_center"), "Level_6_opens_the_arena");   // the last row of level 6
+    EXPECT_EQ(text(notice, "Label_end"), "Reward_6");
+
+    player.setBaseLevel(7);   // while a notice is open nothing more is shown
+    runFor(1.0f);
+    EXPECT_EQ(childrenOf<UITipLayer>(quit).size(), 1u);
+    tap(notice->getWidgetByName("Button_queding_1"));
+    EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+    runFor(0.6f);
+    notices = childrenOf<UITipLayer>(quit);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(text(notices.front(), "label_center"), "Level_7_opens_the_tower");
+    EXPECT_EQ(text(notices.front(), "Label_end"), "");   // TEXT2 "nil"
+    tap(notices.front()->getWidgetByName("Button_queding_1"));
+
+    player.setBaseLevel(9);   // no row for it: logged, no notice
+    runFor(0.6f);
+    EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+    EXPECT_TRUE(logged("level 9 reached: playerlvup has no row for it"));
+}

@@ -1,0 +1,322 @@
+#include "tools/scriptrun/Conditions.h"
+
+#include "tools/scriptrun/Runner.h"
+#include "tools/scriptrun/Stage.h"
+
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/XmlMap.h"
+#include "cscommon/table/UITextTableUtil.h"
+#include "engine/armature/VeArmature.h"
+
+#include <google/protobuf/message.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace scriptrun {
+
+const char* const kConditionForms =
+    "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
+    "           node CLASS | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
+    "           connection login|game | quit   (any of them after \"no\" for the opposite)";
+
+namespace {
+
+struct Form {
+    const char* word;
+    Condition::Kind kind;
+    int minArgs;
+    int maxArgs;   // -1: any number
+};
+
+const Form kForms[] = {
+    {"widget", Condition::Widget, 1, 1},     {"screen", Condition::Screen, 1, 1},
+    {"text", Condition::Text, 1, 1},         {"uitext", Condition::UiText, 1, 1},
+    {"tip", Condition::Tip, 0, 2},           {"node", Condition::Node, 1, 1},
+    {"armature", Condition::Armature, 1, 1}, {"request", Condition::Request, 1, -1},
+    {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
+    {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
+    {"tips", Condition::TipCount, 1, 1},
+};
+
+std::string quotedTexts(ve::VeNode* root = nullptr)
+{
+    std::vector<std::string> texts;
+    for (const ShownText& t : shownTexts(root))
+        texts.push_back("\"" + t.text + "\"");
+    return listed(texts);
+}
+
+// A uitext key's text; empty (with why in found) when the table has none.
+std::string keyText(const std::string& key, std::string& found)
+{
+    std::string text = UITextTableUtil::instance()->getText(key);
+    if (text.empty())
+        found = "uitext key " + key + " has no text in uitext.csv";
+    // Dialogs show a written backslash-n as a line break.
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+standin::Port portNamed(const std::string& name)
+{
+    return name == "login" ? standin::Port::Login : standin::Port::Game;
+}
+
+bool requestHolds(Runner& runner, const Condition& c, std::string& found)
+{
+    std::vector<std::string> same;
+    std::vector<std::string> others;
+    for (standin::Port port : {standin::Port::Login, standin::Port::Game}) {
+        const std::vector<standin::Request> requests = runner.session().server().requests(port);
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const standin::Request& r = requests[i];
+            const std::pair<int, size_t> key{static_cast<int>(port), i};
+            if (r.id != c.message.id) {
+                others.push_back(messageName(Direction::ToServer, r.id));
+                continue;
+            }
+            if (runner.takenRequests().count(key))
+                continue;
+            same.push_back(describeBody(Direction::ToServer, r.id, r.body));
+            std::unique_ptr<google::protobuf::Message> body = newMessage(Direction::ToServer, r.id);
+            if (!body || !body->ParseFromString(r.body))
+                continue;
+            const bool matches = std::all_of(c.fields.begin(), c.fields.end(), [&](const FieldCheck& check) {
+                std::string value, why;
+                return fieldValue(*body, check.path, value, why) && value == check.value;
+            });
+            if (matches) {
+                if (!c.negate)
+                    runner.takenRequests().insert(key);
+                found = "received " + same.back();
+                return true;
+            }
+        }
+    }
+    if (!same.empty())
+        found = "received (not matching): " + listed(same);
+    else
+        found = "no new " + c.message.name + "; requests received: " +
+                listed(std::vector<std::string>(others.end() - std::min<size_t>(others.size(), 12), others.end()));
+    return false;
+}
+
+bool holds(Runner& runner, const Condition& c, std::string& found)
+{
+    switch (c.kind) {
+    case Condition::Widget:
+        found = "widgets on stage: " + listed(widgetNames());
+        return findWidget(c.name) != nullptr;
+    case Condition::Screen: {
+        found = "the active screen is " + className(GameMainScene::getActiveLayer());
+        return className(GameMainScene::getActiveLayer()) == c.name;
+    }
+    case Condition::Text:
+        found = "texts on stage: " + quotedTexts();
+        return textShown(c.name);
+    case Condition::UiText: {
+        const std::string text = keyText(c.name, found);
+        if (text.empty())
+            return false;
+        found = "texts on stage: " + quotedTexts();
+        return textShown(text);
+    }
+    case Condition::Tip: {
+        std::string text = c.value;
+        if (c.tipByKey && (text = keyText(c.value, found)).empty())
+            return false;
+        const std::vector<ve::VeNode*> tips = shownTips();
+        std::vector<std::string> seen;
+        for (ve::VeNode* tip : tips) {
+            if (text.empty() || textShown(text, tip)) {
+                found = className(tip) + " showing " + quotedTexts(tip);
+                return true;
+            }
+            seen.push_back(className(tip) + " showing " + quotedTexts(tip));
+        }
+        found = tips.empty() ? "no tip dialog on stage; texts on stage: " + quotedTexts() : listed(seen);
+        return false;
+    }
+    case Condition::TipCount: {
+        const size_t shown = shownTips().size();
+        found = std::to_string(shown) + " tip dialog(s) on stage";
+        return shown == static_cast<size_t>(c.count);
+    }
+    case Condition::Node: {
+        const bool shown = !shownNodesOfClass(c.name).empty();
+        std::set<std::string> classes;
+        for (ve::VeNode* node : shownNodes())
+            classes.insert(className(node));
+        found = shown ? c.name + " is shown" : "classes on stage: " + listed({classes.begin(), classes.end()}, 60);
+        return shown;
+    }
+    case Condition::Armature: {
+        const bool shown = !shownArmatures(c.name).empty();
+        std::vector<std::string> names;
+        for (ve::VeNode* node : shownNodes())
+            if (className(node) == "VeArmature")
+                names.push_back(static_cast<ve::extension::VeArmature*>(node)->getName());
+        found = shown ? "armature " + c.name + " is shown" : "armatures shown: " + listed(names);
+        return shown;
+    }
+    case Condition::Request: return requestHolds(runner, c, found);
+    case Condition::Save: {
+        XmlMap save;
+        const std::string path = runner.session().dataDir() + "/" + SaveData::FILE_NAME;
+        save.open(path, true);
+        const std::string value = save.getValue(c.name);
+        found = save.pairs().count(c.name) ? "save.xml has " + c.name + " = \"" + value + "\""
+                                            : "save.xml has no key " + c.name;
+        return c.value == "*" ? !value.empty() : value == c.value;
+    }
+    case Condition::TakenBy: {
+        const auto& takers = runner.lastTouchTakers();
+        std::vector<std::string> chains;
+        bool taken = false;
+        for (const std::vector<std::string>& chain : takers) {
+            std::string text;
+            for (const std::string& name : chain) {
+                text += (text.empty() ? "" : " in ") + name;
+                taken = taken || name == c.name;
+            }
+            chains.push_back(text);
+        }
+        found = takers.empty() ? "the last touch was taken by nobody" : "the last touch was taken by " + listed(chains);
+        return c.name == "nobody" ? takers.empty() : taken;
+    }
+    case Condition::Connection: {
+        const int open = runner.session().server().openConnections(portNamed(c.name));
+        found = std::to_string(open) + " open " + c.name + " connection(s) at the stand-in";
+        return open > 0;
+    }
+    case Condition::Quit:
+        found = runner.quitRequested() ? "the game asked to end" : "the game goes on";
+        return runner.quitRequested();
+    }
+    return false;
+}
+
+} // namespace
+
+std::string Condition::describe() const
+{
+    std::string word;
+    for (const Form& f : kForms)
+        if (f.kind == kind)
+            word = f.word;
+    std::string text = (negate ? "no " : "") + word;
+    switch (kind) {
+    case Text: text += " \"" + name + "\""; break;
+    case Tip:
+        if (!value.empty())
+            text += tipByKey ? " uitext " + value : " text \"" + value + "\"";
+        break;
+    case Request:
+        text += " " + message.name;
+        for (const FieldCheck& f : fields)
+            text += " " + f.path + "=" + f.value;
+        break;
+    case Save: text += " " + name + " \"" + value + "\""; break;
+    case Quit: break;
+    case TipCount: text += " " + std::to_string(count); break;
+    default: text += " " + name;
+    }
+    return text;
+}
+
+bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition& c, std::string& error)
+{
+    std::vector<Word> words(step.args.begin() + static_cast<long>(std::min(from, step.args.size())), step.args.end());
+    if (allowTimeout && words.size() >= 2 && !words[words.size() - 2].quoted && words[words.size() - 2].text == "within") {
+        char* end = nullptr;
+        const std::string& t = words.back().text;
+        c.timeout = std::strtod(t.c_str(), &end);
+        if (t.empty() || *end || !std::isfinite(c.timeout) || c.timeout <= 0 || c.timeout > 3600) {
+            error = "\"within " + t + "\": the time-out is a number of seconds above 0 (at most 3600)";
+            return false;
+        }
+        words.resize(words.size() - 2);
+    }
+    if (!words.empty() && !words.front().quoted && words.front().text == "no") {
+        c.negate = true;
+        words.erase(words.begin());
+    }
+    if (words.empty()) {
+        error = "a condition is missing";
+        return false;
+    }
+    const Form* form = nullptr;
+    for (const Form& f : kForms)
+        if (!words.front().quoted && words.front().text == f.word)
+            form = &f;
+    if (!form) {
+        error = "unknown condition \"" + words.front().text + "\"";
+        return false;
+    }
+    c.kind = form->kind;
+    const int count = static_cast<int>(words.size()) - 1;
+    if (count < form->minArgs || (form->maxArgs >= 0 && count > form->maxArgs)) {
+        error = std::string("wrong number of words after \"") + form->word + "\"";
+        return false;
+    }
+    auto arg = [&](int i) -> const std::string& { return words[static_cast<size_t>(i) + 1].text; };
+    switch (c.kind) {
+    case Condition::Tip:
+        if (count == 0)
+            break;
+        if (count != 2 || (arg(0) != "text" && arg(0) != "uitext")) {
+            error = "a tip is matched by text \"TEXT\" or uitext KEY";
+            return false;
+        }
+        c.tipByKey = arg(0) == "uitext";
+        c.value = arg(1);
+        break;
+    case Condition::Request:
+        if (!findMessage(Direction::ToServer, arg(0), c.message, error))
+            return false;
+        for (int i = 1; i < count; ++i) {
+            FieldCheck check;
+            if (!parseFieldCheck(arg(i), check, error) ||
+                !checkFieldPath(Direction::ToServer, c.message.id, check.path, error))
+                return false;
+            c.fields.push_back(check);
+        }
+        break;
+    case Condition::Save:
+        c.name = arg(0);
+        c.value = arg(1);
+        break;
+    case Condition::Connection:
+        c.name = arg(0);
+        if (c.name != "login" && c.name != "game") {
+            error = "a connection is login or game";
+            return false;
+        }
+        break;
+    case Condition::TipCount: {
+        char* end = nullptr;
+        const long n = std::strtol(arg(0).c_str(), &end, 10);
+        if (arg(0).empty() || *end || n < 0 || n > 1000) {
+            error = "\"" + arg(0) + "\" is not a count of tip dialogs";
+            return false;
+        }
+        c.count = static_cast<int>(n);
+        break;
+    }
+    case Condition::Quit: break;
+    default: c.name = arg(0);
+    }
+    return true;
+}
+
+bool evaluate(Runner& runner, const Condition& condition, std::string& found)
+{
+    return holds(runner, condition, found) != condition.negate;
+}
+
+} // namespace scriptrun

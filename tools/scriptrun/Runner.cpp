@@ -1,0 +1,325 @@
+#include "tools/scriptrun/Runner.h"
+
+#include "tools/scriptrun/Commands.h"
+#include "tools/scriptrun/ContactSheet.h"
+#include "tools/scriptrun/Stage.h"
+
+#include "cscommon/table/UITextTableUtil.h"
+#include "engine/core/VeAutoreleasePool.h"
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeNode.h"
+#include "engine/core/VeScheduler.h"
+#include "engine/core/VeSet.h"
+#include "engine/input/VeEGLViewProtocol.h"
+#include "engine/input/VeKeypadDispatcher.h"
+#include "engine/input/VeTouchDispatcher.h"
+#include "platform/gl/WindowSurface.h"
+#include "platform/image/Image.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+namespace scriptrun {
+
+namespace {
+constexpr int kThumbnailFactor = 4;
+constexpr int kSheetColumns = 4;
+
+bool parseNumber(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+} // namespace
+
+bool parseTarget(const Step& step, size_t& i, Target& target, std::string& error)
+{
+    if (i >= step.args.size()) {
+        error = "a target is missing (a widget name, @X,Y, text \"...\" or uitext KEY)";
+        return false;
+    }
+    const Word& word = step.args[i];
+    if (!word.quoted && (word.text == "text" || word.text == "uitext")) {
+        if (i + 1 >= step.args.size()) {
+            error = word.text + " needs " + (word.text == "text" ? "a text" : "a uitext key");
+            return false;
+        }
+        target.kind = word.text == "text" ? Target::Text : Target::UiText;
+        target.name = step.args[i + 1].text;
+        i += 2;
+        return true;
+    }
+    if (!word.quoted && !word.text.empty() && word.text[0] == '@') {
+        const size_t comma = word.text.find(',');
+        float x = 0, y = 0;
+        if (comma == std::string::npos || !parseNumber(word.text.substr(1, comma - 1), x) ||
+            !parseNumber(word.text.substr(comma + 1), y)) {
+            error = "\"" + word.text + "\" is not a design-space point (@X,Y, e.g. @512,307)";
+            return false;
+        }
+        target.kind = Target::Point;
+        target.point = ve::VePoint(x, y);
+        ++i;
+        return true;
+    }
+    target.kind = Target::Widget;
+    target.name = word.text;
+    ++i;
+    return true;
+}
+
+Runner::Runner(Session& session, std::string outDir) : m_session(session), m_outDir(std::move(outDir)) {}
+
+size_t Runner::firstGameStep(const std::vector<Step>& steps)
+{
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const CommandSpec* spec = findCommand(steps[i].command);
+        if (spec && spec->needsGame)
+            return i;
+    }
+    return steps.size();
+}
+
+bool Runner::play(const std::vector<Step>& steps, size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end && !m_failed; ++i) {
+        m_step = &steps[i];
+        const CommandSpec* spec = findCommand(m_step->command);
+        if (!spec->run(*this, *m_step) && !m_failed)
+            fail("the step to succeed", "it did not");
+        if (!m_failed && m_session.closeRequested())
+            fail("the script to end before the window", "the window was closed");
+    }
+    if (m_failed)
+        reportFailure();
+    return !m_failed;
+}
+
+void Runner::frame(bool draw)
+{
+    ++m_frames;
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    if (ve::platform::WindowSurface* window = m_session.window())
+        window->pollEvents();
+    if (draw) {
+        m_session.advanceFrameClock();
+        director->mainLoop();
+    } else {
+        // What a drawn frame does besides drawing: the scheduler's tick and the pool's drain.
+        if (!director->isPaused())
+            director->getScheduler()->update(kFrame);
+        ve::VePoolManager::sharedPoolManager()->pop();
+    }
+    if (!draw)
+        return;
+    if (m_session.isWindowed()) {
+        // Real-time pace: one drawn frame per 1/60 s, without bursts after a late one.
+        const int64_t step = 1000000 / Session::kFramesPerSecond;
+        const int64_t now = m_realClock.now().totalMicroseconds();
+        m_realNext = m_realNext == 0 || now > m_realNext + step ? now + step : m_realNext + step;
+        m_realClock.sleepUntil(ve::platform::TimeValue::fromMicroseconds(m_realNext));
+    } else {
+        // The stand-ins answer on their own threads in real time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Runner::idle(double seconds)
+{
+    const int64_t frames = std::llround(seconds * Session::kFramesPerSecond);
+    for (int64_t i = 0; i < frames && !m_session.closeRequested(); ++i)
+        frame(true);
+}
+
+void Runner::jump(double seconds)
+{
+    const int64_t frames = std::llround(seconds * Session::kFramesPerSecond);
+    for (int64_t i = 0; i < frames; ++i)
+        frame(false);
+}
+
+bool Runner::waitFor(const Condition& condition)
+{
+    const int64_t limit = m_frames + std::llround(condition.timeout * Session::kFramesPerSecond);
+    std::string found;
+    for (;;) {
+        if (evaluate(*this, condition, found))
+            return true;
+        if (m_frames >= limit)
+            break;
+        if (m_session.closeRequested())
+            return fail(condition.describe(), "the window was closed");
+        frame(true);
+    }
+    char within[32];
+    std::snprintf(within, sizeof within, "%g", condition.timeout);
+    return fail(condition.describe() + " within " + within + " s", found);
+}
+
+bool Runner::expect(const Condition& condition)
+{
+    std::string found;
+    return evaluate(*this, condition, found) || fail(condition.describe(), found);
+}
+
+bool Runner::resolve(const Target& target, ve::VePoint& point)
+{
+    switch (target.kind) {
+    case Target::Point: point = target.point; return true;
+    case Target::Widget: {
+        ve::ui::Widget* widget = findWidget(target.name);
+        if (!widget)
+            return fail("widget " + target.name + " shown on stage", "widgets on stage: " + listed(widgetNames()));
+        point = widgetCentre(widget);
+        return true;
+    }
+    case Target::Text:
+    case Target::UiText: {
+        std::string text = target.name;
+        if (target.kind == Target::UiText) {
+            text = UITextTableUtil::instance()->getText(target.name);
+            if (text.empty())
+                return fail("a text for uitext key " + target.name, "the key has no text in uitext.csv");
+        }
+        // The top-most label showing it: what is drawn last.
+        const std::vector<ShownText> texts = shownTexts();
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+            if (it->text.find(text) != std::string::npos) {
+                point = nodeCentre(it->node);
+                return true;
+            }
+        }
+        std::vector<std::string> shown;
+        for (const ShownText& t : texts)
+            shown.push_back("\"" + t.text + "\"");
+        return fail("a label showing \"" + text + "\"", "texts on stage: " + listed(shown));
+    }
+    }
+    return false;
+}
+
+namespace {
+// Frame pixels (origin top left) of a design point, the inverse of the GL view's mapping.
+void toFramePixels(const ve::VePoint& p, float& x, float& y)
+{
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    ve::VeEGLViewProtocol* view = director->getOpenGLView();
+    const ve::VeRect& viewport = view->getViewPortRect();
+    x = p.x * view->getScaleX() + viewport.origin.x;
+    y = (director->getWinSize().height - p.y) * view->getScaleY() + viewport.origin.y;
+}
+
+std::map<ve::VeTouchHandler*, unsigned> claimedCounts()
+{
+    std::map<ve::VeTouchHandler*, unsigned> counts;
+    ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();
+    for (unsigned i = 0; handlers && i < handlers->count(); ++i) {
+        auto* handler = static_cast<ve::VeTargetedTouchHandler*>(handlers->objectAtIndex(i));
+        counts[handler] = handler->getClaimedTouches() ? handler->getClaimedTouches()->count() : 0;
+    }
+    return counts;
+}
+} // namespace
+
+void Runner::touchDown(const ve::VePoint& point)
+{
+    float x = 0, y = 0;
+    toFramePixels(point, x, y);
+    m_touchId = m_nextTouchId++;
+    const std::map<ve::VeTouchHandler*, unsigned> before = claimedCounts();
+    ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesBegin(1, &m_touchId, &x, &y);
+    // Whoever claimed the touch holds one more claimed touch than before, in the order asked.
+    m_takers.clear();
+    ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();
+    for (unsigned i = 0; handlers && i < handlers->count(); ++i) {
+        auto* handler = static_cast<ve::VeTargetedTouchHandler*>(handlers->objectAtIndex(i));
+        const auto it = before.find(handler);
+        const unsigned now = handler->getClaimedTouches() ? handler->getClaimedTouches()->count() : 0;
+        if (now > (it == before.end() ? 0u : it->second))
+            m_takers.push_back(classChain(dynamic_cast<ve::VeNode*>(handler->getDelegate())));
+    }
+}
+
+void Runner::touchMove(const ve::VePoint& point)
+{
+    float x = 0, y = 0;
+    toFramePixels(point, x, y);
+    ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesMove(1, &m_touchId, &x, &y);
+}
+
+void Runner::touchUp(const ve::VePoint& point)
+{
+    float x = 0, y = 0;
+    toFramePixels(point, x, y);
+    ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesEnd(1, &m_touchId, &x, &y);
+}
+
+bool Runner::backKey()
+{
+    if (ve::VeDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadEvent(ve::kVeKeypadBack))
+        return true;
+    return fail("a layer that takes the back key", "nothing is registered with the keypad dispatcher");
+}
+
+bool Runner::screenshot(const std::string& name)
+{
+    CapturingSurface* surface = m_session.surface();
+    surface->captureNextFrame();
+    frame(true);
+    if (!surface->hasCapture())
+        return fail("a drawn frame to take as " + name + ".png", "the director drew nothing (paused or ended?)");
+    const std::vector<std::uint8_t> pixels = surface->takeCapture();
+    const std::string path = m_outDir + "/" + name + ".png";
+    std::string error;
+    if (!ve::platform::writePngFile(path, pixels.data(), surface->width(), surface->height(), error))
+        return fail("the screenshot written to " + path, error);
+    m_shots.push_back(makeThumbnail(name, pixels, surface->width(), surface->height(), kThumbnailFactor));
+    return true;
+}
+
+bool Runner::fail(const std::string& expected, const std::string& found)
+{
+    if (!m_failed) {
+        m_failed = true;
+        m_expected = expected;
+        m_found = found;
+    }
+    return false;
+}
+
+void Runner::reportFailure()
+{
+    std::string picture;
+    if (m_gameRunning && m_session.surface()) {
+        CapturingSurface* surface = m_session.surface();
+        surface->captureNextFrame();
+        frame(true);
+        if (surface->hasCapture()) {
+            const std::vector<std::uint8_t> pixels = surface->takeCapture();
+            const std::string path = m_outDir + "/failed.png";
+            std::string error;
+            if (ve::platform::writePngFile(path, pixels.data(), surface->width(), surface->height(), error)) {
+                picture = path;
+                m_shots.push_back(makeThumbnail("FAILED line " + std::to_string(m_step->line), pixels,
+                                                surface->width(), surface->height(), kThumbnailFactor));
+            }
+        }
+    }
+    std::fprintf(stderr, "%s: failed at %.2f s (virtual): %s\n  expected: %s\n  found:    %s\n", m_step->where().c_str(),
+                 virtualSeconds(), m_step->source.c_str(), m_expected.c_str(), m_found.c_str());
+    if (!picture.empty())
+        std::fprintf(stderr, "  frame:    %s\n", picture.c_str());
+}
+
+bool Runner::finish(std::string& error)
+{
+    return writeContactSheet(m_shots, kSheetColumns, m_outDir + "/contact.png", error);
+}
+
+} // namespace scriptrun

@@ -1,0 +1,104 @@
+#pragma once
+// Plays the steps of a script against a session: frames at a fixed 1/60 s on the virtual
+// clock (drawn while waiting, undrawn while jumping the clock), input delivered through the
+// engine's own dispatchers, screenshots, and on the first failed step a report naming the
+// line, what was expected and what was found, with a picture of that frame.
+#include "tools/scriptrun/Conditions.h"
+#include "tools/scriptrun/ContactSheet.h"
+#include "tools/scriptrun/Script.h"
+#include "tools/scriptrun/Session.h"
+
+#include "engine/core/VeGeometry.h"
+#include "platform/clock/Clock.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace scriptrun {
+
+// Where a touch goes: a widget by name, a design-space point, or the shown label of a text.
+struct Target {
+    enum Kind { Widget, Point, Text, UiText } kind = Widget;
+    std::string name;   // widget name, text or uitext key
+    ve::VePoint point;
+};
+
+// Reads a target from args[i] (one word, or two for "text"/"uitext"); advances i.
+bool parseTarget(const Step& step, size_t& i, Target& target, std::string& error);
+
+class Runner {
+public:
+    static constexpr float kFrame = 1.0f / Session::kFramesPerSecond;
+
+    Runner(Session& session, std::string outDir);
+
+    // Runs steps [begin, end) in order until one fails; true when all passed. A failure is
+    // reported on stderr (with a picture of the frame while the game runs).
+    bool play(const std::vector<Step>& steps, size_t begin, size_t end);
+    // Writes the contact sheet of the run's screenshots.
+    bool finish(std::string& error);
+    void setGameRunning(bool running) { m_gameRunning = running; }
+    // The game asked to end (the player confirmed quitting); the run goes on so a script can
+    // check it.
+    void onGameQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+    // The step list index of the first step that needs the game (steps before it set the
+    // stand-ins up before the game starts).
+    static size_t firstGameStep(const std::vector<Step>& steps);
+
+    // --- used by the commands ----------------------------------------------------------
+    Session& session() { return m_session; }
+    const Step& step() const { return *m_step; }
+
+    // One frame of 1/60 s; drawn frames also give the stand-ins' threads a moment.
+    void frame(bool draw = true);
+    void idle(double seconds);
+    // Moves the virtual clock on without drawing, in whole frames.
+    void jump(double seconds);
+    // Runs frames until the condition holds (or, negated, stops holding); false on time-out.
+    bool waitFor(const Condition& condition);
+    bool expect(const Condition& condition);
+
+    bool resolve(const Target& target, ve::VePoint& point);
+    void touchDown(const ve::VePoint& point);
+    void touchMove(const ve::VePoint& point);
+    void touchUp(const ve::VePoint& point);
+    // The classes (innermost first) of each handler that claimed the latest touch.
+    const std::vector<std::vector<std::string>>& lastTouchTakers() const { return m_takers; }
+    bool backKey();
+
+    bool screenshot(const std::string& name);
+
+    // Requests the stand-ins received that a request condition has matched already.
+    std::set<std::pair<int, size_t>>& takenRequests() { return m_takenRequests; }
+
+    // Records the failure of the current step; always false, so commands can return it.
+    bool fail(const std::string& expected, const std::string& found);
+    bool failed() const { return m_failed; }
+
+    double virtualSeconds() const { return static_cast<double>(m_frames) / Session::kFramesPerSecond; }
+
+private:
+    void reportFailure();
+
+    Session& m_session;
+    std::string m_outDir;
+    const Step* m_step = nullptr;
+    int64_t m_frames = 0;
+    int m_nextTouchId = 1;
+    int m_touchId = 0;
+    std::vector<std::vector<std::string>> m_takers;
+    std::set<std::pair<int, size_t>> m_takenRequests;
+    std::vector<Thumbnail> m_shots;
+    bool m_gameRunning = false;
+    bool m_quitRequested = false;
+    bool m_failed = false;
+    std::string m_expected;
+    std::string m_found;
+    ve::platform::MonotonicClock m_realClock;
+    int64_t m_realNext = 0;   // microseconds on m_realClock when the next drawn frame is due
+};
+
+} // namespace scriptrun

@@ -1,0 +1,138 @@
+#include "tools/scriptrun/Session.h"
+
+#include "Classes/core/DownloadMgr.h"
+#include "Classes/core/MyObserver.h"
+#include "app/AppDelegate.h"
+#include "app/GameLogFile.h"
+#include "app/StartupSettings.h"
+#include "engine/core/VeDirector.h"
+#include "engine/input/VeEGLView.h"
+#include "platform/font/TextRasterizer.h"
+#include "platform/gl/HeadlessSurface.h"
+#include "platform/gl/WindowSurface.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace scriptrun {
+
+Session::Session() = default;
+
+Session::~Session()
+{
+    m_http.stop();
+    if (m_server)
+        m_server->stop();
+    if (!m_dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataDir, ec);
+    }
+}
+
+bool Session::startStandins(std::string& error)
+{
+    m_script = std::make_shared<standin::LoginRoadScript>();
+    m_server = std::make_unique<standin::StandinServer>(m_script);
+    if (!m_server->start()) {
+        error = "the stand-in cannot listen on 127.0.0.1";
+        return false;
+    }
+    if (!m_http.start()) {
+        error = "the HTTP stand-in cannot listen on 127.0.0.1";
+        return false;
+    }
+    m_http.route(DownloadMgr::SERVER_LIST_PATH,
+                 {200, standin::HttpStandin::serverList(port(standin::Port::Login), port(standin::Port::Game))});
+    offerNoUpdate();
+    return true;
+}
+
+void Session::offerNoUpdate()
+{
+    m_http.route(DownloadMgr::VERSION_NOTE_PATH, {200, std::to_string(DownloadMgr::CLIENT_VERSION) + ",current"});
+    m_http.route(DownloadMgr::MANIFEST_PATH, {200, ""});
+}
+
+bool Session::prepareGame(const SessionOptions& options, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        temp = "/tmp";
+    std::string pattern = (temp / "velm_script_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data directory";
+        return false;
+    }
+    m_dataDir = pattern;
+
+    StartupSettings settings;
+    settings.window = options.window;
+    settings.resDir = options.resDir;
+    settings.dataDir = m_dataDir;
+    settings.loginServerGiven = true;
+    settings.loginServer = "127.0.0.1:" + std::to_string(port(standin::Port::Login));
+    settings.updateServerGiven = true;
+    settings.updateServer = "127.0.0.1:" + std::to_string(m_http.port());
+    if (!applyStartupSettings(settings, error))
+        return false;
+    openGameLog(options.outDir);
+    ve::platform::prepareSystemFonts();
+
+    std::unique_ptr<ve::platform::GLSurface> inner;
+    if (options.window) {
+        ve::platform::WindowOptions look;
+        look.title = "velm_script";
+        std::unique_ptr<ve::platform::WindowSurface> window = ve::platform::WindowSurface::create(look, error);
+        if (window) {
+            m_window = window.get();
+            // A replay takes no input from the window but its close button.
+            ve::platform::SurfaceEvents events;
+            events.quit = [this] { m_closeRequested = true; };
+            m_window->setEvents(std::move(events));
+            inner = std::move(window);
+        } else {
+            std::fprintf(stderr, "velm_script: no window (%s); running headless\n", error.c_str());
+        }
+    }
+    if (!inner)
+        inner = ve::platform::HeadlessSurface::create({}, error);
+    if (!inner) {
+        error = "cannot create a GL surface: " + error;
+        return false;
+    }
+    auto surface = std::make_unique<CapturingSurface>(std::move(inner));
+    m_surface = surface.get();
+
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    m_directorMade = true;
+    director->setTimeSource([this] {
+        const int64_t micros = m_frames * 1000000 / kFramesPerSecond;
+        return ve::VeTimeval{static_cast<long>(micros / 1000000), static_cast<long>(micros % 1000000)};
+    });
+    director->setOpenGLView(new ve::VeEGLView(std::move(surface)));
+    return true;
+}
+
+bool Session::runGame(const std::function<void()>& play)
+{
+    m_app = std::make_unique<AppDelegate>();
+    m_app->setMainLoop(play);
+    return m_app->run() == 0;
+}
+
+void Session::endGame()
+{
+    DownloadMgr::instance().cancel();
+    DownloadMgr::instance().waitForWorker();
+    MyObserver::sharedInstance().detach();
+    if (m_directorMade) {
+        ve::VeDirector* director = ve::VeDirector::sharedDirector();
+        director->end();
+        director->mainLoop();
+    }
+    m_app.reset();
+}
+
+} // namespace scriptrun

@@ -1,0 +1,78 @@
+#pragma once
+// Everything a scripted run plays against, in one process: the loopback stand-ins (login and
+// game servers answering as velm_standin does, the HTTP server with the server list and the
+// update files), a fresh data directory, and the game itself started the way velm starts it,
+// on a GL surface whose frame time comes from a clock the runner moves.
+#include "tools/scriptrun/CapturingSurface.h"
+#include "tools/standin/HttpStandin.h"
+#include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/StandinServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ve::platform {
+class WindowSurface;
+}
+class AppDelegate;
+
+namespace scriptrun {
+
+struct SessionOptions {
+    std::string resDir;   // the resource directory (assets/)
+    std::string outDir;   // screenshots, contact sheet and velm.log
+    bool window = false;  // draw into a window (falls back to headless without a display)
+};
+
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool startStandins(std::string& error);
+    // The game's settings (server addresses, directories, tables checked), its log, the
+    // surface and the director. False with the reason.
+    bool prepareGame(const SessionOptions& options, std::string& error);
+    // Launches the application delegate with `play` as its main loop; false when the game did
+    // not start (the cause is in velm.log and on stderr).
+    bool runGame(const std::function<void()>& play);
+    // Ends the game as velm ends: the update worker stopped, the store detached, the director
+    // ended.
+    void endGame();
+
+    standin::StandinServer& server() { return *m_server; }
+    standin::LoginRoadScript& script() { return *m_script; }
+    standin::HttpStandin& http() { return m_http; }
+    uint16_t port(standin::Port p) const { return m_server->port(p); }
+    // The update server answers that the application and its resources are current.
+    void offerNoUpdate();
+
+    const std::string& dataDir() const { return m_dataDir; }
+    CapturingSurface* surface() const { return m_surface; }
+    ve::platform::WindowSurface* window() const { return m_window; }
+    bool isWindowed() const { return m_window != nullptr; }
+    // The window's close button was pressed.
+    bool closeRequested() const { return m_closeRequested; }
+
+    static constexpr int kFramesPerSecond = 60;
+    // The director's frame clock counts drawn frames; only the runner moves it.
+    void advanceFrameClock() { ++m_frames; }
+
+private:
+    std::shared_ptr<standin::LoginRoadScript> m_script;
+    std::unique_ptr<standin::StandinServer> m_server;
+    standin::HttpStandin m_http;
+    std::string m_dataDir;
+    CapturingSurface* m_surface = nullptr;          // owned by the director's GL view
+    ve::platform::WindowSurface* m_window = nullptr; // inside m_surface when windowed
+    std::unique_ptr<AppDelegate> m_app;
+    int64_t m_frames = 0;
+    bool m_directorMade = false;
+    bool m_closeRequested = false;
+};
+
+} // namespace scriptrun
