@@ -57,9 +57,10 @@ std::unique_ptr<ve::platform::GLSurface> makeSurface(const StartupSettings& s, v
 // The game log goes to velm.log in the data directory; the network layer logs there too.
 void openGameLog(const std::string& dataDir)
 {
-    auto file = std::make_shared<std::ofstream>(dataDir + "/velm.log", std::ios::app);
+    const std::string path = dataDir + "/" + GameLogLayer::LOG_FILE_NAME;
+    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
     if (!*file) {
-        std::fprintf(stderr, "velm: cannot write %s/velm.log; logging to stderr\n", dataDir.c_str());
+        std::fprintf(stderr, "velm: cannot write %s; logging to stderr\n", path.c_str());
         return;
     }
     GameLogLayer::setSink([file](const std::string& line) {
@@ -115,9 +116,16 @@ int main(int argc, char** argv)
     AppDelegate app;
     long framesLeft = settings.frames;
     ve::platform::FrameDriver* driverPtr = nullptr;
+    bool directorEnded = false;
     ve::platform::FrameDriver driver(clock, [&] {
         if (window) window->pollEvents();
         director->mainLoop();
+        // The game ended the director (a tip whose confirmation quits): the run ends here.
+        if (!ve::VeDirector::hasSharedDirector()) {
+            directorEnded = true;
+            driverPtr->stop();
+            return;
+        }
         // The director may change its interval (pausing draws at 4 frames a second).
         driverPtr->setAnimationInterval(director->getAnimationInterval());
         if (framesLeft > 0 && --framesLeft == 0) driverPtr->stop();
@@ -148,6 +156,11 @@ int main(int argc, char** argv)
     MyObserver::sharedInstance().detach();
 
     int status = launched;
+    if (directorEnded) {
+        // The surface went with the director; nothing is left to capture or to end.
+        std::printf("velm: the game ended the program\n");
+        return status;
+    }
     if (launched == 0 && !settings.screenshot.empty()) {
         if (!ve::platform::saveScreenshot(*drawSurface, settings.screenshot, error)) {
             ve::platform::showMessageBox("screenshot failed: " + error, "error");

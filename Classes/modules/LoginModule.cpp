@@ -6,6 +6,7 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
+#include "engine/core/VeDirector.h"
 #include "platform/base/MessageBox.h"
 
 namespace {
@@ -49,6 +50,18 @@ void LoginModule::showTip(const char* key)
     net::log("tip %s", key);
     if (m_showTip)
         m_showTip(key);
+}
+
+void LoginModule::showQuitTip(const char* key)
+{
+    net::log("tip %s, the program ends once it is confirmed", key);
+    if (m_showQuitTip) {
+        m_showQuitTip(key);
+        return;
+    }
+    net::log("no tip layer to confirm it on: the program ends now");
+    if (ve::VeDirector::hasSharedDirector())
+        ve::VeDirector::sharedDirector()->end();
 }
 
 bool LoginModule::connectLoginServer(bool closeGame)
@@ -245,9 +258,9 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
     Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
     switch (msg.getReason()) {
     case 4: showTip(kTipNameTaken); break;
-    case 3: showTip(kTipLoggedInElsewhere); break;
+    case 3: showQuitTip(kTipLoggedInElsewhere); break;
     case 2: showTip(kTipWrongNameOrPw); break;
-    default: break;
+    default: net::log("login refused by the server for reason %d, which has no tip", msg.getReason()); break;
     }
     GameServer::instance().close();
     return EC_SUCCESS;

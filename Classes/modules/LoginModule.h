@@ -49,6 +49,9 @@ public:
 
     // Shows a system tip by its text key; the screens install the real one.
     void setTipHandler(std::function<void(const char* key)> handler) { m_showTip = std::move(handler); }
+    // Shows a system tip by its text key whose confirmation ends the program; the screens
+    // install the real one. Unset, the program ends at once through the director.
+    void setQuitTipHandler(std::function<void(const char* key)> handler) { m_showQuitTip = std::move(handler); }
 
     ErrorCode msgLoginID(const SCLoginIDWraper& msg);
     ErrorCode msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg);
@@ -67,6 +70,7 @@ private:
     void startWait(const XmlServerListMap::ServerInfo& server, int step);
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
     void showTip(const char* key);
+    void showQuitTip(const char* key);
     // Remembers the account of a name-and-password login or a registration once the login
     // server accepted it (the password sealed by the store).
     void saveAccount();
@@ -83,4 +87,5 @@ private:
     std::string m_pendingName;
     std::string m_pendingPw;
     std::function<void(const char*)> m_showTip;
+    std::function<void(const char*)> m_showQuitTip;
 };

@@ -78,6 +78,7 @@ protected:
         LoginModule::instance().setLoginStep(0);
         LoginModule::instance().setAnonymousId("");
         LoginModule::instance().setTipHandler([this](const char* key) { tips.push_back(key); });
+        LoginModule::instance().setQuitTipHandler([this](const char* key) { quitTips.push_back(key); });
         LogicFrame::instance().setReconnectRouter(
             [this](LogicFrame::ReconnectRoute route) { routes.push_back(route); });
         waitLayer = std::make_unique<WaitRequestLayer>();
@@ -99,6 +100,7 @@ protected:
         server->stop();
         net::setLogSink(nullptr);
         LoginModule::instance().setTipHandler(nullptr);
+        LoginModule::instance().setQuitTipHandler(nullptr);
         LogicFrame::instance().setReconnectRouter(nullptr);
     }
 
@@ -153,6 +155,7 @@ protected:
     std::unique_ptr<WaitRequestLayer> waitLayer;
     std::vector<std::string> logLines;
     std::vector<std::string> tips;
+    std::vector<std::string> quitTips;   // tips whose confirmation ends the program
     std::vector<LogicFrame::ReconnectRoute> routes;
 };
 
