@@ -10,14 +10,18 @@
 
 void openGameLog(const std::string& directory)
 {
-    auto file = std::make_shared<std::ofstream>(directory + "/velm.log", std::ios::app);
+    const std::string path = directory + "/" + GameLogLayer::LOG_FILE_NAME;
+    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
     if (!*file) {
-        std::fprintf(stderr, "velm: cannot write %s/velm.log; logging to stderr\n", directory.c_str());
+        std::fprintf(stderr, "velm: cannot write %s; logging to stderr\n", path.c_str());
         return;
     }
     GameLogLayer::setSink([file](const std::string& line) {
         const ve::platform::TimeValue now = ve::platform::wallClockNow();
-        *file << now.seconds << '.' << now.microseconds / 1000 << ' ' << line << '\n';
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%lld.%03d ", static_cast<long long>(now.seconds),
+                      static_cast<int>(now.microseconds / 1000));
+        *file << stamp << line << '\n';
         file->flush();
     });
     net::setLogSink([](const std::string& line) { GAME_LOG("[net] %s", line.c_str()); });

@@ -98,9 +98,16 @@ int main(int argc, char** argv)
     AppDelegate app;
     long framesLeft = settings.frames;
     ve::platform::FrameDriver* driverPtr = nullptr;
+    bool directorEnded = false;
     ve::platform::FrameDriver driver(clock, [&] {
         if (window) window->pollEvents();
         director->mainLoop();
+        // The game ended the director (a tip whose confirmation quits): the run ends here.
+        if (!ve::VeDirector::hasSharedDirector()) {
+            directorEnded = true;
+            driverPtr->stop();
+            return;
+        }
         // The director may change its interval (pausing draws at 4 frames a second).
         driverPtr->setAnimationInterval(director->getAnimationInterval());
         if (framesLeft > 0 && --framesLeft == 0) driverPtr->stop();
@@ -133,6 +140,11 @@ int main(int argc, char** argv)
     MyObserver::sharedInstance().detach();
 
     int status = launched;
+    if (directorEnded) {
+        // The surface went with the director; nothing is left to capture or to end.
+        std::printf("velm: the game ended the program\n");
+        return status;
+    }
     if (launched == 0 && !settings.screenshot.empty()) {
         if (!ve::platform::saveScreenshot(*drawSurface, settings.screenshot, error)) {
             ve::platform::showMessageBox("screenshot failed: " + error, "error");

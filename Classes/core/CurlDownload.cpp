@@ -55,19 +55,23 @@ struct Watch {
     const std::atomic<bool>* cancel = nullptr;
     curl_off_t received = -1;
     std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
+    const char* aborted = nullptr;   // why the transfer was ended from here
 };
 
 int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto* watch = static_cast<Watch*>(user);
-    if (watch->cancel && *watch->cancel)
+    if (watch->cancel && *watch->cancel) {
+        watch->aborted = "cancelled";
         return 1;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (received != watch->received) {
         watch->received = received;
         watch->lastChange = now;
     } else if (now - watch->lastChange > std::chrono::milliseconds(watch->stallMs)) {
-        return 1;   // aborts: the server stalls
+        watch->aborted = "the server stopped sending";
+        return 1;
     }
     if (watch->progress && *watch->progress)
         (*watch->progress)(static_cast<double>(total), static_cast<double>(received));
@@ -108,19 +112,19 @@ void commonOptions(CURL* curl, const std::string& url, long stallMs, Watch& watc
     lib().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
 }
 
-bool succeeded(CURL* curl, CURLcode result, const std::string& url, bool tooLarge)
+// Empty when the transfer ended with a 2xx answer, else why not (also logged).
+std::string failureOf(CURL* curl, CURLcode result, const std::string& url, bool tooLarge, const Watch& watch)
 {
     long status = 0;
     lib().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (result != CURLE_OK) {
-        GAME_LOG("fetching %s failed: %s", url.c_str(), tooLarge ? "answer too large" : lib().curl_easy_strerror(result));
-        return false;
-    }
-    if (status < 200 || status > 299) {
-        GAME_LOG("fetching %s failed: HTTP status %ld", url.c_str(), status);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (result != CURLE_OK)
+        why = tooLarge ? "answer too large" : watch.aborted ? watch.aborted : lib().curl_easy_strerror(result);
+    else if (status < 200 || status > 299)
+        why = "HTTP status " + std::to_string(status);
+    if (!why.empty())
+        GAME_LOG("fetching %s failed: %s", url.c_str(), why.c_str());
+    return why;
 }
 } // namespace
 
@@ -146,6 +150,7 @@ void CurlDownload::cleanup()
 std::string CurlDownload::fetch(const std::string& url)
 {
     auto* curl = static_cast<CURL*>(m_pCurl);
+    m_lastError = curl ? "" : "the download client did not start";
     if (!curl)
         return {};
     TextSink sink;
@@ -157,7 +162,8 @@ std::string CurlDownload::fetch(const std::string& url)
     lib().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToText);
     lib().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode result = lib().curl_easy_perform(curl);
-    if (!succeeded(curl, result, url, sink.tooLarge))
+    m_lastError = failureOf(curl, result, url, sink.tooLarge, watch);
+    if (!m_lastError.empty())
         return {};
     return std::move(sink.body);
 }
@@ -180,13 +186,16 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
                             std::int64_t size, std::int64_t crc, const Progress& progress)
 {
     auto* curl = static_cast<CURL*>(m_pCurl);
+    m_lastError = curl ? "" : "the download client did not start";
     if (!curl)
         return false;
     if (!isSafeRelativePath(relativePath)) {
+        m_lastError = "unsafe path";
         GAME_LOG("refused the manifest path \"%s\"", relativePath.c_str());
         return false;
     }
     if (size <= 0 || size > MAX_FILE_BYTES) {
+        m_lastError = "size out of range";
         GAME_LOG("refused %s: manifest size %lld", relativePath.c_str(), static_cast<long long>(size));
         return false;
     }
@@ -203,21 +212,26 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
     watch.progress = &progress;
     watch.cancel = m_pCancel;
     commonOptions(curl, url, m_stallTimeoutMs, watch);
+    // A server that trickles a byte now and then never stalls; the overall limit still ends it.
+    lib().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_downloadTimeoutMs + static_cast<long>(size * 1000 / MIN_DOWNLOAD_RATE));
     lib().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
     lib().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode result = lib().curl_easy_perform(curl);
-    if (!succeeded(curl, result, url, sink.tooLarge))
+    m_lastError = failureOf(curl, result, url, sink.tooLarge, watch);
+    if (!m_lastError.empty())
         return false;
     // Manifest CRCs are decimal; either reading of the 32 bits counts.
     const auto got = static_cast<std::uint32_t>(sink.crc);
     const bool crcMatches = crc == static_cast<std::int64_t>(got) || crc == static_cast<std::int32_t>(got);
     if (static_cast<std::int64_t>(sink.bytes.size()) != size || !crcMatches) {
+        m_lastError = "size or CRC differs from the manifest";
         GAME_LOG("%s: got %zu bytes with CRC %u, the manifest says %lld bytes with CRC %lld", url.c_str(),
                  sink.bytes.size(), got, static_cast<long long>(size), static_cast<long long>(crc));
         return false;
     }
     std::string error;
     if (!ve::platform::writeFileAtomically(saveDir + relativePath, sink.bytes, error)) {
+        m_lastError = error;
         GAME_LOG("installing %s failed: %s", relativePath.c_str(), error.c_str());
         return false;
     }

@@ -2,12 +2,15 @@
 
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LoginServerAddress.h"
+#include "Classes/core/MyObserver.h"
+#include "Classes/core/SaveData.h"
 #include "Classes/core/ValueOpt.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "engine/core/VeFileUtils.h"
 #include "platform/files/FileSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -42,7 +45,6 @@ void DownloadMgr::setStallTimeoutMs(long ms)
 {
     m_client.setStallTimeoutMs(ms);
     m_client.setFetchTimeoutMs(ms);
-    m_workerClient.setStallTimeoutMs(ms);
 }
 
 void DownloadMgr::useWritablePathFirst()
@@ -59,21 +61,60 @@ void DownloadMgr::useWritablePathFirst()
 bool DownloadMgr::initialize()
 {
     useWritablePathFirst();
+    if (m_bWorking) {
+        GAME_LOG("server list: an earlier fetch is still under way");
+        return false;
+    }
     if (!m_client.init()) {
         GAME_LOG("down load initialize failed.");
         return false;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bWorking = true;
+    }
+    startWorker(true);
+    return true;
+}
+
+// The caller has set m_bWorking under the lock; the worker clears it under the lock when it
+// finds no check waiting, so a check asked for meanwhile is never left behind.
+void DownloadMgr::startWorker(bool withServerList)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_client.setCancelFlag(&m_bClosing);
+    m_worker = std::thread([this, withServerList] {
+        if (withServerList)
+            fetchServerList();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_bCheckQueued || m_bClosing) {
+                    m_bCheckBusy = m_bCheckBusy && !m_bCheckQueued;
+                    m_bCheckQueued = false;
+                    m_bWorking = false;
+                    return;
+                }
+                m_bCheckQueued = false;
+            }
+            runCheck();
+        }
+    });
+}
+
+void DownloadMgr::fetchServerList()
+{
     const std::string list = m_client.fetch(getBaseUrl() + SERVER_LIST_PATH);
     if (list.empty()) {
         GAME_LOG("get server list failed.");
-        return false;
+        return;
     }
     if (!XmlServerListMap::instance().parse(list)) {
         GAME_LOG("server xml list initialize failed.");
-        return false;
+        return;
     }
     GAME_LOG("server list: %zu game servers", XmlServerListMap::instance().getServerList().size());
-    return true;
 }
 
 std::string DownloadMgr::formatSize(std::int64_t bytes)
@@ -113,38 +154,135 @@ std::map<std::string, DownloadMgr::ResT> DownloadMgr::parseManifest(const std::s
     return entries;
 }
 
+namespace {
+// The files the client keeps for itself beside the downloads. A temporary name counts too:
+// an atomic save writes it and renames it over the file.
+bool isOwnFile(const std::string& name)
+{
+    for (const char* own : {SaveData::FILE_NAME, SaveData::KEY_FILE_NAME, MyObserver::RECEIPT_FILE,
+                            DownloadMgr::MANIFEST_FILE, GameLogLayer::LOG_FILE_NAME}) {
+        if (name == own || name == std::string(own) + ".tmp")
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+const char* DownloadMgr::refusalOf(const std::string& path)
+{
+    // Resolved the way a file system would and with case folded, so that no spelling
+    // ("./save.xml", "a/../SAVE.XML", "//save.xml") slips past the comparison.
+    std::vector<std::string> resolved;
+    std::string segment;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/' && path[i] != '\\') {
+            segment += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+            continue;
+        }
+        if (segment == "..") {
+            if (!resolved.empty())
+                resolved.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            resolved.push_back(segment);
+        }
+        segment.clear();
+    }
+    if (!resolved.empty() && isOwnFile(resolved.front()))
+        return "one of the client's own files";
+    if (!CurlDownload::isSafeRelativePath(path))
+        return "not a plain relative path";
+    return nullptr;
+}
+
 DownloadMgr::Progress DownloadMgr::getProgress() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_progress;
 }
 
-void DownloadMgr::setFinished()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_progress.finished = true;
-}
-
 bool DownloadMgr::checkUpdate()
 {
-    if (m_bWorking) {
-        GAME_LOG("an update is still running; the check waits for it");
-        return false;
-    }
-    waitForWorker();
+    bool start = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bCheckBusy)
+            return false;
+        m_bCheckBusy = true;
+        m_bCheckQueued = true;
+        // The file utilities belong to the main thread: the worker gets the path found here.
+        m_strBundledManifest = ve::VeFileUtils::sharedFileUtils()->fullPathForFilename(MANIFEST_FILE);
         m_progress = Progress();
+        m_progress.checking = true;
+        start = !m_bWorking;
+        m_bWorking = true;
     }
-    if (!m_client.init())
-        return false;
+    if (start)
+        startWorker(false);
+    return true;
+}
 
-    // The version note: "version,text"; a newer application stops the check.
+void DownloadMgr::endCheck(const std::string& failure)
+{
+    if (!failure.empty() && !m_bClosing)
+        GAME_LOG("update: %s", failure.c_str());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_progress.checking = false;
+    m_progress.finished = true;
+    m_progress.failure = failure;
+    m_bCheckBusy = false;
+}
+
+namespace {
+// The first few refusals of each kind are logged one by one, the rest only counted: a manifest
+// of a million bad lines must not become a million log lines.
+class RefusalLog {
+public:
+    void add(const char* why, const std::string& path)
+    {
+        if (++m_counts[why] <= DownloadMgr::REFUSALS_SHOWN)
+            GAME_LOG("update: refused the manifest path \"%s\": %s", printable(path).c_str(), why);
+    }
+    ~RefusalLog()
+    {
+        for (const auto& [why, count] : m_counts) {
+            if (count > DownloadMgr::REFUSALS_SHOWN)
+                GAME_LOG("update: %d more manifest paths refused: %s", count - DownloadMgr::REFUSALS_SHOWN, why.c_str());
+        }
+    }
+
+private:
+    // Paths come from the server: shown cut short, control bytes replaced.
+    static std::string printable(const std::string& path)
+    {
+        std::string shown = path.substr(0, 80);
+        for (char& c : shown) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                c = '?';
+        }
+        return path.size() > shown.size() ? shown + "..." : shown;
+    }
+
+    std::map<std::string, int> m_counts;
+};
+
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+} // namespace
+
+void DownloadMgr::runCheck()
+{
+    if (!m_client.init()) {
+        endCheck("the download client did not start");
+        return;
+    }
+    // The version note: "version,text"; a newer application stops the check. Without a note
+    // the check goes on.
     const std::vector<std::string> note = splitByChar(m_client.fetch(getBaseUrl() + VERSION_NOTE_PATH), ',');
     if (note.size() >= 2 && ValueOpt::convert<int>(note[0]) > CLIENT_VERSION && !note[1].empty()) {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_progress.checking = false;
         m_progress.newVersionNote = note[1];
-        return true;
+        m_bCheckBusy = false;
+        return;
     }
 
     // The local manifest: the writable copy, else the bundled one.
@@ -152,29 +290,55 @@ bool DownloadMgr::checkUpdate()
     std::vector<std::uint8_t> bytes;
     std::string error;
     const std::string localPath = m_strWritablePath + MANIFEST_FILE;
-    const std::string bundled = ve::VeFileUtils::sharedFileUtils()->fullPathForFilename(MANIFEST_FILE);
+    std::string bundled;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bundled = m_strBundledManifest;
+    }
     if (ve::platform::readFile(ve::platform::isRegularFile(localPath) ? localPath : bundled, bytes, error,
                                CurlDownload::MAX_FETCH_BYTES))
         localText.assign(bytes.begin(), bytes.end());
     std::map<std::string, ResT> local = parseManifest(localText);
 
+    const std::string serverText = m_client.fetch(getBaseUrl() + MANIFEST_PATH);
+    if (!m_client.lastError().empty()) {
+        endCheck("cannot fetch the resource manifest: " + m_client.lastError());
+        return;
+    }
+    const std::map<std::string, ResT> server = parseManifest(serverText);
+    if (server.empty() && !blank(serverText)) {
+        endCheck("the resource manifest is not a list of path,crc,size lines");
+        return;
+    }
+
     m_updateList.clear();
     m_dTotalBytes = 0;
     m_dDoneBytes = 0;
-    for (auto& [path, entry] : parseManifest(m_client.fetch(getBaseUrl() + MANIFEST_PATH))) {
-        if (entry.crc == 0 || entry.size <= 0)
-            continue;
-        const auto it = local.find(path);
-        if (it != local.end() && it->second.crc == entry.crc)
-            continue;
-        if (it != local.end())
-            local.erase(it);
-        m_updateList[path] = entry;
-        m_dTotalBytes += static_cast<double>(entry.size);
+    {
+        RefusalLog refusals;
+        for (const auto& [path, entry] : server) {
+            if (entry.crc == 0 || entry.size <= 0)
+                continue;
+            if (const char* why = refusalOf(path)) {
+                refusals.add(why, path);
+                continue;
+            }
+            if (entry.size > CurlDownload::MAX_FILE_BYTES) {
+                refusals.add("larger than a resource file may be", path);
+                continue;
+            }
+            const auto it = local.find(path);
+            if (it != local.end() && it->second.crc == entry.crc)
+                continue;
+            if (it != local.end())
+                local.erase(it);
+            m_updateList[path] = entry;
+            m_dTotalBytes += static_cast<double>(entry.size);
+        }
     }
     if (m_updateList.empty()) {
-        setFinished();
-        return true;
+        endCheck("");
+        return;
     }
     // From now on the local manifest lists only files known to be current.
     std::string kept;
@@ -183,12 +347,11 @@ bool DownloadMgr::checkUpdate()
         GAME_LOG("rewriting the local manifest failed: %s", error.c_str());
 
     GAME_LOG("update: %zu files to fetch", m_updateList.size());
-    m_bWorking = true;
-    m_worker = std::thread([this] {
-        downloadAll();
-        m_bWorking = false;
-    });
-    return true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_progress.checking = false;
+    }
+    downloadAll();
 }
 
 bool DownloadMgr::appendManifestLine(const std::string& line)
@@ -224,17 +387,12 @@ void DownloadMgr::onProgress(double received)
 
 void DownloadMgr::downloadAll()
 {
-    m_workerClient.setCancelFlag(&m_bClosing);
-    if (!m_workerClient.init()) {
-        setFinished();
-        return;
-    }
     const std::string base = getBaseUrl() + FILES_PATH;
     const CurlDownload::Progress progress = [this](double, double received) { onProgress(received); };
     for (int pass = 0; pass < 2 && !m_updateList.empty() && !m_bClosing; ++pass) {
         for (auto it = m_updateList.begin(); it != m_updateList.end() && !m_bClosing;) {
             const ResT& entry = it->second;
-            if (!m_workerClient.download(m_strWritablePath, base, entry.path, entry.size, entry.crc, progress)) {
+            if (!m_client.download(m_strWritablePath, base, entry.path, entry.size, entry.crc, progress)) {
                 ++it;
                 continue;
             }
@@ -244,7 +402,7 @@ void DownloadMgr::downloadAll()
             it = m_updateList.erase(it);
         }
     }
-    if (!m_updateList.empty() && !m_bClosing)
-        GAME_LOG("update: %zu files failed twice and stay unrecorded", m_updateList.size());
-    setFinished();
+    endCheck(m_updateList.empty() ? std::string()
+                                  : std::to_string(m_updateList.size()) +
+                                        " files could not be fetched; the next start tries them again");
 }

@@ -2,9 +2,9 @@
 // The resource-update manager. At start it puts the writable directory in front of the file
 // search paths, so files downloaded there are found before the bundled copies, and fetches the
 // server list. The update check reads the version note, compares the server's manifest with
-// the local one and starts one worker that downloads every changed file into the writable
-// directory, recording each installed file in the local manifest. Progress is published under
-// a lock for the screen to poll.
+// the local one and downloads every changed file into the writable directory, recording each
+// installed file in the local manifest. Every network wait runs on one worker thread beside the
+// frame loop; progress is published under a lock for the screen to poll.
 #include "Classes/core/CurlDownload.h"
 
 #include <atomic>
@@ -25,6 +25,8 @@ public:
     static constexpr const char* FILES_PATH = "/velm/assets/";
     static constexpr const char* MANIFEST_FILE = "res_crc.txt";
     static constexpr int CLIENT_VERSION = 1;
+    // Refusals of one kind logged one by one; the rest are only counted.
+    static constexpr int REFUSALS_SHOWN = 3;
 
     // One manifest line.
     struct ResT {
@@ -38,8 +40,10 @@ public:
     struct Progress {
         float percent = 0.0f;
         std::string text;
+        bool checking = false;        // the version note and the manifest are on their way
         bool finished = false;
         std::string newVersionNote;   // non-empty: a newer application exists
+        std::string failure;          // non-empty: why the check, or some files, failed
     };
 
     static DownloadMgr& instance();
@@ -48,14 +52,18 @@ public:
     DownloadMgr(const DownloadMgr&) = delete;
     DownloadMgr& operator=(const DownloadMgr&) = delete;
 
+    // Starts the download client and, beside the frame, the server-list fetch; false (logged)
+    // when the client cannot start.
     bool initialize();
     // Puts the writable directory first in the file search paths (once is enough; repeating
     // changes nothing). Start-up does this before the tables load, so downloaded tables count.
     void useWritablePathFirst();
 
-    // Main thread. Refused (false) while a worker still runs.
+    // Main thread. Starts the check beside the frame, after a server-list fetch still under
+    // way; refused (false) while an earlier check or its downloads still run.
     bool checkUpdate();
     Progress getProgress() const;
+    // A fetch, a check or a download is under way.
     bool isWorking() const { return m_bWorking; }
     // Waits for the worker to end (tests and shutdown).
     void waitForWorker();
@@ -66,22 +74,31 @@ public:
     // Manifest text to entries by path (later lines win); lines with fewer than three fields
     // are skipped.
     static std::map<std::string, ResT> parseManifest(const std::string& text);
+    // Why a manifest path is never downloaded, or null: a path that is absolute or holds "..",
+    // a backslash, a NUL or an empty segment, and any spelling of one of the client's own files
+    // in the writable directory (settings, key, receipts, local manifest, log).
+    static const char* refusalOf(const std::string& path);
 
     // The update server, "a.b.c.d" or "a.b.c.d:port"; false (address kept) for anything else.
     bool setServer(const std::string& address);
     std::string getBaseUrl() const;
     const std::string& getWritablePath() const { return m_strWritablePath; }
     CurlDownload& client() { return m_client; }
+    // How long a transfer may go without a byte; also the fetches' overall time-out.
     void setStallTimeoutMs(long ms);
+    void setDownloadTimeoutMs(long ms) { m_client.setDownloadTimeoutMs(ms); }
 
 private:
+    void startWorker(bool withServerList);
+    void fetchServerList();
+    void runCheck();
     void downloadAll();
+    void endCheck(const std::string& failure);
     void onProgress(double received);
-    void setFinished();
     bool appendManifestLine(const std::string& line);
 
+    // Used by the worker only, once initialize() has started it.
     CurlDownload m_client;
-    CurlDownload m_workerClient;
     std::string m_strWritablePath;
     std::string m_strHost = DEFAULT_HOST;
     unsigned short m_nPort = DEFAULT_PORT;
@@ -94,5 +111,8 @@ private:
     std::atomic<bool> m_bClosing{false};
 
     mutable std::mutex m_mutex;
+    bool m_bCheckQueued = false;   // a check waits for the worker to take it
+    bool m_bCheckBusy = false;     // a check was asked for and has not ended
+    std::string m_strBundledManifest;
     Progress m_progress;
 };

@@ -5,8 +5,11 @@
 #include "engine/label/VeLabelTTF.h"
 #include "platform/base/MessageBox.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 GameLogLayer* GameLogLayer::s_pInstance = nullptr;
 
@@ -15,6 +18,18 @@ GameLogLayer::Sink& sink()
 {
     static GameLogLayer::Sink s_sink;
     return s_sink;
+}
+
+std::mutex& sinkMutex()
+{
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+
+std::atomic<std::thread::id>& layerThread()
+{
+    static std::atomic<std::thread::id> s_id;
+    return s_id;
 }
 } // namespace
 
@@ -35,9 +50,17 @@ GameLogLayer::~GameLogLayer()
         s_pInstance = nullptr;
 }
 
-void GameLogLayer::attach() { s_pInstance = this; }
+void GameLogLayer::attach()
+{
+    layerThread() = std::this_thread::get_id();
+    s_pInstance = this;
+}
 
-void GameLogLayer::setSink(Sink s) { sink() = std::move(s); }
+void GameLogLayer::setSink(Sink s)
+{
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    sink() = std::move(s);
+}
 
 void GameLogLayer::doLog(const char* file, const char* function, int line, log_level_t level,
                          const char* format, ...)
@@ -52,11 +75,14 @@ void GameLogLayer::doLog(const char* file, const char* function, int line, log_l
 
 void GameLogLayer::writeLog(const char*, const char*, int, log_level_t, const std::string& text)
 {
-    if (sink())
-        sink()(text);
-    else
-        std::fprintf(stderr, "velm: %s\n", text.c_str());
-    if (s_pInstance)
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        if (sink())
+            sink()(text);
+        else
+            std::fprintf(stderr, "velm: %s\n", text.c_str());
+    }
+    if (std::this_thread::get_id() == layerThread().load() && s_pInstance)
         s_pInstance->addLine(text);
 }
 
@@ -75,8 +101,11 @@ void GameLogLayer::addLine(const std::string& text)
 
 void showGameMessage(const std::string& text, const std::string& title)
 {
-    if (sink())
-        sink()("[" + title + "] " + text);
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        if (sink())
+            sink()("[" + title + "] " + text);
+    }
     ve::platform::showMessageBox(text, title);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The game log. Every call carries its source file, function, line and level; the finished
 // line goes to the log sink (the program points it at its log file) and, when an on-screen
-// log layer is attached, becomes a line of green text there. Never log passwords, login ids
-// or store receipts.
+// log layer is attached, becomes a line of green text there. Any thread may log (the update
+// worker does); only lines from the thread that attached the layer reach the screen. Never
+// log passwords, login ids or store receipts.
 #include "engine/layers/VeLayer.h"
 
 #include <functional>
@@ -16,6 +17,8 @@ using log_level_t = int;
 class GameLogLayer : public ve::VeLayer {
 public:
     static constexpr size_t TEXT_BUFFER_SIZE = 16384;
+    // The program's log file in the writable directory.
+    static constexpr const char* LOG_FILE_NAME = "velm.log";
     using Sink = std::function<void(const std::string& line)>;
 
     static GameLogLayer* create();

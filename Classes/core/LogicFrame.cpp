@@ -81,6 +81,10 @@ void LogicFrame::onReconnected()
 {
     WaitRequestLayer::clearWaitRequests();
     LogicPlayer::instance().setRequestSeqNum(1);
+}
+
+void LogicFrame::onReloginAccepted()
+{
     const ReconnectRoute route = routeAfterReconnect(LogicPlayer::instance().getBaseNickName());
     net::log("game server reconnected, back to %s",
              route == ReconnectRoute::CharacterCreation ? "character creation" : "the main map");

@@ -33,6 +33,7 @@ public:
 
     void onSendBlocked() override;
     void onReconnected() override;
+    void onReloginAccepted() override;
     void onConnectionGivenUp() override;
 
     LogicFrame() = default;

@@ -28,6 +28,8 @@ MyObserver::~MyObserver() { detach(); }
 bool MyObserver::attach(Store& store, const std::string& directory)
 {
     detach();
+    // Receipts prove purchases: for this user's eyes only.
+    m_receipts.setFileMode(0600);
     if (!m_receipts.open(directory + RECEIPT_FILE, false))
         return false;
     m_pStore = &store;

@@ -15,6 +15,8 @@ bool SaveData::initIn(const std::string& directory)
     if (directory.empty())
         return false;
     m_secrets = std::make_unique<SecretBox>(directory + KEY_FILE_NAME);
+    // It holds the anonymous account's id: for this user's eyes only.
+    m_map.setFileMode(0600);
     return m_map.open(directory + FILE_NAME, false);
 }
 

@@ -38,21 +38,28 @@ void StartLayer::onExit()
     VeLayer::onExit();
 }
 
+std::string StartLayer::statusText(const DownloadMgr::Progress& progress)
+{
+    if (!progress.newVersionNote.empty())
+        return "a new version exists: " + progress.newVersionNote;
+    if (progress.checking)
+        return "checking for updates...";
+    if (!progress.finished)
+        return progress.text;
+    if (!progress.failure.empty())
+        return "update failed (" + progress.failure + "); going on with the resources at hand";
+    return progress.text.empty() ? "resources are current" : "update finished: " + progress.text;
+}
+
 void StartLayer::update(float)
 {
     DownloadMgr& update = DownloadMgr::instance();
-    if (!m_bChecked) {
+    if (!m_bChecked)
         m_bChecked = update.checkUpdate();
-        return;
-    }
-    if (m_bDone)
+    if (!m_bChecked || m_bDone)
         return;
     const DownloadMgr::Progress progress = update.getProgress();
-    std::string shown = progress.text;
-    if (!progress.newVersionNote.empty())
-        shown = "a new version exists: " + progress.newVersionNote;
-    else if (progress.finished)
-        shown = progress.text.empty() ? "resources are current" : "update finished: " + progress.text;
+    const std::string shown = statusText(progress);
     if (shown != m_strShown && !shown.empty()) {
         m_strShown = shown;
         if (m_pProgress)

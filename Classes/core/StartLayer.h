@@ -1,6 +1,7 @@
 #pragma once
 // The first screen until the login screen exists: a title, and the resource update's check
 // and progress (shown on screen and, headless, on stdout).
+#include "Classes/core/DownloadMgr.h"
 #include "engine/layers/VeLayer.h"
 
 #include <string>
@@ -16,6 +17,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+
+    // The line shown for a state of the update: while checking, its progress, its end or why
+    // it failed.
+    static std::string statusText(const DownloadMgr::Progress& progress);
 
 private:
     ve::VeLabelTTF* m_pProgress = nullptr;

@@ -39,6 +39,9 @@ bool XmlMap::open(const std::string& path, bool readOnly)
     // A new store exists on disk from the start.
     if (!ve::platform::isRegularFile(path))
         return doSave();
+    std::string error;
+    if (!ve::platform::setFileMode(path, m_fileMode, error))
+        GAME_LOG("cannot restrict the permissions of %s: %s", path.c_str(), error.c_str());
     return true;
 }
 
@@ -91,7 +94,7 @@ bool XmlMap::doSave()
 {
     VE_ASSERT(!m_bReadOnly && m_bOpen, "only an open writable store can be saved");
     std::string error;
-    if (!ve::platform::writeFileAtomically(m_strPath, format(m_pairs), error)) {
+    if (!ve::platform::writeFileAtomically(m_strPath, format(m_pairs), error, m_fileMode)) {
         GAME_LOG("saving the store failed: %s", error.c_str());
         return false;
     }

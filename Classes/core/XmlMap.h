@@ -15,6 +15,9 @@ public:
     // Loads the file; a missing or malformed file gives an empty store. False for an empty
     // path, or when a writable store's file cannot be written.
     bool open(const std::string& path, bool readOnly);
+    // The permission bits of a writable store's file (0644 unless set before open); a store
+    // that holds ids or secrets uses 0600. Also applied to a file opened with wider ones.
+    void setFileMode(unsigned mode) { m_fileMode = mode; }
     // Saves a writable store that changed since it was read or last saved, and forgets its file.
     void close();
 
@@ -39,4 +42,5 @@ private:
     bool m_bReadOnly = true;
     bool m_bOpen = false;
     bool m_bChanged = false;  // pairs differ from what the file holds
+    unsigned m_fileMode = 0644;
 };

@@ -1,5 +1,6 @@
 #include "Classes/core/XmlServerListMap.h"
 
+#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/ValueOpt.h"
 
 #include <tinyxml2.h>
@@ -30,10 +31,18 @@ bool XmlServerListMap::parse(const std::string& text)
 {
     if (text.empty())
         return false;
-    m_loginPort = 0;
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS)
-        return true;
+    // A page that is not XML (an error page, a proxy's notice) is no list of zero servers.
+    if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+        GAME_LOG("the server list is not XML: %s", doc.ErrorStr());
+        return false;
+    }
+    if (!doc.FirstChildElement()) {
+        GAME_LOG("the server list is not XML: it holds no element");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginPort = 0;
     for (const tinyxml2::XMLElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (e->Attribute("loginserver") && m_loginPort == 0) {
             splitAddress(attribute(e, "loginserver"), m_loginHost, m_loginPort);
@@ -56,17 +65,38 @@ bool XmlServerListMap::parse(const std::string& text)
 
 XmlServerListMap::ServerInfo XmlServerListMap::getServerInfo(const std::string& name) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_byName.find(name);
     return it == m_byName.end() ? m_default : it->second;
 }
 
+std::vector<XmlServerListMap::ServerInfo> XmlServerListMap::getServerList() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_list;
+}
+
+std::string XmlServerListMap::getLoginHost() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_loginHost;
+}
+
+unsigned short XmlServerListMap::getLoginPort() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_loginPort;
+}
+
 XmlServerListMap::ServerInfo XmlServerListMap::getLastServer() const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_list.empty() ? m_default : m_list.back();
 }
 
 void XmlServerListMap::clear()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_byName.clear();
     m_list.clear();
     m_loginHost.clear();

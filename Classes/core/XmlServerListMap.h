@@ -1,8 +1,10 @@
 #pragma once
 // The game servers a player can choose from, parsed once at start from the server-list XML
 // the update server publishes. Looking up an unknown name gives the default entry, whose
-// address cannot be connected to.
+// address cannot be connected to. The list arrives on the update's worker thread while the
+// screens may already read it, so every access takes the lock.
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,18 +23,19 @@ public:
     static XmlServerListMap& instance();
     virtual ~XmlServerListMap() = default;
 
-    // False only for an empty text; a text that is not XML adds nothing.
+    // False, adding nothing, for an empty text or one that is not XML (the reason is logged).
     bool parse(const std::string& text);
     ServerInfo getServerInfo(const std::string& name) const;
-    std::vector<ServerInfo> getServerList() const { return m_list; }
+    std::vector<ServerInfo> getServerList() const;
     ServerInfo getLastServer() const;
 
-    const std::string& getLoginHost() const { return m_loginHost; }
-    unsigned short getLoginPort() const { return m_loginPort; }
+    std::string getLoginHost() const;
+    unsigned short getLoginPort() const;
 
     void clear();
 
 private:
+    mutable std::mutex m_mutex;
     std::map<std::string, ServerInfo> m_byName;
     std::vector<ServerInfo> m_list;
     ServerInfo m_default;

@@ -6,6 +6,7 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
+#include "engine/core/VeDirector.h"
 #include "platform/base/MessageBox.h"
 
 namespace {
@@ -59,9 +60,16 @@ void LoginModule::saveLoginAccount()
 
 void LoginModule::showTip(const char* key, bool quit)
 {
-    net::log("tip %s", key);
-    if (m_showTip)
+    net::log(quit ? "tip %s, the program ends once it is confirmed" : "tip %s", key);
+    if (m_showTip) {
         m_showTip(key, quit);
+        return;
+    }
+    if (quit) {
+        net::log("no tip layer to confirm it on: the program ends now");
+        if (ve::VeDirector::hasSharedDirector())
+            ve::VeDirector::sharedDirector()->end();
+    }
 }
 
 bool LoginModule::connectLoginServer(bool closeGame)
@@ -259,7 +267,7 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
     case 4: showTip(kTipNameTaken); break;
     case 3: showTip(kTipLoggedInElsewhere, true); break;
     case 2: showTip(kTipWrongNameOrPw); break;
-    default: break;
+    default: net::log("login refused by the server for reason %d, which has no tip", msg.getReason()); break;
     }
     GameServer::instance().close();
     return EC_SUCCESS;

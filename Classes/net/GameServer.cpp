@@ -29,20 +29,37 @@ void GameServer::releaseBuffers()
 bool GameServer::connect(const std::string& host, unsigned short port)
 {
     m_reconnecting = false;
+    m_awaitingRelogin = false;
     m_retryIn = -1.0f;
     m_losses = 0;
     m_sendingAllowed = true;
     m_resend.clear();
     m_host = host;
     m_port = port;
-    return m_connector.connect(m_host.c_str(), m_port);
+    m_connectWait = 0.0f;
+    m_connectPending = m_connector.connect(m_host.c_str(), m_port);
+    return m_connectPending;
 }
 
 void GameServer::close()
 {
     m_reconnecting = false;
+    m_connectPending = false;
+    m_awaitingRelogin = false;
     m_retryIn = -1.0f;
     m_connector.close();
+}
+
+void GameServer::setReloginSucc()
+{
+    m_sendingAllowed = true;
+    m_losses = 0;
+    // Only now is the link back for the player: announced once the server took the login.
+    if (m_awaitingRelogin) {
+        m_awaitingRelogin = false;
+        if (m_hooks)
+            m_hooks->onReloginAccepted();
+    }
 }
 
 bool GameServer::sendData(const char* data, int length)
@@ -59,8 +76,10 @@ bool GameServer::sendData(const char* data, int length)
 
 void GameServer::reconnect()
 {
+    m_connectWait = 0.0f;
     if (!m_connector.connect(m_host.c_str(), m_port)) {
         net::log("game server reconnect failed[%d]", m_connector.getLastError());
+        scheduleReconnect();
         return;
     }
     // Nothing is resent before a login-id request was ever packed: an empty frame would
@@ -69,36 +88,71 @@ void GameServer::reconnect()
         sendData(m_resend.data(), static_cast<int>(m_resend.size()));
     m_sendingAllowed = false;
     m_reconnecting = true;
+    m_connectPending = true;
 }
 
-// The connect runs in the background, so the player is moved on only once it stands. A
-// reconnect that fails changes nothing else: pending waits run into the overlay's time-out.
-void GameServer::finishReconnect(int state)
+// The end of a connect is judged here, whoever polled the socket first, so success and failure
+// are both logged. A connect that stays unanswered is given up after CONNECT_TIMEOUT.
+void GameServer::watchConnect(float dt)
 {
-    if (!m_reconnecting || state == TcpConnector::STATE_CONNECTING)
-        return;
-    m_reconnecting = false;
-    if (state == TcpConnector::STATE_CONNECTED) {
-        if (m_hooks)
-            m_hooks->onReconnected();
+    m_connector.checkConnect();
+    const int state = m_connector.getState();
+    if (state == TcpConnector::STATE_CONNECTING) {
+        m_connectWait += dt;
+        if (m_connectWait < CONNECT_TIMEOUT)
+            return;
+        m_connector.close();
+        net::log("game server connect failed: no answer within %.0f s", static_cast<double>(CONNECT_TIMEOUT));
+        connectFailed();
         return;
     }
-    m_sendingAllowed = true;
-    net::log("game server reconnect failed[%d]", m_connector.getLastError());
+    m_connectPending = false;
+    if (state == TcpConnector::STATE_CLOSED) {
+        net::log("game server connect failed[%d]", m_connector.getLastError());
+        connectFailed();
+        return;
+    }
+    net::log("game server connect success");
+    if (m_reconnecting) {
+        m_reconnecting = false;
+        m_awaitingRelogin = true;
+        if (m_hooks)
+            m_hooks->onReconnected();
+    }
 }
 
-// A loss is logged once with its cause. The first one reconnects in this update; a loss
-// after that, with no accepted login in between, waits twice as long as the one before, and
-// after MAX_RECONNECTS the connection is given up for the lost-connection road.
+// A login's own connect that fails is the login road's to report; a reconnect that fails
+// counts as one more loss: it is tried again after a longer pause, or given up.
+void GameServer::connectFailed()
+{
+    m_connectPending = false;
+    if (!m_reconnecting)
+        return;
+    m_reconnecting = false;
+    m_sendingAllowed = true;
+    scheduleReconnect();
+}
+
 void GameServer::onLost()
 {
     net::log("game server connection lost: %s", m_connector.getLostReason().c_str());
     m_connector.close();
     m_reconnecting = false;
+    m_connectPending = false;
+    scheduleReconnect();
+}
+
+// The first loss reconnects in this update; each later one without an accepted login in
+// between waits twice as long as the one before, and after MAX_RECONNECTS the connection is
+// given up for the lost-connection road.
+void GameServer::scheduleReconnect()
+{
     ++m_losses;
     if (m_losses > MAX_RECONNECTS) {
-        net::log("game server: %d reconnects in a row lost, giving up", MAX_RECONNECTS);
+        net::log("game server: %d reconnects in a row failed, giving up", MAX_RECONNECTS);
         m_losses = 0;
+        m_retryIn = -1.0f;
+        m_awaitingRelogin = false;
         if (m_hooks)
             m_hooks->onConnectionGivenUp();
         return;
@@ -117,6 +171,11 @@ void GameServer::onLost()
 
 void GameServer::update(float dt)
 {
+    if (m_connectPending) {
+        watchConnect(dt);
+        if (m_connector.getState() != TcpConnector::STATE_CONNECTED)
+            return;
+    }
     if (m_connector.getState() == TcpConnector::STATE_LOST)
         onLost();
     if (m_retryIn >= 0.0f) {
@@ -124,21 +183,13 @@ void GameServer::update(float dt)
         if (m_retryIn <= 0.0f) {
             m_retryIn = -1.0f;
             reconnect();
+            // A reconnect that stands at once may already read in this update.
+            if (m_connectPending)
+                watchConnect(0.0f);
+            if (m_connector.getState() != TcpConnector::STATE_CONNECTED)
+                return;
         }
     }
-
-    int state = m_connector.getState();
-    if (state == TcpConnector::STATE_CONNECTING) {
-        m_connector.checkConnect();
-        state = m_connector.getState();
-        if (state == TcpConnector::STATE_CLOSED)
-            net::log("game server connect failed[%d]", m_connector.getLastError());
-        else if (state == TcpConnector::STATE_CONNECTED)
-            net::log("game server connect success");
-        finishReconnect(state);
-        return;
-    }
-    finishReconnect(state);
     receive();
 }
 
@@ -159,14 +210,15 @@ void GameServer::receive()
 
     ErrorCode result = EC_SUCCESS;
     if ((id & MsgShareBuf::COMPRESSED_FLAG) == 0) {
-        result = m_msgMgr->triggerMsg(msgId, body, bodyLen);
+        result = m_msgMgr->triggerMsg(msgId, body, bodyLen, "game server");
     } else {
         MsgShareBuf& buf = MsgShareBuf::instance();
         if (!buf.deCompressMessage(id, body, bodyLen)) {
             net::log("game server: message %u dropped, its compressed body does not inflate", msgId);
             return;
         }
-        result = m_msgMgr->triggerMsg(msgId, buf.getBuffer(), static_cast<unsigned short>(buf.getLength()));
+        result = m_msgMgr->triggerMsg(msgId, buf.getBuffer(), static_cast<unsigned short>(buf.getLength()),
+                                      "game server");
     }
     if (result != EC_SUCCESS)
         net::log("game server: message %u has no handler, dropped", msgId);

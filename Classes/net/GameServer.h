@@ -1,8 +1,9 @@
 #pragma once
-// The connection to the game server. Each update finishes a pending connect or reads at most
-// one reply, inflates it when compressed and dispatches it. A connection found lost is
-// reconnected at once and the stored login-id request is sent again; losses that follow before
-// the server accepts a login again wait longer each time and finally give the connection up.
+// The connection to the game server. Each update finishes a pending connect (giving it up
+// after CONNECT_TIMEOUT) or reads at most one reply, inflates it when compressed and dispatches
+// it. A connection found lost is reconnected at once and the stored login-id request is sent
+// again; losses and failed reconnects that follow before the server accepts a login again wait
+// longer each time and finally give the connection up.
 #include "cscommon/msg/MsgCatalogue.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "Classes/net/TcpConnector.h"
@@ -21,6 +22,8 @@ public:
     virtual void onSendBlocked() = 0;
     // The connection was re-established and the login-id request sent again.
     virtual void onReconnected() = 0;
+    // The server accepted the login again after a reconnect: the player goes on.
+    virtual void onReloginAccepted() = 0;
     // Reconnecting has not brought the link back; the player is told the connection is lost.
     virtual void onConnectionGivenUp() = 0;
 };
@@ -34,6 +37,8 @@ public:
     static constexpr int MAX_RECONNECTS = 5;
     static constexpr float RETRY_FIRST = 1.0f;
     static constexpr float RETRY_MAX = 8.0f;
+    // Seconds of frames a connect may stay unanswered, as long as the login server's wait.
+    static constexpr float CONNECT_TIMEOUT = 10.0f;
 
     static GameServer& instance();
 
@@ -47,11 +52,7 @@ public:
     bool connect(const std::string& host, unsigned short port);
     void close();
     bool sendData(const char* data, int length);
-    void setReloginSucc()
-    {
-        m_sendingAllowed = true;
-        m_losses = 0;
-    }
+    void setReloginSucc();
     void update(float dt);
 
     // Packs and sends one request; false when it was not handed to the socket (too long,
@@ -82,8 +83,10 @@ public:
 
 private:
     void onLost();
+    void scheduleReconnect();
     void reconnect();
-    void finishReconnect(int state);
+    void watchConnect(float dt);
+    void connectFailed();
     void receive();
 
     TcpConnector m_connector;
@@ -93,6 +96,9 @@ private:
     std::string m_resend;   // the last packed login-id request, exactly as packed
     bool m_sendingAllowed = true;
     bool m_reconnecting = false;   // a reconnect was started and has not ended yet
+    bool m_connectPending = false; // a connect was started and its end not yet seen here
+    float m_connectWait = 0.0f;    // seconds of frames the pending connect has taken
+    bool m_awaitingRelogin = false; // reconnected; the server has not accepted the login again
     int m_losses = 0;              // losses since the server last accepted a login
     float m_retryIn = -1.0f;       // time left before the next reconnect; negative: none due
     MsgMgr* m_msgMgr = nullptr;

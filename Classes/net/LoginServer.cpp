@@ -23,13 +23,18 @@ void LoginServer::releaseBuffer() { std::vector<char>().swap(m_recvBuf); }
 
 bool LoginServer::doConnect(const std::string& host, unsigned short port)
 {
-    if (m_connector.connect(host.c_str(), port))
+    m_connectPending = m_connector.connect(host.c_str(), port);
+    if (m_connectPending)
         return true;
     net::log("connect failed[%d]", m_connector.getLastError());
     return false;
 }
 
-void LoginServer::close() { m_connector.close(); }
+void LoginServer::close()
+{
+    m_connectPending = false;
+    m_connector.close();
+}
 
 bool LoginServer::sendData(const char* data, int length)
 {
@@ -40,19 +45,24 @@ bool LoginServer::sendData(const char* data, int length)
 
 void LoginServer::update(float)
 {
+    // The end of a connect is judged before anything else polls the socket, so that it is
+    // logged whoever saw it first.
+    if (m_connectPending) {
+        m_connector.checkConnect();
+        const int state = m_connector.getState();
+        if (state == TcpConnector::STATE_CONNECTING)
+            return;
+        m_connectPending = false;
+        if (state == TcpConnector::STATE_CLOSED)
+            net::log("login server connect failed[%d]", m_connector.getLastError());
+        else
+            net::log("login server connect success");
+        return;
+    }
     // Nothing reconnects here: a lost link is logged once and closed; the next login connects anew.
     if (m_connector.getState() == TcpConnector::STATE_LOST) {
         net::log("login server connection lost: %s", m_connector.getLostReason().c_str());
         close();
-        return;
-    }
-    if (m_connector.getState() == TcpConnector::STATE_CONNECTING) {
-        m_connector.checkConnect();
-        const int state = m_connector.getState();
-        if (state == TcpConnector::STATE_CLOSED)
-            net::log("login server connect failed[%d]", m_connector.getLastError());
-        else if (state == TcpConnector::STATE_CONNECTED)
-            net::log("login server connect success");
         return;
     }
     if (m_recvBuf.empty())
@@ -67,8 +77,8 @@ void LoginServer::update(float)
         close();
         return;
     }
-    if (!m_msgMgr || m_msgMgr->triggerMsg(id, m_recvBuf.data() + 2,
-                                          static_cast<unsigned short>(length - 2)) != EC_SUCCESS) {
+    if (!m_msgMgr || m_msgMgr->triggerMsg(id, m_recvBuf.data() + 2, static_cast<unsigned short>(length - 2),
+                                          "login server") != EC_SUCCESS) {
         net::log("login server: message %u has no handler, connection closed", id);
         close();
     }

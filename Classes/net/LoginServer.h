@@ -51,4 +51,5 @@ private:
     TcpConnector m_connector;
     std::vector<char> m_recvBuf;
     MsgMgr* m_msgMgr = nullptr;
+    bool m_connectPending = false;   // a connect was started and its end not yet seen here
 };

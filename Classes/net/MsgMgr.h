@@ -11,7 +11,8 @@
 class MsgFunc {
 public:
     virtual ~MsgFunc() = default;
-    virtual ErrorCode triggerMsg(const char* data, unsigned short len) = 0;
+    // `connection` names where the body came from, for the log.
+    virtual ErrorCode triggerMsg(const char* data, unsigned short len, const char* connection) = 0;
 };
 
 // Parses the body into the response wrapper and hands it to a module member.
@@ -21,13 +22,13 @@ public:
     using Fn = ErrorCode (Module::*)(const Wraper&);
     _MsgFunc(Module& module, Fn fn) : m_module(&module), m_fn(fn) {}
 
-    ErrorCode triggerMsg(const char* data, unsigned short len) override
+    ErrorCode triggerMsg(const char* data, unsigned short len, const char* connection) override
     {
         if (!m_module || !m_fn)
             return EC_FAILURE;
         Wraper wraper;
         if (!wraper.fromArray(data, len)) {
-            net::log("message %u: body does not parse, dropped", ResponseMsg<Wraper>::id);
+            net::log("%s: message %u: body does not parse, dropped", connection, ResponseMsg<Wraper>::id);
             return EC_FAILURE;
         }
         return (m_module->*m_fn)(wraper);
@@ -45,7 +46,7 @@ public:
     using Fn = ErrorCode (Module::*)(const char*, unsigned short);
     _MsgFuncRaw(Module& module, Fn fn) : m_module(&module), m_fn(fn) {}
 
-    ErrorCode triggerMsg(const char* data, unsigned short len) override
+    ErrorCode triggerMsg(const char* data, unsigned short len, const char*) override
     {
         if (!m_module || !m_fn)
             return EC_FAILURE;
@@ -82,8 +83,10 @@ public:
 
     FuncList& getMsgFuncs(unsigned short id);
     // EC_FAILURE when no handler is registered for the id; otherwise every handler runs and
-    // the result is EC_SUCCESS whatever they answered. Never grows the table.
-    ErrorCode triggerMsg(unsigned short id, const char* data, unsigned short len);
+    // the result is EC_SUCCESS whatever they answered. Never grows the table. `connection`
+    // names the body's source in log lines.
+    ErrorCode triggerMsg(unsigned short id, const char* data, unsigned short len,
+                         const char* connection = "dispatch");
     size_t tableSize() const { return m_table.size(); }
 
 private:

@@ -136,6 +136,13 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     return true;
 }
 
+bool setFileMode(const std::string& path, unsigned mode, std::string& error)
+{
+    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+}
+
 bool isWritableDirectory(const std::string& path)
 {
     return isDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;

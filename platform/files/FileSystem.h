@@ -26,6 +26,8 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
 // place, so a crash never leaves a truncated file. The file gets exactly `mode`.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          unsigned mode = 0644);
+// Sets the permission bits of an existing file; false (error says why) when it cannot.
+bool setFileMode(const std::string& path, unsigned mode, std::string& error);
 // True when the file can be opened for reading; otherwise error says why.
 bool canReadFile(const std::string& path, std::string& error);
 // Creates the directory and its parents; empty on success, else the system's reason.

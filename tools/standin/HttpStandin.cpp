@@ -30,6 +30,7 @@ void HttpStandin::stop()
 {
     if (!m_running.exchange(false))
         return;
+    release();
     m_thread.join();
     ::close(m_listener);
     m_listener = -1;
@@ -39,6 +40,15 @@ void HttpStandin::route(const std::string& path, Response response)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_routes[path] = std::move(response);
+}
+
+void HttpStandin::release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bReleased = true;
+    }
+    m_released.notify_all();
 }
 
 int HttpStandin::hits(const std::string& path) const
@@ -130,7 +140,8 @@ void HttpStandin::serve(int fd)
             response = it->second;
     }
     const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
-                             std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+                             std::to_string(response.body.size()) + "\r\nConnection: close\r\n" +
+                             response.headers + "\r\n";
     auto sendAll = [fd](const std::string& bytes) {
         for (size_t done = 0; done < bytes.size();) {
             const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -148,9 +159,23 @@ void HttpStandin::serve(int fd)
     if (response.stallAfter != std::string::npos) {
         if (!sendAll(head + body.substr(0, response.stallAfter)))
             return;
+        if (response.held) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait(lock, [this] { return m_bReleased; });
+        }
         for (int waited = 0; waited < response.stallMs && m_running; waited += 50)
             ::usleep(50 * 1000);
         sendAll(body.substr(std::min(response.stallAfter, body.size())));
+        return;
+    }
+    if (response.trickleMs > 0) {
+        if (!sendAll(head))
+            return;
+        for (size_t i = 0; i < body.size() && m_running; ++i) {
+            if (!sendAll(body.substr(i, 1)))
+                return;
+            ::usleep(static_cast<useconds_t>(response.trickleMs) * 1000);
+        }
         return;
     }
     sendAll(head + body);

@@ -2,6 +2,7 @@
 // Loopback stand-in for the update server: answers HTTP GET requests on 127.0.0.1 from a table
 // of paths, one request per connection, each on its own thread. Unknown paths get 404.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,10 +18,14 @@ public:
         int status = 200;
         std::string body;
         // Faults: the connection closes after this many body bytes (the length header still
-        // promises all of them), or waits stallMs after them before going on.
+        // promises all of them), or waits stallMs after them before going on (held: until
+        // release() or stop()), or sends the body one byte every trickleMs.
         size_t cutAfter = std::string::npos;
         size_t stallAfter = std::string::npos;
         int stallMs = 0;
+        bool held = false;
+        int trickleMs = 0;
+        std::string headers{};   // extra header lines, each ending in CR LF
     };
 
     HttpStandin() = default;
@@ -34,6 +39,8 @@ public:
 
     void route(const std::string& path, Response response);
     int hits(const std::string& path) const;
+    // Lets every held answer go on.
+    void release();
 
     // The server list naming one open game server at 127.0.0.1:gamePort.
     static std::string serverList(uint16_t loginPort, uint16_t gamePort);
@@ -52,6 +59,8 @@ private:
     std::vector<std::thread> m_connections;   // one per request, joined at stop
     std::atomic<bool> m_running{false};
     mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_bReleased = false;
     std::map<std::string, Response> m_routes;
     std::map<std::string, int> m_hits;
 };

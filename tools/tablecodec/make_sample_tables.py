@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the sample table set (all 42 tables as CSV), its map files and the effect
-files that loading checks. The data is small but consistent: every id that one table
-names in another exists. Usage: make_sample_tables.py [assets dir]
+"""The sample table set: all 42 tables as CSV, small but consistent (every id that one table
+names in another exists). The sample game kit (tools/kit/make_kit.py) writes them into assets/
+together with the map, effect and picture files the tables name. Usage: make_sample_tables.py
+[DIR] writes only the tables into DIR/table (default: assets).
 
-make_sample_tables.py --scale N --out DIR writes only the tables, each row repeated N times
-under shifted keys, into DIR/table (load-time measurements; map and effect files stay those of
-the sample assets). Tables whose keys are bit numbers, list positions or a run of levels keep
-their rows."""
+make_sample_tables.py --scale N --out DIR writes the tables with each row repeated N times
+under shifted keys (load-time measurements; map and effect files stay those of the sample
+assets). Tables whose keys are bit numbers, list positions or a run of levels keep their rows."""
 import os
-import struct
 import sys
-import zlib
 
 SCHEMA = [
     ('functionopen', 'FUNCTIONID,CONDITIONS,FUNCTION', 'sis'),
@@ -106,6 +104,28 @@ RUNE_SIGNS = {101: 1, 102: 2, 103: 3, 104: 4, 105: 5, 201: 11, 202: 12, 301: 21,
 MASTER_MAX = 20
 
 
+# Texts shown by the screens (English; blanks become no-break spaces in the CSV, see main).
+MODEL_NAMES = ['Arden', 'Brynn', 'Cato', 'Dara', 'Edric', 'Fay', 'Goblin', 'Wolf', 'Orc', 'Imp', 'Troll', 'Wraith',
+               'Golem', 'Drake']
+HERO_TITLES = ['The Bold', 'Spear of Dawn', 'Far Eye', 'Storm Rider', 'Night Blade', 'Star Caller']
+ITEM_NAMES = ['Coin pouch', 'Gem shard', 'Hero scroll', 'Iron ore', 'Red shard', 'Blue shard', 'Gold shard',
+              'Elixir', 'Rune dust', 'Ancient tome']
+RUNE_NAMES = {101: 'Flame', 102: 'Flame II', 103: 'Flame III', 104: 'Flame IV', 105: 'Flame V', 201: 'Frost',
+              202: 'Frost II', 301: 'Thunder', 302: 'Thunder II', 401: 'Heal'}
+TOWN_NAMES = ['Green Vale', 'Ember Hills', 'Frost Reach', 'Sun Coast']
+FEATURES = {1: 'rune forge', 3: 'trial tower', 6: 'rune upgrade', 7: 'arena', 11: 'wild battles', 12: 'towers 3 and 4',
+            23: 'towers 5 and 6', 29: 'towers 7 and 8', 35: 'towers 9 and 10', 40: 'towers 11 and 12'}
+TASK_TEXTS = {1: ('First steps', 'Clear stage 1-1'), 2: ('Grow stronger', 'Reach level 5'),
+              3: ('Daily battles', 'Win 10 battles'), 4: ('Rune crafter', 'Craft 3 runes'),
+              5: ('Summoner', 'Summon a hero'), 6: ('Trainer', 'Train a hero twice'),
+              7: ('Explorer', 'Clear a map'), 8: ('Odd job', 'A task of another kind')}
+SKILL_WORDS = ['Slash', 'Pierce', 'Volley', 'Charge', 'Ambush', 'Fireball', 'Rage', 'Guard', 'Roar', 'Bless']
+
+
+def skill_name(i):
+    return f'{SKILL_WORDS[i % len(SKILL_WORDS)]} {i - 1000}'
+
+
 def hero_skill(h, k):  # k: 1 attack, 2 active, 3 captain, 4 passive, 5 random
     return 1000 + (h - 1) * 5 + k
 
@@ -140,17 +160,18 @@ def _():
     extra = [2, 4, 5, 8, 9, 10, 13, 14, 15, 16, 17]
     for n, i in enumerate(sorted(ids + extra)):
         lv = min(2 + n, MASTER_MAX)
-        rows.append(row('playerlvup', LVUPID=i, LV=lv, TEXT1=f'等级{lv}开启', TEXT2='nil' if i == 3 else f'奖励{i}',
-                        TEXT3='恭喜升级'))
+        feature = FEATURES.get(i, 'more rewards')
+        rows.append(row('playerlvup', LVUPID=i, LV=lv, TEXT1=f'Level {lv} reached!',
+                        TEXT2='nil' if i in (3, 9, 15) else f'Now open: {feature}', TEXT3=f'Opens at level {lv}: {feature}'))
     rows[-1][1] = rows[-2][1]  # two rows at one level
     return rows
 
 
 @table('towerdisplay')
 def _():
-    return [row('towerdisplay', TOWERDISPLAYID=10, MAPID=1, LONGSCENCE='tower_long_1.png', LITTLESCENCE='tower_small_1.png',
+    return [row('towerdisplay', TOWERDISPLAYID=10, MAPID=1, LONGSCENCE='tower/tower_long_1.png', LITTLESCENCE='tower/tower_small_1.png',
                 ENEMY1=100001, ENEMY2=100002, ENEMY3=-1, ENEMY4=100003, ENEMY5=-1, ENEMY6=-1),
-            row('towerdisplay', TOWERDISPLAYID=20, MAPID=3, LONGSCENCE='tower_long_2.png', LITTLESCENCE='tower_small_2.png',
+            row('towerdisplay', TOWERDISPLAYID=20, MAPID=3, LONGSCENCE='tower/tower_long_2.png', LITTLESCENCE='tower/tower_small_2.png',
                 ENEMY1=100004, ENEMY2=100005, ENEMY3=100006, ENEMY4=100007, ENEMY5=100008, ENEMY6=-1)]
 
 
@@ -160,18 +181,18 @@ def _():
     limited = {928376494, 928380201, 928376653}
     rows = []
     for pos, cid in enumerate(ids, start=1):
-        rows.append(row('charge', CHARGEID=cid, POSITION=pos, RMB=pos * 6, DIAMOND=pos * 60, LISTNAME=f'钻石包{pos}',
-                        ICON=f'charge_{pos}.png', LISTDES='nil' if pos == 1 else f'购买{pos * 60}钻石', TYPE=1,
+        rows.append(row('charge', CHARGEID=cid, POSITION=pos, RMB=pos * 6, DIAMOND=pos * 60, LISTNAME=f'{pos * 60} diamonds' if pos < 7 else 'Month card',
+                        ICON=f'shop/charge_{pos}.png', LISTDES='nil' if pos == 1 else f'Get {pos * 66} with the bonus', TYPE=1,
                         REALDIAMOND=pos * 66, DIAMOND1=pos * 6,
-                        LISTDES1='限购一次' if cid in limited else 'nil'))
+                        LISTDES1='Once only' if cid in limited else 'nil'))
     return rows
 
 
 @table('ramdonbattlec')
 def _():
     def r(i, m):
-        return row('ramdonbattlec', RANDOMBATTLEID=i, MAP=m, PLAYERGRADE=10 * i, NAME=f'随机战{i}', DES='挑战强敌',
-                   BG='bg_random.png', BATTLEBG='bg_battle_1.png', MONSTER1=100001, MONSTER2=100002,
+        return row('ramdonbattlec', RANDOMBATTLEID=i, MAP=m, PLAYERGRADE=10 * i, NAME=f'Wild battle {i}', DES='Beat the strong foes',
+                   BG=f'random/bg_{i}.png', BATTLEBG='scene/battle_2.png', MONSTER1=100001, MONSTER2=100002,
                    MONSTER3=-1, MONSTER4=100004, MONSTER5=-1, REWORD1=1000001, REWORD2=1000002, REWORD3=-1,
                    REWORD4=-1, REWORD5=-1)
     return [r(1, 4), r(2, 4), r(3, -1)]
@@ -179,15 +200,21 @@ def _():
 
 @table('newguide')
 def _():
-    def g(i, trig, ctype, c1, c2, c3, rtype, r1, module, step):
-        return row('newguide', GUIDEID=i, TRIGGERTYPE=1, TRIGGERPARA=trig, CONDITIONTYPE=ctype, CONDITIONPARA1=c1,
-                   CONDITIONPARA2=c2, CONDITIONPARA3=c3, RESULTTYPE=rtype, RESULTPARA1=r1, RESULTPARA2=0,
-                   RESULTPARA3=0, RESULTPARA4=0, RESULTPARA5=module, RESULTPARA6=step, REMARK1='nil', REMARK2='nil')
-    return [g(1, 'GameMainScene', 0, 0, 0, 0, 1, '欢迎来到游戏', 1, 1),
-            g(2, 'GameMainScene', 1, 0, 1, 1, 2, 'btn_battle', 1, 2),
-            g(3, 'mainscene_1.json', 1, 0, 1, 2, 2, 'btn_hero', 1, 3),
-            g(4, 'mainscene_1.json', 2, 1, 1, 0, 1, '任务完成', 2, 1),
-            g(5, 'GameMainScene', 2, 1, 2, 0, 2, 'btn_task', 2, 2)]
+    """Tutorial steps of the home screens; each names a widget or building the screen has."""
+    def g(i, screen, ctype, c1, c2, c3, rtype, r1, module, step, trig=2, r2=0, x=0, y=0):
+        return row('newguide', GUIDEID=i, TRIGGERTYPE=trig, TRIGGERPARA=screen, CONDITIONTYPE=ctype,
+                   CONDITIONPARA1=c1, CONDITIONPARA2=c2, CONDITIONPARA3=c3, RESULTTYPE=rtype, RESULTPARA1=r1,
+                   RESULTPARA2=r2, RESULTPARA3=x, RESULTPARA4=y, RESULTPARA5=module, RESULTPARA6=step,
+                   REMARK1='nil', REMARK2='nil')
+    # Main-map steps are fingers (they let the map's touches through); the one dialog is on the
+    # city lord screen.
+    return [g(1, 'GameMainScene', 1, 0, 1, 1, 2, 'jiaowai', 1, 1, trig=1, y=60),
+            g(2, 'GameMainScene', 1, 1, 1, 1, 2, 'Btn_task', 1, 2, x=39, y=60),
+            g(3, 'task_1.json', 1, 1, 1, 2, 2, 'Tab_daily', 2, 1, x=85, y=50),
+            g(4, 'chengzhu_1.json', 1, 1, 1, 1, 1, 'Your rank grows as you win. Rank up when ready.', 3, 1),
+            g(5, 'bianduifirst_1.json', 1, 1, 1, 1, 2, 'autobtn', 4, 1, x=100, y=60),
+            g(6, 'jiaowai_zhuzhen.json', 2, 1, 1, 1, 2, 'Button_783', 5, 1, x=110, y=60),
+            g(7, 'mainscene_1.json', 0, 0, 6, 1, 1, 'A step that is never shown.', 6, 1)]
 
 
 @table('heroexp')
@@ -228,10 +255,10 @@ def _():
 def _():
     def t(i, ttype, ctype, p1, reward2, num2, target, icon='nil'):
         return row('task', ID=i, EXID=0, ICON=icon, OPENRANK1=1, OPENRANK2=99, TASKTPYE=ttype, CONDITIONTYPE=ctype,
-                   DESCRIBEOFTASK=f'任务描述{i}', TASKPARA1=p1, TASKPARA2=0, TASKPARA3=0, TASKNAME=f'任务{i}',
-                   TASKDESCRIPITION=f'完成任务{i}', REWARD1=1000001, NUM1=100, REWARD2=reward2, NUM2=num2,
+                   DESCRIBEOFTASK=TASK_TEXTS[i][1], TASKPARA1=p1, TASKPARA2=0, TASKPARA3=0, TASKNAME=TASK_TEXTS[i][0],
+                   TASKDESCRIPITION=TASK_TEXTS[i][1], REWARD1=1000001, NUM1=100, REWARD2=reward2, NUM2=num2,
                    TARGET=target, REMARKS='nil')
-    return [t(1, 1, 1, 101, 1000002, 1, '0', 'task_1.png'), t(2, 1, 2, 5, 1000003, 2, '1'),
+    return [t(1, 1, 1, 101, 1000002, 1, '0', 'task/task_1.png'), t(2, 1, 2, 5, 1000003, 2, '1'),
             t(3, 2, 3, 10, 1000005, 900002, '0'), t(4, 2, 6, 3, 1000004, 1, '1'),
             t(5, 1, 10, 1, 1000006, 1, '0'), t(6, 2, 11, 2, 1000007, 1, '1'),
             t(7, 1, 14, 1, 1000008, 1, '0'), t(8, 2, 99, 0, 1000009, 1, '1')]
@@ -239,12 +266,12 @@ def _():
 
 @table('item')
 def _():
-    return [row('item', ID=i, NAME=f'道具{n + 1}', RESOURCES=f'item_{n + 1}.png') for n, i in enumerate(ITEMS)]
+    return [row('item', ID=i, NAME=ITEM_NAMES[n], RESOURCES=f'item/item_{n + 1}.png') for n, i in enumerate(ITEMS)]
 
 
 @table('servantmodel')
 def _():
-    return [row('servantmodel', ID=m, NAME=f'模型{m}', HEAD=f'head_{m}.png', MODEL=f'char_{m}', SOUND=f'voice_{m}.mp3',
+    return [row('servantmodel', ID=m, NAME=MODEL_NAMES[m - 1], HEAD=f'head_{m}.png', MODEL=f'char_{m}', SOUND=f'sound/voice_{m}.mp3',
                 DIRECTION=m % 2, STARTATTACKTIME1=100 + m, STARTATTACKTIME2=200 + m, TONE=(m - 1) % 5,
                 JOB=(m - 1) % 7 + 1, HEIGHT=100 + m, OFSIZE='1') for m in range(1, 15)]
 
@@ -254,7 +281,8 @@ def _():
     rows = []
     for h, hid in enumerate(HEROES, start=1):
         hp2 = 500 if h == 1 else 500 + 50 * h
-        rows.append(row('hero', ID=hid, MODEL=h, NAME=f'英雄{h}', EGG1=1, EGG2=0, EGG3=0, TITLE=f'称号{h}', TEXT=f'介绍{h}',
+        rows.append(row('hero', ID=hid, MODEL=h, NAME=MODEL_NAMES[h - 1], EGG1=1, EGG2=0, EGG3=0, TITLE=HERO_TITLES[h - 1],
+                        TEXT=f'{MODEL_NAMES[h - 1]} fights for the realm.',
                         ATTACK=hero_skill(h, 1), SKILL=hero_skill(h, 2), CAPTAIN1=hero_skill(h, 3),
                         CAPTAIN2=hero_skill(h, 4), SLOT=3, INSLOT1=min(h - 1, 5), INSLOT2=5,
                         GEM1=h % 3, GEM2=1, GEM3=2, GEM4=0,
@@ -269,7 +297,7 @@ def _():
     rows = []
     for n, mid in enumerate(MONSTERS):
         randoms = [1031 + (n % 4), 0, -1, 1036] if n % 2 else [1032, 1033, 0, -1]
-        rows.append(row('singlemonster', ID=mid, NAME=f'怪物{n + 1}', MODEL=7 + n, ATTACK=1031 + (n % 2),
+        rows.append(row('singlemonster', ID=mid, NAME=MODEL_NAMES[6 + n], MODEL=7 + n, ATTACK=1031 + (n % 2),
                         SKILL=1033 + (n % 3), CAPTAIN1='nil', CAPTAIN2=-1, SLOT=2, RANDOMSKILL1=randoms[0],
                         RANDOMSKILL2=randoms[1], RANDOMSKILL3=randoms[2], RANDOMSKILL4=randoms[3], ATK=80 + 10 * n,
                         HP=400 + 50 * n, GEM1=n % 4 + 1, FREE=0, RED=n, BLUE=n, YELLOW=n))
@@ -294,17 +322,21 @@ BUFF_EFFECTS = [1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 15, 16, 17, 18, 19, 1, 2, 11
 def _():
     rows = []
     for i, effect in enumerate(BUFF_EFFECTS, start=1):
-        special, stype, blow, btype = 'nil', 0, 'nil', 0
+        special, stype, blow, btype, music = 'nil', 0, 'nil', 0, 'nil'
         if i == 1:
-            special, stype = 'fire', 1
+            special, stype, music = 'fire', 1, 'sound/fire.mp3'
         elif i == 2:
-            special, stype, blow, btype = 'slash', 2, 'spark', 3
+            special, stype, blow, btype, music = 'slash', 2, 'spark', 3, 'sound/hit.mp3'
         elif i == 3:
-            special, stype = 'arrow', 4
-        rows.append(row('buff', ID=i, TEXT=f'效果{i}', LAST=0, EXCLUSION=0, SPECIAL=special, ATTACKX=0, ATTACKY=0,
+            special, stype = 'battle/arrow.png', 4
+        elif i == 4:
+            special, stype, blow, btype = 'battle/fireball.png', 5, 'fire', 1
+        elif i == 5:
+            blow, btype = 'slash', 2
+        rows.append(row('buff', ID=i, TEXT=f'Effect {i}', LAST=0, EXCLUSION=0, SPECIAL=special, ATTACKX=0, ATTACKY=0,
                         ATTACKTIME=0, SPECIALTYPE=stype, BLOW=blow, BLOWTYPE=btype, BLOWX=0, BLOWY=0, BLOWTIME=0,
                         TYPE=i % 2, EFFECT=effect, MUN=10 + i, ROUND=2 if effect in (5, 6) else 0, ACT=0, X=0, Y=0,
-                        SOLOORNOT=i % 2, BUFFMUSIC='nil'))
+                        SOLOORNOT=i % 2, BUFFMUSIC=music))
     return rows
 
 
@@ -320,8 +352,8 @@ def _():
         for point in (1, 2, 3):
             cid = chapter * 100 + point
             v = {c: 0 for c, t in zip(cols, types) if t == 'i'}
-            v.update(ID=cid, NAME=f'关卡{chapter}-{point}', TEXT=f'第{chapter}章', CHAPTER=chapter, POINT=point,
-                     SCENCE=f'scene_{chapter}.png', LITTLESCENCE=f'scene_small_{chapter}.png', PHY=6)
+            v.update(ID=cid, NAME=f'Stage {chapter}-{point}', TEXT=f'Chapter {chapter}', CHAPTER=chapter, POINT=point,
+                     SCENCE=f'scene/battle_{chapter}.png', LITTLESCENCE=f'scene/stage_{chapter}_{point}.png', PHY=6)
             for star in (1, 2, 3):
                 slots = [MONSTERS[(cid + star + k) % 8] for k in range(6)] + [-1, -1, -1, 0]
                 if cid == 101 and star == 1:
@@ -359,15 +391,15 @@ MAPS = [  # id, type, chapter, point, file
 
 @table('map')
 def _():
-    return [row('map', ID=i, TEXT=f'地图{i}', SCENE=f'battle_bg_{i}.png', TYPE=t, CHAPTER=c, POINT=p, CLASS=0, NAME=f,
-                COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'描述{i}') for i, t, c, p, f in MAPS]
+    return [row('map', ID=i, TEXT=f'Map {i}', SCENE=f'scene/battle_{1 + i % 3}.png', TYPE=t, CHAPTER=c, POINT=p, CLASS=0, NAME=f,
+                COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'Explore map {i}') for i, t, c, p, f in MAPS]
 
 
 @table('dan')
 def _():
     rows = []
     for i in range(1, 11):
-        rows.append(row('dan', ID=i, NAME=f'段位{i}', PICTURE=f'dan_{i}.png', LEVEL=i * 5, PRESTIGE=i * 100, GOLD=i * 1000,
+        rows.append(row('dan', ID=i, NAME=f'Rank {i}', PICTURE=f'dan/dan_{i}.png', LEVEL=i * 5, PRESTIGE=i * 100, GOLD=i * 1000,
                         PASS=[101, 102, 103, 201, 202, 203][(i - 1) % 6], DEKARON1=4, DEKARON2=5 if i % 2 else -1,
                         DEKARON3=-1, DEKARON4=-1, DEKARON5=-1, DEKARON6=-1, TIME=600, NUMBER=5, PRICE1=20, PRICE2=10,
                         PRICE3=50, LIMIT=10, MONEY=100 * i, JEWEL=i, HP=155, ATK=100 + i))
@@ -378,7 +410,7 @@ def _():
 def _():
     cols, _ = header_of('egg')
     rows = []
-    for i, name in [(1, '金币蛋'), (2, '钻石蛋'), (3, '友情蛋')]:
+    for i, name in [(1, 'Coin egg'), (2, 'Diamond egg'), (3, 'Friend egg')]:
         values = {c: i for c in cols}
         values.update(ID=i, NAME=name, MONEY1=10 * i, MONEY2=90 * i)
         rows.append(row('egg', **values))
@@ -393,12 +425,12 @@ def _():
 
 @table('guideid')
 def _():
-    return [row('guideid', ID=i, SENTENCE=f'引导语{i}', MODEL=f'char_{i}', SOUND='nil') for i in (1, 2)]
+    return [row('guideid', ID=i, SENTENCE=f'Guide line {i}', MODEL=f'char_{i}', SOUND='nil') for i in (1, 2)]
 
 
 @table('jfshop')
 def _():
-    return [row('jfshop', ID=i, MONEY=100 * i, TEXT=f'积分奖励{i}', REWARD1=ITEMS[i], REWARD2=-1, REWARD3=-1)
+    return [row('jfshop', ID=i, MONEY=100 * i, TEXT=f'Score reward {i}', REWARD1=ITEMS[i], REWARD2=-1, REWARD3=-1)
             for i in range(1, 6)]
 
 
@@ -429,7 +461,7 @@ def _():
     rows = []
     for n, rid in enumerate(RUNES):
         cls, level = rid // 100, rid % 100
-        rows.append(row('magic', ID=rid, NAME=f'符文{rid}', CLASS=cls, LEVEL=level, LIMIT=0, SCRIPT=f'符文说明{rid}', ATT=0,
+        rows.append(row('magic', ID=rid, NAME=RUNE_NAMES[rid], CLASS=cls, LEVEL=level, LIMIT=0, SCRIPT=f'{RUNE_NAMES[rid]} rune of level {level}', ATT=0,
                         SIGN=RUNE_SIGNS[rid], SKILL=1041 + n, CONSUME1=cls % 3 + 1, CONSUME2=2 + level, CD=0,
                         FORMULA1=2 if level == 1 else (1 if n % 2 else 3), FORMULA2=6 + n % 3, FORMULA3=5 * level,
                         MONEY1=100 * level, MONEY2=200 * level, CHANCE=1000 - 150 * level))
@@ -448,7 +480,7 @@ def _():
 
 @table('money')
 def _():
-    return [row('money', ID=i, TEXT=f'价格{i}', UPDOWN=0, COIN=i * 10, NUMBER=i, LIMIT=i * 100 if i >= 8 else 0,
+    return [row('money', ID=i, TEXT=f'Price {i}', UPDOWN=0, COIN=i * 10, NUMBER=i, LIMIT=i * 100 if i >= 8 else 0,
                 COUNT=5 if i in (5, 6) else 0) for i in range(1, 11)]
 
 
@@ -464,19 +496,19 @@ def _():
         v.update({f'SIGN{k}': (RUNES[(n + k) % 10] if k % 2 else -1) for k in range(1, 5)})
         for k in range(1, 5):
             v.update({f'REWARD{k}': ITEMS[k] if k < 3 else -1, f'REWARDNUM{k}': 1, f'REWARDRATE{k}': 300})
-        v.update(ID=gid, NAME=f'怪物组{n + 1}', CLASS=1, MONSTER=formation[1] if n == 1 else formation[0], PHY=4,
+        v.update(ID=gid, NAME=f'Monster band {n + 1}', CLASS=1, MONSTER=formation[1] if n == 1 else formation[0], PHY=4,
                  EXP=30 + n, MONEY=50 + n)
         rows.append(row('monster', **v))
     return rows
 
 
-SYLLABLES = ['安', '柏', '晨', '丹', '恩', '芳', '歌', '华', '佳', '凯', '岚', '明', '宁', '鹏', '琪', '然', '思', '婷',
-             '伟', '欣', '雅', '泽']
+SYLLABLES = ['Al', 'Bri', 'Cor', 'Dan', 'El', 'Fen', 'Gar', 'Hal', 'Ith', 'Jor', 'Kel', 'Lin', 'Mor', 'Nel', 'Or',
+             'Per', 'Quin', 'Ros', 'Sil', 'Tor', 'Ul', 'Vin']
 
 
 @table('name')
 def _():
-    return [row('name', ID=i, NAME=SYLLABLES[i % len(SYLLABLES)] + SYLLABLES[(i * 7) % len(SYLLABLES)],
+    return [row('name', ID=i, NAME=SYLLABLES[i % len(SYLLABLES)] + SYLLABLES[(i * 7) % len(SYLLABLES)].lower(),
                 SIGN=0 if i <= 148 else (1 if i <= 271 else 2)) for i in range(1, 372)]
 
 
@@ -485,7 +517,7 @@ PORTALS = [(800001, 1, 2, 0, 0), (800002, 2, 2, 3, 2), (800003, 3, 1, 0, 0)]
 
 @table('portal')
 def _():
-    return [row('portal', ID=i, MAP=m, TARGET=t, COORDINATE1=x, COORDINATE2=y, PICTURE='portal.png')
+    return [row('portal', ID=i, MAP=m, TARGET=t, COORDINATE1=x, COORDINATE2=y, PICTURE='map/portal.png')
             for i, m, t, x, y in PORTALS]
 
 
@@ -504,7 +536,7 @@ def _():
     rows = []
 
     def s(i, cls, lv, goal, buff, time, odds, son=-1, act='attack'):
-        rows.append(row('skill', ID=i, NAME=f'技能{i}', TEXT=f'技能说明{i}', CLASS=cls, LV=lv, ICON=f'skill_{i}.png',
+        rows.append(row('skill', ID=i, NAME=skill_name(i), TEXT=f'{skill_name(i)}: strikes the foe.', CLASS=cls, LV=lv, ICON=f'skill/skill_{i}.png',
                         RANDOM=0, EXCLUSION=i % 3, DISTANCE=1, TONE=0, GOAL=goal, BUFF=buff, TIME=time, ODDS=odds,
                         ACT=act, SON=son, DISPLAY=0))
     captain_effects = [15, 16, 17, 18, 19, 15]
@@ -527,7 +559,7 @@ def _():
 
 @table('text')
 def _():
-    return [row('text', ID=i, SCRIPT=f'文本{i}') for i in (1, 2)]
+    return [row('text', ID=i, SCRIPT=f'Text {i}') for i in (1, 2)]
 
 
 @table('train')
@@ -537,20 +569,92 @@ def _():
 
 
 UITEXTS = {
-    'jian_bing': '剑兵', 'qiang_bing': '枪兵', 'gong_bing': '弓兵', 'qi_bing': '骑兵', 'an_sha_zhe': '暗杀者',
-    'mo_fa_shi': '魔法师', 'kuang_zhan_shi': '狂战士',
-    'bao_yue_zhuang_tai': '包月状态', 'chong_zhi_cheng_gong': '充值成功', 'zuan_shi_bu_zu': '钻石不足',
-    'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': '钻石不足，是否购买钻石？',
-    'tip_buy_phy': '是否花费%d钻石购买体力？', 'gu_wu_sheng_ming_hua_fei': '鼓舞生命花费%d钻石',
-    'gu_wu_gong_ji_hua_fei': '鼓舞攻击花费%d钻石', 'is_or_not_cost_to_buy_friend_limit': '是否花费%d钻石增加好友上限？',
-    'hao_you_to_last_limit': '好友数量已达上限', 'nin_de_ti_li_yi_man_bu_neng_huo_qu_ti_li': '您的体力已满，不能获取体力',
-    'ji_kai_qi': '%d级开启', 'zuan_shi_kai_qi': '%d钻石开启', 'ling_wu_ji_neng': '领悟技能',
-    'xv_yao_sha_guang_suo_you_de_guai_wu': '需要杀光所有的怪物', 'sheng_ji_zhi_jie_de_tiao_jian_bu_zu': '升级至今的条件不足',
-    'di_ji_nan_du': '第%d难度', 'suo_xv_jin_bi_bu_zu': '所需金币不足', 'suo_xv_zuan_shi_bu_zu': '所需钻石不足',
-    'suo_xv_you_qing_dian_bu_zu': '所需友情点不足', 'jin_bi_bu_zu': '金币不足', 'ti_shi_wei_ding_yi': '提示未定义',
-    'bai_fen_bi': '%d%%', 'juan_xian_da_dao_shang_xian': '捐献达到上限', 'que_ding': '确定', 'qu_xiao': '取消',
-    'keji_ming_1': '兵营', 'keji_xiao_guo_1': '成员上限增加%d', 'keji_ming_2': '金库', 'keji_xiao_guo_2': '金币产量增加%d%%',
-    'jun_tuan_jing_yan': '军团经验%d', 'deng_ji': '等级%d', 'sheng_ji_cheng_gong': '升级成功', 'ling_qu_cheng_gong': '领取成功',
+    # dialogs and jobs
+    'que_ding': 'OK', 'qu_xiao': 'Cancel', 'shi_fou_tui_chu_you_xi': 'Leave the game?',
+    'nin_yi_yu_fu_wu_qi_shi_qu_lian_jie': 'The connection to the server was lost.',
+    'ti_shi_wei_ding_yi': 'Notice %d', 'bai_fen_bi': '%d%%',
+    'jian_bing': 'Swordsman', 'qiang_bing': 'Lancer', 'gong_bing': 'Archer', 'qi_bing': 'Cavalry',
+    'an_sha_zhe': 'Assassin', 'mo_fa_shi': 'Mage', 'kuang_zhan_shi': 'Berserker',
+    # system tips by id
+    'ying_xiong_bei_bao_kong_jian_bu_zu': 'Your hero bag is full.', 'suo_xv_zhan_ji_bu_zu': 'Not enough battle merit.',
+    'suo_xv_sheng_wang_bu_zu': 'Not enough prestige.', 'suo_xy_ji_fen_bu_zu': 'Not enough score points.',
+    'suo_xv_jin_bi_bu_zu': 'Not enough coins.', 'suo_xv_zuan_shi_bu_zu': 'Not enough diamonds.',
+    'suo_xv_you_qing_dian_bu_zu': 'Not enough friend points.',
+    'suo_xv_jun_tuan_gong_xian_bu_zu': 'Not enough corps contribution.',
+    'suo_xv_hong_bao_shi_sui_pian_bu_zu': 'Not enough red gem shards.',
+    'suo_xv_lan_bao_shi_sui_pian_bu_zu': 'Not enough blue gem shards.',
+    'suo_xv_huang_bao_shi_sui_pian_bu_zu': 'Not enough yellow gem shards.',
+    'suo_xv_ti_li_bu_zu': 'Not enough stamina.', 'zeng_yu_mo_li_da_dao_shang_xian': 'No stamina gifts left today.',
+    'ling_qu_mo_li_da_dao_shang_xian': 'No stamina left to collect today.',
+    'nin_de_hao_you_shang_xian_yi_man': 'Your friend list is full.',
+    'dui_fang_hao_you_shang_xian_yi_man': 'Their friend list is full.',
+    # login road
+    'deng_lu_fu_wu_qi_wei_xiang_ying': 'The login server does not answer.',
+    'you_xi_fu_wu_qi_wei_xiang_ying': 'The game server does not answer.',
+    'yong_hu_ming_huo_mi_ma_cuo_wu': 'Wrong name or password.', 'yong_hu_ming_yi_zhu_ce': 'That name is taken.',
+    'chong_fu_deng_lu': 'This account logged in elsewhere.',
+    'liang_ci_shu_ru_de_mi_ma_bu_yi_zhi': 'The two passwords differ.',
+    'mi_ma_bi_xu_wei': 'Passwords have 6 to 14 characters.',
+    'yong_hu_ming_bi_xu_wei': 'Names have 6 to 14 letters or digits.', 'yong_hu_zhang_hao': 'Your account is saved.',
+    'kong_xian': 'Open', 'yong_ji': 'Busy', 'bao_man': 'Full',
+    'qing_xian_xuan_ze_mo_fa_shi_de_xing_bie': 'Choose your hero first.',
+    'zhu_ren_qing_wen_zen_me_cheng_hu_nin_ne': 'Master: what is your name?',
+    # home
+    'nin_bu_neng_ling_jiang_li!': 'Today\'s reward is already taken.',
+    'sheng_ji_zhi_jie_de_tiao_jian_bu_zu': 'The rank-up conditions are not met.',
+    'gong_xin_nin_huo_de': 'Well done %s!', 'di_ji_nan_du': 'Rank %d',
+    'gong_xi_nin_huo_de_jinbi': 'You received %d coins.', 'gong_xi_nin_huo_de_zuan_shi': 'You received %d diamonds.',
+    'qing_ming_tian_ji_xu': 'Come back tomorrow!', 'nin_de_ti_li_bu_zu': 'Not enough stamina.',
+    'xv_yao_sha_guang_suo_you_de_guai_wu': 'Defeat every monster first.',
+    # social
+    'nin_de_ti_li_yi_man_bu_neng_huo_qu_ti_li': 'Your stamina is full.',
+    'hao_you_to_last_limit': 'Friend places are at their maximum.', 'zuan_shi_bu_zu': 'Not enough diamonds.',
+    'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
+    'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
+    'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
+    'tuan_zhang': 'Leader', 'fu_tuan_zhang': 'Deputy', 'jun_tuan_cheng_yuan': 'Member', 'tian_qian_2': ' days ago',
+    'jun_tuan_deng_ji_tip': 'Raises the corps level.', 'jun_tuan_ren_shu': 'Member cap',
+    'jin_bi_diao_luo': 'Coin drops', 'jin_bi_diao_luo_tip': 'More coins from battles.',
+    'jin_bi_zeng_jia_bi_lv': 'Coin bonus', 'jian_zhi_qi_shi': 'Sword spirit', 'jia_bing_tip': 'Strengthens swordsmen.',
+    'jian_bing_gong_xue_zeng_fu': 'Swordsman bonus', 'qiang_zhi_qi_shi': 'Lance spirit',
+    'qiang_bing_tip': 'Strengthens lancers.', 'qiang_bing_gong_xue_zeng_fu': 'Lancer bonus',
+    'gong_zhi_qi_shi': 'Bow spirit', 'gong_bing_tip': 'Strengthens archers.', 'gong_bing_gong_xue_zeng_fu': 'Archer bonus',
+    'qi_bing_label': 'Rider spirit', 'qi_bing_tip': 'Strengthens cavalry.', 'qi_bing_gong_xue_zeng_fu': 'Cavalry bonus',
+    'an_sha_zhe_label': 'Shadow spirit', 'ci_ke_tip': 'Strengthens assassins.', 'ci_ke_gong_xue_zeng_fu': 'Assassin bonus',
+    'mo_shu_shi_label': 'Arcane spirit', 'fa_shi_tip': 'Strengthens mages.', 'fa_shi_gong_xue_zeng_fu': 'Mage bonus',
+    'kuang_zhan_shi_label': 'Fury spirit', 'kuang_zhan_tip': 'Strengthens berserkers.',
+    'kuang_zhan_gong_xue_zeng_fu': 'Berserker bonus', 'shang_dian_gai_lv': 'Corps shop',
+    'shop_tip': 'More offers in the corps shop.', 'shang_dian_kai_qi_wei_zhi_shu_liang': 'Offers',
+    'jin_bi_bu_zu': 'Not enough coins.', 'juan_xian_da_dao_shang_xian': 'Today\'s donations are used up.',
+    # heroes, teams, runes
+    'bian_dui': 'Team ', 'mo_ren_bian_dui': 'Default team', 'bei_yong_bian_dui': 'Spare team',
+    'kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui': 'An empty team cannot be the default.',
+    'kong_bian_dui_bu_ke_chu_zhan': 'An empty team cannot fight.',
+    'wu_fa_shang_zhen_di_yi_ti_bu': 'No reserve place is open yet.',
+    'wu_fa_shang_zhen_di_san_ti_bu': 'The third reserve place is still locked.',
+    'wu_fa_shang_zhen_di_san_shou_fa': 'The third starter place is still locked.',
+    'wu_fa_shang_zhen_di_si_shou_fa': 'The fourth starter place is still locked.',
+    'wu_fa_shang_zhen_di_wu_shou_fa': 'The fifth starter place is still locked.',
+    'deng_ji': 'Lv', 'wu_ji_neng': 'No skill', 'xun_lian_you_ji_hui_huo_de': 'Training may teach a skill here.',
+    'ling_zhou_he_cheng_cheng_gong': 'Rune crafted!', 'ling_zhou_sheng_ji_cheng_gong': 'Rune upgraded!',
+    'ling_zhou_sheng_ji_shi_bai': 'The rune upgrade failed.',
+    # training
+    'ji_kai_qi': ' Lv to unlock', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
+    'shi_fou_shi_yong_wu_zuan_shi_qing_ling': 'Finish now for %d diamonds?', 'yi_wang_cheng_gong': '%s was forgotten.',
+    'qing_xuan_ze_sheng_ji_ying_ling': 'Choose a hero to level up.',
+    'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
+    # campaign, arena, tower, shops
+    'bu_xian_ci_shu': 'Unlimited', 'xu_yao_quan_bu_tong_guan_cai_ke_yi_sao_dang': 'Clear this stage first to sweep it.',
+    'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds? (%d of %d bought)',
+    'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': 'Not enough diamonds. Buy some?',
+    'miao': ' s', 'fen_zhong': ' min', 'gu_wu_sheng_ming_hua_fei': 'Boost life for %d diamonds?',
+    'gu_wu_gong_ji_hua_fei': 'Boost attack for %d diamonds?',
+    'jing_ji_chang_shi_lian_ta_tiao_zhan': 'Buy a challenge for %d diamonds? (%d of %d bought)',
+    'chong_zhi_ci_shu_da_dao_shang_xian': 'No resets left today.', 'gou_mai_tiao_zhan_ci_shu': 'Buy one more reset?',
+    'nin_shi_fou_gou_qing_kong_tiao_zhan_cd': 'Clear the %d min cooldown?',
+    'tiao_zhan_leng_que_shi_jian': 'The challenge is cooling down.',
+    'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card: %d days left.',
+    'ti_li_gou_mai': 'Buy stamina', 'tip_buy_phy': 'Buy %d stamina?\\n(%d of %d bought today)',
 }
 
 
@@ -572,11 +676,12 @@ def _():
 
 @table('town')
 def _():
-    return [row('town', ID=i, TEXT=f'城镇{i}', PICTURECLOSED=f'town_{i}_closed.png', PICTUREOPEN=f'town_{i}_open.png')
+    return [row('town', ID=i, TEXT=TOWN_NAMES[i - 1], PICTURECLOSED=f'town/town_{i}_closed.png',
+                PICTUREOPEN=f'town/town_{i}_open.png')
             for i in (1, 2)]
 
 
-# ---- map files --------------------------------------------------------------------------
+# ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------
 TILE = 107
 MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
     1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 1), (800001, 9, 7)]),
@@ -587,40 +692,9 @@ MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
 }
 
 
-def tmx(width, height, objects):
-    data = ','.join(['1'] * (width * height))
-    lines = [f'<?xml version="1.0" encoding="UTF-8"?>',
-             f'<map version="1.0" orientation="orthogonal" width="{width}" height="{height}" '
-             f'tilewidth="{TILE}" tileheight="{TILE}">',
-             f' <tileset firstgid="1" name="ground" tilewidth="{TILE}" tileheight="{TILE}">',
-             f'  <image source="ground.png" width="{TILE}" height="{TILE}"/>',
-             ' </tileset>',
-             f' <layer name="ground" width="{width}" height="{height}">',
-             f'  <data encoding="csv">{data}</data>',
-             ' </layer>',
-             f' <objectgroup name="obj1" width="{width}" height="{height}">']
-    for oid, col, rw in objects:
-        lines.append(f'  <object name="{oid}" x="{col * TILE}" y="{rw * TILE + TILE // 2}"/>')
-    lines += [' </objectgroup>', '</map>', '']
-    return '\n'.join(lines)
-
-
-def png_1x1():
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
-    raw = b'\x00\xff\xff\xff\xff'
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 1, 1, 8, 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
-
-
-PLIST = ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n <key>frames</key>\n <dict/>\n'
-         ' <key>metadata</key>\n <dict>\n  <key>format</key>\n  <integer>2</integer>\n </dict>\n</dict>\n</plist>\n')
-
-
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    mode = 'wb' if isinstance(data, bytes) else 'w'
-    with open(path, mode, **({} if mode == 'wb' else {'encoding': 'utf-8', 'newline': '\n'})) as f:
+    with open(path, 'w', encoding='utf-8', newline='\n') as f:
         f.write(data)
 
 
@@ -642,6 +716,22 @@ def scaled(name, types, rows, scale):
     return out
 
 
+def table_files(scale=1):
+    """{'table/<name>.csv': text} for every table. Blanks inside texts become no-break spaces:
+    the CSV reader ends a text at its first blank."""
+    files = {}
+    for name, cols, types in SCHEMA:
+        rows = scaled(name, types, [tuple(r) for r in TABLES[name]()], scale)
+        lines = [cols, ','.join('string' if t == 's' else 'int' for t in types), f'{name}:sample_data']
+        for r in rows:
+            cells = [str(c).replace(' ', '\u00a0') for c in r]
+            for c in cells:
+                assert c and ',' not in c and not any(ch in ' \t\r\n\v\f' for ch in c), (name, c)
+            lines.append(','.join(cells))
+        files[f'table/{name}.csv'] = '\n'.join(lines) + '\n'
+    return files
+
+
 def main():
     args = sys.argv[1:]
     scale = 1
@@ -649,32 +739,13 @@ def main():
         i = args.index('--scale')
         scale = int(args[i + 1])
         del args[i:i + 2]
-    tables_only = '--out' in args
-    if tables_only:
-        i = args.index('--out')
-        args[i:i + 1] = []
+    if '--out' in args:
+        args.remove('--out')
     if scale < 1 or len(args) > 1:
-        sys.exit('usage: make_sample_tables.py [assets dir] | --scale N --out DIR')
+        sys.exit('usage: make_sample_tables.py [--scale N] [[--out] DIR]')
     root = args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
-    for name, cols, types in SCHEMA:
-        rows = scaled(name, types, [tuple(r) for r in TABLES[name]()], scale)
-        lines = [cols, ','.join('string' if t == 's' else 'int' for t in types), f'{name}:sample_data']
-        for r in rows:
-            cells = [str(c) for c in r]
-            for c in cells:
-                assert c and ',' not in c and not any(ch.isspace() for ch in c), (name, c)
-            lines.append(','.join(cells))
-        write(os.path.join(root, 'table', name + '.csv'), '\n'.join(lines) + '\n')
-    if tables_only:
-        return
-    for (mid, _, _, _, path) in MAPS:
-        w, h, objects = MAP_OBJECTS[mid]
-        write(os.path.join(root, path), tmx(w, h, objects))
-    write(os.path.join(root, 'map', 'ground.png'), png_1x1())
-    write(os.path.join(root, 'frameeffect', 'fire.plist'), PLIST)
-    write(os.path.join(root, 'frameeffect', 'fire.png'), png_1x1())
-    write(os.path.join(root, 'effect', 'slash.ExportJson'), '{"armature_data": [], "animation_data": []}\n')
-    write(os.path.join(root, 'spark.plist'), PLIST)
+    for path, text in table_files(scale).items():
+        write(os.path.join(root, path), text)
 
 
 if __name__ == '__main__':

@@ -62,6 +62,8 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->isDataReady());
     EXPECT_TRUE(std::filesystem::is_regular_file(data.file("save.xml")));
+    // The list arrives beside the frame loop.
+    DownloadMgr::instance().waitForWorker();
     EXPECT_EQ(XmlServerListMap::instance().getServerInfo("S1").port, 2002);
     // Downloaded files are looked up first.
     EXPECT_EQ(ve::VeFileUtils::sharedFileUtils()->getSearchPaths().front(), data.path() + "/");

@@ -254,3 +254,27 @@ TEST_F(SaveDataTest, RememberedPasswordIsSealedUnderAPrivateKey)
     save.setStringValue("loginpw", "");
     EXPECT_EQ(save.store().getValue("loginpw"), "");
 }
+
+// save.xml holds the anonymous account's id: only its user may read it, also when an older
+// run left it readable by others.
+TEST(SaveDataFile, IsForItsUserOnly)
+{
+    for (bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "left readable by an older run" : "new");
+        TempDir dir;
+        if (existed) {
+            dir.write("save.xml", std::string("<?xml version=\"1.0\"?>\n<element key=\"anonymousid\" value=\"a1\"/>\n"));
+            ASSERT_EQ(chmod(dir.file("save.xml").c_str(), 0644), 0);
+        }
+        SaveData& save = SaveData::instance();
+        ASSERT_TRUE(save.initIn(dir.path() + "/"));
+        struct stat st {};
+        ASSERT_EQ(stat(dir.file("save.xml").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        save.setStringValue("anonymousid", "a2");
+        ASSERT_TRUE(save.save());
+        ASSERT_EQ(stat(dir.file("save.xml").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        save.close();
+    }
+}

@@ -1,5 +1,6 @@
 // Server-list rows: status values, host:port forms, number fields, duplicates, empty and
 // broken documents.
+#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/XmlServerListMap.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,17 @@ TEST_F(ServerListTest, DuplicateNamesListTwiceAndLookUpTheLater)
 
 TEST_F(ServerListTest, EmptyBrokenOrUnknownGiveTheDefaultEntry)
 {
+    std::vector<std::string> logged;
+    GameLogLayer::setSink([&](const std::string& line) { logged.push_back(line); });
     EXPECT_FALSE(list.parse(""));
-    EXPECT_TRUE(list.parse("<s name=\"A\" gameserver=\"1.1.1.1:1\""));   // not XML: nothing added
+    // Not XML (a cut element, an error page): refused and named, never a list of zero servers.
+    for (const char* text : {"<s name=\"A\" gameserver=\"1.1.1.1:1\"", "502 Bad Gateway"}) {
+        logged.clear();
+        EXPECT_FALSE(list.parse(text)) << text;
+        ASSERT_EQ(logged.size(), 1u) << text;
+        EXPECT_EQ(logged[0].rfind("the server list is not XML: ", 0), 0u) << logged[0];
+    }
+    GameLogLayer::setSink(nullptr);
     EXPECT_TRUE(list.getServerList().empty());
     for (const auto& info : {list.getLastServer(), list.getServerInfo("nope")}) {
         EXPECT_EQ(info.name, "error");

@@ -33,8 +33,10 @@ std::string sourceDir()
 }
 
 // Runs velm with the arguments and extra environment; as an unprivileged user when asked and
-// the test runs as root (permissions do not bind root).
-VelmRun runVelm(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, bool unprivileged = false)
+// the test runs as root (permissions do not bind root). With `stopAt`, the run is ended (as
+// Ctrl-C does) once its standard output shows that text.
+VelmRun runVelm(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, bool unprivileged = false,
+                const std::string& stopAt = "")
 {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
@@ -60,6 +62,7 @@ VelmRun runVelm(const std::vector<std::string>& args, const std::vector<std::str
     VelmRun run;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;
+    bool stopped = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
         if (poll(fds, 2, 1000) <= 0) continue;
@@ -74,6 +77,10 @@ VelmRun runVelm(const std::vector<std::string>& args, const std::vector<std::str
             } else {
                 (i == 0 ? run.out : run.err).append(buf, static_cast<size_t>(n));
             }
+        }
+        if (!stopAt.empty() && !stopped && run.out.find(stopAt) != std::string::npos) {
+            kill(child, SIGTERM);
+            stopped = true;
         }
     }
     if (open > 0) kill(child, SIGKILL);
@@ -180,11 +187,17 @@ TEST(Startup, GoodStartFetchesTheServerListAndCreatesTheSaveFile)
     http.route("/qx/serverlist.xml", {200, standin::HttpStandin::serverList(2001, 2002)});
     const std::string data = dir.file("data");
     const std::string shot = dir.file("shot.png");
-    const VelmRun run = runVelm({"--frames=2", "--res-dir=" + sourceDir() + "/assets", "--data-dir=" + data,
-                             "--update-server=127.0.0.1:" + std::to_string(http.port()),
-                             "--login-server=127.0.0.1:2001", "--screenshot=" + shot});
+    // The server list and the update check come while frames are drawn; the run ends once the
+    // check has (the manifest is missing, which the screen names).
+    const VelmRun run = runVelm({"--res-dir=" + sourceDir() + "/assets", "--data-dir=" + data,
+                                 "--update-server=127.0.0.1:" + std::to_string(http.port()),
+                                 "--login-server=127.0.0.1:2001", "--screenshot=" + shot},
+                                {}, false, "velm: update failed");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("velm: 2 frames drawn"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("velm: checking for updates..."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("velm: update failed (cannot fetch the resource manifest: HTTP status 404); going on"),
+              std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" frames drawn"), std::string::npos) << run.out;
     EXPECT_EQ(http.hits("/qx/serverlist.xml"), 1);
     EXPECT_TRUE(fs::is_regular_file(shot));
     EXPECT_NE(readText(data + "/save.xml").find("<?xml"), std::string::npos);
@@ -203,11 +216,11 @@ TEST(Startup, UpdateFailureIsLoggedAndADownloadedTableComesFirst)
     const std::string data = dir.file("data");
     const std::string assets = "--res-dir=" + sourceDir() + "/assets";
     const std::string update = "--update-server=127.0.0.1:" + std::to_string(http.port());
-    VelmRun run = runVelm({"--frames=1", assets, "--data-dir=" + data, update});
+    VelmRun run = runVelm({assets, "--data-dir=" + data, update}, {}, false, "velm: update failed");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string log = readText(data + "/velm.log");
     EXPECT_NE(log.find("HTTP status 404"), std::string::npos) << log;
-    EXPECT_NE(log.find("down load manager initialize failed."), std::string::npos) << log;
+    EXPECT_NE(log.find("get server list failed."), std::string::npos) << log;
 
     dir.write("data/table/item.csv", std::string("ID,NAME\nint\n"));
     run = runVelm({"--frames=1", assets, "--data-dir=" + data, update});

@@ -4,6 +4,7 @@
 #include "../net/NetFixture.h"
 
 #include "cscommon/msg/netmsg.pb.h"
+#include "engine/core/VeDirector.h"
 
 namespace {
 
@@ -134,17 +135,21 @@ TEST_F(NetFixture, LoginFailuresShowTheTipOfTheirReason)
     const struct {
         int reason;
         std::vector<std::string> tips;
+        std::vector<std::string> quitTips;
+        const char* log;
     } rows[] = {
-        {2, {"yong_hu_ming_huo_mi_ma_cuo_wu"}},
-        {3, {"chong_fu_deng_lu"}},
-        {4, {"yong_hu_ming_yi_zhu_ce"}},
-        {9, {}},
+        {2, {"yong_hu_ming_huo_mi_ma_cuo_wu"}, {}, "tip yong_hu_ming_huo_mi_ma_cuo_wu"},
+        {3, {}, {"chong_fu_deng_lu"}, "tip chong_fu_deng_lu, the program ends once it is confirmed"},
+        {4, {"yong_hu_ming_yi_zhu_ce"}, {}, "tip yong_hu_ming_yi_zhu_ce"},
+        {9, {}, {}, "login refused by the server for reason 9"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.reason);
         LoginModule::instance().setAnonymousId("");   // a first start each time
         ASSERT_TRUE(loginAnonymously());
         tips.clear();
+        quitTips.clear();
+        logLines.clear();
         failed.seen.clear();
         SCLoginFailed msg;
         msg.set_reason(row.reason);
@@ -152,10 +157,29 @@ TEST_F(NetFixture, LoginFailuresShowTheTipOfTheirReason)
         ASSERT_TRUE(pumpUntil([&] { return !failed.seen.empty(); }));
         EXPECT_EQ(failed.seen, (std::vector<std::pair<unsigned short, int>>{{2, 0}}));
         EXPECT_EQ(tips, row.tips);
+        EXPECT_EQ(quitTips, row.quitTips);
+        EXPECT_TRUE(logged(row.log)) << row.log;
         EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
         EXPECT_FALSE(gameConnected());
     }
     Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
+}
+
+// Logged in elsewhere with no tip layer to confirm on: the program ends through the director
+// (its next frame purges it), not through an assertion.
+TEST_F(NetFixture, LoggedInElsewhereWithoutATipLayerEndsTheProgram)
+{
+    LoginModule::instance().setTipHandler(nullptr);
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    ASSERT_TRUE(loginAnonymously());
+    SCLoginFailed msg;
+    msg.set_reason(3);
+    server->sendFrame(Port::Game, 4, msg.SerializeAsString());
+    ASSERT_TRUE(pumpUntil([&] { return logged("the program ends now"); }));
+    EXPECT_TRUE(tips.empty());
+    EXPECT_FALSE(gameConnected());
+    director->mainLoop();
+    EXPECT_FALSE(ve::VeDirector::hasSharedDirector());
 }
 
 TEST_F(NetFixture, LoginWaitRunsOutOnlyBelowZero)

@@ -42,7 +42,7 @@ TEST_F(NetFixture, BrokenGameFramesAreLostOrDropped)
         {"bad LZ4 block", standin::frame(0x8001, bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x00})), false, "does not inflate"},
         {"LZ4 block inflating past the buffer", standin::compressedFrame(1, std::string(5000, 'A')), false,
          "does not inflate"},
-        {"body cut mid-field", standin::frame(4, bytes({0x08})), false, "message 4: body does not parse"},
+        {"body cut mid-field", standin::frame(4, bytes({0x08})), false, "game server: message 4: body does not parse"},
         {"unknown id", standin::frame(23, "x"), false, "game server: message 23 has no handler"},
     };
     for (const auto& c : cases) {
@@ -346,7 +346,7 @@ TEST_F(NetFixture, RepeatedLossesBackOffAndEndOnTheLostRoad)
 
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(accepted, 1 + GameServer::MAX_RECONNECTS);
-    EXPECT_EQ(routes.size(), static_cast<size_t>(GameServer::MAX_RECONNECTS));
+    EXPECT_TRUE(routes.empty());   // no reconnect ever had its login accepted
     EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
     EXPECT_TRUE(logged("giving up"));
     ASSERT_EQ(pauses.size(), static_cast<size_t>(GameServer::MAX_RECONNECTS - 1));

@@ -169,11 +169,6 @@ TEST_F(NetFixture, LostGameConnectionReconnectsAndResendsTheLoginIdFrame)
         const auto before = requests(Port::Game);
         const int accepted = server->accepted(Port::Game);
         routes.clear();
-        int seqAtReconnect = -1;
-        LogicFrame::instance().setReconnectRouter([&](LogicFrame::ReconnectRoute route) {
-            routes.push_back(route);
-            seqAtReconnect = LogicPlayer::instance().getRequestSeqNum();
-        });
 
         if (orderly)
             server->closeOrderly(Port::Game);
@@ -189,16 +184,15 @@ TEST_F(NetFixture, LostGameConnectionReconnectsAndResendsTheLoginIdFrame)
                 sentLoginId = r.raw;
         ASSERT_FALSE(sentLoginId.empty());
         EXPECT_EQ(after[before.size()].raw, sentLoginId);
-        ASSERT_EQ(routes.size(), 1u);
-        EXPECT_EQ(routes[0], LogicFrame::ReconnectRoute::MainMap);
 
         // The server accepts the login id again; the player data is requested anew and acknowledged.
         ASSERT_TRUE(pumpUntil([&] {
             const auto r = requests(Port::Game);
             return r.size() >= before.size() + 2 && r.back().id == 22 && WaitRequestLayer::current()->pending().empty();
         }));
+        ASSERT_EQ(routes.size(), 1u);
+        EXPECT_EQ(routes[0], LogicFrame::ReconnectRoute::MainMap);
         EXPECT_TRUE(GameServer::instance().isSendingAllowed());
-        EXPECT_EQ(seqAtReconnect, 1);
         EXPECT_EQ(requests(Port::Game).back().seq, after[before.size()].seq + 1);
     }
 }
@@ -287,10 +281,10 @@ TEST_F(NetFixture, NewLoginWorksAfterAReconnectThatWasNotAccepted)
     server->reset(Port::Game);
     // The stand-in records frames on its own thread: wait for the resent login id as well.
     ASSERT_TRUE(pumpUntil([&] {
-        return server->accepted(Port::Game) == accepted + 1 && !routes.empty() &&
-               requests(Port::Game).size() > beforeResend;
+        return server->accepted(Port::Game) == accepted + 1 && requests(Port::Game).size() > beforeResend;
     }));
     ASSERT_FALSE(GameServer::instance().isSendingAllowed());
+    EXPECT_TRUE(routes.empty());   // the login was never accepted again
 
     script->setSilent(Port::Game, false);
     LoginModule::instance().setAnonymousId("");   // a different account
@@ -332,22 +326,45 @@ TEST_F(NetFixture, UnacknowledgedRequestGivesUpBothConnectionsAfter200Seconds)
     EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
 }
 
-// When the server is gone for good the reconnect fails: the player stays where he is and the
-// request still waiting runs into the overlay's time-out instead of being forgotten.
-TEST_F(NetFixture, FailedReconnectLeavesWaitsPending)
+// When the server is gone for good every reconnect is refused: each refusal counts as a loss,
+// so the attempts back off and end on the lost-connection road, never silently.
+TEST_F(NetFixture, RefusedReconnectsBackOffAndEndOnTheLostRoad)
 {
-    ASSERT_TRUE(loginAnonymously());
-    script->setSilent(Port::Game, true);
+    auto listener = std::make_unique<Listener>();
+    ASSERT_TRUE(GameServer::instance().connect("127.0.0.1", listener->port()));
+    ASSERT_TRUE(pumpUntil([] { return GameServer::instance().connector().getState() == TcpConnector::STATE_CONNECTED; }));
+    const int peer = ::accept(listener->fd(), nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
     const SendResult sent = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
     ASSERT_TRUE(sent.sent);
-    ASSERT_TRUE(server->waitFor(Port::Game, [](const auto& r) { return r.size() == 3; }));
+    logLines.clear();
 
-    server->stop();
-    ASSERT_TRUE(pumpUntil([&] { return logged("game server reconnect failed"); }));
-    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
-    EXPECT_TRUE(routes.empty());
+    listener.reset();   // the server is gone: nothing listens on its port any more
+    ::close(peer);
+    const auto refusals = [&] {
+        int n = 0;
+        for (const std::string& line : logLines)
+            n += line.find("failed[111]") != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return refusals() == 1; }));
+    EXPECT_EQ(lost, 0);   // one refusal is no end: it is tried again later
     EXPECT_TRUE(WaitRequestLayer::isWaiting(sent.seq));
-    EXPECT_TRUE(GameServer::instance().isSendingAllowed());
+    for (int i = 0; i < 60 && lost == 0; ++i)
+        LogicFrame::instance().update(1.0f);
+
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(refusals(), GameServer::MAX_RECONNECTS);
+    EXPECT_TRUE(logged("giving up"));
+    EXPECT_TRUE(logged("game server: reconnecting in 8 s"));
+    EXPECT_TRUE(routes.empty());
+    EXPECT_FALSE(WaitRequestLayer::isWaiting(sent.seq));
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    for (int i = 0; i < 30; ++i)
+        LogicFrame::instance().update(1.0f);
+    EXPECT_EQ(refusals(), GameServer::MAX_RECONNECTS);   // given up means no further attempt
 }
 
 TEST_F(NetFixture, ReconnectBeforeAnyLoginIdSendsNothing)
@@ -355,8 +372,9 @@ TEST_F(NetFixture, ReconnectBeforeAnyLoginIdSendsNothing)
     ASSERT_TRUE(GameServer::instance().connect("127.0.0.1", port(Port::Game)));
     ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 1; }));
     ASSERT_TRUE(GameServer::instance().resendFrame().empty());
+    logLines.clear();
     server->reset(Port::Game);
-    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 2 && !routes.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return server->accepted(Port::Game) == 2 && logged("game server connect success"); }));
     for (int i = 0; i < 20; ++i)
         LogicFrame::instance().update(kFrame);
     EXPECT_TRUE(requests(Port::Game).empty());   // no empty frame of length 2
@@ -368,10 +386,17 @@ TEST_F(NetFixture, SecondLossBeforeLoginSuccessKeepsSendingBlocked)
 {
     ASSERT_TRUE(loginAnonymously());
     script->setSilent(Port::Game, true);
+    logLines.clear();
+    const auto reconnects = [&] {
+        size_t n = 0;
+        for (const std::string& line : logLines)
+            n += line == "game server connect success";
+        return n;
+    };
     for (int loss = 1; loss <= 2; ++loss) {
         server->reset(Port::Game);
         ASSERT_TRUE(pumpUntil([&] {
-            return server->accepted(Port::Game) == 1 + loss && routes.size() == static_cast<size_t>(loss);
+            return server->accepted(Port::Game) == 1 + loss && reconnects() == static_cast<size_t>(loss);
         }));
         // The resend must have arrived before the next loss cuts it off.
         ASSERT_TRUE(loss == 2 || server->waitFor(Port::Game, [](const auto& r) { return r.size() == 3; }));
@@ -383,4 +408,53 @@ TEST_F(NetFixture, SecondLossBeforeLoginSuccessKeepsSendingBlocked)
     EXPECT_EQ(game[2].raw, game[0].raw);
     EXPECT_FALSE(GameServer::instance().isSendingAllowed());
     EXPECT_EQ(LogicPlayer::instance().getRequestSeqNum(), 1);
+    EXPECT_TRUE(routes.empty());
+    EXPECT_FALSE(logged("reconnected"));
+}
+
+// The player is told the link is back, and taken on, only once the server has accepted the
+// resent login id; the bare TCP connect announces nothing.
+TEST_F(NetFixture, ReconnectIsAnnouncedWhenTheLoginIsAcceptedAgain)
+{
+    ASSERT_TRUE(loginAnonymously());
+    LogicPlayer::instance().setBaseNickName("user_3");
+    script->setSilent(Port::Game, true);
+    const size_t before = requests(Port::Game).size();
+    logLines.clear();
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return requests(Port::Game).size() > before; }));   // the resent login id
+    for (int i = 0; i < 20; ++i)
+        LogicFrame::instance().update(kFrame);
+    EXPECT_TRUE(routes.empty());
+    EXPECT_FALSE(logged("reconnected"));
+
+    server->sendFrame(Port::Game, 5, "");   // login success
+    ASSERT_TRUE(pumpUntil([&] { return !routes.empty(); }));
+    EXPECT_EQ(routes, std::vector<LogicFrame::ReconnectRoute>{LogicFrame::ReconnectRoute::CharacterCreation});
+    EXPECT_TRUE(logged("game server reconnected, back to character creation"));
+    EXPECT_TRUE(GameServer::instance().isSendingAllowed());
+}
+
+// Both ends of a connect are logged on both connections, and a game connect that is never
+// answered is given up after ten seconds of frames like the login server's wait.
+TEST_F(NetFixture, ConnectsAreLoggedAndAnUnansweredGameConnectTimesOut)
+{
+    ASSERT_TRUE(loginAnonymously());
+    EXPECT_TRUE(logged("login server connect success"));
+    EXPECT_TRUE(logged("game server connect success"));
+
+    Listener full(0);   // its accept queue filled: the handshake is never answered
+    std::vector<TcpConnector> fillers(4);
+    for (auto& filler : fillers)
+        filler.connect("127.0.0.1", full.port());
+    logLines.clear();
+    GameServer& game = GameServer::instance();
+    ASSERT_TRUE(game.connect("127.0.0.1", full.port()));
+    LogicFrame::instance().update(5.0f);
+    LogicFrame::instance().update(4.9f);
+    ASSERT_EQ(game.connector().getState(), TcpConnector::STATE_CONNECTING);
+    EXPECT_TRUE(logLines.empty());
+    LogicFrame::instance().update(0.2f);
+    EXPECT_EQ(game.connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_TRUE(logged("game server connect failed: no answer within 10 s"));
 }

@@ -77,7 +77,9 @@ protected:
         LogicPlayer::instance().setSyncDataFlushOver(0);
         LoginModule::instance().setLoginStep(0);
         LoginModule::instance().setAnonymousId("");
-        LoginModule::instance().setTipHandler([this](const char* key, bool) { tips.push_back(key); });
+        LoginModule::instance().setTipHandler([this](const char* key, bool quit) {
+            (quit ? quitTips : tips).push_back(key);
+        });
         LogicFrame::instance().setReconnectRouter(
             [this](LogicFrame::ReconnectRoute route) { routes.push_back(route); });
         waitLayer = std::make_unique<WaitRequestLayer>();
@@ -153,6 +155,7 @@ protected:
     std::unique_ptr<WaitRequestLayer> waitLayer;
     std::vector<std::string> logLines;
     std::vector<std::string> tips;
+    std::vector<std::string> quitTips;   // tips whose confirmation ends the program
     std::vector<LogicFrame::ReconnectRoute> routes;
 };
 

@@ -9,6 +9,8 @@
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <sys/stat.h>
+
 namespace {
 std::string base64Of(const std::string& bytes)
 {
@@ -131,6 +133,9 @@ TEST_F(StoreFlow, UnansweredReceiptIsSentAgainAfterTheNextLogin)
     observer.reset();   // the program ends, with the request still waiting
     WaitRequestLayer::clearWaitRequests();
     EXPECT_TRUE(store.finished().empty());
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file(MyObserver::RECEIPT_FILE).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);   // receipts are for their user only
 
     script->setAnswerReceipts(true);
     observer = std::make_unique<MyObserver>();

@@ -1,7 +1,11 @@
 // The resource update against a loopback HTTP server started here: the version note, the
-// manifest comparison, the worker's downloads into the writable directory, progress, and every
-// way a download can go wrong without ever installing or recording a bad file.
+// manifest comparison, the worker's downloads into the writable directory, progress, every
+// way a download can go wrong without ever installing or recording a bad file, the client's
+// own files that no manifest may name, and failures that are named, never taken for success.
 #include "Classes/core/DownloadMgr.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/StartLayer.h"
+#include "Classes/core/XmlServerListMap.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "tests/support/TempDir.h"
 #include "tools/standin/HttpStandin.h"
@@ -11,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -44,10 +49,19 @@ struct ResourceUpdateTest : ::testing::Test {
         ASSERT_TRUE(mgr.setServer("127.0.0.1:" + std::to_string(http.port())));
         mgr.setStallTimeoutMs(1000);
         mgr.useWritablePathFirst();
+        // The worker logs too.
+        GameLogLayer::setSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.push_back(line);
+        });
     }
     void TearDown() override
     {
+        http.release();
         mgr.waitForWorker();
+        GameLogLayer::setSink(nullptr);
+        if (HasFailure())
+            for (const std::string& line : log) std::fprintf(stderr, "log: %s\n", line.c_str());
         http.stop();
         ve::VeFileUtilsLinux::setResourceDirectory("");
         ve::VeFileUtilsLinux::setWritableDirectory("");
@@ -69,21 +83,34 @@ struct ResourceUpdateTest : ::testing::Test {
         return seen;
     }
 
+    // Log lines holding the fragment.
+    int logged(const std::string& fragment)
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        int n = 0;
+        for (const std::string& line : log)
+            n += line.find(fragment) != std::string::npos;
+        return n;
+    }
+
     HttpStandin http;
     ve::test::TempDir res, data;
     DownloadMgr mgr;
+    std::mutex logMutex;
+    std::vector<std::string> log;
 };
 } // namespace
 
-TEST_F(ResourceUpdateTest, AllCurrentNeedsNoWorker)
+TEST_F(ResourceUpdateTest, AllCurrentFetchesNothing)
 {
     const std::string a = "bundled a";
     res.write("res_crc.txt", line("a.txt", a) + "\r\n");
     res.write("a.txt", a);
     manifest(line("a.txt", a) + "\n" + "zero.txt,0,5\n" + "empty.txt,77,0\n" + "short,1\n");
-    EXPECT_TRUE(mgr.checkUpdate());
-    EXPECT_FALSE(mgr.isWorking());
-    EXPECT_TRUE(mgr.getProgress().finished);
+    const auto progress = check().back();
+    EXPECT_TRUE(progress.finished);
+    EXPECT_EQ(progress.failure, "");
+    EXPECT_EQ(StartLayer::statusText(progress), "resources are current");
     EXPECT_EQ(http.hits("/velm/assets/a.txt"), 0);
     EXPECT_EQ(http.hits("/velm/assets/zero.txt"), 0);
     EXPECT_FALSE(fs::exists(data.file("res_crc.txt")));
@@ -115,8 +142,7 @@ TEST_F(ResourceUpdateTest, ChangedFilesAreFetchedIntoTheWritableDirectory)
         EXPECT_GE(seen[i].percent, seen[i].text.empty() ? 0.0f : 0.1f);
     }
     // A second check finds everything current.
-    EXPECT_TRUE(mgr.checkUpdate());
-    EXPECT_FALSE(mgr.isWorking());
+    EXPECT_EQ(check().back().failure, "");
     EXPECT_EQ(http.hits("/velm/assets/ui/a.png"), 1);
 }
 
@@ -130,8 +156,7 @@ TEST_F(ResourceUpdateTest, NewerApplicationStopsTheCheck)
     manifest("");
     for (const Case& c : cases) {
         http.route("/velm/new_apk.txt", {200, c.note});
-        ASSERT_TRUE(mgr.checkUpdate());
-        const auto progress = mgr.getProgress();
+        const auto progress = check().back();
         EXPECT_EQ(progress.newVersionNote.empty(), !c.stops) << c.note;
         EXPECT_EQ(progress.finished, !c.stops) << c.note;
     }
@@ -206,4 +231,156 @@ TEST_F(ResourceUpdateTest, CancelEndsTheTransferUnderWay)
     mgr.waitForWorker();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(fs::exists(data.file("slow.bin")));
+}
+
+// No manifest may name a file the client keeps for itself in the writable directory, however
+// the path is spelled: the settings with the anonymous id, the install key, the receipts, the
+// local manifest and the log stay as they were, and nothing of them is even requested.
+TEST_F(ResourceUpdateTest, OwnFilesAreNeverDownloadTargets)
+{
+    const std::string saveXml = "<?xml version=\"1.0\"?>\n<element key=\"anonymousid\" value=\"mine\"/>\n";
+    const std::string key(32, 'k'), receipts = "<element key=\"T1\" value=\"cmVjZWlwdA==\"/>\n";
+    const std::string good = "a resource";
+    data.write("save.xml", saveXml);
+    data.write("save.key", key);
+    data.write("receipts.xml", receipts);
+    data.write("velm.log", std::string("earlier lines\n"));
+    data.write("res_crc.txt", std::string(""));
+    const std::string evil = "chosen by the server";
+    const char* spellings[] = {"save.xml",      "./save.xml",   "SAVE.XML",     "a/../save.xml", "x//../save.xml",
+                               "//save.xml",    "save.key",     "Save.Key",     "receipts.xml",  "res_crc.txt",
+                               "velm.log",      "save.xml.tmp", "save.xml/x",   "sub/../RES_CRC.TXT"};
+    std::string text = line("good.txt", good) + "\n";
+    for (const char* path : spellings) {
+        serve(path, evil);
+        text += line(path, evil) + "\n";
+    }
+    serve("good.txt", good);
+    manifest(text);
+    const auto progress = check().back();
+    ASSERT_TRUE(progress.finished);
+
+    EXPECT_EQ(readText(data.file("good.txt")), good);
+    for (const char* path : spellings)   // the manifest itself is fetched once
+        EXPECT_EQ(http.hits(std::string("/velm/assets/") + path), std::string(path) == "res_crc.txt") << path;
+    EXPECT_EQ(readText(data.file("save.xml")), saveXml);
+    EXPECT_EQ(readText(data.file("save.key")), key);
+    EXPECT_EQ(readText(data.file("receipts.xml")), receipts);
+    EXPECT_EQ(readText(data.file("velm.log")), "earlier lines\n");
+    EXPECT_EQ(readText(data.file("res_crc.txt")), line("good.txt", good) + "\r\n");
+    for (const char* made : {"SAVE.XML", "Save.Key", "save.xml.tmp", "a", "sub"})
+        EXPECT_FALSE(fs::exists(data.file(made))) << made;
+    EXPECT_EQ(logged("refused the manifest path \"./save.xml\": one of the client's own files"), 1);
+    EXPECT_EQ(logged("11 more manifest paths refused: one of the client's own files"), 1);
+}
+
+// A manifest of thousands of bad lines gives a few log lines and a count per kind of refusal.
+TEST_F(ResourceUpdateTest, RefusalsAreCountedNotEachLogged)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "../up" + std::to_string(i) + ".txt,1,5\n" + "Save.xml/" + std::to_string(i) + ",1,5\n";
+    manifest(text);
+    const auto progress = check().back();
+    EXPECT_TRUE(progress.finished);
+    EXPECT_EQ(logged("refused the manifest path"), 2 * DownloadMgr::REFUSALS_SHOWN);
+    EXPECT_EQ(logged("2997 more manifest paths refused: not a plain relative path"), 1);
+    EXPECT_EQ(logged("2997 more manifest paths refused: one of the client's own files"), 1);
+    EXPECT_LE(logged(""), 2 * DownloadMgr::REFUSALS_SHOWN + 4);
+}
+
+// Whatever keeps the manifest from coming, the check ends naming why, and the screen says the
+// game goes on with what it has, never that the resources are current.
+TEST_F(ResourceUpdateTest, FailedChecksNameTheirFailure)
+{
+    HttpStandin::Response loop{302, "moved"};
+    loop.headers = "Location: /velm/assets/res_crc.txt\r\n";
+    HttpStandin::Response silent{200, "1,2,3\n"};
+    silent.stallAfter = 0;
+    silent.held = true;
+    const struct {
+        const char* name;
+        HttpStandin::Response manifest;
+        bool refused;
+        const char* failure;
+    } cases[] = {
+        {"not found", {404, "no such file"}, false, "cannot fetch the resource manifest: HTTP status 404"},
+        {"server error", {500, "oops"}, false, "cannot fetch the resource manifest: HTTP status 500"},
+        {"redirect loop", loop, false, "cannot fetch the resource manifest: HTTP status 302"},
+        {"no answer", silent, false, "cannot fetch the resource manifest: "},
+        {"refused", {}, true, "cannot fetch the resource manifest: "},
+        {"garbage", {200, "<html><body>Bad gateway</body></html>\n"}, false,
+         "the resource manifest is not a list of path,crc,size lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mgr.setServer("127.0.0.1:" + std::to_string(http.port())));
+        if (c.refused) {
+            HttpStandin gone;   // its port is closed again when the check starts
+            ASSERT_TRUE(gone.start());
+            ASSERT_TRUE(mgr.setServer("127.0.0.1:" + std::to_string(gone.port())));
+        } else {
+            http.route("/velm/assets/res_crc.txt", c.manifest);
+        }
+        const auto progress = check().back();
+        EXPECT_TRUE(progress.finished);
+        EXPECT_EQ(progress.failure.rfind(c.failure, 0), 0u) << progress.failure;
+        EXPECT_GT(progress.failure.size(), std::string("cannot fetch the resource manifest: ").size());
+        const std::string shown = StartLayer::statusText(progress);
+        EXPECT_EQ(shown.find("resources are current"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(progress.failure), std::string::npos) << shown;
+        EXPECT_NE(shown.find("going on"), std::string::npos) << shown;
+    }
+}
+
+// The server list, the version note and the manifest come beside the frame loop: the calls
+// return at once and the screen shows the check under way until the answers arrive.
+TEST_F(ResourceUpdateTest, NetworkWaitsRunBesideTheFrame)
+{
+    mgr.setStallTimeoutMs(60000);
+    HttpStandin::Response list{200, HttpStandin::serverList(2001, 2002)};
+    list.stallAfter = 0;
+    list.held = true;
+    http.route("/qx/serverlist.xml", list);
+    HttpStandin::Response current{200, ""};
+    current.stallAfter = 0;
+    current.held = true;
+    http.route("/velm/assets/res_crc.txt", current);
+    XmlServerListMap::instance().clear();
+
+    ASSERT_TRUE(mgr.initialize());
+    ASSERT_TRUE(mgr.checkUpdate());   // waits behind the server list
+    EXPECT_TRUE(mgr.isWorking());
+    EXPECT_FALSE(mgr.checkUpdate());   // one check at a time
+    const auto meanwhile = mgr.getProgress();
+    EXPECT_TRUE(meanwhile.checking);
+    EXPECT_FALSE(meanwhile.finished);
+    EXPECT_EQ(StartLayer::statusText(meanwhile), "checking for updates...");
+    EXPECT_TRUE(XmlServerListMap::instance().getServerList().empty());
+
+    http.release();
+    mgr.waitForWorker();
+    const auto after = mgr.getProgress();
+    EXPECT_FALSE(after.checking);
+    EXPECT_TRUE(after.finished);
+    EXPECT_EQ(after.failure, "");
+    EXPECT_EQ(XmlServerListMap::instance().getServerInfo("S1").port, 2002);
+    XmlServerListMap::instance().clear();
+}
+
+// A server that trickles a byte now and then never stalls a transfer; the overall time-out,
+// which grows with the file's size, still ends it, and nothing is installed.
+TEST_F(ResourceUpdateTest, TricklingDownloadRunsIntoTheOverallTimeOut)
+{
+    const std::string body(200, 't');
+    HttpStandin::Response trickle{200, body};
+    trickle.trickleMs = 20;   // four seconds for the file
+    http.route("/velm/assets/slow.bin", trickle);
+    manifest(line("slow.bin", body));
+    mgr.setDownloadTimeoutMs(500);
+    const auto progress = check().back();
+    EXPECT_TRUE(progress.finished);
+    EXPECT_EQ(progress.failure, "1 files could not be fetched; the next start tries them again");
+    EXPECT_FALSE(fs::exists(data.file("slow.bin")));
+    EXPECT_EQ(logged("slow.bin failed: Timeout was reached"), 2);
 }

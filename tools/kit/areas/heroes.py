@@ -1,0 +1,244 @@
+"""Teams, hero cells and tips, and runes: the formation screen and its starter, alternate and
+rune pickers, the hero bag cell, the hero tip, the rune forge and rune upgrade screens."""
+from kitlib import armature as A
+from kitlib import art
+from kitlib import layout as L
+from kitlib import palette as P
+from kitlib import sound
+from kitlib import style as S
+from kitlib.canvas import Canvas, shade
+
+
+def empty_slot(word='HERO'):
+    return art.badge(f'gameui/ui/slot_{word.lower()}.png', 90, 90, (60, 70, 96, 255), word, letter='+')
+
+
+def skill_empty():
+    return art.badge('gameui/ui/skill_empty.png', 40, 40, (70, 70, 90, 255), '', letter='?')
+
+
+def rune_empty():
+    return art.badge('gameui/ui/rune_empty.png', 80, 80, P.INSET, 'RUNE', shape='disc')
+
+
+def pictures():
+    art.badge('teamsrc/captain.png', 36, 36, P.GOLD, 'C', shape='disc')
+    for g in P.GRADES:
+        art.grade_icon(g)
+        art.badge(f'gameui/bottom_role_{g}.png', 250, 110, shade(P.GRADE[g], 0.55), '')
+    for n, stone in ((5, 2), (6, 1), (7, 3)):
+        art.badge(f'gameui/icon/jewel_{n}.png', 44, 44, P.STONE[stone], 'SHARD', shape='gem')
+    for n, stone in ((1, 2), (2, 1), (3, 3), (4, 4)):
+        art.badge(f'gameui/icon/jewel_{n}.png', 44, 44, P.STONE[stone], '', shape='gem')
+    art.badge('gameui/selectedbag.png', 64, 64, P.GREEN, 'IN', shape='disc', letter='v')
+    art.badge('gameui/tiptrans.png', 250, 110, (0, 0, 0, 1), '')
+    art.badge('gameui/kuang.png', 96, 96, (0, 0, 0, 0), '')
+    # summon button faces by egg: green (coin), purple (diamond), blue (friend points)
+    for side in ('l', 'r'):
+        for stem, colour in (('lv', P.GREEN), ('zi', P.PURPLE), ('lan', P.BLUE)):
+            art.badge(f'gameui/{stem}_{side}.png', 220, 90, colour, '')
+    for k in (4, 5, 6):
+        art.badge(f'gameui/bottom_list_{k}.png', 250, 110, shade(P.PANEL, 0.8 + k * 0.05), '')
+    art.badge('gameui/bottom_7.png', 64, 64, P.PANEL, '')
+    # the summon screen shows icon_money_2 for the coin egg and icon_money_1 for the diamond egg
+    art.badge('gameui/icon_money_2.png', 40, 40, (236, 184, 52, 255), 'COIN', shape='disc', letter='$')
+    art.badge('gameui/icon_money_1.png', 40, 40, (86, 170, 240, 255), 'GEM', shape='gem')
+    art.badge('gameui/icon_friendship.png', 40, 40, P.PINK, 'FRIEND', letter='<3')
+
+
+def team():
+    doc = S.fullscreen('bianduifirst_1.json', 'Team', 'heroes')
+    doc.add(L.label('Label_53', (40, 64, 260, 40), 'Team 1', 28, P.T_GOLD, align='left'),
+            L.label('Label_54', (40, 104, 260, 30), 'Default team', 20, P.T_DIM, align='left'),
+            L.button('change_btn', (300, 66, 150, 52), 'Next team', 'blue'))
+    front = L.image('starterimage', (40, 150, 520, 250), art.inset(), touch=True)
+    front.add(L.label('deco_front', (0, 4, 520, 28), 'Starters', 20, P.T_DIM))
+    for k in range(6):
+        row, col = divmod(k, 3)
+        front.add(L.button(f'starter{k + 1}', (40 + col * 160, 40 + row * 104, 90, 90), '',
+                           faces=(empty_slot(), empty_slot(), empty_slot())))
+    front.add(L.button('Button_43', (430, 100, 80, 60), 'Edit', 'teal', size=18))
+    back = L.image('alterimage', (40, 410, 520, 140), art.inset(), touch=True)
+    back.add(L.label('deco_back', (0, 4, 520, 28), 'Reserves', 20, P.T_DIM))
+    for k in range(4):
+        back.add(L.button(f'alter{k + 1}', (20 + k * 100, 36, 90, 90), '', faces=(empty_slot(), empty_slot(), empty_slot())))
+    back.add(L.button('Button_42', (430, 50, 80, 60), 'Edit', 'teal', size=18))
+    runes = L.image('skillimage', (580, 150, 410, 250), art.inset(), touch=True)
+    runes.add(L.label('deco_runes', (0, 4, 410, 28), 'Runes', 20, P.T_DIM))
+    for k in range(4):
+        runes.add(L.button(f'skill{k + 1}', (20 + k * 96, 60, 80, 80), '', faces=(rune_empty(), rune_empty(), rune_empty())))
+    runes.add(L.button('Button_45', (60, 170, 130, 56), 'Edit', 'teal'),
+              L.button('Button_44', (220, 170, 130, 56), 'Clear', 'red'))
+    doc.add(front, back, runes)
+    for k, (name, caption, colour) in enumerate((('autobtn', 'Auto', 'teal'), ('morenbiandui_btn', 'Make default', 'amber'),
+                                                 ('qingchu_btn', 'Clear', 'red'), ('save_btn', 'Save', 'green'))):
+        doc.add(L.button(name, (580 + (k % 2) * 210, 412 + (k // 2) * 70, 200, 60), caption, colour))
+    doc.add(L.button('quit_btn', (580, 552, 410, 56), 'Back', 'blue'))
+    L.write(doc)
+
+
+def hero_cell():
+    """One cell of the hero bag: 250 x 110, every widget a direct child of the root; the tip
+    button Image_4 covers the cell and comes last so that it is hit before the portrait."""
+    doc = L.Doc('herobagelement_1.json', 250, 110)
+    doc.add(L.image('diban', (6, 10, 90, 90), art.grade_frame('d', 2), stretch=True),
+            L.image('herokuang', (6, 10, 90, 90), art.grade_frame('d', 1), stretch=True),
+            L.image('Image_5', (186, 4, 56, 56), art.Img('gameui/selectedbag.png', 64, 64, None), stretch=True),
+            L.image('jewerkuang', (70, 70, 34, 34), art.Img('gameui/bottom_7.png', 64, 64, None), stretch=True),
+            L.image('jewerimage', (73, 73, 28, 28), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
+            L.label('Label_8', (104, 8, 140, 28), 'Hero', 20, P.T_GOLD, align='left'),
+            L.label('Label_9', (104, 38, 30, 24), 'Lv', 16, P.T_DIM, align='left'),
+            L.label('levelnum', (134, 38, 40, 24), '1', 18, align='left'),
+            L.label('job', (176, 38, 70, 24), 'Job', 16, align='left'))
+    for k in range(5):
+        doc.add(L.image(f'skill{k + 1}', (104 + k * 28, 70, 26, 26), skill_empty(), stretch=True))
+    doc.add(L.image('Image_4', (0, 0, 250, 110), art.Img('gameui/tiptrans.png', 250, 110, None), touch=True))
+    L.write(doc)
+
+
+def pickers():
+    for file, title, prefix, count in (('teamstarter_1.json', 'Starters', 'starter', 6),
+                                       ('teamalter_1.json', 'Reserves', 'alter', 4)):
+        doc = S.fullscreen(file, title, 'heroes')
+        slots = S.inset('deco_slots', (30, 70, 380, 460))
+        for k in range(count):
+            row, col = divmod(k, 2)
+            slots.add(L.button(f'{prefix}{k + 1}', (60 + col * 160, 30 + row * 140, 100, 100), '',
+                               faces=(empty_slot(), empty_slot(), empty_slot())))
+        doc.add(slots, L.label('deco_num', (30, 540, 200, 40), 'Placed', 22, P.T_DIM, align='right'),
+                L.label('numlabel', (240, 540, 100, 40), '0/6' if count == 6 else '0/4', 24, P.T_GOLD, align='left'),
+                S.inset('deco_list_back', (430, 70, 584, 470)),
+                L.list_view('mylistview', (438, 78, 567, 454), bounce=True, margin=4),
+                L.button('clearbtn', (430, 550, 180, 56), 'Clear', 'red'),
+                L.button('surebtn', (630, 550, 180, 56), 'Confirm', 'green'),
+                L.close('closebtn', 966, 8))
+        L.write(doc)
+    doc = S.fullscreen('teamstone_1.json', 'Runes', 'heroes')
+    slots = S.inset('deco_slots', (30, 70, 380, 460))
+    for k in range(4):
+        row, col = divmod(k, 2)
+        slots.add(L.button(f'stone{k + 1}', (60 + col * 160, 60 + row * 180, 100, 100), '',
+                           faces=(rune_empty(), rune_empty(), rune_empty())))
+    doc.add(slots, L.label('deco_num', (30, 540, 200, 40), 'Chosen', 22, P.T_DIM, align='right'),
+            L.label('numlabel', (240, 540, 100, 40), '0/4', 24, P.T_GOLD, align='left'),
+            S.inset('deco_list_back', (430, 70, 584, 470)),
+            L.list_view('mylistview', (438, 78, 567, 454), bounce=True, margin=4),
+            L.button('clearbtn', (430, 550, 180, 56), 'Clear', 'red'),
+            L.button('surebtn', (630, 550, 180, 56), 'Confirm', 'green'),
+            L.close('closebtn', 966, 8))
+    L.write(doc)
+    cell = L.Doc('stonebagelement_1.json', 250, 110)
+    cell.add(L.image('Image_11', (0, 0, 250, 110), art.row(), touch=True),
+             L.image('stoneimage', (10, 15, 80, 80), rune_empty()),
+             L.label('numberlabel', (60, 70, 40, 26), 'x1', 18, P.T_GOLD),
+             L.label('levellabel', (100, 10, 140, 28), 'Level 1', 20, P.T_GOLD, align='left'),
+             L.label('discriplabel', (100, 40, 140, 60), 'Rune', 16, wrap=True, align='left'),
+             L.image('skillimage', (200, 60, 44, 44), art.Img('gameui/selectedbag.png', 64, 64, None), stretch=True))
+    L.write(cell)
+
+
+def hero_tip():
+    doc, panel = S.popup('herotips.json', None, 720, 500)
+    panel.add(L.image('Image_class', (30, 30, 96, 96), art.grade_frame('d', 2)),
+              L.image('Image_tone', (36, 36, 40, 40), art.grade_icon('d')),
+              L.label('Label_name', (140, 30, 300, 40), 'Hero', 30, P.T_GOLD, align='left'),
+              L.label('Label_chenghao', (140, 74, 300, 30), 'Title', 20, P.T_DIM, align='left'),
+              L.label('Label_job', (460, 30, 230, 36), 'Job', 22, align='right'),
+              L.label('deco_lv', (140, 108, 40, 30), 'Lv', 20, P.T_DIM, align='left'),
+              L.label('Label_level', (180, 108, 60, 30), '1', 22, align='left'),
+              L.framed_bar('ProgressBar_Exp', (250, 110, 300, 24), 'blue', 25),
+              L.label('deco_atk', (30, 150, 100, 30), 'Attack', 20, P.T_DIM, align='left'),
+              L.label('Label_atk', (130, 150, 120, 30), '100', 22, align='left'),
+              L.label('deco_life', (270, 150, 100, 30), 'Life', 20, P.T_DIM, align='left'),
+              L.label('Label_life', (370, 150, 120, 30), '500', 22, align='left'),
+              L.label('Label_hero_descript', (30, 190, 660, 70), 'The hero\'s story', 18, wrap=True, align='left'))
+    for k in range(5):
+        x = 40 + k * 130
+        frame = L.image(f'skillkuang_{k + 1}', (x, 270, 80, 80), art.grade_frame('b', 1), stretch=True, touch=True)
+        panel.add(frame, L.image(f'Image_skill{k + 1}', (x + 8, 278, 64, 64), art.Img('gameui/ui/skill_empty.png', 40, 40, None),
+                                 stretch=True),
+                  L.label(f'skill_level_{k + 1}', (x, 352, 80, 24), 'Lv 1', 16))
+    panel.add(L.image('Image_74', (36, 266, 88, 88), art.highlight(), stretch=True),
+              L.label('Label_skill_name', (30, 384, 660, 32), 'Skill', 22, P.T_GOLD, align='left'),
+              L.label('Label_skill_descript', (30, 418, 660, 60), 'What the skill does', 18, wrap=True, align='left'))
+    L.write(doc)
+
+
+def rune_row():
+    doc = L.Doc('runelistitem.json', 500, 129)
+    back = L.image('Image_bg', (4, 2, 492, 125), art.row())
+    back.add(L.image('runeimage', (14, 22, 80, 80), rune_empty()),
+             L.label('namelabel', (110, 12, 240, 34), 'Rune', 24, P.T_GOLD, align='left'),
+             L.label('levelnum', (360, 12, 60, 34), '1', 22, align='left'),
+             L.label('xiaoguolabel', (110, 50, 360, 60), 'What it does', 18, wrap=True, align='left'),
+             L.image('Image_15', (70, 82, 40, 30), art.badge('gameui/ui/count.png', 40, 30, P.RED, '')),
+             L.label('Label_num', (70, 82, 40, 30), 'x1', 16),
+             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), stretch=True))
+    doc.add(back)
+    L.write(doc)
+
+
+def rune_screens():
+    tabs = (art.tab(True), art.tab(False), art.tab(False))
+    doc = S.fullscreen('lingzhou_1.json', 'Rune forge', 'heroes')
+    doc.add(S.inset('deco_list_back', (20, 70, 520, 530)),
+            L.list_view('ListView_15', (30, 78, 500, 514), margin=4),
+            L.image('shengjiimage', (560, 66, 200, 50), art.badge('gameui/ui/tab_upgrade.png', 200, 50, P.PURPLE, 'UPGRADE'),
+                    touch=True))
+    box = S.inset('deco_forge', (560, 120, 440, 480))
+    box.add(L.image('createrune', (180, 20, 80, 80), rune_empty()),
+            L.label('runename', (20, 108, 400, 36), 'Rune', 28, P.T_GOLD),
+            L.label('deslabel', (20, 148, 400, 70), 'What the rune does', 18, wrap=True),
+            L.image('jewer', (40, 240, 44, 44), art.Img('gameui/icon/jewel_5.png', 44, 44, None)),
+            L.label('jewernum', (90, 240, 100, 44), '0', 22, align='left'),
+            L.label('deco_need', (200, 240, 80, 44), 'Needs', 20, P.T_DIM),
+            L.image('needjewer', (290, 240, 44, 44), art.Img('gameui/icon/jewel_5.png', 44, 44, None)),
+            L.label('neednum', (340, 240, 80, 44), '5', 22, align='left'))
+    for k, (name, caption, colour) in enumerate((('redlabel', 'Red', P.T_RED), ('bluelabel', 'Blue', (120, 170, 255)),
+                                                 ('yellowlabel', 'Yellow', P.T_GOLD))):
+        box.add(L.label(f'deco_{name}', (20 + k * 140, 300, 70, 36), caption, 18, P.T_DIM, align='right'),
+                L.label(name, (94 + k * 140, 300, 60, 36), '0', 22, colour, align='left'))
+    box.add(L.button('createbtn', (130, 390, 180, 60), 'Craft', 'green', size=26))
+    doc.add(box, L.close('closebtn', 966, 8))
+    L.write(doc)
+
+    doc = S.fullscreen('lingzhou_1_1.json', 'Rune upgrade', 'heroes')
+    doc.add(S.inset('deco_list_back', (20, 70, 520, 530)),
+            L.list_view('ListView_13', (30, 78, 500, 514), margin=4),
+            L.image('hechengimage', (560, 66, 200, 50), art.badge('gameui/ui/tab_forge.png', 200, 50, P.TEAL, 'FORGE'),
+                    touch=True))
+    box = S.inset('deco_upgrade', (560, 120, 440, 480))
+    box.add(L.image('toprune', (180, 14, 80, 80), rune_empty()),
+            L.label('runename', (20, 96, 400, 34), 'Rune', 26, P.T_GOLD),
+            L.label('deslabel', (20, 130, 400, 56), 'Next level', 18, wrap=True),
+            L.image('leftrune', (60, 196, 80, 80), rune_empty()),
+            L.label('Label_num_1', (60, 278, 80, 30), '0/2', 20),
+            L.image('rightrune', (300, 196, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
+            L.label('Label_num_2', (300, 278, 80, 30), '0/1', 20),
+            L.image('jewer', (40, 320, 44, 44), art.Img('gameui/icon/jewel_6.png', 44, 44, None)),
+            L.label('jewernum', (90, 320, 100, 44), '0', 22, align='left'),
+            L.image('Image_106', (220, 320, 44, 44), art.icon('coin'), stretch=True),
+            L.label('coinnum', (270, 320, 120, 44), '100', 22, align='left'),
+            L.label('deco_chance', (40, 372, 160, 30), 'Success', 18, P.T_DIM, align='left'),
+            L.label('jilv', (200, 372, 120, 30), '85%', 22, P.T_GREEN, align='left'),
+            L.button('promotebtn', (130, 410, 180, 60), 'Upgrade', 'purple', size=26))
+    doc.add(box, L.close('closebtn', 966, 8))
+    L.write(doc)
+
+    flash = Canvas(300, 300)
+    flash.ring(150, 150, 140, 14, P.GOLD)
+    flash.disc(150, 150, 90, (255, 240, 180, 160))
+    flash.label(150, 150, 'DONE!', P.INK, largest=6)
+    A.export('gameui/lztx/lztx.ExportJson', 'lztx', [A.Bone('flash', flash)],
+             [A.burst('play', 'flash', 48, loop=False, event='end')])
+    sound.effect('sound/enchant.mp3', 660, 0.5, sweep=0.8)
+
+
+def build():
+    pictures()
+    team()
+    hero_cell()
+    pickers()
+    hero_tip()
+    rune_row()
+    rune_screens()

@@ -1,0 +1,229 @@
+"""The way in: logo, update progress, login panel, login and registration forms, server list,
+the opening interlude (three scenes with figures, dialogues and voices) and character creation."""
+from kitlib import armature as A
+from kitlib import art, figures
+from kitlib import layout as L
+from kitlib import palette as P
+from kitlib import scene as Sc
+from kitlib import sound
+from kitlib import style as S
+from kitlib.canvas import Canvas, mix, shade
+from kitlib.out import KIT
+
+from areas import pictures
+
+
+def logo():
+    def build():
+        c = Canvas(1024, 614)
+        for y in range(0, 614, 2):
+            c.rect(0, y, 1024, 2, mix((40, 30, 70, 255), (12, 10, 24, 255), y / 613))
+        c.disc(512, 250, 150, (70, 50, 120, 255))
+        c.disc(512, 250, 120, (110, 80, 170, 255))
+        c.polygon([(452, 330), (512, 150), (572, 330)], P.GOLD)
+        c.label(512, 450, 'KORVANE STUDIO', P.GOLD, largest=6, outline=P.INK)
+        c.label(512, 510, 'SAMPLE GAME', P.DIM, largest=3)
+        return c
+    KIT.once('logo/korvane.jpg', build)
+
+
+def update_pictures():
+    def bar():
+        c = Canvas(500, 15)
+        c.gradient(0, 0, 500, 15, shade(P.GOLD, 1.3), P.AMBER, 6)
+        return c
+    KIT.once('gameui/update_progress.png', bar)
+    ring = Canvas(140, 140)
+    for i in range(8):
+        import math
+        a = math.radians(i * 45)
+        ring.disc(70 + 50 * math.cos(a), 70 + 50 * math.sin(a), 9, (P.TEAL[0], P.TEAL[1], P.TEAL[2], 80 + i * 22))
+    text = Canvas(200, 24)
+    text.label(100, 12, 'UPDATING', P.TEXT, largest=2, outline=P.INK)
+    A.export('gameui/dly/dly.ExportJson', 'dly', [A.Bone('ring', ring), A.Bone('text', text, y=-92, z=1)],
+             [A.spin('updating', 'ring', 48, loop=True)])
+
+
+def login_panel():
+    doc = L.Doc('loading_1.json')
+    servers = L.layout('server_discricts', (262, 390, 500, 110), image=art.inset())
+    servers.add(L.label('deco_server_caption', (20, 10, 200, 30), 'Server', 20, P.T_DIM, align='left'),
+                L.label('lab_current_server', (20, 48, 280, 44), 'S1', 28, P.T_GOLD, align='left'),
+                L.button('btn_changeServer', (320, 30, 160, 56), 'Change', 'blue'))
+    progress = L.layout('progress_bottom', (262, 420, 500, 50), image=art.inset())
+    progress.add(L.label('deco_progress_caption', (10, 0, 140, 50), 'Logging in', 18, P.T_DIM, align='left'),
+                 L.slider('progress', (150, 12, 330, 26), 0))
+    doc.add(servers, progress, L.button('btn_enter', (412, 520, 200, 64), 'Enter', 'green', size=28))
+    L.write(doc)
+
+
+def landing():
+    doc, panel = S.popup('landing.json', 'Login', 520, 340, dim=False)
+    panel.add(L.label('deco_name', (30, 50, 110, 48), 'Name', 22, align='left'),
+              L.text_field('tex_name', (140, 50, 340, 48), 'account name', max_length=14),
+              L.label('deco_pw', (30, 118, 110, 48), 'Password', 22, align='left'),
+              L.text_field('tex_pw', (140, 118, 340, 48), 'password', max_length=14, password=True),
+              L.button('btn_play', (30, 200, 140, 56), 'Login', 'green'),
+              L.button('btn_anony', (190, 200, 140, 56), 'Guest', 'teal'),
+              L.button('btn_register', (350, 200, 140, 56), 'Register', 'blue'),
+              L.label('deco_hint', (20, 280, 480, 40), 'Guests can bind an account later in Settings', 16,
+                      P.T_DIM))
+    L.write(doc)
+
+
+def register():
+    doc, panel = S.popup('register.json', 'New account', 560, 440)
+    panel.add(L.label('deco_name', (30, 50, 150, 48), 'Name', 22, align='left'),
+              L.text_field('tex_name', (180, 50, 340, 48), '6 to 14 letters', max_length=14),
+              L.label('deco_pw', (30, 112, 150, 48), 'Password', 22, align='left'),
+              L.text_field('tex_pw', (180, 112, 340, 48), '6 to 14 characters', max_length=14, password=True),
+              L.label('deco_pw2', (30, 174, 150, 48), 'Again', 22, align='left'),
+              L.text_field('tex_pwConform', (180, 174, 340, 48), 'repeat the password', max_length=14, password=True),
+              L.label('lab_returninfo', (30, 236, 500, 36), '', 18, P.T_RED),
+              L.label('lab_protocol', (30, 280, 500, 36), 'Read the user agreement', 18, P.T_GOLD, touch=True),
+              L.button('btn_confirm', (100, 336, 160, 56), 'Confirm', 'green'),
+              L.button('btn_close', (300, 336, 160, 56), 'Close', 'red'))
+    agreement = L.image('img_protocol', (232, 60, 560, 480), art.panel())
+    agreement.add(S.title('User agreement', (140, -18, 280, 44)),
+                  L.label('deco_protocol_text', (30, 50, 500, 330),
+                          'This is sample data for a sample game. Play fair, be kind to other players and keep '
+                          'your password to yourself.', 20, wrap=True, align='left'),
+                  L.button('btn_close_protocol', (200, 400, 160, 56), 'Close', 'blue'))
+    doc.add(agreement)
+    L.write(doc)
+
+
+def server_list_pictures():
+    def back():
+        c = Canvas(640, 540)
+        c.round_rect(0, 0, 640, 540, 22, shade(P.NIGHT, 0.6))
+        c.panel(2, 2, 636, 536, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
+        c.panel(60, 110, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
+        c.label(320, 40, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
+        c.label(160, 82, 'LAST PLAYED', P.DIM, largest=2)
+        return c
+    KIT.once('login/serverlistbg.png', back)
+
+    def item():
+        c = Canvas(480, 52)
+        return c.panel(0, 0, 480, 52, 12, shade(P.PANEL, 1.1), P.BORDER, 2, top=P.PANEL_TOP)
+    KIT.once('login/serveritembg.png', item)
+
+
+# -- the interlude ---------------------------------------------------------------------------------
+STORY_LINES = [('ARDEN', 'The Golem woke at dawn and marched on the vale.'),
+               ('BRYNN', 'Then we meet it here. Shields up!'),
+               ('DARA', 'Its goblin shakes the ground. Stay behind me.'),
+               ('ARDEN', 'Brynn, strike first!'),
+               ('BRYNN', 'It barely felt that. Again!'),
+               ('DARA', 'My turn. Stand back!'),
+               ('ARDEN', 'It is weakening - but it is angry now.'),
+               ('GOLEM', 'You will all fall!')]
+
+
+def story_card(name, lines, frames):
+    card = Canvas(900, 380)
+    card.round_rect(0, 0, 900, 380, 30, (10, 8, 20, 230))
+    card.ring(450, 160, 120, 6, P.GOLD)
+    for i, line in enumerate(lines):
+        card.label(450, 300 + i * 34, line, P.TEXT, largest=3, height=30, outline=P.INK)
+    card.label(450, 160, name, P.GOLD, largest=6, outline=P.INK)
+    return A.export(f'story/{name.lower()}.ExportJson', name.lower(), [A.Bone('card', card)],
+                    [A.Movement(name.lower(), frames, False,
+                                {'card': [A.key(0, alpha=0, sx=0.9, sy=0.9), A.key(frames // 4, alpha=255, sx=1.0, sy=1.0),
+                                          A.key(frames * 3 // 4), A.key(frames - 1, alpha=0, sx=1.05, sy=1.05)]})])
+
+
+def story_effect(path, name, movement, colour, frames=40):
+    c = Canvas(200, 200)
+    c.ring(100, 100, 96, 12, colour)
+    c.disc(100, 100, 60, (colour[0], colour[1], colour[2], 120))
+    A.export(path, name, [A.Bone('fx', c)], [A.burst(movement, 'fx', frames, loop=False, event=None)])
+
+
+def dialogue(n, speaker, text):
+    doc = L.Doc(f'story_talk_{n}.json')
+    bar = L.image('dialogue_ui_bottom1', (12, 440, 1000, 164), art.panel(), touch=True)
+    bar.add(L.image('deco_speaker', (20, 20, 120, 120),
+                    art.badge(f'gameui/ui/speaker_{speaker.lower()}.png', 120, 120,
+                              figures.JOB_COLOURS[1 + len(speaker) % 7], speaker, letter=speaker[0])),
+            L.label('deco_line', (160, 20, 800, 100), text, 26, wrap=True, align='left'),
+            L.label('deco_next', (700, 124, 280, 30), 'Tap to go on', 16, P.T_DIM, align='right'))
+    doc.add(bar)
+    L.write(doc)
+    return f'gameui/story_talk_{n}.json'
+
+
+def interlude():
+    story_card('STORY1', ['LONG AGO IN THE GREEN VALE', 'A STONE GIANT AWOKE'], 180)
+    story_card('STORY2', ['THE VALE WAS SAVED', 'BUT THE WAR HAD ONLY BEGUN'], 180)
+    Sc.write('publish/story1.json', [Sc.node(10027, 512, 330, [Sc.armature('story/story1.ExportJson')])])
+    Sc.write('publish/story2.json', [Sc.node(10005, 512, 330, [Sc.armature('story/story2.ExportJson')])])
+    story_effect('story/slash.ExportJson', 'slash', 'Action11', (255, 240, 160, 255))
+    story_effect('story/burst.ExportJson', 'burst', 'Action0', (140, 200, 255, 255))
+    story_effect('story/blast.ExportJson', 'blast', 'Action6', (255, 120, 80, 255), 50)
+    pictures.battle_figures()
+    fighters = [Sc.node(10016, 300, 280, [Sc.armature('char/char_2.ExportJson', 'stand')]),
+                Sc.node(10017, 220, 180, [Sc.armature('char/char_4.ExportJson', 'stand')]),
+                Sc.node(10014, 724, 280, [Sc.armature('char/char_13.ExportJson', 'stand')]),
+                Sc.node(10015, 820, 180, [Sc.armature('char/char_7.ExportJson', 'stand')]),
+                Sc.node(10020, 724, 300, [Sc.armature('story/slash.ExportJson')]),
+                Sc.node(10023, 820, 200, [Sc.armature('story/slash.ExportJson')]),
+                Sc.node(10021, 760, 240, [Sc.armature('story/burst.ExportJson')]),
+                Sc.node(10019, 260, 230, [Sc.armature('story/burst.ExportJson')]),
+                Sc.node(10022, 300, 300, [Sc.armature('story/blast.ExportJson')]),
+                Sc.node(10024, 220, 200, [Sc.armature('story/blast.ExportJson')])]
+    talks = [Sc.node(111111 + i, 0, 0, [Sc.gui(dialogue(i + 1, who, line))]) for i, (who, line) in enumerate(STORY_LINES)]
+    voices = []
+    for i in range(8):
+        sound.tune(f'sound/story_{i + 1}.mp3', 'CEG'[i % 3] + 'DF'[i % 2], beat=0.15)
+        voices.append(Sc.node(1111 + i, 0, 0, [Sc.audio(f'sound/story_{i + 1}.mp3')]))
+    for k, tag in enumerate((10049, 10050, 10051)):
+        sound.effect(f'sound/story_hit_{k + 1}.mp3', 180 + 60 * k, 0.3, sweep=-0.6, wave='square')
+        voices.append(Sc.node(tag, 0, 0, [Sc.audio(f'sound/story_hit_{k + 1}.mp3')]))
+    ground = Sc.node(1, 512, 307, [Sc.sprite('scene/battle_1.png')], z=-1)
+    Sc.write('publish/battlefield.json', [ground] + fighters + talks + voices)
+
+
+def create_char():
+    doc = L.Doc('createchar_1.json')
+    doc.add(S.title('Choose your hero', (362, 12, 300, 46)),
+            L.check_box('CheckBox__man', (300, 420, 44, 44)),
+            L.label('deco_man', (350, 420, 120, 44), 'Mage', 24, align='left'),
+            L.check_box('CheckBox_woman', (560, 420, 44, 44)),
+            L.label('deco_woman', (610, 420, 140, 44), 'Sorceress', 24, align='left'),
+            L.text_field('tex_name', (312, 480, 320, 52), 'your name', max_length=0),
+            L.button('btn_auto', (644, 478, 120, 56), 'Random', 'blue'),
+            L.button('btn_confirm', (437, 548, 150, 56), 'Start', 'green', size=26))
+    L.write(doc)
+    for name, colour in (('mage_man', P.BLUE), ('mage_woman', P.PINK)):
+        figures.figure(f'story/{name}.ExportJson', name, name.split('_')[1].upper(), 6, 4)
+        aura = Canvas(260, 80)
+        aura.round_rect(0, 0, 260, 80, 30, shade(colour, 0.6))
+        aura.label(130, 40, 'MAGE' if name.endswith('man') and not name.endswith('woman') else 'SORCERESS', P.TEXT,
+                   largest=4, outline=P.INK)
+        A.export(f'story/{name}_plate.ExportJson', f'{name}_plate', [A.Bone('plate', aura)],
+                 [A.pulse('glow', 'plate', 1.05, 40, loop=True)])
+    Sc.write('publish/createchar.json', [
+        Sc.node(10005, 512, 200, [Sc.armature('story/mage_man.ExportJson', 'stand')], scale=1.2),
+        Sc.node(10006, 512, 200, [Sc.armature('story/mage_woman.ExportJson', 'stand')], scale=1.2),
+        Sc.node(10007, 512, 110, [Sc.armature('story/mage_man_plate.ExportJson', 'glow')]),
+        Sc.node(10008, 512, 110, [Sc.armature('story/mage_woman_plate.ExportJson', 'glow')]),
+        Sc.node(10004, 0, 0, [Sc.gui('gameui/createchar_1.json')], z=10)])
+
+
+def sounds():
+    sound.tune('sound/title.mp3', 'CEGCEGAG', beat=0.25, decay=1.5)
+    sound.tune('sound/bgmusic1.mp3', 'AECEAFDE', beat=0.3, octave=0.5, decay=1.2)
+
+
+def build():
+    logo()
+    update_pictures()
+    login_panel()
+    landing()
+    register()
+    server_list_pictures()
+    interlude()
+    create_char()
+    sounds()
