@@ -8,7 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VeData.h"
 #include "engine/ui/WidgetSearch.h"
-#include "tests/engine/layouts/LayoutSamples.h"
+#include "tests/engine/studio/LayoutSamples.h"
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>
