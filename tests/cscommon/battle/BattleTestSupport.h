@@ -14,6 +14,7 @@
 #include "tests/cscommon/table/TableTestSupport.h"
 #include "tools/battlesim/BattleEventLog.h"
 #include "tools/battlesim/BattleStateFile.h"
+#include "tools/battlesim/ScriptedGestureGenerator.h"
 
 // Skill ids of the fixture tables.
 enum : int {
