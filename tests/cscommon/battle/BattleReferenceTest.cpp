@@ -189,6 +189,18 @@ TEST_F(ReferenceBattle, FollowUpChain) {
               "skill 0 [6] #8\ndamage 0 6 7 #8\ndamage 0 6 3 #9\ndamage 0 7 3 #9\ndamage 0 6 7 #8\ndamage 0 7 7 #8\n");
 }
 
+// A follow-up that selects again and finds nobody empties the list: the next follow-up has
+// the first skill's GOAL, does not select again, and so acts on nobody.
+TEST_F(ReferenceBattle, FollowUpAfterAnEmptyReselectionActsOnNobody) {
+    BattleState state = emptyState(4);
+    state.fighters[0] = servant(1, 1, 1000, 10, kEmptyingStart);
+    state.fighters[6] = servant(2, 1, 1000, 10, kSelfHeal);
+    ASSERT_TRUE(logic.init(state, &log));
+    EXPECT_TRUE(logic.step());
+    EXPECT_EQ(joined(log.lines), "skill 0 [6] #20\ndamage 0 6 7 #20\n");
+    EXPECT_EQ(logic.getHero(6)->getCurLife(), 993);
+}
+
 TEST_F(ReferenceBattle, EdgeRows) {
     // Both sides wiped in one round: the right hero's reflection kills the left attacker.
     {
