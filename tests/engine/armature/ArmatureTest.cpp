@@ -13,6 +13,7 @@
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/engine/ResourceRoot.h"
 #include "tests/engine/armature/ArmatureFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ protected:
     }
 
     test::TempDir dir;
+    test::ResourceRoot root{dir.path()};
     std::string path;
     Listener* listener = nullptr;
     VeTimeval clock{1000, 0};
