@@ -240,8 +240,10 @@ void VeDisplayFactory::createArmatureDisplay(VeBone* bone, VeDecorativeDisplay* 
 
 void VeDisplayFactory::createParticleDisplay(VeBone* bone, VeDecorativeDisplay* decoDisplay)
 {
+    // An empty name: the export gave none, or its name was refused (and logged) when read.
     const std::string& plist = decoDisplay->getDisplayData()->displayName;
-    VeParticleSystemQuad* system = plist.empty() ? nullptr : VeParticleSystemQuad::create(plist.c_str());
+    if (plist.empty()) return;
+    VeParticleSystemQuad* system = VeParticleSystemQuad::create(plist.c_str());
     if (!system) {
         std::fprintf(stderr, "armature: bone %s: particle file \"%s\" cannot be loaded; the display stays empty\n",
                      bone->getName().c_str(), plist.c_str());
