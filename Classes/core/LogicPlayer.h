@@ -3,6 +3,7 @@
 // and the request counter that every waiting request draws from. Every field has a getter and
 // a setter; every setter reports the field's sync key to onDataChange, which owns the few
 // reactions of the model itself.
+#include "Classes/core/LogicServant.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
@@ -99,6 +100,8 @@ public:
 
     static constexpr int getMaxServantNum() { return PLAYER_MAX_SERVANT; }
     static constexpr int getMaxRuneNum() { return PLAYER_MAX_RUNE; }
+    // A view of servant slot `index`, joined with its hero and model rows.
+    LogicServant getLogicServant(int index) const;
     // The rune table's row for the rune in a rune slot; a negative index asks for id -1.
     RuneElement getRunePackElement(int index) const;
 

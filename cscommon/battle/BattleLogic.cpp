@@ -194,13 +194,11 @@ bool BattleLogic::heroPhase(int position) {
         if (!next || next->skill.ID == -1) break;
         current = next;
         if (next->skill.GOAL != firstGoal) {
-            if (targets != &m_vecTargets) {
-                m_vecTargets = *targets;
-                targets = &m_vecTargets;
-            }
-            const std::vector<BattleHero*>& reselected = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy);
-            if (reselected.empty()) continue;
-            m_vecTargets = reselected;
+            // The new list replaces the current one even when empty: this follow-up is then
+            // skipped, and later ones that keep the first GOAL act on nobody.
+            m_vecTargets = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy);
+            targets = &m_vecTargets;
+            if (m_vecTargets.empty()) continue;
         }
         applySkill(&m_random, *next, hero, *targets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
     }

@@ -6,6 +6,7 @@
 #include "engine/studio/DictionaryHelper.h"
 #include "engine/studio/WidgetPropertiesReader0250.h"
 #include "engine/studio/WidgetReaders.h"
+#include "engine/support/VeResourceName.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -160,6 +161,7 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     const std::string fullPath = files->fullPathForFilename(fileName);
     const std::size_t slash = fullPath.rfind('/');
     m_strFilePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    m_strFileName = fileName;
 
     unsigned long size = 0;
     unsigned char* bytes = files->getFileData(fullPath.c_str(), "r", &size);
@@ -204,15 +206,9 @@ ui::Widget* WidgetPropertiesReader::buildFromDocument(const rapidjson::Value& di
     m_strFilePath = fullPath ? fullPath : "";
     const int sheets = d.getArrayCount(dic, "textures", 0);
     for (int i = 0; i < sheets; ++i) {
-        const char* sheet = d.getStringValueFromArray(dic, "textures", i);
-        if (!sheet) continue;
-        if (!isConfinedResourceName(sheet)) {
-            std::fprintf(stderr, "studio: sprite sheet \"%s\" of %s is not a plain relative name; skipped\n", sheet,
-                         fileName);
-            continue;
-        }
-        const std::string path = m_strFilePath + sheet;
-        VeSpriteFrameCache::instance()->addSpriteFramesWithFile(path.c_str());
+        const std::string path =
+            resolveResourceName(fileName ? fileName : "", m_strFilePath, d.getStringBytesFromArray(dic, "textures", i));
+        if (!path.empty()) VeSpriteFrameCache::instance()->addSpriteFramesWithFile(path.c_str());
     }
     const float w = d.getFloatValue(dic, "designWidth", 0.0f);
     const float h = d.getFloatValue(dic, "designHeight", 0.0f);

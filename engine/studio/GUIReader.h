@@ -33,6 +33,8 @@ public:
     ui::Widget* widgetFromJsonFile(const char* fileName);
     // The directory of the file being (or last) read, with its final "/"; empty when none.
     const std::string& getFilePath() const { return m_strFilePath; }
+    // The name of the layout file being (or last) read, as it was asked for.
+    const std::string& getFileName() const { return m_strFileName; }
     int getVersionInteger(const char* str);
 
     // Registers a custom widget class with the registry, and the object and callback that
@@ -49,6 +51,7 @@ private:
     GUIReader();
 
     std::string m_strFilePath;
+    std::string m_strFileName;
     std::map<std::string, SEL_ParseEvent> m_mapParseSelector;
     std::map<std::string, VeObject*> m_mapObject;
 };

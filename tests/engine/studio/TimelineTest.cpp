@@ -7,7 +7,7 @@
 #include "engine/studio/ActionObject.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/WidgetSearch.h"
-#include "tests/engine/layouts/LayoutSamples.h"
+#include "tests/engine/studio/LayoutSamples.h"
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>

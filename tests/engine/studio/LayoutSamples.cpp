@@ -1,4 +1,4 @@
-#include "tests/engine/layouts/LayoutSamples.h"
+#include "tests/engine/studio/LayoutSamples.h"
 
 #include "engine/studio/DictionaryHelper.h"
 #include "engine/studio/GUIReader.h"

@@ -149,7 +149,7 @@ const OptionCase kOptionCases[] = {
          EXPECT_STREQ(b->getTitleText(), "OK");
          EXPECT_FLOAT_EQ(b->getTitleFontSize(), 20);
      }},
-    {"image view without scale9Enable is switched off, path outside the layout dir refused", "ImageView",
+    {"image view without scale9Enable is switched off, path out of the resource folder refused", "ImageView",
      "{\"fileNameData\": {\"resourceType\": 0, \"path\": \"../img/red64x32.png\"}}",
      [](Widget* w, const FixtureFiles&) {
          EXPECT_FALSE(as<ImageView>(w)->isScale9Enabled());

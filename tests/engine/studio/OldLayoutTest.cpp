@@ -24,6 +24,7 @@
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/engine/armature/ArmatureFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/engine/ResourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,7 @@ protected:
     }
 
     test::TempDir dir;
+    test::ResourceRoot root{dir.path()};
 };
 
 } // namespace
@@ -328,7 +330,9 @@ TEST_F(OldLayoutTest, OptionsTheOlderFormatReadsItsOwnWay)
          R"({"stringValue": "12", "charMapFile": "digits.png", "itemWidth": 0, "itemHeight": 32,
              "startCharMap": "0"})",
          [](ui::Widget* w) { EXPECT_EQ(w->getContentSize().width, 0.0f); }},
-        {"images outside the layout's folder are refused", "ImageView", R"({"fileName": "../char/yellow.png"})",
+        {"images may climb within the resource folder", "ImageView", R"({"fileName": "../char/yellow.png"})",
+         [](ui::Widget* w) { EXPECT_EQ(w->getContentSize().width, 24.0f); }},
+        {"images that climb out of it are refused", "ImageView", R"({"fileName": "../../yellow.png"})",
          [](ui::Widget* w) { EXPECT_EQ(w->getContentSize().width, 0.0f); }},
         {"absolute images are refused", "CheckBox", R"({"backGroundBox": "/etc/passwd"})",
          [](ui::Widget* w) { EXPECT_EQ(w->getContentSize().width, 0.0f); }},

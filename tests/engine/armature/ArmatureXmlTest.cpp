@@ -7,6 +7,7 @@
 #include "engine/armature/VeDatas.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/engine/ResourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ protected:
     }
     VeArmatureDataManager* manager = VeArmatureDataManager::instance();
     test::TempDir dir;
+    test::ResourceRoot root{dir.path()};
 };
 
 TEST_F(ArmatureXmlTest, BothNamingsMatchTheJsonTwin)

@@ -7,6 +7,7 @@
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/engine/ResourceRoot.h"
 #include "tests/engine/armature/ArmatureFixture.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ protected:
     }
 
     test::TempDir dir;
+    test::ResourceRoot root{dir.path()};
 };
 
 } // namespace

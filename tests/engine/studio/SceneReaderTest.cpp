@@ -193,6 +193,29 @@ TEST_F(SceneReaderTest, EveryComponentKindIsBuiltDrawnAndHeard)
     EXPECT_EQ(TriggerMng::instance()->getEventTriggers(7)->count(), 1u);
 }
 
+// Scene names are taken below the resource folders: they may climb within one, and a name that
+// climbs out is refused with one line naming the scene file and the name.
+TEST_F(SceneReaderTest, NamesMayClimbOnlyWithinTheResourceFolders)
+{
+    VeNode* root = readScene("publish/climb.json", R"({"classname": "VeNode", "gameobjects": [
+        {"classname": "VeNode", "objecttag": 1, "x": 100, "y": 100, "components": [
+         {"classname": "VeSprite", "name": "climbing", "fileData": {"path": "publish/../img/bg.png", "resourceType": 0}},
+         {"classname": "VeSprite", "name": "leaving", "fileData": {"path": "img/../../bg.png", "resourceType": 0}}]}]})");
+    ASSERT_NE(root, nullptr);
+    scene->addChildWithZOrder(root, 1000);
+    VeNode* object = root->getChildByTag(1);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->getComponent("climbing"), nullptr);
+    EXPECT_EQ(object->getComponent("leaving"), nullptr);
+    EXPECT_TRUE(test::regionMatches(drawFrame(), {95, h - 1 - 105, 10, 10}, {255, 255, 0, 255}, 4));
+
+    ::testing::internal::CaptureStderr();
+    readScene("publish/leave.json", R"({"classname": "VeNode", "components": [
+        {"classname": "VeSprite", "fileData": {"path": "../bg.png", "resourceType": 0}}]})");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "publish/leave.json: resource name \"../bg.png\" leads outside the resource folders; refused\n");
+}
+
 TEST_F(SceneReaderTest, FilesThatBuildNothing)
 {
     // A root that is a bare node, and one that is not a node: the rules are read either way.

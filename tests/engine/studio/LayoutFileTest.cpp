@@ -8,11 +8,12 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VeData.h"
 #include "engine/ui/WidgetSearch.h"
-#include "tests/engine/layouts/LayoutSamples.h"
+#include "tests/engine/studio/LayoutSamples.h"
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -155,6 +156,45 @@ TEST_F(LayoutFileTest, SpriteSheetsLoadFromEachFilesOwnDirectory)
         EXPECT_NE(VeSpriteFrameCache::instance()->getSpriteFrameByName((std::string(sub) + ".png").c_str()), nullptr)
             << sub;
         EXPECT_FLOAT_EQ(image->getSize().width, 64) << "the image view shows the frame of its own sheet";
+    }
+}
+
+// Image names are relative to the layout's folder and may climb within the resource folder
+// (here the fixture directory); absolute names, names holding a NUL and names that climb out of
+// every resource folder are refused, each with one line naming the layout and the name.
+TEST_F(LayoutFileTest, ImageNamesMayClimbOnlyWithinTheResourceFolders)
+{
+    auto image = [](const std::string& path) {
+        return "{\"version\": \"1.2.0.1\", \"widgetTree\": {\"classname\": \"ImageView\", \"options\": {\"x\": 300,"
+               " \"y\": 300, \"fileNameData\": {\"resourceType\": 0, \"path\": \"" + path + "\"}}}}";
+    };
+    const std::string climbing = dir.write("ui/panel/climb.json", image("../../img/red64x32.png"));
+    Widget* drawn = GUIReader::instance()->widgetFromJsonFile(climbing.c_str());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->getSize().width, 64);
+    group->addWidget(drawn);
+    EXPECT_TRUE(areaIs(frame(1), 272, 288, 56, 24, kRed)) << "drawn centred on (300, 300)";
+    drawn->removeFromParent();
+
+    const struct {
+        const char* name;
+        std::string path;
+        std::string logged;
+    } refused[] = {
+        {"out of the fixture folder", "../../../outside.png", "\"../../../outside.png\" leads outside"},
+        {"absolute", dir.path() + "/img/red64x32.png", "is absolute"},
+        {"with a NUL", "red64x32.png\\u0000../x", "holds a NUL"},
+    };
+    for (const auto& r : refused) {
+        const std::string path = dir.write("ui/panel/refused.json", image(r.path));
+        ::testing::internal::CaptureStderr();
+        Widget* w = GUIReader::instance()->widgetFromJsonFile(path.c_str());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(w, nullptr) << r.name;
+        EXPECT_FLOAT_EQ(w->getSize().width, 0) << r.name << ": nothing loaded";
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << r.name << ": " << err;
+        EXPECT_EQ(err.rfind(path + ": resource name \"", 0), 0u) << r.name << ": " << err;
+        EXPECT_NE(err.find(r.logged), std::string::npos) << r.name << ": " << err;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/layers/VeLayer.h"
 #include "engine/render/VeSprite.h"
 #include "tests/engine/GLDirectorFixture.h"
-#include "tests/engine/labels/BMFontFixture.h"
+#include "tests/engine/label/BMFontFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
