@@ -1,8 +1,10 @@
-// What the game draws: 10,000 textured 32x32 sprites in one batch node, every one moved every
-// frame, drawn headless at 1024x614 through the director's frame. Beside it, measured in the
-// same run, its limit: a hand-written minimal GLES2 batch of the same quads (one VBO, one draw
-// call, the same texture and blend), with the CPU writing the moved quads each frame. Also the
-// fixed cost of a frame that draws one sprite.
+// What the game draws: 10,000 textured sprites in one batch node, every one moved every frame,
+// drawn headless at 1024x614 through the director's frame, against its limit: a hand-written
+// minimal GLES2 batch of the same quads (one VBO written with the moved quads each frame, one
+// draw call, the same texture and blend). The two run in turns, frame by frame, and are compared
+// by their medians. At 1-pixel quads both sides fill the same few pixels, so the ratio shows the
+// engine's own work; at 32 pixels it shows what that work weighs in a frame that fills.
+// Also the fixed cost of a frame that draws one sprite.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 #include "engine/core/VeDirector.h"
@@ -30,7 +32,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 614;
 constexpr int kSprites = 10000;
-constexpr int kSide = 32;
 
 // Presents by waiting for the GPU, so a frame's wall time includes its drawing.
 class BenchView : public VeEGLViewProtocol {
@@ -41,30 +42,31 @@ public:
     void setIMEKeyboardState(bool) override {}
 };
 
-// A 32x32 texture with soft edges, so blending does real work.
-VeTexture2D* spriteTexture()
+// A side x side texture with soft edges (when there is room for them), so blending does real work.
+VeTexture2D* spriteTexture(int side)
 {
-    std::vector<std::uint8_t> rgba(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            std::uint8_t* p = &rgba[(y * kSide + x) * 4];
-            const int edge = std::min(std::min(x, kSide - 1 - x), std::min(y, kSide - 1 - y));
-            const std::uint8_t a = static_cast<std::uint8_t>(edge >= 4 ? 255 : edge * 60);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(side * side * 4));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            std::uint8_t* p = &rgba[static_cast<size_t>((y * side + x) * 4)];
+            const int edge = std::min(std::min(x, side - 1 - x), std::min(y, side - 1 - y));
+            const std::uint8_t a = static_cast<std::uint8_t>(side < 8 || edge >= 4 ? 255 : edge * 60);
             p[0] = static_cast<std::uint8_t>(x * 8 * a / 255);
             p[1] = static_cast<std::uint8_t>(y * 8 * a / 255);
             p[2] = static_cast<std::uint8_t>(128 * a / 255);
             p[3] = a;
         }
     auto* texture = new VeTexture2D();
-    texture->initWithData(rgba.data(), kVeTexture2DPixelFormat_RGBA8888, kSide, kSide, VeSize(kSide, kSide));
+    texture->initWithData(rgba.data(), kVeTexture2DPixelFormat_RGBA8888, static_cast<unsigned>(side),
+                          static_cast<unsigned>(side), VeSize(static_cast<float>(side), static_cast<float>(side)));
     return texture;
 }
 
 // Where sprite i is in frame f: a slow drift over the screen.
-void spritePosition(int i, int frame, float& x, float& y)
+void spritePosition(int i, int frame, int side, float& x, float& y)
 {
-    x = static_cast<float>((i * 37 + frame * 3) % (kWidth - kSide)) + kSide / 2;
-    y = static_cast<float>((i * 53 + frame * 2) % (kHeight - kSide)) + kSide / 2;
+    x = static_cast<float>((i * 37 + frame * 3) % (kWidth - side)) + side / 2.0f;
+    y = static_cast<float>((i * 53 + frame * 2) % (kHeight - side)) + side / 2.0f;
 }
 
 GLuint compile(GLenum type, const char* source)
@@ -78,7 +80,7 @@ GLuint compile(GLenum type, const char* source)
 // The minimal batch: one program, one VBO rewritten per frame, one index buffer, one draw.
 class MinimalBatch {
 public:
-    explicit MinimalBatch(GLuint texture) : m_texture(texture), m_quads(kSprites)
+    MinimalBatch(GLuint texture, int side) : m_texture(texture), m_side(side), m_quads(kSprites)
     {
         const char* vs =
             "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
@@ -97,6 +99,8 @@ public:
         GLint linked = GL_FALSE;
         glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
         m_ok = linked == GL_TRUE;
+        m_mvpLocation = glGetUniformLocation(m_program, "u_mvp");
+        m_textureLocation = glGetUniformLocation(m_program, "u_texture");
         std::vector<GLushort> indices(kSprites * 6);
         for (int i = 0; i < kSprites; ++i) {
             const GLushort v = static_cast<GLushort>(i * 4);
@@ -124,10 +128,11 @@ public:
     void frame(int n)
     {
         const _veColor4B white{255, 255, 255, 255};
+        const float side = static_cast<float>(m_side);
         for (int i = 0; i < kSprites; ++i) {
             float x = 0, y = 0;
-            spritePosition(i, n, x, y);
-            const float l = x - kSide / 2, b = y - kSide / 2, r = l + kSide, t = b + kSide;
+            spritePosition(i, n, m_side, x, y);
+            const float l = x - side / 2, b = y - side / 2, r = l + side, t = b + side;
             _veV3F_C4B_T2F_Quad& q = m_quads[static_cast<size_t>(i)];
             q.tl = {{l, t, 0}, white, {0, 0}};
             q.bl = {{l, b, 0}, white, {0, 1}};
@@ -137,8 +142,8 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(m_program);
         const GLfloat mvp[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1.0f / 1024, 0, -1, -1, 0, 1};
-        glUniformMatrix4fv(glGetUniformLocation(m_program, "u_mvp"), 1, GL_FALSE, mvp);
-        glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
+        glUniformMatrix4fv(m_mvpLocation, 1, GL_FALSE, mvp);
+        glUniform1i(m_textureLocation, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glEnable(GL_BLEND);
@@ -158,28 +163,32 @@ public:
         glFinish();
     }
 
+    // Tells the engine's GL state cache what this batch changed, so the engine's next frame
+    // binds what it needs (first the values set here, which the cache then agrees with, then
+    // neutral ones).
+    void handBackToEngine() const
+    {
+        veGLUseProgram(m_program);
+        veGLUseProgram(0);
+        veGLBindTexture2D(m_texture);
+        veGLBindTexture2D(0);
+        veGLEnableVertexAttribs(kVeVertexAttribFlag_PosColorTex);
+        veGLEnableVertexAttribs(0);
+        veGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
 private:
     GLuint m_texture;
+    int m_side;
     GLuint m_program = 0;
+    GLint m_mvpLocation = -1;
+    GLint m_textureLocation = -1;
     bool m_ok = false;
     GLuint m_buffers[2] = {0, 0};
     std::vector<_veV3F_C4B_T2F_Quad> m_quads;
 };
-
-// The limit of this run, measured once; leaves GL as the engine's state cache expects it.
-const Cost& minimalBatchCost(GLuint texture)
-{
-    static const Cost cost = [texture] {
-        veGLBindVAO(0);
-        MinimalBatch batch(texture);
-        int n = 0;
-        batch.frame(n++);
-        const Cost c = measure([&] { batch.frame(n++); });
-        veGLInvalidateStateCache();
-        return c;
-    }();
-    return cost;
-}
 
 // A director drawing into the bench surface through a view that waits for the GPU.
 VeScene* startDirector()
@@ -203,31 +212,13 @@ void endDirector()
     veGLInvalidateStateCache();
 }
 
-void BM_SceneMinimalBatch10k(benchmark::State& state)
+// Targets: at most 1.10x the minimal batch at 1-pixel quads and 1.05x at 32-pixel quads, in
+// wall and CPU time.
+void BM_SceneSprites10k(benchmark::State& state)
 {
     if (!benchSurface()) return state.SkipWithError("no GL surface");
-    VeTexture2D* texture = spriteTexture();
-    {
-        veGLBindVAO(0);
-        MinimalBatch batch(texture->getName());
-        if (!batch.ok()) state.SkipWithError("minimal batch program did not link");
-        int n = 0;
-        const LoopTimer timer;
-        for (auto _ : state) batch.frame(n++);
-        const Cost cost = timer.stop(state);
-        reportCost(state, cost, cost, "limit");
-        veGLInvalidateStateCache();
-    }
-    texture->release();
-}
-BENCHMARK(BM_SceneMinimalBatch10k)->Unit(benchmark::kMillisecond);
-
-// Target: at most 1.2x the minimal batch in wall and CPU time.
-void BM_SceneBatchedSprites10k(benchmark::State& state)
-{
-    if (!benchSurface()) return state.SkipWithError("no GL surface");
-    VeTexture2D* texture = spriteTexture();
-    const Cost limit = minimalBatchCost(texture->getName());
+    const int side = static_cast<int>(state.range(0));
+    VeTexture2D* texture = spriteTexture(side);
     VeScene* scene = startDirector();
     VeSpriteBatchNode* batch = VeSpriteBatchNode::createWithTexture(texture, kSprites);
     scene->addChild(batch);
@@ -239,31 +230,47 @@ void BM_SceneBatchedSprites10k(benchmark::State& state)
     }
     VeDirector* director = VeDirector::sharedDirector();
     int n = 0;
-    auto frame = [&] {
+    auto engineFrame = [&] {
         for (int i = 0; i < kSprites; ++i) {
             float x = 0, y = 0;
-            spritePosition(i, n, x, y);
+            spritePosition(i, n, side, x, y);
             sprites[static_cast<size_t>(i)]->setPosition(VePoint(x, y));
         }
         director->mainLoop();
-        ++n;
     };
+    veGLBindVAO(0);
+    MinimalBatch minimal(texture->getName(), side);
+    if (!minimal.ok()) state.SkipWithError("minimal batch program did not link");
+    auto limitFrame = [&] {
+        veGLBindVAO(0);
+        minimal.frame(n);
+    };
+
     g_uNumberOfDraws = 0;
-    frame();
+    engineFrame();
     if (g_uNumberOfDraws != 1) state.SkipWithError("the batch node did not draw in one call");
-    const LoopTimer timer;
-    for (auto _ : state) frame();
-    reportCost(state, timer.stop(state), limit, "limit");
+    limitFrame();
+    minimal.handBackToEngine();
+    CostSamples engine, limit;
+    for (auto _ : state) {
+        ++n;
+        const Cost cost = timeOnce(engineFrame);
+        engine.add(cost);
+        limit.add(timeOnce(limitFrame));
+        minimal.handBackToEngine();
+        state.SetIterationTime(cost.wall);
+    }
+    reportCost(state, engine.median(), limit.median(), "limit");
     endDirector();
     texture->release();
 }
-BENCHMARK(BM_SceneBatchedSprites10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSprites10k)->ArgName("px")->Arg(1)->Arg(32)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The fixed cost of a frame: one sprite, drawn through the director.
 void BM_SceneOneSpriteFrame(benchmark::State& state)
 {
     if (!benchSurface()) return state.SkipWithError("no GL surface");
-    VeTexture2D* texture = spriteTexture();
+    VeTexture2D* texture = spriteTexture(32);
     VeScene* scene = startDirector();
     VeSprite* sprite = VeSprite::createWithTexture(texture);
     sprite->setPosition(VePoint(100, 100));

@@ -320,8 +320,11 @@ VeSpriteFrame* VeSprite::displayFrame()
 void VeSprite::updateTransform()
 {
     if (m_bDirty) {
-        auto* parentSprite = dynamic_cast<VeSprite*>(m_pParent);
-        const bool parentIsBatch = m_pParent == nullptr || parentSprite == nullptr;
+        // Inside a batch the parent is the batch node or a sprite of the same batch.
+        VeSprite* parentSprite = nullptr;
+        if (m_pParent && m_pParent != m_pobBatchNode)
+            parentSprite = m_pobBatchNode ? static_cast<VeSprite*>(m_pParent) : dynamic_cast<VeSprite*>(m_pParent);
+        const bool parentIsBatch = parentSprite == nullptr;
         if (!m_bVisible || (!parentIsBatch && parentSprite->m_bShouldBeHidden)) {
             m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = {0, 0, 0};
             m_bShouldBeHidden = true;

@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,9 @@ bool HeadlessSurface::makeCurrent()
 bool HeadlessSurface::swapBuffers()
 {
     if (!isReady()) return false;
+    // Swapping a pbuffer presents nothing and flushes nothing: without a flush the driver
+    // queues the drawing of frame after frame, and its memory climbs until it runs them.
+    glFlush();
     return eglSwapBuffers(egl_->display, egl_->surface) == EGL_TRUE;
 }
 
