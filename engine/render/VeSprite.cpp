@@ -40,6 +40,9 @@ VeSprite* makeSprite(Init init)
 VeTexture2D* whiteTexture()
 {
     VeTextureCache* cache = VeTextureCache::instance();
+    // Kept under the key itself unless a file of that name exists; asking the file system
+    // for it every time is what makes building empty sprites slow.
+    if (VeTexture2D* texture = cache->textureForExactKey(kWhiteTextureKey)) return texture;
     if (VeTexture2D* texture = cache->textureForKey(kWhiteTextureKey)) return texture;
     static const unsigned char kWhite[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
