@@ -29,18 +29,9 @@ using namespace ve::bench;
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 614;
+constexpr int kWidth = kBenchWidth;
+constexpr int kHeight = kBenchHeight;
 constexpr int kSprites = 10000;
-
-// Presents by waiting for the GPU, so a frame's wall time includes its drawing.
-class BenchView : public VeEGLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { glFinish(); }
-    void setIMEKeyboardState(bool) override {}
-};
 
 // A side x side texture with soft edges (when there is room for them), so blending does real work.
 VeTexture2D* spriteTexture(int side)
@@ -69,149 +60,6 @@ void spritePosition(int i, int frame, int side, float& x, float& y)
     y = static_cast<float>((i * 53 + frame * 2) % (kHeight - side)) + side / 2.0f;
 }
 
-GLuint compile(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-// The minimal batch: one program, one VBO rewritten per frame, one index buffer, one draw.
-class MinimalBatch {
-public:
-    MinimalBatch(GLuint texture, int side) : m_texture(texture), m_side(side), m_quads(kSprites)
-    {
-        const char* vs =
-            "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
-            "uniform mat4 u_mvp; varying vec4 v_color; varying vec2 v_texCoord;\n"
-            "void main() { gl_Position = u_mvp * a_position; v_color = a_color; v_texCoord = a_texCoord; }\n";
-        const char* fs =
-            "precision lowp float; varying vec4 v_color; varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
-            "void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); }\n";
-        m_program = glCreateProgram();
-        glAttachShader(m_program, compile(GL_VERTEX_SHADER, vs));
-        glAttachShader(m_program, compile(GL_FRAGMENT_SHADER, fs));
-        glBindAttribLocation(m_program, 0, "a_position");
-        glBindAttribLocation(m_program, 1, "a_color");
-        glBindAttribLocation(m_program, 2, "a_texCoord");
-        glLinkProgram(m_program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-        m_ok = linked == GL_TRUE;
-        m_mvpLocation = glGetUniformLocation(m_program, "u_mvp");
-        m_textureLocation = glGetUniformLocation(m_program, "u_texture");
-        std::vector<GLushort> indices(kSprites * 6);
-        for (int i = 0; i < kSprites; ++i) {
-            const GLushort v = static_cast<GLushort>(i * 4);
-            const GLushort quad[6] = {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2),
-                                      static_cast<GLushort>(v + 3), static_cast<GLushort>(v + 2),
-                                      static_cast<GLushort>(v + 1)};
-            std::copy(quad, quad + 6, &indices[i * 6]);
-        }
-        glGenBuffers(2, m_buffers);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quads.size() * sizeof(_veV3F_C4B_T2F_Quad)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    ~MinimalBatch()
-    {
-        glDeleteBuffers(2, m_buffers);
-        glDeleteProgram(m_program);
-    }
-
-    bool ok() const { return m_ok; }
-
-    void frame(int n)
-    {
-        const _veColor4B white{255, 255, 255, 255};
-        const float side = static_cast<float>(m_side);
-        for (int i = 0; i < kSprites; ++i) {
-            float x = 0, y = 0;
-            spritePosition(i, n, m_side, x, y);
-            const float l = x - side / 2, b = y - side / 2, r = l + side, t = b + side;
-            _veV3F_C4B_T2F_Quad& q = m_quads[static_cast<size_t>(i)];
-            q.tl = {{l, t, 0}, white, {0, 0}};
-            q.bl = {{l, b, 0}, white, {0, 1}};
-            q.tr = {{r, t, 0}, white, {1, 0}};
-            q.br = {{r, b, 0}, white, {1, 1}};
-        }
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(m_program);
-        const GLfloat mvp[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1.0f / 1024, 0, -1, -1, 0, 1};
-        glUniformMatrix4fv(m_mvpLocation, 1, GL_FALSE, mvp);
-        glUniform1i(m_textureLocation, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_quads.size() * sizeof(_veV3F_C4B_T2F_Quad)),
-                        m_quads.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        const GLsizei stride = sizeof(_veV3F_C4B_T2F);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(_veV3F_C4B_T2F, vertices)));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(_veV3F_C4B_T2F, colors)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(_veV3F_C4B_T2F, texCoords)));
-        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-    }
-
-    // Tells the engine's GL state cache what this batch changed, so the engine's next frame
-    // binds what it needs (first the values set here, which the cache then agrees with, then
-    // neutral ones).
-    void handBackToEngine() const
-    {
-        veGLUseProgram(m_program);
-        veGLUseProgram(0);
-        veGLBindTexture2D(m_texture);
-        veGLBindTexture2D(0);
-        veGLEnableVertexAttribs(kVeVertexAttribFlag_PosColorTex);
-        veGLEnableVertexAttribs(0);
-        veGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
-
-private:
-    GLuint m_texture;
-    int m_side;
-    GLuint m_program = 0;
-    GLint m_mvpLocation = -1;
-    GLint m_textureLocation = -1;
-    bool m_ok = false;
-    GLuint m_buffers[2] = {0, 0};
-    std::vector<_veV3F_C4B_T2F_Quad> m_quads;
-};
-
-// A director drawing into the bench surface through a view that waits for the GPU.
-VeScene* startDirector()
-{
-    VeDirector* director = VeDirector::sharedDirector();
-    auto* view = new BenchView();
-    view->setFrameSize(kWidth, kHeight);
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionIndependentScale);
-    director->setProjection(kVeDirectorProjection2D);
-    VeScene* scene = VeScene::create();
-    director->runWithScene(scene);
-    return scene;
-}
-
-void endDirector()
-{
-    VeDirector* director = VeDirector::sharedDirector();
-    director->end();
-    director->mainLoop();
-    veGLInvalidateStateCache();
-}
-
 // Targets: at most 1.10x the minimal batch at 1-pixel quads and 1.05x at 32-pixel quads, in
 // wall and CPU time.
 void BM_SceneSprites10k(benchmark::State& state)
@@ -219,7 +67,7 @@ void BM_SceneSprites10k(benchmark::State& state)
     if (!benchSurface()) return state.SkipWithError("no GL surface");
     const int side = static_cast<int>(state.range(0));
     VeTexture2D* texture = spriteTexture(side);
-    VeScene* scene = startDirector();
+    VeScene* scene = startBenchDirector();
     VeSpriteBatchNode* batch = VeSpriteBatchNode::createWithTexture(texture, kSprites);
     scene->addChild(batch);
     std::vector<VeSprite*> sprites;
@@ -238,12 +86,17 @@ void BM_SceneSprites10k(benchmark::State& state)
         }
         director->mainLoop();
     };
-    veGLBindVAO(0);
-    MinimalBatch minimal(texture->getName(), side);
+    RawQuadBatch minimal(texture->getName(), kSprites);
     if (!minimal.ok()) state.SkipWithError("minimal batch program did not link");
+    // The limit writes the moved quads itself, as the engine's frame moves its sprites.
     auto limitFrame = [&] {
-        veGLBindVAO(0);
-        minimal.frame(n);
+        const float s = static_cast<float>(side);
+        for (int i = 0; i < kSprites; ++i) {
+            float x = 0, y = 0;
+            spritePosition(i, n, side, x, y);
+            RawQuadBatch::setQuad(minimal.quads()[static_cast<size_t>(i)], x - s / 2, y - s / 2, s, s);
+        }
+        minimal.frame(kSprites);
     };
 
     g_uNumberOfDraws = 0;
@@ -261,7 +114,7 @@ void BM_SceneSprites10k(benchmark::State& state)
         state.SetIterationTime(cost.wall);
     }
     reportCost(state, engine.median(), limit.median(), "limit");
-    endDirector();
+    endBenchDirector();
     texture->release();
 }
 BENCHMARK(BM_SceneSprites10k)->ArgName("px")->Arg(1)->Arg(32)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -271,7 +124,7 @@ void BM_SceneOneSpriteFrame(benchmark::State& state)
 {
     if (!benchSurface()) return state.SkipWithError("no GL surface");
     VeTexture2D* texture = spriteTexture(32);
-    VeScene* scene = startDirector();
+    VeScene* scene = startBenchDirector();
     VeSprite* sprite = VeSprite::createWithTexture(texture);
     sprite->setPosition(VePoint(100, 100));
     scene->addChild(sprite);
@@ -282,7 +135,7 @@ void BM_SceneOneSpriteFrame(benchmark::State& state)
     const Cost cost = timer.stop(state);
     state.counters["ms"] = cost.wall * 1e3;
     state.counters["cpu_ms"] = cost.cpu * 1e3;
-    endDirector();
+    endBenchDirector();
     texture->release();
 }
 BENCHMARK(BM_SceneOneSpriteFrame)->Unit(benchmark::kMillisecond);
