@@ -1,8 +1,9 @@
 // Reading a 300-widget layout file into a widget tree, against a plain parse of the same file
-// (read and parsed into a document, nothing built), the two in turns (counter per_parse; target
-// at most 5). Every read is a first read: the reader's cache of parsed files is emptied before
+// (read and parsed into a document, nothing built), the two in turns (per_parse, wall_x_limit,
+// cpu_x_limit; target at most 5). Every read is a first read: the reader's cache of parsed files is emptied before
 // it. And a page of eight cells built from one cell layout, as a list or page view fills its
-// page: the layout is read and parsed once a page (counter parses_per_page).
+// page: the layout is read and parsed once a page (parses_per_read, per page).
+#include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeFileUtils.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +24,10 @@
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using ve::bench::Cost;
+using ve::bench::CostSamples;
+using ve::bench::reportCost;
+using ve::bench::timeOnce;
 
 // 30 panels, each a vertical column of 9 widgets of several kinds with layout parameters.
 std::string screenOf300Widgets()
@@ -96,75 +98,66 @@ const std::string& cellFile()
     return path;
 }
 
-double plainParseOnce(const std::string& path)
+void plainParseOnce(const std::string& path)
 {
-    const auto start = std::chrono::steady_clock::now();
     unsigned long size = 0;
     unsigned char* bytes = ve::VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "r", &size);
     rapidjson::Document doc;
     doc.Parse(reinterpret_cast<const char*>(bytes), size);
     benchmark::DoNotOptimize(doc.IsObject());
     std::free(bytes);
-    return secondsSince(start);
 }
 
-// The faster of two plain parses: the limit must not be flattered by a heap the allocator has
-// just handed back to the system.
-double plainParseSeconds(const std::string& path)
+// The faster of two plain parses.
+Cost plainParse(const std::string& path, int times)
 {
-    const double first = plainParseOnce(path);
-    return std::min(first, plainParseOnce(path));
+    auto run = [&] {
+        for (int i = 0; i < times; ++i) plainParseOnce(path);
+    };
+    const Cost first = timeOnce(run), second = timeOnce(run);
+    return {std::min(first.wall, second.wall), std::min(first.cpu, second.cpu)};
 }
 
-void BM_ReadLayoutOf300Widgets(benchmark::State& state)
+// Builds `widgets` widgets from the file, each a first read of it (`perRead`) or all of them
+// after one (as cells do), in turns with `widgets` plain parses; reports the medians' ratios
+// (per_parse is the wall time's).
+void readAgainstParse(benchmark::State& state, const std::string& path, int widgets, bool purgeEach)
 {
     ve::bench::benchSurface();
-    const std::string& path = layoutFile();
     ve::extension::GUIReader* reader = ve::extension::GUIReader::instance();
-    double readSeconds = 0, parseSeconds = 0;
+    const unsigned long parsedBefore = reader->getParsedFileCount();
+    // Freed memory stays with the process while this runs: otherwise whichever side comes
+    // after a large free meets a heap trimmed back and pays for faulting it in again, and the
+    // figures say more about the allocator than about reading.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    CostSamples read, parse;
     for (auto _ : state) {
-        state.PauseTiming();
         reader->purgeCachedLayouts();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        ve::ui::Widget* root = reader->widgetFromJsonFile(path.c_str());
-        benchmark::DoNotOptimize(root);
-        readSeconds += secondsSince(start);
-        state.PauseTiming();
-        // Parsed while the widgets still live, so that neither side meets a heap the other
-        // has just handed back to the system.
-        parseSeconds += plainParseSeconds(path);
+        const Cost cost = timeOnce([&] {
+            for (int i = 0; i < widgets; ++i) {
+                if (purgeEach) reader->purgeCachedLayouts();
+                benchmark::DoNotOptimize(reader->widgetFromJsonFile(path.c_str()));
+            }
+        });
+        read.add(cost);
+        // Parsed while the widgets still live, so that neither side meets a heap the other has
+        // just handed back to the system.
+        parse.add(plainParse(path, widgets));
         ve::VePoolManager::sharedPoolManager()->pop();
-        state.ResumeTiming();
+        state.SetIterationTime(cost.wall);
     }
-    if (parseSeconds > 0) state.counters["per_parse"] = readSeconds / parseSeconds;
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+    reportCost(state, read.median(), parse.median(), "limit");
+    state.counters["per_parse"] = state.counters["wall_x_limit"];
+    state.counters["parses_per_read"] =
+        static_cast<double>(reader->getParsedFileCount() - parsedBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ReadLayoutOf300Widgets)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadLayoutOf300Widgets(benchmark::State& state) { readAgainstParse(state, layoutFile(), 1, true); }
+BENCHMARK(BM_ReadLayoutOf300Widgets)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A page of eight cells, each built from the cell layout, against eight plain parses of it.
-void BM_LayoutPageOfEightCells(benchmark::State& state)
-{
-    ve::bench::benchSurface();
-    const std::string& path = cellFile();
-    ve::extension::GUIReader* reader = ve::extension::GUIReader::instance();
-    double pageSeconds = 0, parseSeconds = 0;
-    const unsigned long parsedBefore = reader->getParsedFileCount();
-    for (auto _ : state) {
-        state.PauseTiming();
-        reader->purgeCachedLayouts();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (int cell = 0; cell < 8; ++cell) benchmark::DoNotOptimize(reader->widgetFromJsonFile(path.c_str()));
-        pageSeconds += secondsSince(start);
-        state.PauseTiming();
-        for (int cell = 0; cell < 8; ++cell) parseSeconds += plainParseSeconds(path);
-        ve::VePoolManager::sharedPoolManager()->pop();
-        state.ResumeTiming();
-    }
-    const double pages = static_cast<double>(state.iterations());
-    state.counters["parses_per_page"] = static_cast<double>(reader->getParsedFileCount() - parsedBefore) / pages;
-    if (parseSeconds > 0) state.counters["per_parse"] = pageSeconds / parseSeconds;
-}
-BENCHMARK(BM_LayoutPageOfEightCells)->Unit(benchmark::kMicrosecond);
+void BM_LayoutPageOfEightCells(benchmark::State& state) { readAgainstParse(state, cellFile(), 8, false); }
+BENCHMARK(BM_LayoutPageOfEightCells)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace ve {
@@ -42,7 +43,8 @@ VeTexture2D* whiteTexture()
     VeTextureCache* cache = VeTextureCache::instance();
     // Kept under the key itself unless a file of that name exists; asking the file system
     // for it every time is what makes building empty sprites slow.
-    if (VeTexture2D* texture = cache->textureForExactKey(kWhiteTextureKey)) return texture;
+    static const std::string kKey = kWhiteTextureKey;
+    if (VeTexture2D* texture = cache->textureForExactKey(kKey)) return texture;
     if (VeTexture2D* texture = cache->textureForKey(kWhiteTextureKey)) return texture;
     static const unsigned char kWhite[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
