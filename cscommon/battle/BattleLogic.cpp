@@ -142,13 +142,14 @@ int BattleLogic::processGesture(const SideRefs& side) {
         side.stones[STONE_END] = wrapAdd(side.stones[STONE_END], side.stones[type]);
         side.stones[type] = 0;
     }
-    const SkillInfo skill = SkillTableUtil::instance()->getSkillInfo(rune.SKILL);
+    const SkillInfo& skill = SkillTableUtil::instance()->findSkillInfo(rune.SKILL);
     m_vecTargets = m_policy.select(&m_random, skill.skill.GOAL, caster, side.own, side.enemy);
     if (m_vecTargets.empty()) return -1;
     // A rune's skill earns nothing: the stones it would gain go to scratch counters.
-    std::vector<int> ownScratch(STONE_COUNTER_NUM, 0), enemyScratch(STONE_COUNTER_NUM, 0);
-    const bool applied = applySkill(&m_random, skill, side.own[caster], m_vecTargets, m_pListener, ownScratch,
-                                    enemyScratch, true, false, m_nRound);
+    m_vecOwnScratch.assign(STONE_COUNTER_NUM, 0);
+    m_vecEnemyScratch.assign(STONE_COUNTER_NUM, 0);
+    const bool applied = applySkill(&m_random, skill, side.own[caster], m_vecTargets, m_pListener, m_vecOwnScratch,
+                                    m_vecEnemyScratch, true, false, m_nRound);
     return applied ? index : -1;
 }
 

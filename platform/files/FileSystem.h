@@ -9,6 +9,18 @@ namespace ve::platform {
 
 // True when path names an existing regular file.
 bool isRegularFile(const std::string& path);
+// What tells one version of a regular file from another without reading it: its device,
+// inode, size and change and modification times.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
+               changedNs == o.changedNs;
+    }
+};
+// False when path names no regular file.
+bool fileStamp(const std::string& path, FileStamp& out);
 // True when path names an existing directory.
 bool isDirectory(const std::string& path);
 // The canonical absolute form of an existing path; empty when it cannot be resolved.

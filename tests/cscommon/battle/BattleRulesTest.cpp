@@ -38,6 +38,14 @@ TEST(FixRandom, KnownSequencesAndDerivedDraws) {
     EXPECT_EQ(g.randomRange(-7, -2), -7 + 15724 % 5);
 }
 
+// The remainder the generator takes without dividing, against the plain one for every draw
+// and every span, small and large.
+TEST(FixRandomRemainder, MatchesPlainRemainderForEveryDraw) {
+    for (uint32_t span : {1u, 2u, 3u, 5u, 6u, 7u, 11u, 13u, 15u, 16u, 17u, 1000u, 32767u, 32768u, 40000u, 0xFFFFFFFFu})
+        for (uint32_t draw = 0; draw <= 32767; ++draw)
+            ASSERT_EQ(FixRandom::remainder(draw, span), draw % span) << draw << " % " << span;
+}
+
 TEST_F(BattleTest, AiCastsTheFirstAffordableRune) {
     auto rune = [](int id, int type, int cost) {
         RuneElement r;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace ve::test::ui {
 namespace {
@@ -217,6 +218,46 @@ TEST_F(LayoutFileTest, DesignSizeAndRootSize)
         EXPECT_FLOAT_EQ(root->getSize().width, c.width) << c.top << c.rootOptions;
         EXPECT_FLOAT_EQ(root->getSize().height, c.height) << c.top << c.rootOptions;
     }
+}
+
+// Cells of a list are built from one layout again and again: the file is parsed once while
+// it stays the same; a replaced file is read anew and a removed one is not served.
+TEST_F(LayoutFileTest, RepeatedReadsParseTheFileOnceUntilItChanges)
+{
+    auto cellLayout = [](int width) {
+        return "{\"version\": \"1.2.0.1\", \"widgetTree\": {\"classname\": \"Layout\", \"options\": {\"name\": "
+               "\"cell\", \"width\": " + std::to_string(width) + ", \"height\": 20}, \"children\": [{\"classname\": "
+               "\"Button\", \"options\": {\"name\": \"go\", \"x\": 5}}]}}";
+    };
+    GUIReader* reader = GUIReader::instance();
+    const std::string path = dir.write("cell.json", cellLayout(30));
+    const unsigned long before = reader->getParsedFileCount();
+    std::vector<Widget*> cells;
+    for (int i = 0; i < 8; ++i) {
+        Widget* cell = reader->widgetFromJsonFile(path.c_str());
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FLOAT_EQ(cell->getSize().width, 30);
+        Widget* go = findWidgetByName(cell, "go");
+        ASSERT_NE(go, nullptr);
+        EXPECT_FLOAT_EQ(go->getPosition().x, 5);
+        cells.push_back(cell);
+    }
+    EXPECT_EQ(reader->getParsedFileCount() - before, 1u);
+    for (size_t i = 1; i < cells.size(); ++i) EXPECT_NE(cells[i], cells[0]) << "every read builds its own tree";
+
+    // Replaced the way the resource update installs files: a new file renamed into place.
+    ASSERT_EQ(std::rename(dir.write("cell.tmp", cellLayout(40)).c_str(), path.c_str()), 0);
+    Widget* changed = reader->widgetFromJsonFile(path.c_str());
+    ASSERT_NE(changed, nullptr);
+    EXPECT_FLOAT_EQ(changed->getSize().width, 40);
+    EXPECT_EQ(reader->getParsedFileCount() - before, 2u);
+
+    reader->purgeCachedLayouts();
+    ASSERT_NE(reader->widgetFromJsonFile(path.c_str()), nullptr);
+    EXPECT_EQ(reader->getParsedFileCount() - before, 3u) << "read again after the cache was emptied";
+
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(reader->widgetFromJsonFile(path.c_str()), nullptr);
 }
 
 TEST_F(LayoutFileTest, MalformedFilesLoadAsFarAsSoundOrGiveNull)
