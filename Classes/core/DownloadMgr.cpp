@@ -113,6 +113,14 @@ std::map<std::string, DownloadMgr::ResT> DownloadMgr::parseManifest(const std::s
     return entries;
 }
 
+std::string DownloadMgr::newerVersionNote(const std::string& text)
+{
+    const std::vector<std::string> note = splitByChar(text, ',');
+    if (note.size() >= 2 && ValueOpt::convert<int>(note[0]) > CLIENT_VERSION)
+        return note[1];
+    return {};
+}
+
 DownloadMgr::Progress DownloadMgr::getProgress() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -139,11 +147,11 @@ bool DownloadMgr::checkUpdate()
     if (!m_client.init())
         return false;
 
-    // The version note: "version,text"; a newer application stops the check.
-    const std::vector<std::string> note = splitByChar(m_client.fetch(getBaseUrl() + VERSION_NOTE_PATH), ',');
-    if (note.size() >= 2 && ValueOpt::convert<int>(note[0]) > CLIENT_VERSION && !note[1].empty()) {
+    // A newer application stops the check.
+    const std::string note = newerVersionNote(m_client.fetch(getBaseUrl() + VERSION_NOTE_PATH));
+    if (!note.empty()) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_progress.newVersionNote = note[1];
+        m_progress.newVersionNote = note;
         return true;
     }
 

@@ -66,6 +66,9 @@ public:
     // Manifest text to entries by path (later lines win); lines with fewer than three fields
     // are skipped.
     static std::map<std::string, ResT> parseManifest(const std::string& text);
+    // The version note, "version,text": the text when it announces a version newer than this
+    // client, else empty.
+    static std::string newerVersionNote(const std::string& text);
 
     // The update server, "a.b.c.d" or "a.b.c.d:port"; false (address kept) for anything else.
     bool setServer(const std::string& address);

@@ -162,9 +162,9 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     m_strFilePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
 
     unsigned long size = 0;
-    unsigned char* bytes = files->getFileData(fullPath.c_str(), "r", &size);
-    const bool tooLarge = size > kMaxLayoutBytes;
-    if (!bytes || size == 0 || bytes[0] == 0 || tooLarge) {
+    bool tooLarge = false;
+    unsigned char* bytes = files->getFileDataAtMost(fullPath.c_str(), kMaxLayoutBytes, &size, &tooLarge);
+    if (!bytes || size == 0 || bytes[0] == 0) {
         if (tooLarge) std::fprintf(stderr, "studio: layout file %s is larger than %lu bytes\n", fileName, kMaxLayoutBytes);
         std::printf("read json file[%s] error!\n", fileName);
         std::free(bytes);
