@@ -15,9 +15,11 @@ if(VELM_WERROR)
 endif()
 target_include_directories(velm_flags INTERFACE "${CMAKE_SOURCE_DIR}")
 
+# GCC leaves float-to-int overflow out of "undefined"; values read from files reach such casts.
 if(VELM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # velm_library(NAME DIRS dir... [EXCLUDE regex...] [DEPS lib...])

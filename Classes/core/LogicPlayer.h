@@ -53,6 +53,7 @@ public:
     static constexpr int KEY_TRAIN = 303;
     static constexpr int KEY_SERVANT_PACK = 305;
     static constexpr int KEY_BATTLE_ARRAY_GROUP = 307;
+    static constexpr int KEY_BATTLE_ARRAY_ACTIVE = 308;
     static constexpr int KEY_TASK_DOING_LIST = 312;
     static constexpr int KEY_SYS_TIME = 3002;
     static constexpr int SIGNAL_SERVANT_PACK = 6;

@@ -169,9 +169,9 @@ std::shared_ptr<const rapidjson::Document> GUIReader::parsedLayout(const std::st
     }
 
     unsigned long size = 0;
-    unsigned char* bytes = VeFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), "r", &size);
-    const bool tooLarge = size > kMaxLayoutBytes;
-    if (!bytes || size == 0 || bytes[0] == 0 || tooLarge) {
+    bool tooLarge = false;
+    unsigned char* bytes = VeFileUtils::sharedFileUtils()->getFileDataAtMost(fullPath.c_str(), kMaxLayoutBytes, &size, &tooLarge);
+    if (!bytes || size == 0 || bytes[0] == 0) {
         if (tooLarge) std::fprintf(stderr, "studio: layout file %s is larger than %lu bytes\n", fileName, kMaxLayoutBytes);
         std::printf("read json file[%s] error!\n", fileName);
         std::free(bytes);

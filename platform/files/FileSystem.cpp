@@ -74,9 +74,10 @@ std::string userDataDirectory(const std::string& app)
 }
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
-              std::size_t maxBytes)
+              std::size_t maxBytes, bool* tooLarge)
 {
     out.clear();
+    if (tooLarge) *tooLarge = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
@@ -90,6 +91,7 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
+        if (tooLarge) *tooLarge = true;
         error = path + ": file too large";
         return false;
     }

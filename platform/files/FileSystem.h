@@ -31,9 +31,10 @@ bool makeDirectories(const std::string& path);
 // neither variable is usable.
 std::string userDataDirectory(const std::string& app);
 
-// Reads a whole file, refusing files larger than maxBytes. False (out empty) on any error.
+// Reads a whole file, refusing files larger than maxBytes before reading any of it (then
+// *tooLarge, when given, is set). False (out empty) on any error.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
-              std::size_t maxBytes);
+              std::size_t maxBytes, bool* tooLarge = nullptr);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
 // place, so a crash never leaves a truncated file. The file gets exactly `mode`.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,

@@ -432,3 +432,69 @@ TEST_F(ArmatureTest, DebugContoursOutlineTheColliderBodies)
     EXPECT_TRUE(whiteNear(outlined, 260, 184, h)) << "the lower edge";
     EXPECT_FALSE(whiteNear(outlined, 250, 210, h)) << "outside the triangle";
 }
+
+// Movement numbers come from callers that read them from data: one past the export's list is
+// logged and ignored, also for an export that has no movements at all.
+TEST_F(ArmatureTest, MovementNumbersPastTheListAreIgnored)
+{
+    const std::string bare = dir.write(
+        "char/bare.ExportJson",
+        "{\"armature_data\": [{\"name\": \"bare\", \"bone_data\": [" + test::heroBone("body", "", 0, 0, 0, "body.png") +
+            "]}], \"animation_data\": [{\"name\": \"bare\", \"mov_data\": []}], \"config_file_path\": [\"hero0.png\"]}");
+    VeArmatureDataManager::instance()->addArmatureFile(bare.c_str());
+    VeArmature* empty = VeArmature::create("bare");
+    ASSERT_NE(empty, nullptr);
+    scene->addChild(empty);
+    for (int index : {0, 1, -1}) empty->getAnimation()->playWithIndex(index);
+    empty->getAnimation()->playWithIndexes({0, 3});
+    EXPECT_EQ(empty->getAnimation()->getCurrentMovementID(), "");
+    step();
+
+    // The hero's movements are numbered in export order; the bad numbers of a list drop out.
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    VeArmatureAnimation* animation = armature->getAnimation();
+    animation->playWithIndex(1);
+    EXPECT_EQ(animation->getCurrentMovementID(), "move");
+    animation->playWithIndex(99);
+    animation->playWithIndex(-5);
+    EXPECT_EQ(animation->getCurrentMovementID(), "move");
+    animation->playWithIndexes({99, 3, -1}, 0, false);
+    EXPECT_EQ(animation->getCurrentMovementID(), "grow");
+    animation->playWithIndexes({7, 8});  // nothing playable: the current movement goes on
+    EXPECT_EQ(animation->getCurrentMovementID(), "grow");
+    step();
+}
+
+// Speeds, durations and colours are whatever the export holds: movements with values far out
+// of any sensible range play without an undefined conversion or overflow.
+TEST_F(ArmatureTest, MovementsWithExtremeValuesPlay)
+{
+    const std::string bone = test::heroBone("body", "", 0, 0, 0, "body.png");
+    const auto movement = [](const char* name, const std::string& head, const std::string& frames) {
+        return std::string("{\"name\": \"") + name + "\", " + head +
+               ", \"mov_bone_data\": [{\"name\": \"body\", \"dl\": 0, \"frame_data\": [" + frames + "]}]}";
+    };
+    const std::string wideColours = test::heroFrame(0, "\"color\": {\"a\": 2000000000, \"r\": -2147483648, \"g\": 0, \"b\": 2147483647}") +
+                                    ", " + test::heroFrame(20, "\"color\": {\"a\": -2000000000, \"r\": 2147483647, \"g\": 300, \"b\": -2147483648}");
+    const std::string movements =
+        movement("fast", "\"dr\": 21, \"to\": 0, \"drTW\": 21, \"lp\": true, \"sc\": 1e30", wideColours) + ", " +
+        movement("slow", "\"dr\": 21, \"to\": 0, \"drTW\": 2147483647, \"lp\": false, \"sc\": -3e38", wideColours) + ", " +
+        movement("long", "\"dr\": 2147483647, \"to\": 0, \"drTW\": 0, \"lp\": true, \"sc\": 1", wideColours) + ", " +
+        movement("backwards", "\"dr\": -2147483648, \"to\": 0, \"drTW\": -2147483648, \"lp\": false", wideColours);
+    const std::string path = dir.write(
+        "char/wild.ExportJson",
+        "{\"armature_data\": [{\"name\": \"wild\", \"version\": 1.1, \"bone_data\": [" + bone +
+            "]}], \"animation_data\": [{\"name\": \"wild\", \"mov_data\": [" + movements +
+            "]}], \"config_file_path\": [\"hero0.png\"]}");
+    VeArmatureDataManager::instance()->addArmatureFile(path.c_str());
+    VeArmature* wild = VeArmature::create("wild");
+    ASSERT_NE(wild, nullptr);
+    wild->setPosition(VePoint(200, 200));
+    scene->addChild(wild);
+    for (const char* name : {"fast", "slow", "long", "backwards"}) {
+        wild->getAnimation()->play(name);
+        EXPECT_EQ(wild->getAnimation()->getCurrentMovementID(), name);
+        for (int i = 0; i < 4; ++i) step();
+    }
+}

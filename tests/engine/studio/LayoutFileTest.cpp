@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,20 @@ TEST_F(LayoutFileTest, MalformedFilesLoadAsFarAsSoundOrGiveNull)
     for (Widget* w = root; w && w->getChildren()->count() > 0; w = static_cast<Widget*>(w->getChildren()->objectAtIndex(0)))
         ++depth;
     EXPECT_EQ(depth, 255);
+
+    // Files past the layout limit are refused from their size, before any of them is read:
+    // also one larger than the file utilities would read at all.
+    for (const std::uintmax_t size : {std::uintmax_t(GUIReader::kMaxLayoutBytes) + 1, std::uintmax_t(300) << 20}) {
+        const std::string path = dir.write("huge.json", "{\"version\": \"1.2.0.1\"}");
+        std::filesystem::resize_file(path, size);  // sparse: nothing to read but zeros
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(GUIReader::instance()->widgetFromJsonFile(path.c_str()), nullptr) << size;
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is larger than"), std::string::npos) << size << ": " << err;
+        EXPECT_NE(out.find("read json file["), std::string::npos) << size;
+    }
 
     // A missing file: null, the message with the name as passed, the directory still taken.
     ::testing::internal::CaptureStdout();

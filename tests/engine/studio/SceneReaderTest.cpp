@@ -8,12 +8,16 @@
 #include "engine/render/VeSprite.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
+#include "engine/studio/GUIReader.h"
 #include "engine/studio/SceneReader.h"
 #include "engine/studio/TriggerMng.h"
+#include "engine/studio/TriggerObj.h"
 #include "engine/studio/VeComAttribute.h"
 #include "engine/studio/VeComAudio.h"
 #include "engine/studio/VeComController.h"
 #include "engine/studio/VeComRender.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/WidgetSearch.h"
 #include "platform/image/Image.h"
 #include "platform/sound/SoundPlayer.h"
 #include "tests/engine/GLDirectorFixture.h"
@@ -295,4 +299,31 @@ TEST_F(SceneReaderTest, ControllerInputSwitchesRegisterAtOnce)
     EXPECT_EQ(touches->findHandler(controller), nullptr);
     EXPECT_EQ(director->getAccelerometer()->getDelegate(), nullptr);
     controller->release();
+}
+
+// A rule naming a registered class that is neither a condition nor an action (a widget reader,
+// a widget, a component) leaves that class's object alone: the layouts read afterwards still
+// find their readers.
+TEST_F(SceneReaderTest, RulePartsOfAnotherKindAreSkippedAndLeftAlone)
+{
+    const char* rules = R"({"classname": "VeNode", "Triggers": [{"id": 1, "events": [{"id": 1}],
+        "conditions": [{"classname": "ButtonReader"}, {"classname": "LayoutReader"}, {"classname": "VeComRender"}],
+        "actions": [{"classname": "Button"}, {"classname": "ButtonReader"}]}]})";
+    const char* layout = R"({"version": "1.2.0.1", "designWidth": 100, "designHeight": 100,
+        "widgetTree": {"classname": "Layout", "options": {"name": "root", "width": 100, "height": 100},
+        "children": [{"classname": "Button", "options": {"name": "ok", "width": 40, "height": 20}}]}})";
+    dir.write("ui.json", layout);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_NE(readScene("rules.json", rules), nullptr);
+        TriggerObj* rule = TriggerMng::instance()->getTriggerObj(1);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_EQ(rule->getConditions()->count(), 0u);
+        EXPECT_EQ(rule->getActions()->count(), 0u);
+        drawFrame();  // the pools drain
+
+        ui::Widget* root = GUIReader::instance()->widgetFromJsonFile((dir.path() + "/ui.json").c_str());
+        ASSERT_NE(root, nullptr) << "round " << round;
+        EXPECT_NE(dynamic_cast<ui::Button*>(ui::findWidgetByName(root, "ok")), nullptr) << "round " << round;
+        drawFrame();
+    }
 }

@@ -296,6 +296,13 @@ TEST_F(TimelineTest, MissingWidgetsAndMalformedTimelinesLoadAsFarAsSound)
         {"Bezier with too few parameters", R"({"actionlist": [{"name": "A", "unittime": 0.1, "actionnodelist": [
             {"ActionTag": 3, "actionframelist": [{"frameid": 0, "opacity": 0},
             {"frameid": 2, "opacity": 255, "tweenType": -1, "tweenParameter": [0.5]}]}]}]})", 0.2f},
+        {"fade and tint eased far out of range", R"({"actionlist": [{"name": "A", "unittime": 0.1, "actionnodelist": [
+            {"ActionTag": 3, "actionframelist": [{"frameid": 0, "opacity": 0, "colorr": 0, "colorg": 0, "colorb": 0},
+            {"frameid": 2, "opacity": 255, "colorr": 255, "colorg": 9, "colorb": 0, "tweenType": -1,
+             "tweenParameter": [1e30, -1e30, 3e38, -3e38]}]}]}]})", 0.2f},
+        {"opacity beyond what an int holds as a float", R"({"actionlist": [{"name": "A", "unittime": 0.1,
+            "actionnodelist": [{"ActionTag": 3, "actionframelist": [{"frameid": 0, "opacity": 2147483647},
+            {"frameid": 2, "opacity": -2147483648, "tweenType": 18}]}]}]})", 0.2f},
         {"wrong types", R"({"actionlist": [null, 1, "x", [], {"name": 5, "loop": "yes", "unittime": "0.1",
             "actionnodelist": {"a": 1}}, {"name": "A", "actionnodelist": [null, 2, {"ActionTag": "3",
             "actionframelist": [null, 7, {"frameid": "1", "tweenType": [], "tweenParameter": "x",

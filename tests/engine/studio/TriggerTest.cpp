@@ -53,10 +53,11 @@ public:
     std::string tag;
 };
 
-// Registered, but neither a condition nor an action.
+// Registered, but neither a condition nor an action: like the engine's own classes, its create
+// function hands out an autoreleased object.
 class PlainObject : public VeObject {
 public:
-    static VeObject* newInstance() { return new PlainObject(); }
+    static VeObject* newInstance() { return (new PlainObject())->autorelease(); }
 };
 
 VE_UI_REGISTER_CLASS(CountingCondition, "TestCondition")
