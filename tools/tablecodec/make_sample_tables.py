@@ -659,9 +659,9 @@ UITEXTS = {
     'nin_shi_fou_gou_qing_kong_tiao_zhan_cd': 'Clear the %d min cooldown?',
     'tiao_zhan_leng_que_shi_jian': 'The challenge is cooling down.',
     'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card: %d days left.',
-    'chong_zhi_shi_bai': 'The payment did not go through. Nothing was charged.',
+    'chong_zhi_shi_bai': 'The payment did not go through.\\nNothing was charged.',
     'chong_zhi_wei_que_ren': 'The payment was not confirmed.\\nPlease contact support.',
-    'chong_zhi_deng_dai': 'Payment received. It is credited when you are back online.',
+    'chong_zhi_deng_dai': 'Payment received.\\nIt is credited once you are back online.',
     'ti_li_gou_mai': 'Buy stamina', 'tip_buy_phy': 'Buy %d stamina?\\n(%d of %d bought today)',
 }
 
