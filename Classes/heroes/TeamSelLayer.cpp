@@ -91,7 +91,10 @@ void TeamSelLayer::setArrayIndex(int index)
 bool TeamSelLayer::buildScreen()
 {
     if (m_pRootWidget) {
+        // The next-array button belongs to this tree and is still handling its touch.
+        m_pRootWidget->retain();
         m_pRootWidget->removeFromParentAndCleanup(true);
+        m_pRootWidget->autorelease();
         m_pRootWidget = nullptr;
     }
     m_vStarterImages.assign(kStarters, nullptr);
