@@ -9,10 +9,10 @@ CorpsModule g_module;
 
 CorpsModule& CorpsModule::instance() { return g_module; }
 
-SendResult CorpsModule::requestCorpsDetail(uint32_t corpsId)
+SendResult CorpsModule::requestCorpsDetail(int64_t corpsId)
 {
     CSCorpsRequestDataDetailWraper request;
-    request.setCorpsId(static_cast<int64_t>(corpsId));
+    request.setCorpsId(corpsId);
     return LogicPlayer::sendGameMsg(request, true);
 }
 
@@ -30,17 +30,17 @@ SendResult CorpsModule::requestCreateCorps(const std::string& name)
     return LogicPlayer::sendGameMsg(request, true);
 }
 
-SendResult CorpsModule::sendSetJob(uint32_t memberId, int job)
+SendResult CorpsModule::sendSetJob(int64_t memberId, int job)
 {
     CSCorpsOptSetJobWraper request;
-    request.setMemberId(static_cast<int64_t>(memberId));
+    request.setMemberId(memberId);
     request.setJob(job);
     return LogicPlayer::sendGameMsg(request, true);
 }
 
-SendResult CorpsModule::requestKickMember(uint32_t memberId) { return sendSetJob(memberId, JOB_KICK); }
-SendResult CorpsModule::requestSetDeputy(uint32_t memberId) { return sendSetJob(memberId, JOB_DEPUTY); }
-SendResult CorpsModule::requestRemoveDeputy(uint32_t memberId) { return sendSetJob(memberId, JOB_REMOVE_DEPUTY); }
+SendResult CorpsModule::requestKickMember(int64_t memberId) { return sendSetJob(memberId, JOB_KICK); }
+SendResult CorpsModule::requestSetDeputy(int64_t memberId) { return sendSetJob(memberId, JOB_DEPUTY); }
+SendResult CorpsModule::requestRemoveDeputy(int64_t memberId) { return sendSetJob(memberId, JOB_REMOVE_DEPUTY); }
 
 SendResult CorpsModule::requestCorpsUpskill(signed char nScience, signed char nContributeType)
 {
@@ -60,7 +60,7 @@ std::vector<PBCorpsDataBaseWraper> CorpsModule::getCorpsListPage(int page) const
     return it == m_pages.end() ? std::vector<PBCorpsDataBaseWraper>() : it->second;
 }
 
-PBCorpsDataWraper CorpsModule::getCorpsData(uint32_t corpsId) const
+PBCorpsDataWraper CorpsModule::getCorpsData(int64_t corpsId) const
 {
     auto it = m_corps.find(corpsId);
     return it == m_corps.end() ? PBCorpsDataWraper() : it->second;
@@ -77,7 +77,7 @@ ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
 
 ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 {
-    PBCorpsDataWraper& corps = m_corps[static_cast<uint32_t>(msg.getHead().getCorpsId())];
+    PBCorpsDataWraper& corps = m_corps[msg.getHead().getCorpsId()];
     corps.setBaseData(msg.getHead());
     corps.setSkill(msg.getSkill());
     corps.setShopServant(msg.getShopServant());
@@ -88,7 +88,7 @@ ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 // has nothing to change.
 ErrorCode CorpsModule::msgCorpMember(const SCCorpsMemberWraper& msg)
 {
-    auto it = m_corps.find(static_cast<uint32_t>(msg.getCorpsId()));
+    auto it = m_corps.find(msg.getCorpsId());
     const int index = msg.getMemberIndex();
     if (it == m_corps.end() || index < 0 || index >= CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) {
         net::log("corps member update %d for corps %lld dropped", index, static_cast<long long>(msg.getCorpsId()));

@@ -7,10 +7,10 @@ namespace {
 FriendModule g_module;
 
 // The first friend-pack entry of the id, or -1.
-int findFriend(const LogicPlayer& player, uint32_t friendId)
+int findFriend(const LogicPlayer& player, int64_t friendId)
 {
     for (int i = 0; i < LogicPlayer::sizeFriendPack(); ++i) {
-        if (qx::sameId(player.getFriendPack(i).getId(), friendId))
+        if (player.getFriendPack(i).getId() == friendId)
             return i;
     }
     return -1;
@@ -19,10 +19,10 @@ int findFriend(const LogicPlayer& player, uint32_t friendId)
 
 FriendModule& FriendModule::instance() { return g_module; }
 
-SendResult FriendModule::sendAction(uint32_t friendId, Action action)
+SendResult FriendModule::sendAction(int64_t friendId, Action action)
 {
     CSFriendActionWraper request;
-    request.setFriendId(static_cast<int64_t>(friendId));
+    request.setFriendId(friendId);
     request.setAction(action);
     const SendResult sent = LogicPlayer::sendGameMsg(request, true);
 
@@ -39,7 +39,7 @@ SendResult FriendModule::sendAction(uint32_t friendId, Action action)
         }
     } else if (action == ACTION_REJECT) {
         for (int i = 0; i < LogicPlayer::sizeFriendRequest(); ++i) {
-            if (static_cast<uint32_t>(player.getFriendRequest(i)) == friendId) {
+            if (player.getFriendRequest(i) == friendId) {
                 player.setFriendRequest(i, INVALID_ID);
                 break;
             }
@@ -48,18 +48,18 @@ SendResult FriendModule::sendAction(uint32_t friendId, Action action)
     return sent;
 }
 
-SendResult FriendModule::requestGivePhysical(uint32_t friendId) { return sendAction(friendId, ACTION_GIVE_PHYSICAL); }
-SendResult FriendModule::requestFetchPhysical(uint32_t friendId) { return sendAction(friendId, ACTION_FETCH_PHYSICAL); }
-SendResult FriendModule::requestAddFriend(uint32_t friendId) { return sendAction(friendId, ACTION_ADD); }
-SendResult FriendModule::requestDeleteFriend(uint32_t friendId) { return sendAction(friendId, ACTION_DELETE); }
-SendResult FriendModule::requestAcceptFriend(uint32_t friendId) { return sendAction(friendId, ACTION_ACCEPT); }
-SendResult FriendModule::requestRejectFriend(uint32_t friendId) { return sendAction(friendId, ACTION_REJECT); }
+SendResult FriendModule::requestGivePhysical(int64_t friendId) { return sendAction(friendId, ACTION_GIVE_PHYSICAL); }
+SendResult FriendModule::requestFetchPhysical(int64_t friendId) { return sendAction(friendId, ACTION_FETCH_PHYSICAL); }
+SendResult FriendModule::requestAddFriend(int64_t friendId) { return sendAction(friendId, ACTION_ADD); }
+SendResult FriendModule::requestDeleteFriend(int64_t friendId) { return sendAction(friendId, ACTION_DELETE); }
+SendResult FriendModule::requestAcceptFriend(int64_t friendId) { return sendAction(friendId, ACTION_ACCEPT); }
+SendResult FriendModule::requestRejectFriend(int64_t friendId) { return sendAction(friendId, ACTION_REJECT); }
 
-ErrorCode FriendModule::requestPlayerInfo(uint32_t playerId)
+ErrorCode FriendModule::requestPlayerInfo(int64_t playerId)
 {
-    VE_ASSERT(playerId != 0 && playerId != 0xFFFFFFFFu, "false");
+    VE_ASSERT(static_cast<uint32_t>(playerId) != 0 && static_cast<uint32_t>(playerId) != 0xFFFFFFFFu, "false");
     CSRequestPlayerInfoWraper request;
-    request.setPlayerId(static_cast<int64_t>(playerId));
+    request.setPlayerId(playerId);
     return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
 }
 

@@ -54,7 +54,7 @@ def friends():
               L.label('deco_slash', (770, 40, 20, 40), '/', 22),
               L.label('Label_27_1_1_0', (790, 40, 80, 40), '50', 22, align='left'))
     for name, buttons in (('friendlist', [('Button_bumo', 'Give all', 'green'), ('Button_cancel', 'Remove', 'red'),
-                                          ('Button_52', 'More places', 'blue')]),
+                                          ('Button_52', 'Back', 'blue')]),
                           ('applylist', [('Button_tongguo', 'Accept', 'green'), ('Button_hulue', 'Ignore', 'red')])):
         box = L.layout(name, (20, 90, 860, 450))
         box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 380)),
