@@ -203,8 +203,10 @@ void FriendListUILayer::requestFriendInfos()
         return;
     std::sort(m_vFriends.begin(), m_vFriends.end(), compareFetchable);
     const size_t n = std::min(m_vFriends.size(), static_cast<size_t>(ROWS_PER_REQUEST));
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         FriendModule::instance().requestPlayerInfo(m_vFriends[i].getId());
+        m_setAskedFriends.insert(m_vFriends[i].getId());
+    }
 }
 
 void FriendListUILayer::requestApplyInfos()
@@ -212,13 +214,15 @@ void FriendListUILayer::requestApplyInfos()
     if (m_mapApplyRows.size() >= m_vApplyIds.size())
         return;
     const size_t n = std::min(m_vApplyIds.size(), static_cast<size_t>(ROWS_PER_REQUEST));
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         FriendModule::instance().requestPlayerInfo(m_vApplyIds[i]);
+        m_setAskedApplicants.insert(m_vApplyIds[i]);
+    }
 }
 
 void FriendListUILayer::requestMoreFriendInfos()
 {
-    if (m_mapFriendRows.size() >= m_vFriends.size())
+    if (m_mapFriendRows.size() >= m_vFriends.size() || !m_setAskedFriends.empty())
         return;
     int sent = 0;
     for (const PBFriendDataWraper& entry : m_vFriends) {
@@ -226,6 +230,7 @@ void FriendListUILayer::requestMoreFriendInfos()
             break;
         if (m_mapFriendRows.count(entry.getId()))
             continue;
+        m_setAskedFriends.insert(entry.getId());
         FriendModule::instance().requestPlayerInfo(entry.getId());
         ++sent;
     }
@@ -233,7 +238,7 @@ void FriendListUILayer::requestMoreFriendInfos()
 
 void FriendListUILayer::requestMoreApplyInfos()
 {
-    if (m_mapApplyRows.size() >= m_vApplyIds.size())
+    if (m_mapApplyRows.size() >= m_vApplyIds.size() || !m_setAskedApplicants.empty())
         return;
     int sent = 0;
     for (int64_t id : m_vApplyIds) {
@@ -241,20 +246,31 @@ void FriendListUILayer::requestMoreApplyInfos()
             break;
         if (m_mapApplyRows.count(id))
             continue;
+        m_setAskedApplicants.insert(id);
         FriendModule::instance().requestPlayerInfo(id);
         ++sent;
     }
 }
 
+namespace {
+// A list shorter than its view reports its bottom whenever it changes; only a list that can
+// scroll has been scrolled to its bottom.
+bool scrolledToBottom(ve::ui::ListView* list, ve::ui::ScrollviewEventType type)
+{
+    return type == ve::ui::SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM &&
+           list->getInnerContainerSize().height > list->getSize().height;
+}
+} // namespace
+
 void FriendListUILayer::onFriendListScroll(ve::VeObject*, ve::ui::ScrollviewEventType type)
 {
-    if (type == ve::ui::SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM)
+    if (scrolledToBottom(m_pFriendList, type))
         requestMoreFriendInfos();
 }
 
 void FriendListUILayer::onApplyListScroll(ve::VeObject*, ve::ui::ScrollviewEventType type)
 {
-    if (type == ve::ui::SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM)
+    if (scrolledToBottom(m_pApplyList, type))
         requestMoreApplyInfos();
 }
 
@@ -267,6 +283,8 @@ void FriendListUILayer::updatePlayerInfo(float)
         SCPlayerInfoWraper info;
         if (friends.popPlayerInfo(info) != EC_SUCCESS)
             break;
+        m_setAskedFriends.erase(info.getPlayerID());
+        m_setAskedApplicants.erase(info.getPlayerID());
         std::map<int64_t, FriendWidget*>& rows = friendView ? m_mapFriendRows : m_mapApplyRows;
         if (rows.count(info.getPlayerID()))
             continue;

@@ -12,6 +12,7 @@
 #include "engine/ui/TouchGroup.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace ve::ui {
@@ -99,6 +100,11 @@ private:
     std::vector<int64_t> m_vApplyIds;
     std::map<int64_t, FriendWidget*> m_mapFriendRows;
     std::map<int64_t, FriendWidget*> m_mapApplyRows;
+    // Players whose information was asked for and has not come yet. Reaching the bottom asks for
+    // the next rows only once those on their way have arrived: a drag reports the bottom on every
+    // move, and the rows it asked for are not in the list yet.
+    std::set<int64_t> m_setAskedFriends;
+    std::set<int64_t> m_setAskedApplicants;
     bool m_bDeleteTab = false;
     bool m_bFriendTab = false;
     bool m_bApplyTab = false;
