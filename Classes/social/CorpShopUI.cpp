@@ -63,8 +63,10 @@ bool CorpShopUI::buildShop()
         ve::ui::Widget* widget = item.root();
         scroll->addChild(widget);
         widget->setPositionX(static_cast<float>(i) * ITEM_PITCH);
-        if (ve::VeParticleSystemQuad* glow = ve::VeParticleSystemQuad::create(GLOW_FILE))
+        if (ve::VeParticleSystemQuad* glow = ve::VeParticleSystemQuad::create(GLOW_FILE)) {
+            glow->setPosition(ve::VePoint(160, 160));   // about the figure
             widget->addNode(glow, 10002);
+        }
         m_vItems.push_back(widget);
 
         const PBCorpsShopServantWraper& offer = m_vOffers[i];

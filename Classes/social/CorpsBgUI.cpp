@@ -11,7 +11,9 @@
 #include "Classes/social/CorpMemberUI.h"
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
+#include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
+#include "engine/text_input/VeTextFieldTTF.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -198,13 +200,37 @@ void CorpsBgUI::onNameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
     if (!m_pCursor)
         return;
     switch (type) {
-    case ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED: m_pCursor->setVisible(true); break;
+    case ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED:
+        placeCursor();
+        m_pCursor->setVisible(true);
+        break;
     case ve::ui::TEXT_FIELD_KEYBOARD_DETACHED: m_pCursor->setVisible(false); break;
     case ve::ui::TEXT_FIELD_TEXT_INSERTED:
     case ve::ui::TEXT_FIELD_TEXT_DELETED:
-        m_pCursor->setPositionX(std::trunc(m_pNameField->getContentSize().width));
+        placeCursor();
         m_pCursor->setVisible(true);
         break;
+    }
+}
+
+// The mark goes after the typed text. The field draws its text left-aligned in a box of its own
+// width, so the text's end is the box's left edge plus the text's width.
+void CorpsBgUI::placeCursor()
+{
+    ve::VeArray* children = m_pNameField->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* text = dynamic_cast<ve::VeTextFieldTTF*>(children->objectAtIndex(i));
+        if (!text)
+            continue;
+        const ve::VeRect box = text->boundingBox();
+        float width = 0;
+        if (*m_pNameField->getStringValue()) {
+            if (ve::VeLabelTTF* measure = ve::VeLabelTTF::createWithFont(m_pNameField->getStringValue(),
+                                                                         text->getFontName(), text->getFontSize()))
+                width = measure->getContentSize().width * text->getScaleX();
+        }
+        m_pCursor->setPosition(ve::VePoint(std::trunc(box.origin.x + width), box.origin.y + box.size.height / 2));
+        return;
     }
 }
 

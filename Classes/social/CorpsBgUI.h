@@ -54,6 +54,7 @@ private:
     void showLoading();
     void hideLoading();
     void requestPage();
+    void placeCursor();
 
     ve::ui::TouchGroup* m_pGroup = nullptr;
     ve::ui::Widget* m_pRoot = nullptr;

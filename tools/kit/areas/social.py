@@ -220,10 +220,11 @@ def corps():
     # shop
     doc = S.fullscreen('juntuan_shangdian .json', 'Corps shop', 'social')
     corps_tabs(doc, [('memberbtn', 'Members'), ('sciencebtn', 'Science'), ('applybtn', 'Requests')])
-    doc.add(S.inset('deco_list_back', (4, 124, 1016, 420)),
-            L.scroll_view('myscrollview', (12, 128, 1000, 412), inner=(1000, 471), direction='h'),
-            L.label('deco_contribute', (600, 550, 240, 44), 'My contribution', 20, P.T_DIM, align='right'),
-            L.label('contributelabel', (850, 550, 140, 44), '0', 24, P.T_GOLD, align='left'),
+    # The offers stand on the container's floor, 471 points high: the view shows it whole.
+    doc.add(S.inset('deco_list_back', (4, 124, 1016, 479)),
+            L.scroll_view('myscrollview', (12, 128, 1000, 471), inner=(1000, 471), direction='h'),
+            L.label('deco_contribute', (580, 74, 240, 40), 'My contribution', 20, P.T_DIM, align='right'),
+            L.label('contributelabel', (830, 74, 140, 40), '0', 24, P.T_GOLD, align='left'),
             L.close('closebtn', 966, 8))
     L.write(doc)
     item = L.Doc('juntuan_shangdian _liebiao.json', 300, 440)
