@@ -30,6 +30,7 @@ public:
     SendResult requestCorpsUpskill(signed char nScience, signed char nContributeType);
 
     std::vector<PBCorpsDataBaseWraper> getCorpsListPage(int page) const;
+    // Corps data is kept under the full 64-bit corps id.
     PBCorpsDataWraper getCorpsData(int64_t corpsId) const;
 
     ErrorCode msgCorpDataHead(const SCCorpsDataHeadWraper& msg);

@@ -2,6 +2,7 @@
 
 #include "Classes/core/LogicFrame.h"
 #include "Classes/modules/ModuleSupport.h"
+#include "Classes/net/NetLog.h"
 
 namespace {
 FriendModule g_module;
@@ -57,7 +58,11 @@ SendResult FriendModule::requestRejectFriend(int64_t friendId) { return sendActi
 
 ErrorCode FriendModule::requestPlayerInfo(int64_t playerId)
 {
-    VE_ASSERT(static_cast<uint32_t>(playerId) != 0 && static_cast<uint32_t>(playerId) != 0xFFFFFFFFu, "false");
+    // Ids come from server records and rows the player picked; 0 and -1 (in either width) name nobody.
+    if (playerId == 0 || playerId == INVALID_ID || playerId == 0xFFFFFFFFll) {
+        net::log("player info: id %lld names no player; not asked", static_cast<long long>(playerId));
+        return EC_FAILURE;
+    }
     CSRequestPlayerInfoWraper request;
     request.setPlayerId(playerId);
     return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
@@ -70,7 +75,7 @@ ErrorCode FriendModule::popPlayerInfo(SCPlayerInfoWraper& out)
 
 ErrorCode FriendModule::msgPlayerInfo(const SCPlayerInfoWraper& msg)
 {
-    m_playerInfos.push_back(msg);
+    qx::pushCapped(m_playerInfos, msg, "player infos");
     return EC_SUCCESS;
 }
 

@@ -27,6 +27,7 @@ public:
     SendResult requestDeleteFriend(int64_t friendId);
     SendResult requestAcceptFriend(int64_t friendId);
     SendResult requestRejectFriend(int64_t friendId);
+    // Ids 0, -1 and 0xFFFFFFFF name nobody: refused (logged, EC_FAILURE).
     ErrorCode requestPlayerInfo(int64_t playerId);
     ErrorCode popPlayerInfo(SCPlayerInfoWraper& out);
 

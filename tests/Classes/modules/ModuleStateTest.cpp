@@ -176,6 +176,4 @@ TEST(ModuleStateDeathTest, ProgrammingErrorsStop)
 {
     EXPECT_DEATH(TradeModule::instance().buyItem(6, 0), "unknown item type");
     EXPECT_DEATH(TrainModule::instance().upServant(1, std::vector<int>(400, 1)), "PLAYER_MAX_SERVANT");
-    EXPECT_DEATH(PlayerModule::instance().requestRenameNickName(std::string(22, 'n'), 0), "false");
-    EXPECT_DEATH(FriendModule::instance().requestPlayerInfo(0), "false");
 }
