@@ -39,6 +39,10 @@ ScreenSlot<> QuitLayer("QuitLayer");
 ScreenSlot<> LoginLayer("LoginLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
+ScreenSlot<> TalkLayer("TalkLayer");
+ScreenSlot<> FriendListUILayer("FriendListUILayer");
+ScreenSlot<> CorpsBgUI("CorpsBgUI");
+ScreenSlot<> CorpMemberUI("CorpMemberUI");
 
 ScreenCall<const std::string&> showSysTip("showSysTip");
 

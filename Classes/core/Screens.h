@@ -45,6 +45,12 @@ extern ScreenSlot<> LoginLayer;
 // The money bar that `GameMainScene::switchActiveLayer` adds to screens that show it.
 extern ScreenSlot<> MainMenuMoney;
 extern ScreenSlot<> MainMapLayer;
+// The social screens: the chat panel the main menu pops up, the friends screen, and the corps
+// screen of a player in no corps (CorpsBgUI) or in one (CorpMemberUI).
+extern ScreenSlot<> TalkLayer;
+extern ScreenSlot<> FriendListUILayer;
+extern ScreenSlot<> CorpsBgUI;
+extern ScreenSlot<> CorpMemberUI;
 
 // A system tip by its text key, as `SysTipLayer::showTip` shows it.
 extern ScreenCall<const std::string&> showSysTip;

@@ -4,8 +4,10 @@
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
 
+#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/Screens.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/LoginModule.h"
@@ -321,6 +323,50 @@ bool testSend(Runner& r, const Step& s)
     return true;
 }
 
+// Test only, until the screens that open them exist: a screen slot's screen made the active
+// layer with the money bar, or (popup) added to the active layer at z-order 100 as the main menu
+// adds its pop-ups.
+const ScreenSlot<>* findSlot(const std::string& name)
+{
+    for (const ScreenSlotBase* slot : ScreenSlotBase::all()) {
+        if (name == slot->name())
+            return dynamic_cast<const ScreenSlot<>*>(slot);
+    }
+    return nullptr;
+}
+
+bool checkTestOpen(const Step& s, std::string& error)
+{
+    if (!count(s, 1, 2, error))
+        return false;
+    if (!findSlot(s.args[0].text)) {
+        error = "no screen slot \"" + s.args[0].text + "\" (see Classes/core/Screens.h)";
+        return false;
+    }
+    if (s.args.size() == 2 && s.args[1].text != "popup") {
+        error = "after the slot only \"popup\" may follow";
+        return false;
+    }
+    return true;
+}
+
+bool testOpen(Runner& r, const Step& s)
+{
+    ve::VeLayer* layer = findSlot(s.args[0].text)->create();
+    if (!layer)
+        return r.fail("the screen of slot " + s.args[0].text, "its create() failed (see velm.log)");
+    if (s.args.size() == 2) {
+        ve::VeLayer* active = GameMainScene::getActiveLayer();
+        if (!active)
+            return r.fail("an active layer to add the pop-up to", "the game scene has none");
+        active->addChild(layer, 100);
+    } else {
+        GameMainScene::switchActiveLayer(layer, true);
+    }
+    r.frame();
+    return true;
+}
+
 // --- the table -----------------------------------------------------------------------------------
 
 std::vector<CommandSpec> makeTable()
@@ -477,6 +523,8 @@ std::vector<CommandSpec> makeTable()
                  }});
     t.push_back({"test-login", "test-login   (test only: anonymous login through the login module)", true,
                  [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testLogin});
+    t.push_back({"test-open", "test-open SLOT [popup]   (test only: a screen slot's screen switched to, or added as a pop-up)",
+                 true, checkTestOpen, testOpen});
     t.push_back({"test-send", "test-send REQUEST [TEXT]   (test only: sent as the player model does, waiting on)", true,
                  [](const Step& s, std::string& e) {
                      MessageKind k;

@@ -612,6 +612,7 @@ UITEXTS = {
     'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
+    'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',
     'tuan_zhang': 'Leader', 'fu_tuan_zhang': 'Deputy', 'jun_tuan_cheng_yuan': 'Member', 'tian_qian_2': ' days ago',
     'jun_tuan_deng_ji_tip': 'Raises the corps level.', 'jun_tuan_ren_shu': 'Member cap',
     'jin_bi_diao_luo': 'Coin drops', 'jin_bi_diao_luo_tip': 'More coins from battles.',
