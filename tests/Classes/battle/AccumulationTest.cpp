@@ -1,0 +1,71 @@
+// Nothing piles up: a blow's frame effect goes after one cycle of its frames, and a hundred
+// battles in one run leave as many nodes and textures as one.
+#include "tests/Classes/battle/BattleTestSupport.h"
+
+#include "Classes/battle/BattleFieldLayer.h"
+#include "Classes/battle/BattleRoleLayer.h"
+#include "engine/core/VeArray.h"
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeScheduler.h"
+#include "Classes/core/GameMainScene.h"
+#include "engine/render/VeTextureCache.h"
+
+using namespace battletest;
+
+namespace {
+
+size_t nodesUnder(ve::VeNode* node)
+{
+    size_t count = 1;
+    ve::VeArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        count += nodesUnder(static_cast<ve::VeNode*>(children->objectAtIndex(i)));
+    return count;
+}
+
+using AccumulationTest = BattleTest;
+
+TEST_F(AccumulationTest, AFixedFrameEffectEndsAfterOneCycle)
+{
+    BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+    ASSERT_NE(field, nullptr);
+    BattleRoleLayer* roles = field->getRoleLayer();
+    runFor(2.1f);
+    ve::VeNode* root = roles->getRole(7).root;
+    const unsigned before = root->getChildrenCount();
+    SkillInfo skill = skillWith(1, "nil");
+    skill.buff.BLOW = "fire";
+    skill.buff.BLOWTYPE = 1;
+    roles->onSkill(-1, {7}, skill);
+    runFor(0.3f);
+    EXPECT_EQ(root->getChildrenCount(), before + 1) << "the blow shows on its target";
+    runFor(0.7f);
+    EXPECT_EQ(root->getChildrenCount(), before) << "and goes after its six frames";
+}
+
+TEST_F(AccumulationTest, AHundredBattlesLeaveNothingBehind)
+{
+    size_t nodes = 0;
+    unsigned textures = 0;
+    for (int battle = 0; battle < 100; ++battle) {
+        BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+        ASSERT_NE(field, nullptr);
+        frame();
+        for (int n = 0; n < 20000 && !field->isBattleOver(); ++n)
+            director->getScheduler()->update(0.25f);
+        ASSERT_TRUE(field->isBattleOver()) << battle;
+        runFor(3.0f);  // the last effects of the battle end
+        field->removeFromParentAndCleanup(true);
+        frame();
+        director->purgeCachedData();
+        frame();
+        if (battle == 0) {
+            nodes = nodesUnder(game);
+            textures = ve::VeTextureCache::instance()->count();
+        }
+    }
+    EXPECT_EQ(nodesUnder(game), nodes);
+    EXPECT_EQ(ve::VeTextureCache::instance()->count(), textures);
+}
+
+} // namespace
