@@ -20,6 +20,7 @@
 #include "engine/input/VeIMEDispatcher.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 
 namespace scriptrun {
@@ -320,7 +321,7 @@ bool testBattle(Runner& r, const Step& s)
     const std::string& name = s.args[0].text;
     const std::string::size_type slash = s.file.rfind('/');
     std::string path = (slash == std::string::npos ? std::string() : s.file.substr(0, slash + 1)) + name;
-    if (!ve::VeFileUtils::sharedFileUtils()->isFileExist(path))
+    if (!std::filesystem::is_regular_file(path))
         path = ve::VeFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
     std::string error;
     BattleTestHost* host = BattleTestHost::create(path, error);

@@ -468,8 +468,9 @@ def _():
                         FORMULA1=2 if level == 1 else (1 if n % 2 else 3), FORMULA2=6 + n % 3, FORMULA3=5 * level,
                         MONEY1=100 * level, MONEY2=200 * level, CHANCE=1000 - 150 * level))
     # Runes the battle's rune tutorial draws a path for (600000 + k, path family k div 10),
-    # cheap in the stone the first round gives, each with the gesture of its path.
-    for k, sign in ((2, 1), (12, 2), (22, 3), (32, 6), (42, 5), (52, 4)):
+    # cheap in the stone the first round gives, each with the gesture of its path; and one
+    # (k = 5) it only points at.
+    for k, sign in ((2, 1), (5, 1), (12, 2), (22, 3), (32, 6), (42, 5), (52, 4)):
         rid = 600000 + k
         rows.append(row('magic', ID=rid, NAME=f'Guide {k}', CLASS=7, LEVEL=1, LIMIT=0, SCRIPT=f'Guide rune {k}', ATT=0,
                         SIGN=sign, SKILL=1041 + k // 10, CONSUME1=1, CONSUME2=1, CD=0, FORMULA1=2, FORMULA2=6,

@@ -51,14 +51,19 @@ TEST_F(AccumulationTest, AHundredBattlesLeaveNothingBehind)
         BattleFieldLayer* field = show(stateFromText(kSmallBattle));
         ASSERT_NE(field, nullptr);
         frame();
+        // Undrawn long frames: what a battle leaves does not depend on drawing it.
         for (int n = 0; n < 20000 && !field->isBattleOver(); ++n)
             director->getScheduler()->update(0.25f);
         ASSERT_TRUE(field->isBattleOver()) << battle;
-        runFor(3.0f);  // the last effects of the battle end
+        for (int n = 0; n < 12; ++n)  // the last effects of the battle end
+            director->getScheduler()->update(0.25f);
         field->removeFromParentAndCleanup(true);
         frame();
-        director->purgeCachedData();
-        frame();
+        if (battle == 0 || battle == 99) {
+            // What a screen switch does: cached data no longer in use goes.
+            director->purgeCachedData();
+            frame();
+        }
         if (battle == 0) {
             nodes = nodesUnder(game);
             textures = ve::VeTextureCache::instance()->count();

@@ -5,6 +5,9 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/modules/BattleModule.h"
 #include "cscommon/table/SysRandom.h"
+#include "engine/core/VeScheduler.h"
+
+#include <algorithm>
 #include "tools/battlesim/BattleStateFile.h"
 
 namespace battletest {
@@ -65,8 +68,16 @@ BattleLogic& BattleTest::logic() { return *BattleModule::instance().getBattleLog
 bool BattleTest::runToEnd(BattleFieldLayer* field, float limit)
 {
     for (float t = 0; t < limit && !field->isBattleOver(); t += kFrame)
-        frame();
+        tick();
     return field->isBattleOver();
+}
+
+void BattleTest::tick(float dt) { director->getScheduler()->update(dt); }
+
+void BattleTest::tickFor(float seconds)
+{
+    for (float t = 0; t < seconds - 0.0001f; t += kFrame)
+        tick(std::min(kFrame, seconds - t));
 }
 
 SkillInfo skillWith(int distance, const std::string& act)

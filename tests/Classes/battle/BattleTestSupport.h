@@ -32,6 +32,10 @@ protected:
     BattleLogic& logic();
     // Frames of 1/60 s until the field declares the end (or `limit` seconds pass).
     bool runToEnd(BattleFieldLayer* field, float limit);
+    // Undrawn frames: the scheduler alone moves the battle and its display on. Drawing is
+    // the slow part of a frame, and nothing about pacing depends on it.
+    void tick(float dt = kFrame);
+    void tickFor(float seconds);
 
     GameMainScene* game = nullptr;
 };

@@ -66,7 +66,7 @@ TEST_F(PacingTest, FirstStepAfterThreeSecondsAndTheEndAsTimed)
             pressSkip(field);
         float now = 0, firstEvent = -1, decided = -1, declared = -1;
         while (now < 600 && declared < 0) {
-            frame();
+            tick();
             now += kFrame;
             if (firstEvent < 0 && !field->log.lines.empty())
                 firstEvent = now;
@@ -83,7 +83,7 @@ TEST_F(PacingTest, FirstStepAfterThreeSecondsAndTheEndAsTimed)
         else
             EXPECT_NEAR(declared - decided, 1.0f, 1.5f * kFrame) << "declared a second later";
         const size_t events = field->log.lines.size();
-        runFor(1.0f);
+        tickFor(1.0f);
         EXPECT_TRUE(field->isBattleOver());
         EXPECT_EQ(field->log.lines.size(), events) << "nothing happens after the end";
         field->removeFromParentAndCleanup(true);
@@ -111,48 +111,56 @@ TEST_F(PacingTest, ARuneCastFreezesTheRoleDisplayForItsAnimation)
 }
 
 // The display never changes the battle: the shown course equals the simulator's, event by
-// event, with skip on and off. Generated battles run on the scheduler alone in long frames:
-// nothing about a battle's course depends on the frame length.
-TEST_F(PacingTest, TheShownBattleIsTheSimulatorsBattle)
-{
-    std::vector<BattleState> states{sampleState(), stateFromText(kSmallBattle)};
-    std::mt19937 random(20141);
-    for (int i = 0; i < 200; ++i)
-        states.push_back(generateBattleState([&random](uint32_t n) { return n ? random() % n : 0u; }));
-    int index = 0;
-    for (const BattleState& state : states) {
-        for (bool skip : {false, true}) {
-            SCOPED_TRACE("state " + std::to_string(index) + (skip ? " skipped" : " shown"));
-            bool refused = false;
-            const std::vector<std::string> expected = simulated(state, refused);
-            RecordingField* field = RecordingField::create(state);
-            if (refused) {
-                EXPECT_EQ(field, nullptr);
-                continue;
+// event, with skip on and off: the sample battles, and 200 generated ones in eight groups.
+// Generated battles run in long frames: nothing about a battle's course depends on the frame
+// length.
+class ShownCourseTest : public PacingTest, public ::testing::WithParamInterface<int> {
+protected:
+    void expectSimulatorsCourse(const std::vector<BattleState>& states, float shownFrame)
+    {
+        int index = 0;
+        for (const BattleState& state : states) {
+            for (bool skip : {false, true}) {
+                SCOPED_TRACE("state " + std::to_string(index) + (skip ? " skipped" : " shown"));
+                bool refused = false;
+                const std::vector<std::string> expected = simulated(state, refused);
+                RecordingField* field = RecordingField::create(state);
+                if (refused) {
+                    EXPECT_EQ(field, nullptr);
+                    continue;
+                }
+                ASSERT_NE(field, nullptr);
+                game->addChild(field, 1);
+                if (skip)
+                    pressSkip(field);
+                for (int n = 0; n < 400000 && !field->isBattleOver(); ++n)
+                    tick(skip ? kFrame : shownFrame);
+                ASSERT_TRUE(field->isBattleOver());
+                std::vector<std::string> shown = field->log.lines;
+                shown.push_back("result: " + describeResult(logic()));
+                EXPECT_EQ(shown, expected);
+                field->removeFromParentAndCleanup(true);
+                frame();  // lets the removed field go
             }
-            ASSERT_NE(field, nullptr);
-            game->addChild(field, 1);
-            const bool drawn = index < 2;
-            if (skip) {
-                if (drawn)
-                    frame();
-                pressSkip(field);
-            }
-            for (int n = 0; n < 200000 && !field->isBattleOver(); ++n) {
-                if (drawn)
-                    frame();
-                else
-                    director->getScheduler()->update(skip ? kFrame : 0.25f);
-            }
-            ASSERT_TRUE(field->isBattleOver());
-            std::vector<std::string> shown = field->log.lines;
-            shown.push_back("result: " + describeResult(logic()));
-            EXPECT_EQ(shown, expected);
-            field->removeFromParentAndCleanup(true);
-            frame();  // lets the removed field go
+            ++index;
         }
-        ++index;
     }
+};
+
+TEST_F(ShownCourseTest, SampleBattles)
+{
+    expectSimulatorsCourse({sampleState(), stateFromText(kSmallBattle)}, kFrame);
 }
+
+TEST_P(ShownCourseTest, GeneratedBattles)
+{
+    std::mt19937 random(20141 + GetParam());
+    std::vector<BattleState> states;
+    for (int i = 0; i < 25; ++i)
+        states.push_back(generateBattleState([&random](uint32_t n) { return n ? random() % n : 0u; }));
+    expectSimulatorsCourse(states, 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightGroups, ShownCourseTest, ::testing::Range(0, 8));
 
 } // namespace
