@@ -2,6 +2,8 @@
 
 #include "tools/scriptrun/Stage.h"
 
+#include <algorithm>
+
 #include "Classes/battle/BattleFieldLayer.h"
 #include "Classes/battle/BattleRoleLayer.h"
 #include "tools/battlesim/BattleStateFile.h"
@@ -40,13 +42,21 @@ BattleFieldLayer* battleOnStage()
 bool backupRunningIn(BattleFieldLayer* field)
 {
     BattleRoleLayer* roles = field->getRoleLayer();
+    // Casters stay between the outermost places; a backup comes from beyond its side's edge.
+    float leftEdge = 1e9f, rightEdge = -1e9f;
+    for (int p = 0; p < 12; ++p) {
+        const float x = roles->getRole(p).position.x;
+        if (p < 6)
+            leftEdge = std::min(leftEdge, x);
+        else
+            rightEdge = std::max(rightEdge, x);
+    }
     for (int p = 0; p < 12; ++p) {
         const BattleRoleLayer::RoleShowData& role = roles->getRole(p);
         if (!role.root || !role.armature)
             continue;
-        // Casters run towards the other side and back; a backup comes from its own edge.
         const float x = role.root->getPosition().x;
-        if (p < 6 ? x < role.position.x : (x > role.position.x && x <= 1152))
+        if (p < 6 ? x < leftEdge - 10 : (x > rightEdge + 10 && x <= 1152))
             return true;
     }
     return false;

@@ -23,6 +23,16 @@ size_t nodesUnder(ve::VeNode* node)
     return count;
 }
 
+// A short battle with every kind of display: runs, projectiles, effects, digits, gems,
+// deaths and a backup coming in.
+const char* const kShortBattle = R"(seed 13
+fighter 0 900001 1 900 160 1001 1002 1005 -1 -1
+fighter 1 900002 2 900 160 1006 1007 -1 -1 -1
+fighter 6 100001 1 200 40 1031 1033 -1 -1 -1
+fighter 7 100002 2 200 40 1032 1034 -1 -1 -1
+backup 4 100003 3 200 40 1031 -1 -1 -1 -1
+)";
+
 using AccumulationTest = BattleTest;
 
 TEST_F(AccumulationTest, AFixedFrameEffectEndsAfterOneCycle)
@@ -48,15 +58,15 @@ TEST_F(AccumulationTest, AHundredBattlesLeaveNothingBehind)
     size_t nodes = 0;
     unsigned textures = 0;
     for (int battle = 0; battle < 100; ++battle) {
-        BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+        BattleFieldLayer* field = show(stateFromText(kShortBattle));
         ASSERT_NE(field, nullptr);
         frame();
         // Undrawn long frames: what a battle leaves does not depend on drawing it.
         for (int n = 0; n < 20000 && !field->isBattleOver(); ++n)
-            director->getScheduler()->update(0.25f);
+            tick(0.5f);
         ASSERT_TRUE(field->isBattleOver()) << battle;
-        for (int n = 0; n < 12; ++n)  // the last effects of the battle end
-            director->getScheduler()->update(0.25f);
+        for (int n = 0; n < 6; ++n)  // the last effects of the battle end
+            tick(0.5f);
         field->removeFromParentAndCleanup(true);
         frame();
         if (battle == 0 || battle == 99) {

@@ -1,5 +1,6 @@
 // The rune tutorial: the finger path of each rune family, the halt until the player draws
-// the rune, the count in save.xml, and the track that runs its path over and over.
+// the rune, the count in save.xml, and the track that runs its path over and over; and the
+// finger's own trail.
 #include "tests/Classes/battle/BattleTestSupport.h"
 
 #include "Classes/battle/BattleFieldLayer.h"
@@ -7,7 +8,10 @@
 #include "Classes/battle/UIBattleLayer.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/XmlMap.h"
+#include "Classes/battle/UIFuwenLayer.h"
 #include "Classes/gesture/GSMouseGesture.h"
+#include "Classes/gesture/GestureLayer.h"
+#include "Classes/gesture/RazerLayer.h"
 #include "engine/actions/VePointArray.h"
 #include "engine/particles/VeParticleSystemQuad.h"
 #include "engine/ui/ImageView.h"
@@ -121,6 +125,36 @@ fighter 6 100001 1 400 40 1031 -1 -1 -1 -1
     for (float t = 0; t < 20; t += kFrame) {
         frame();
         ASSERT_FALSE(field->isGuideShowing());
+    }
+}
+
+TEST_F(GuideTest, TheFingerTrailFollowsEachStrokeOnItsOwn)
+{
+    BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+    ASSERT_NE(field, nullptr);
+    RazerLayer* trail = field->getHud()->getRuneBar()->getGestureLayer()->getTrail();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_NE(trail->particle(), nullptr);
+    ASSERT_NE(trail->streak(), nullptr);
+    EXPECT_FALSE(trail->particle()->isVisible()) << "no flame before a touch";
+    struct Step {
+        char phase;  // d down, m move, u up
+        ve::VePoint at;
+        bool flame;
+    } steps[] = {{'d', {300, 200}, true}, {'u', {300, 200}, false}, {'d', {500, 300}, true},
+                 {'m', {560, 320}, true}, {'m', {620, 340}, true}, {'u', {620, 340}, false}};
+    for (const Step& s : steps) {
+        if (s.phase == 'd')
+            touchDown(s.at);
+        else if (s.phase == 'm')
+            touchMove(s.at);
+        else
+            touchUp(s.at);
+        EXPECT_EQ(trail->particle()->isVisible(), s.flame) << s.phase << " " << s.at.x;
+        if (s.flame) {
+            EXPECT_EQ(trail->particle()->getPosition().x, s.at.x);
+            EXPECT_EQ(trail->particle()->getPosition().y, s.at.y);
+        }
     }
 }
 

@@ -49,7 +49,7 @@ protected:
         driveBattle(simulator, &log);
         std::vector<std::string> lines;
         for (const std::string& line : log.lines)
-            if (line.rfind("round ", 0) != 0)
+            if (line.rfind("round-end ", 0) != 0)
                 lines.push_back(line);
         lines.push_back("result: " + describeResult(simulator));
         return lines;
