@@ -6,8 +6,8 @@
 // again on its own, against its limit measured in the same run: a hand-written minimal GLES2
 // batch of as many textured quads in one draw call (64x64 quads over a full-screen one, the
 // field's own background). Target: at most 3x.
-// BM_BattleSkipped: the whole battle in skip mode, one logic step a frame, against the same
-// battle run by the logic alone (the least a shown battle can cost), per frame.
+// BM_BattleSkipped: the frames of the whole battle in skip mode (one logic step each), against
+// frames of the same field once the battle is over, which draw the same and step nothing.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 
@@ -29,7 +29,6 @@
 #include "engine/render/VeSprite.h"
 #include "engine/render/VeTypes.h"
 #include "engine/ui/TouchGroup.h"
-#include "tools/battlesim/BattleEventLog.h"
 #include "tools/battlesim/BattleStateFile.h"
 
 #include <GLES2/gl2.h>
@@ -120,7 +119,8 @@ size_t quadsShown(VeNode* node)
             quads += bones->count();
         return quads;
     }
-    VeArray* children = node->getChildren();
+    // Every child node, a widget's renderers included.
+    VeArray* children = node->VeNode::getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i)
         quads += quadsShown(static_cast<VeNode*>(children->objectAtIndex(i)));
     return quads;
@@ -135,77 +135,94 @@ GLuint compile(GLenum type, const char* source)
 }
 
 // The limit: one program, one texture, one VBO written per frame, one draw of `count` quads.
-Cost rawBatchCost(size_t count)
-{
-    veGLBindVAO(0);
-    const char* vs =
-        "attribute vec4 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_texCoord;\n"
-        "void main() { gl_Position = u_mvp * a_position; v_texCoord = a_texCoord; }\n";
-    const char* fs = "precision lowp float; varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
-                     "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n";
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_texCoord");
-    glLinkProgram(program);
-    std::vector<GLubyte> pixels(64 * 64 * 4, 200);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    struct Vertex {
-        GLfloat x, y, u, v;
-    };
-    std::vector<Vertex> vertices;
-    std::vector<GLushort> indices;
-    for (size_t i = 0; i < count; ++i) {
-        const bool background = i == 0;
-        const float l = background ? 0 : static_cast<float>((i * 97) % (kWidth - 64));
-        const float b = background ? 0 : static_cast<float>((i * 61) % (kHeight - 64));
-        const float r = background ? kWidth : l + 64, t = background ? kHeight : b + 64;
-        const GLushort v = static_cast<GLushort>(vertices.size());
-        vertices.insert(vertices.end(), {{l, b, 0, 1}, {r, b, 1, 1}, {l, t, 0, 0}, {r, t, 1, 0}});
-        indices.insert(indices.end(), {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2),
-                                       static_cast<GLushort>(v + 3), static_cast<GLushort>(v + 2),
-                                       static_cast<GLushort>(v + 1)});
+class RawBatch {
+public:
+    explicit RawBatch(size_t count)
+    {
+        veGLBindVAO(0);
+        const char* vs =
+            "attribute vec4 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_texCoord;\n"
+            "void main() { gl_Position = u_mvp * a_position; v_texCoord = a_texCoord; }\n";
+        const char* fs = "precision lowp float; varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
+                         "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n";
+        m_program = glCreateProgram();
+        glAttachShader(m_program, compile(GL_VERTEX_SHADER, vs));
+        glAttachShader(m_program, compile(GL_FRAGMENT_SHADER, fs));
+        glBindAttribLocation(m_program, 0, "a_position");
+        glBindAttribLocation(m_program, 1, "a_texCoord");
+        glLinkProgram(m_program);
+        std::vector<GLubyte> pixels(64 * 64 * 4, 200);
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (size_t i = 0; i < count; ++i) {
+            // The first quad covers the screen, as the field's background does.
+            const bool background = i == 0;
+            const float l = background ? 0 : static_cast<float>((i * 97) % (kWidth - 64));
+            const float b = background ? 0 : static_cast<float>((i * 61) % (kHeight - 64));
+            const float r = background ? kWidth : l + 64, t = background ? kHeight : b + 64;
+            const GLushort v = static_cast<GLushort>(m_vertices.size());
+            const float su = (r - l) / 64, sv = (t - b) / 64;  // texels drawn 1:1, as sprites draw them
+            m_vertices.insert(m_vertices.end(), {{l, b, 0, sv}, {r, b, su, sv}, {l, t, 0, 0}, {r, t, su, 0}});
+            m_indices.insert(m_indices.end(), {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2),
+                                               static_cast<GLushort>(v + 3), static_cast<GLushort>(v + 2),
+                                               static_cast<GLushort>(v + 1)});
+        }
+        glGenBuffers(2, m_buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLushort)),
+                     m_indices.data(), GL_STATIC_DRAW);
+        veGLInvalidateStateCache();
     }
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    auto frame = [&] {
+    ~RawBatch()
+    {
+        glDeleteBuffers(2, m_buffers);
+        glDeleteTextures(1, &m_texture);
+        glDeleteProgram(m_program);
+        veGLInvalidateStateCache();
+    }
+
+    // One frame, finished; the engine's GL state cache is told GL changed under it.
+    void frame()
+    {
+        veGLBindVAO(0);
         glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(program);
+        glUseProgram(m_program);
         const GLfloat mvp[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-        glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, mvp);
-        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+        glUniformMatrix4fv(glGetUniformLocation(m_program, "u_mvp"), 1, GL_FALSE, mvp);
+        glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                        m_vertices.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, nullptr);
         glFinish();
+        veGLInvalidateStateCache();
+    }
+
+private:
+    struct Vertex {
+        GLfloat x, y, u, v;
     };
-    frame();
-    const Cost cost = measure(frame);
-    glDeleteBuffers(2, buffers);
-    glDeleteTextures(1, &texture);
-    glDeleteProgram(program);
-    veGLInvalidateStateCache();
-    return cost;
-}
+    GLuint m_program = 0;
+    GLuint m_texture = 0;
+    GLuint m_buffers[2] = {0, 0};
+    std::vector<Vertex> m_vertices;
+    std::vector<GLushort> m_indices;
+};
 
 // Target: the busiest frame at most 3x the raw batch of as many quads.
 void BM_BattleBusiestFrame(benchmark::State& state)
@@ -238,18 +255,24 @@ void BM_BattleBusiestFrame(benchmark::State& state)
     field = BattleFieldLayer::create(battle);
     scene->addChild(field);
     for (int n = 0; n < busiestFrame; ++n) director->getScheduler()->update(kFrame);
-    const Cost limit = rawBatchCost(busiestQuads);
+    // The frame and its limit timed in turns, compared by medians.
+    RawBatch raw(busiestQuads);
+    raw.frame();
     director->drawScene();
-    const LoopTimer timer;
-    for (auto _ : state) director->drawScene();
-    reportCost(state, timer.stop(state), limit, "raw_batch");
+    CostSamples frameCosts, rawCosts;
+    for (auto _ : state) {
+        frameCosts.add(timeOnce([&] { director->drawScene(); }));
+        rawCosts.add(timeOnce([&] { raw.frame(); }));
+    }
+    reportCost(state, frameCosts.median(), rawCosts.median(), "raw_batch");
     state.counters["quads"] = static_cast<double>(busiestQuads);
     state.counters["frames"] = frames;
     endDirector();
 }
 BENCHMARK(BM_BattleBusiestFrame)->Unit(benchmark::kMillisecond);
 
-// The whole battle skipped, per frame, against the logic alone taking the same steps.
+// The whole battle skipped, per frame, against its lower bound measured in turns with it: a
+// frame of the same field drawn once the battle is over (nothing steps, the same nodes draw).
 void BM_BattleSkipped(benchmark::State& state)
 {
     if (!benchSurface()) return state.SkipWithError("no GL surface");
@@ -258,36 +281,27 @@ void BM_BattleSkipped(benchmark::State& state)
     if (!loadAssets(battle, error)) return state.SkipWithError(error.c_str());
     VeScene* scene = startDirector();
     VeDirector* director = VeDirector::sharedDirector();
-    CostSamples shown, alone;
+    CostSamples skipped, idle;
     int frames = 0;
     for (auto _ : state) {
-        // The logic alone, stepped as the field steps it in skip mode.
-        alone.add(timeOnce([&] {
-            BattleLogic logic;
-            IdleGestureGenerator idle;
-            logic.init(battle, nullptr);
-            logic.setLeftGestureGenerator(&idle);
-            driveBattle(logic);
-        }));
-        shown.add(timeOnce([&] {
-            BattleFieldLayer* field = BattleFieldLayer::create(battle);
-            scene->addChild(field);
-            frames = 0;
-            // Skipped from the first frame: the skip button released.
-            for (ui::TouchGroup* group : childrenOf<ui::TouchGroup>(field->getHud()))
-                if (ui::Widget* skip = group->getWidgetByName("Button_39")) skip->dispatchTouchEnded();
-            if (!field->getHud()->isSkip()) return;
-            while (!field->isBattleOver() && frames < 100000) {
-                director->mainLoop();
-                ++frames;
-            }
-            field->removeFromParentAndCleanup(true);
-        }));
+        BattleFieldLayer* field = BattleFieldLayer::create(battle);
+        scene->addChild(field);
+        // Skipped from the first frame: the skip button released.
+        for (ui::TouchGroup* group : childrenOf<ui::TouchGroup>(field->getHud()))
+            if (ui::Widget* skip = group->getWidgetByName("Button_39")) skip->dispatchTouchEnded();
+        if (!field->getHud()->isSkip()) return state.SkipWithError("skip mode could not be turned on");
+        frames = 0;
+        while (!field->isBattleOver() && frames < 100000) {
+            skipped.add(timeOnce([&] { director->mainLoop(); }));
+            ++frames;
+        }
+        for (int n = 0; n < 100; ++n) idle.add(timeOnce([&] { director->mainLoop(); }));
+        field->removeFromParentAndCleanup(true);
+        director->mainLoop();
     }
-    if (!frames) return state.SkipWithError("skip mode could not be turned on");
     state.counters["frames"] = frames;
-    state.counters["frame_us"] = shown.median().wall * 1e6 / frames;
-    reportCost(state, shown.median(), alone.median(), "logic");
+    reportCost(state, skipped.median(), idle.median(), "idle_frame");
+    endDirector();
 }
 BENCHMARK(BM_BattleSkipped)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -44,7 +44,7 @@ endfunction()
 # velm_test(NAME LABELS label... DIRS dir... [DEPS lib...])
 # One GoogleTest binary per group of tests; each test case becomes a ctest entry.
 function(velm_test name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -55,8 +55,13 @@ function(velm_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A binary whose cases run whole battles may give them longer than the default.
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${timeout}
     DISCOVERY_TIMEOUT 120)
 endfunction()
 

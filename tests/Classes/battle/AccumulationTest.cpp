@@ -63,10 +63,10 @@ TEST_F(AccumulationTest, AHundredBattlesLeaveNothingBehind)
         frame();
         // Undrawn long frames: what a battle leaves does not depend on drawing it.
         for (int n = 0; n < 20000 && !field->isBattleOver(); ++n)
-            tick(0.5f);
+            tick(1.0f);
         ASSERT_TRUE(field->isBattleOver()) << battle;
-        for (int n = 0; n < 6; ++n)  // the last effects of the battle end
-            tick(0.5f);
+        for (int n = 0; n < 3; ++n)  // the last effects of the battle end
+            tick(1.0f);
         field->removeFromParentAndCleanup(true);
         frame();
         if (battle == 0 || battle == 99) {

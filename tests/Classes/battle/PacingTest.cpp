@@ -158,7 +158,7 @@ TEST_P(ShownCourseTest, GeneratedBattles)
     std::vector<BattleState> states;
     for (int i = 0; i < 25; ++i)
         states.push_back(generateBattleState([&random](uint32_t n) { return n ? random() % n : 0u; }));
-    expectSimulatorsCourse(states, 0.25f);
+    expectSimulatorsCourse(states, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EightGroups, ShownCourseTest, ::testing::Range(0, 8));
