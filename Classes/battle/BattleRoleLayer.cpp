@@ -19,6 +19,7 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
+#include "engine/armature/VeDatas.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDictionary.h"
 #include "engine/label/VeLabelBMFont.h"
@@ -87,6 +88,19 @@ ve::VeNode* fadingHolder()
     return holder;
 }
 
+// Plays an armature's first movement; an export without movements (a broken file) plays
+// nothing rather than stopping the game.
+void playFirstMovement(ve::extension::VeArmature* armature, int loop)
+{
+    ve::extension::VeArmatureAnimation* animation = armature->getAnimation();
+    ve::extension::VeAnimationData* data = animation->getAnimationData();
+    if (!data || data->movementNames.empty()) {
+        GAME_LOG("armature %s has no movement to play", armature->getName().c_str());
+        return;
+    }
+    animation->playWithIndex(0, -1, -1, loop, 10000);
+}
+
 float lifeRatio(const BattleHero& hero)
 {
     const int maxLife = hero.getMaxLife();
@@ -136,7 +150,7 @@ ve::extension::VeArmature* BattleRoleLayer::createStateArmature(const std::strin
     ve::extension::VeArmature* armature = ve::extension::VeArmature::create(name.c_str());
     if (!armature)
         return nullptr;
-    armature->getAnimation()->playWithIndex(0, -1, -1, 1, 10000);
+    playFirstMovement(armature, 1);
     armature->setScale(0.2f);
     armature->setPosition(ve::VePoint(100, 200));
     return armature;
@@ -790,7 +804,7 @@ void BattleRoleLayer::playMovingArmatureEffect(const ve::VePoint& from, const ve
     ve::extension::VeArmature* armature = ve::extension::VeArmature::create(name.c_str());
     if (!armature)
         return;
-    armature->getAnimation()->playWithIndex(0, -1, -1, flightTime > 0 ? 1 : 0, 10000);
+    playFirstMovement(armature, flightTime > 0 ? 1 : 0);
     armature->setPosition(from);
     addChild(armature, 1024);
     armature->setRotationY(flightAngle(from, to) + (flip ? 180.0f : 0.0f));
@@ -843,7 +857,7 @@ ve::VeNode* BattleRoleLayer::createArmatureEffect(const std::string& name)
     ve::extension::VeArmature* armature = ve::extension::VeArmature::create(name.c_str());
     if (!armature)
         return nullptr;
-    armature->getAnimation()->playWithIndex(0, -1, -1, 0, 10000);
+    playFirstMovement(armature, 0);
     removeAfter(armature, 2.0f);
     return armature;
 }
