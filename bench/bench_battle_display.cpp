@@ -69,7 +69,11 @@ bool loadAssets(BattleState& state, std::string& error)
         error = "the sample tables did not load";
         return false;
     }
-    return loadBattleStateFile(std::string(VELM_TABLE_ASSETS) + "/battle/sample_6v6.battle", state, error);
+    BattleSetup setup;
+    if (!loadBattleStateFile(std::string(VELM_TABLE_ASSETS) + "/battle/sample_6v6.battle", setup, error))
+        return false;
+    state = setup.state;
+    return true;
 }
 
 VeScene* startDirector()

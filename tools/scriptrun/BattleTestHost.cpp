@@ -12,8 +12,9 @@ namespace scriptrun {
 
 BattleTestHost* BattleTestHost::create(const std::string& stateFile, std::string& error)
 {
-    BattleState state;
-    if (!loadBattleStateFile(stateFile, state, error))
+    // The player draws the left side's runes; casts the file scripts are the simulator's.
+    BattleSetup setup;
+    if (!loadBattleStateFile(stateFile, setup, error))
         return nullptr;
     auto* host = new BattleTestHost();
     if (!host->init()) {
@@ -22,7 +23,7 @@ BattleTestHost* BattleTestHost::create(const std::string& stateFile, std::string
         return nullptr;
     }
     host->autorelease();
-    host->m_pField = BattleFieldLayer::create(state);
+    host->m_pField = BattleFieldLayer::create(setup.state);
     if (!host->m_pField) {
         error = "the battle field refused the state (see velm.log)";
         return nullptr;

@@ -39,19 +39,18 @@ void BattleTest::TearDown()
 
 BattleState BattleTest::stateFromText(const std::string& text)
 {
-    BattleState state;
+    BattleSetup setup;
     std::string error;
-    EXPECT_TRUE(parseBattleStateText(text, state, error)) << error;
-    return state;
+    EXPECT_TRUE(parseBattleStateText(text, setup, error)) << error;
+    return setup.state;
 }
 
-BattleState BattleTest::sampleState()
+BattleState BattleTest::sampleState(const std::string& name)
 {
-    BattleState state;
+    BattleSetup setup;
     std::string error;
-    EXPECT_TRUE(loadBattleStateFile(screentest::sourceDir() + "/assets/battle/sample_6v6.battle", state, error))
-        << error;
-    return state;
+    EXPECT_TRUE(loadBattleStateFile(screentest::sourceDir() + "/assets/battle/" + name, setup, error)) << error;
+    return setup.state;
 }
 
 BattleFieldLayer* BattleTest::show(const BattleState& state)

@@ -26,7 +26,8 @@ protected:
 
     // The state of a battle-state text; an unparsable text fails the test.
     BattleState stateFromText(const std::string& text);
-    BattleState sampleState();
+    // A battle file of assets/battle; the player draws no rune, whatever casts it scripts.
+    BattleState sampleState(const std::string& name = "sample_6v6.battle");
     // The battle shown on the game scene as a host shows it; null (reported) when refused.
     BattleFieldLayer* show(const BattleState& state);
     BattleLogic& logic();

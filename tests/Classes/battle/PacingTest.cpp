@@ -149,7 +149,9 @@ protected:
 
 TEST_F(ShownCourseTest, SampleBattles)
 {
-    expectSimulatorsCourse({sampleState(), stateFromText(kSmallBattle)}, kFrame);
+    expectSimulatorsCourse({sampleState("sample_6v6.battle"), sampleState("sample_scripted.battle"),
+                            stateFromText(kSmallBattle)},
+                           kFrame);
 }
 
 TEST_P(ShownCourseTest, GeneratedBattles)
