@@ -3,6 +3,7 @@
 #include "tools/scriptrun/Conditions.h"
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
+#include "tools/scriptrun/BattleTestHost.h"
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
@@ -14,9 +15,14 @@
 #include "Classes/net/GameServer.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "cscommon/msg/MsgCatalogue.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/gesture/GSMouseGesture.h"
+#include "engine/core/VeFileUtils.h"
+#include "tools/battlesim/BattleStroke.h"
 #include "engine/input/VeIMEDispatcher.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 
 namespace scriptrun {
@@ -308,6 +314,61 @@ bool testLogin(Runner& r, const Step&)
                       ", sync flush " + std::to_string(LogicPlayer::instance().getSyncDataFlushOver()));
 }
 
+// Test only: a battle from a battle-state file (beside the script, or a resource name such as
+// battle/sample_6v6.battle)
+// on a bare host screen, as a host screen shows one.
+bool testBattle(Runner& r, const Step& s)
+{
+    // Beside the script first, else a resource name.
+    const std::string& name = s.args[0].text;
+    const std::string::size_type slash = s.file.rfind('/');
+    std::string path = (slash == std::string::npos ? std::string() : s.file.substr(0, slash + 1)) + name;
+    if (!std::filesystem::is_regular_file(path))
+        path = ve::VeFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
+    std::string error;
+    BattleTestHost* host = BattleTestHost::create(path, error);
+    if (!host)
+        return r.fail("a battle from " + s.args[0].text, error);
+    GameMainScene::switchActiveLayer(host, false);
+    r.frame();
+    return true;
+}
+
+bool strokeSign(const std::string& text, int& sign, std::string& error)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || *gestureMovesForSign(static_cast<int>(value)) == '\0') {
+        error = "no rune gesture has the sign " + text;
+        return false;
+    }
+    sign = static_cast<int>(value);
+    return true;
+}
+
+// A rune gesture drawn as a finger would, one touch sample a frame, from its template.
+bool stroke(Runner& r, const Step& s)
+{
+    int sign = 0;
+    std::string error;
+    strokeSign(s.args[0].text, sign, error);
+    float x = 400, y = 300;
+    if (s.args.size() == 3) {
+        x = std::strtof(s.args[1].text.c_str(), nullptr);
+        y = std::strtof(s.args[2].text.c_str(), nullptr);
+    }
+    const auto points = strokeForMoves(gestureMovesForSign(sign), x, y);
+    r.touchDown(ve::VePoint(points.front().first, points.front().second));
+    r.frame();
+    for (size_t k = 1; k < points.size(); ++k) {
+        r.touchMove(ve::VePoint(points[k].first, points[k].second));
+        r.frame();
+    }
+    r.touchUp(ve::VePoint(points.back().first, points.back().second));
+    r.frame();
+    return true;
+}
+
 // Test only: a request sent as the player model sends it with waiting on (the next request
 // number, registered with the wait overlay once the connection took it).
 bool testSend(Runner& r, const Step& s)
@@ -525,6 +586,24 @@ std::vector<CommandSpec> makeTable()
                  [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testLogin});
     t.push_back({"test-open", "test-open SLOT [popup]   (test only: a screen slot's screen switched to, or added as a pop-up)",
                  true, checkTestOpen, testOpen});
+    t.push_back({"test-battle", "test-battle FILE   (test only: a battle from a battle-state file, beside the script or a resource, on a bare host screen)",
+                 true, [](const Step& s, std::string& e) { return count(s, 1, 1, e); }, testBattle});
+    t.push_back({"stroke", "stroke SIGN [X Y]   (the rune gesture of SIGN drawn by a finger from X,Y; default 400,300)",
+                 true,
+                 [](const Step& s, std::string& e) {
+                     int sign = 0;
+                     if (s.args.size() != 1 && s.args.size() != 3)
+                         return count(s, 1, 1, e);
+                     if (!strokeSign(s.args[0].text, sign, e))
+                         return false;
+                     for (size_t i = 1; i < s.args.size(); ++i) {
+                         double v = 0;
+                         if (!seconds(s.args[i].text, v, e) || v > 2000)
+                             return (e = "a design point coordinate 0..2000, not " + s.args[i].text, false);
+                     }
+                     return true;
+                 },
+                 stroke});
     t.push_back({"test-send", "test-send REQUEST [TEXT]   (test only: sent as the player model does, waiting on)", true,
                  [](const Step& s, std::string& e) {
                      MessageKind k;

@@ -2,6 +2,8 @@
 
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Stage.h"
+#include "tools/scriptrun/BattleTestHost.h"
+#include "Classes/battle/BattleFieldLayer.h"
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SaveData.h"
@@ -21,7 +23,7 @@ namespace scriptrun {
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
     "           node CLASS | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
-    "           connection login|game | quit   (any of them after \"no\" for the opposite)";
+    "           connection login|game | quit | battle over|frozen|entering   (any of them after \"no\" for the opposite)";
 
 namespace {
 
@@ -39,7 +41,7 @@ const Form kForms[] = {
     {"armature", Condition::Armature, 1, 1}, {"request", Condition::Request, 1, -1},
     {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
-    {"tips", Condition::TipCount, 1, 1},
+    {"tips", Condition::TipCount, 1, 1},     {"battle", Condition::Battle, 1, 1},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -197,6 +199,21 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
     case Condition::Quit:
         found = runner.quitRequested() ? "the game asked to end" : "the game goes on";
         return runner.quitRequested();
+    case Condition::Battle: {
+        BattleFieldLayer* field = battleOnStage();
+        if (!field) {
+            found = "no battle on stage";
+            return false;
+        }
+        found = std::string(field->isBattleOver() ? "the battle is over" : "the battle goes on") +
+                (field->areRolesPaused() ? ", frozen for a rune" : "") +
+                (backupRunningIn(field) ? ", a backup running in" : "");
+        if (c.name == "over")
+            return field->isBattleOver();
+        if (c.name == "frozen")
+            return field->areRolesPaused();
+        return backupRunningIn(field);
+    }
     }
     return false;
 }
@@ -309,6 +326,13 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
         break;
     }
     case Condition::Quit: break;
+    case Condition::Battle:
+        c.name = arg(0);
+        if (c.name != "over" && c.name != "frozen" && c.name != "entering") {
+            error = "a battle condition is over, frozen or entering";
+            return false;
+        }
+        break;
     default: c.name = arg(0);
     }
     return true;

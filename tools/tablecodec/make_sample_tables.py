@@ -333,6 +333,8 @@ def _():
             special, stype, blow, btype = 'battle/fireball.png', 5, 'fire', 1
         elif i == 5:
             blow, btype = 'slash', 2
+        elif i == 6:
+            special, stype = 'spark', 3
         rows.append(row('buff', ID=i, TEXT=f'Effect {i}', LAST=0, EXCLUSION=0, SPECIAL=special, ATTACKX=0, ATTACKY=0,
                         ATTACKTIME=0, SPECIALTYPE=stype, BLOW=blow, BLOWTYPE=btype, BLOWX=0, BLOWY=0, BLOWTIME=0,
                         TYPE=i % 2, EFFECT=effect, MUN=10 + i, ROUND=2 if effect in (5, 6) else 0, ACT=0, X=0, Y=0,
@@ -465,6 +467,14 @@ def _():
                         SIGN=RUNE_SIGNS[rid], SKILL=1041 + n, CONSUME1=cls % 3 + 1, CONSUME2=2 + level, CD=0,
                         FORMULA1=2 if level == 1 else (1 if n % 2 else 3), FORMULA2=6 + n % 3, FORMULA3=5 * level,
                         MONEY1=100 * level, MONEY2=200 * level, CHANCE=1000 - 150 * level))
+    # Runes the battle's rune tutorial draws a path for (600000 + k, path family k div 10),
+    # cheap in the stone the first round gives, each with the gesture of its path; and one
+    # (k = 5) it only points at.
+    for k, sign in ((2, 1), (5, 1), (12, 2), (22, 3), (32, 6), (42, 5), (52, 4)):
+        rid = 600000 + k
+        rows.append(row('magic', ID=rid, NAME=f'Guide {k}', CLASS=7, LEVEL=1, LIMIT=0, SCRIPT=f'Guide rune {k}', ATT=0,
+                        SIGN=sign, SKILL=1041 + k // 10, CONSUME1=1, CONSUME2=1, CD=0, FORMULA1=2, FORMULA2=6,
+                        FORMULA3=5, MONEY1=100, MONEY2=200, CHANCE=850))
     return rows
 
 
@@ -535,21 +545,24 @@ def _():
 def _():
     rows = []
 
-    def s(i, cls, lv, goal, buff, time, odds, son=-1, act='attack'):
+    # DISTANCE (0 melee: the caster runs to its targets) and DISPLAY (1 shows the skill's
+    # name) only change how a battle is shown, never its course.
+    def s(i, cls, lv, goal, buff, time, odds, son=-1, act='attack', distance=1, display=0):
         rows.append(row('skill', ID=i, NAME=skill_name(i), TEXT=f'{skill_name(i)}: strikes the foe.', CLASS=cls, LV=lv, ICON=f'skill/skill_{i}.png',
-                        RANDOM=0, EXCLUSION=i % 3, DISTANCE=1, TONE=0, GOAL=goal, BUFF=buff, TIME=time, ODDS=odds,
-                        ACT=act, SON=son, DISPLAY=0))
+                        RANDOM=0, EXCLUSION=i % 3, DISTANCE=distance, TONE=0, GOAL=goal, BUFF=buff, TIME=time, ODDS=odds,
+                        ACT=act, SON=son, DISPLAY=display))
     captain_effects = [15, 16, 17, 18, 19, 15]
     for h in range(1, 7):
-        s(hero_skill(h, 1), 10 + h, 1, 1, buff_of_effect(1), 1, 1000)
+        s(hero_skill(h, 1), 10 + h, 1, 1, buff_of_effect(1), 1, 1000, distance=h % 2)
         s(hero_skill(h, 2), 20 + h, 2, 2 + h, buff_of_effect([2, 3, 5, 6, 11, 13][h - 1]), 3, 600,
-          act='attack2' if h == 1 else 'attack')
+          act='attack2' if h == 1 else 'attack', display=1)
         s(hero_skill(h, 3), 30 + h, 1, 12, buff_of_effect(captain_effects[h - 1]), 0, 1000)
         s(hero_skill(h, 4), 40 + h, 1, 12, buff_of_effect(7 if h % 2 else 8), 0, 1000)
         s(hero_skill(h, 5), 50 + h, 1, 8 + h, buff_of_effect(4 if h % 2 else 12), 2, 500)
     # monster skills; 1031 and 1032 share CLASS and LV
     for i in range(1031, 1041):
-        s(i, 60 if i in (1031, 1032) else 60 + i - 1030, 1, 1 + (i - 1031) % 16, buff_of_effect(1), 1, 800)
+        s(i, 60 if i in (1031, 1032) else 60 + i - 1030, 1, 1 + (i - 1031) % 16, buff_of_effect(1), 1, 800,
+          distance=i % 2)
     # rune skills: 1041 -> 1042 -> 1043 chain, 1044 names itself
     for n, i in enumerate(range(1041, 1051)):
         son = {1041: 1042, 1042: 1043, 1044: 1044}.get(i, -1)
