@@ -39,6 +39,8 @@ ScreenSlot<> QuitLayer("QuitLayer");
 ScreenSlot<> LoginLayer("LoginLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
+ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> TmxMapLayer("TmxMapLayer");
+ScreenSlot<> BuyPhysicalTipLayer("BuyPhysicalTipLayer");
 
 ScreenCall<const std::string&> showSysTip("showSysTip");
 

@@ -4,8 +4,10 @@
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
 
+#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/Screens.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/LoginModule.h"
@@ -13,6 +15,7 @@
 #include "Classes/net/MsgShareBuf.h"
 #include "cscommon/msg/MsgCatalogue.h"
 #include "engine/input/VeIMEDispatcher.h"
+#include "engine/label/VeLabelTTF.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -321,6 +324,63 @@ bool testSend(Runner& r, const Step& s)
     return true;
 }
 
+// The numbers of test-map: map id, then optionally the beaten-monster mask and the monster to
+// start at.
+bool mapNumbers(const Step& s, int& mapId, int& mask, int& monster, std::string& error)
+{
+    mask = 0;
+    monster = -1;
+    if (!count(s, 1, 3, error) || !wholeNumber(s.args[0].text, mapId, 1000000, error))
+        return false;
+    char* end = nullptr;
+    if (s.args.size() >= 2) {
+        const long v = std::strtol(s.args[1].text.c_str(), &end, 0);
+        if (s.args[1].text.empty() || *end || v < 0 || v > 0xFFFF) {
+            error = "\"" + s.args[1].text + "\" is not a mask of 16 bits (0 to 0xFFFF)";
+            return false;
+        }
+        mask = static_cast<int>(v);
+    }
+    if (s.args.size() == 3) {
+        const long v = std::strtol(s.args[2].text.c_str(), &end, 10);
+        if (s.args[2].text.empty() || *end || v < -1 || v > 1000000) {
+            error = "\"" + s.args[2].text + "\" is not a monster number (-1 for none)";
+            return false;
+        }
+        monster = static_cast<int>(v);
+    }
+    return true;
+}
+
+// What the map's callbacks open in a test run: a plain screen naming the callback.
+ve::VeLayer* mapCallbackScreen(const std::string& text)
+{
+    ve::VeLayer* layer = ve::VeLayer::create();
+    if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(text.c_str(), "DejaVu Sans", 36)) {
+        label->setPosition(ve::VePoint(512, 307));
+        layer->addChild(label);
+    }
+    return layer;
+}
+
+// Test only, until the tower and ladder screens open the maps: a checkpoint map made the
+// active screen with the money bar, its back button opening a screen that says "map back" and
+// a cleared map one that says "map cleared".
+bool testMap(Runner& r, const Step& s)
+{
+    int mapId = 0, mask = 0, monster = -1;
+    std::string error;
+    mapNumbers(s, mapId, mask, monster, error);
+    ve::VeLayer* map = screens::TmxMapLayer.create(
+        0, static_cast<unsigned>(mapId), static_cast<std::uint16_t>(mask), monster,
+        [](ve::VeNode*) { GameMainScene::switchActiveLayer(mapCallbackScreen("map back"), false); },
+        [](ve::VeNode*) { GameMainScene::switchActiveLayer(mapCallbackScreen("map cleared"), false); });
+    if (!map)
+        return r.fail("map " + s.args[0].text + " to open", "it did not (see velm.log)");
+    GameMainScene::switchActiveLayer(map, true);
+    return true;
+}
+
 // --- the table -----------------------------------------------------------------------------------
 
 std::vector<CommandSpec> makeTable()
@@ -485,6 +545,12 @@ std::vector<CommandSpec> makeTable()
                                             : (e = "the request is missing", false);
                  },
                  testSend});
+    t.push_back({"test-map", "test-map MAP [MASK [MONSTER]]   (test only: a checkpoint map as the active screen)", true,
+                 [](const Step& s, std::string& e) {
+                     int mapId, mask, monster;
+                     return mapNumbers(s, mapId, mask, monster, e);
+                 },
+                 testMap});
     return t;
 }
 
