@@ -462,11 +462,19 @@ void TmxMapLayer::reachMonster()
     m_bOnTeleport = false;
     LogicPlayer& player = LogicPlayer::instance();
     MonsterGroupTableUtil* monsters = MonsterGroupTableUtil::instance();
-    // The player's array comes from the server, which may send it short: missing places are
-    // empty ones.
-    std::vector<int> runes = player.getActiveBattleRuneIds();
+    // The player's arrays come from the server, which may name an array that does not exist or
+    // send one short: missing places are empty ones.
+    std::vector<int> runes;
+    std::vector<PBPlayerServantCoreWraper> servants;
+    const int active = player.getBattleArrayActive();
+    if (active >= 0 && active < BATTLE_ARRAY_NUM) {
+        runes = player.getActiveBattleRuneIds();
+        servants = player.getActiveBattleServants();
+    } else {
+        GAME_LOG("map %d: the player's active battle array %d does not exist; fighting with an empty one", m_nMapId,
+                 active);
+    }
     runes.resize(std::max<size_t>(runes.size(), BATTLE_RUNE_NUM), -1);
-    std::vector<PBPlayerServantCoreWraper> servants = player.getActiveBattleServants();
     PBPlayerServantCoreWraper empty;
     empty.setIdType(INVALID_ID);
     servants.resize(std::max<size_t>(servants.size(), INBATTLE_HERO_NUM), empty);

@@ -64,6 +64,7 @@ protected:
     {
         LogicPlayer::instance().setBasePhysical(0);
         LogicPlayer::instance().setSex(0);
+        LogicPlayer::instance().setBattleArrayActive(0);
         ScreenTest::TearDown();
         ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
         resetTableEnv();
@@ -225,10 +226,12 @@ TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)
 {
     TmxMapLayer* map = openMap(4, 0, -1, 5);  // one monster, on (3, 3); no teleport
     ASSERT_NE(map, nullptr);
+    LogicPlayer::instance().setBattleArrayActive(9);  // as a server might say
     stand(map, {3, 3});
     tick();
     TowerBattleLayer* battle = map->getBattleLayer();
     ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(loggedAll({"active battle array 9", "empty"}));
     EXPECT_EQ(battle->getContextId(), 5);
     EXPECT_EQ(battle->getLevel(), -1) << "map 4's POINT is 0";
     EXPECT_EQ(battle->getMonster(), 0);
