@@ -43,6 +43,8 @@ ScreenSlot<> TalkLayer("TalkLayer");
 ScreenSlot<> FriendListUILayer("FriendListUILayer");
 ScreenSlot<> CorpsBgUI("CorpsBgUI");
 ScreenSlot<> CorpMemberUI("CorpMemberUI");
+ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> TmxMapLayer("TmxMapLayer");
+ScreenSlot<> BuyPhysicalTipLayer("BuyPhysicalTipLayer");
 
 ScreenCall<const std::string&> showSysTip("showSysTip");
 

@@ -4,6 +4,7 @@
 // Beside them, the calls by which the game core below the screens reaches into them.
 #include "Classes/core/ScreenSlot.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -51,6 +52,12 @@ extern ScreenSlot<> TalkLayer;
 extern ScreenSlot<> FriendListUILayer;
 extern ScreenSlot<> CorpsBgUI;
 extern ScreenSlot<> CorpMemberUI;
+// A checkpoint map: context, map id (map.csv), mask of beaten monsters, monster to start at
+// (-1: the map's start cell), then what the back button and a cleared map call with the map.
+using MapCallback = std::function<void(ve::VeNode*)>;
+extern ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> TmxMapLayer;
+// The stamina purchase dialog.
+extern ScreenSlot<> BuyPhysicalTipLayer;
 
 // A system tip by its text key, as `SysTipLayer::showTip` shows it.
 extern ScreenCall<const std::string&> showSysTip;

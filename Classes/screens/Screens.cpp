@@ -2,9 +2,11 @@
 
 #include "Classes/common/CommonScreens.h"
 #include "Classes/social/SocialScreens.h"
+#include "Classes/maps/MapScreens.h"
 
 void registerScreens()
 {
     registerCommonScreens();
     registerSocialScreens();
+    registerMapScreens();
 }

@@ -20,6 +20,7 @@
 #include "engine/core/VeFileUtils.h"
 #include "tools/battlesim/BattleStroke.h"
 #include "engine/input/VeIMEDispatcher.h"
+#include "engine/label/VeLabelTTF.h"
 
 #include <cmath>
 #include <filesystem>
@@ -411,6 +412,34 @@ bool checkTestOpen(const Step& s, std::string& error)
     return true;
 }
 
+// The numbers of test-map: map id, then optionally the beaten-monster mask and the monster to
+// start at.
+bool mapNumbers(const Step& s, int& mapId, int& mask, int& monster, std::string& error)
+{
+    mask = 0;
+    monster = -1;
+    if (!count(s, 1, 3, error) || !wholeNumber(s.args[0].text, mapId, 1000000, error))
+        return false;
+    char* end = nullptr;
+    if (s.args.size() >= 2) {
+        const long v = std::strtol(s.args[1].text.c_str(), &end, 0);
+        if (s.args[1].text.empty() || *end || v < 0 || v > 0xFFFF) {
+            error = "\"" + s.args[1].text + "\" is not a mask of 16 bits (0 to 0xFFFF)";
+            return false;
+        }
+        mask = static_cast<int>(v);
+    }
+    if (s.args.size() == 3) {
+        const long v = std::strtol(s.args[2].text.c_str(), &end, 10);
+        if (s.args[2].text.empty() || *end || v < -1 || v > 1000000) {
+            error = "\"" + s.args[2].text + "\" is not a monster number (-1 for none)";
+            return false;
+        }
+        monster = static_cast<int>(v);
+    }
+    return true;
+}
+
 bool testOpen(Runner& r, const Step& s)
 {
     ve::VeLayer* layer = findSlot(s.args[0].text)->create();
@@ -425,6 +454,35 @@ bool testOpen(Runner& r, const Step& s)
         GameMainScene::switchActiveLayer(layer, true);
     }
     r.frame();
+    return true;
+}
+
+// What the map's callbacks open in a test run: a plain screen naming the callback.
+ve::VeLayer* mapCallbackScreen(const std::string& text)
+{
+    ve::VeLayer* layer = ve::VeLayer::create();
+    if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(text.c_str(), "DejaVu Sans", 36)) {
+        label->setPosition(ve::VePoint(512, 307));
+        layer->addChild(label);
+    }
+    return layer;
+}
+
+// Test only, until the tower and ladder screens open the maps: a checkpoint map made the
+// active screen with the money bar, its back button opening a screen that says "map back" and
+// a cleared map one that says "map cleared".
+bool testMap(Runner& r, const Step& s)
+{
+    int mapId = 0, mask = 0, monster = -1;
+    std::string error;
+    mapNumbers(s, mapId, mask, monster, error);
+    ve::VeLayer* map = screens::TmxMapLayer.create(
+        0, static_cast<unsigned>(mapId), static_cast<std::uint16_t>(mask), monster,
+        [](ve::VeNode*) { GameMainScene::switchActiveLayer(mapCallbackScreen("map back"), false); },
+        [](ve::VeNode*) { GameMainScene::switchActiveLayer(mapCallbackScreen("map cleared"), false); });
+    if (!map)
+        return r.fail("map " + s.args[0].text + " to open", "it did not (see velm.log)");
+    GameMainScene::switchActiveLayer(map, true);
     return true;
 }
 
@@ -612,6 +670,12 @@ std::vector<CommandSpec> makeTable()
                                             : (e = "the request is missing", false);
                  },
                  testSend});
+    t.push_back({"test-map", "test-map MAP [MASK [MONSTER]]   (test only: a checkpoint map as the active screen)", true,
+                 [](const Step& s, std::string& e) {
+                     int mapId, mask, monster;
+                     return mapNumbers(s, mapId, mask, monster, e);
+                 },
+                 testMap});
     return t;
 }
 

@@ -22,7 +22,7 @@ namespace scriptrun {
 
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
-    "           node CLASS | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
+    "           node CLASS [at X,Y] | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
     "           connection login|game | quit | battle over|frozen|entering   (any of them after \"no\" for the opposite)";
 
 namespace {
@@ -37,7 +37,7 @@ struct Form {
 const Form kForms[] = {
     {"widget", Condition::Widget, 1, 1},     {"screen", Condition::Screen, 1, 1},
     {"text", Condition::Text, 1, 1},         {"uitext", Condition::UiText, 1, 1},
-    {"tip", Condition::Tip, 0, 2},           {"node", Condition::Node, 1, 1},
+    {"tip", Condition::Tip, 0, 2},           {"node", Condition::Node, 1, 3},
     {"armature", Condition::Armature, 1, 1}, {"request", Condition::Request, 1, -1},
     {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
@@ -150,6 +150,18 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         return shown == static_cast<size_t>(c.count);
     }
     case Condition::Node: {
+        if (c.atPoint) {
+            std::vector<std::string> places;
+            for (ve::VeNode* node : shownNodesOfClass(c.name)) {
+                const ve::VePoint p = node->convertToWorldSpace(ve::VePoint(0, 0));
+                if (std::fabs(p.x - c.x) <= 1 && std::fabs(p.y - c.y) <= 1)
+                    return true;
+                places.push_back(std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+                                 std::to_string(static_cast<int>(std::lround(p.y))));
+            }
+            found = places.empty() ? "no " + c.name + " is shown" : c.name + " at " + listed(places);
+            return false;
+        }
         const bool shown = !shownNodesOfClass(c.name).empty();
         std::set<std::string> classes;
         for (ve::VeNode* node : shownNodes())
@@ -241,6 +253,12 @@ std::string Condition::describe() const
     case Save: text += " " + name + " \"" + value + "\""; break;
     case Quit: break;
     case TipCount: text += " " + std::to_string(count); break;
+    case Node:
+        text += " " + name;
+        if (atPoint)
+            text += " at " + std::to_string(static_cast<int>(std::lround(x))) + "," +
+                    std::to_string(static_cast<int>(std::lround(y)));
+        break;
     default: text += " " + name;
     }
     return text;
@@ -333,6 +351,28 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
             return false;
         }
         break;
+    case Condition::Node:
+        c.name = arg(0);
+        if (count == 1)
+            break;
+        if (count == 3 && arg(1) == "at") {
+            const std::string& point = arg(2);
+            const size_t comma = point.find(',');
+            char* end = nullptr;
+            if (comma != std::string::npos) {
+                const std::string xText = point.substr(0, comma);
+                const std::string yText = point.substr(comma + 1);
+                c.x = std::strtof(xText.c_str(), &end);
+                const bool xOk = !xText.empty() && *end == '\0';
+                c.y = std::strtof(yText.c_str(), &end);
+                if (xOk && !yText.empty() && *end == '\0' && std::isfinite(c.x) && std::isfinite(c.y)) {
+                    c.atPoint = true;
+                    break;
+                }
+            }
+        }
+        error = "a node is matched by its class, optionally followed by at X,Y (design points)";
+        return false;
     default: c.name = arg(0);
     }
     return true;

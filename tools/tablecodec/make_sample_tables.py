@@ -388,6 +388,7 @@ MAPS = [  # id, type, chapter, point, file
     (3, 1, 2, 1, 'map/tower2_1.tmx'),
     (4, 2, 0, 0, 'map/dan_1.tmx'),
     (5, 2, 0, 0, 'map/dan_2.tmx'),
+    (6, 2, 0, 0, 'map/dan_3.tmx'),
 ]
 
 
@@ -698,11 +699,13 @@ def _():
 # ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------
 TILE = 107
 MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
-    1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 1), (800001, 9, 7)]),
+    1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 3), (800001, 9, 7)]),
     2: (8, 6, [(500004, 4, 3), (800002, 7, 5)]),
     3: (6, 6, [(800003, 5, 5)]),
     4: (8, 8, [(500005, 3, 3)]),
     5: (8, 8, [(500006, 6, 2)]),
+    # More monsters than a beaten-monster mask has bits: number k stands at (3 + k // 4, k % 4 * 2).
+    6: (12, 8, [(500001 + k % 6, 3 + k // 4, k % 4 * 2) for k in range(34)]),
 }
 
 
