@@ -48,7 +48,7 @@ endfunction()
 # the files matching one of its patterns, EXCLUDE drops those matching one of its patterns, so
 # that one test folder can feed several binaries.
 function(velm_test name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DIRS;ONLY;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;DIRS;ONLY;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -72,8 +72,13 @@ function(velm_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A binary whose cases run whole battles may give them longer than the default.
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${timeout}
     DISCOVERY_TIMEOUT 120)
 endfunction()
 

@@ -39,6 +39,12 @@ ScreenSlot<> QuitLayer("QuitLayer");
 ScreenSlot<> LoginLayer("LoginLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
+ScreenSlot<> TalkLayer("TalkLayer");
+ScreenSlot<> FriendListUILayer("FriendListUILayer");
+ScreenSlot<> CorpsBgUI("CorpsBgUI");
+ScreenSlot<> CorpMemberUI("CorpMemberUI");
+ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> TmxMapLayer("TmxMapLayer");
+ScreenSlot<> BuyPhysicalTipLayer("BuyPhysicalTipLayer");
 
 ScreenSlot<> SelGuankaLayer("SelGuankaLayer");
 ScreenSlot<int, int, int> SelGuankaDetailLayer("SelGuankaDetailLayer");

@@ -4,6 +4,7 @@
 // Beside them, the calls by which the game core below the screens reaches into them.
 #include "Classes/core/ScreenSlot.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -45,6 +46,18 @@ extern ScreenSlot<> LoginLayer;
 // The money bar that `GameMainScene::switchActiveLayer` adds to screens that show it.
 extern ScreenSlot<> MainMenuMoney;
 extern ScreenSlot<> MainMapLayer;
+// The social screens: the chat panel the main menu pops up, the friends screen, and the corps
+// screen of a player in no corps (CorpsBgUI) or in one (CorpMemberUI).
+extern ScreenSlot<> TalkLayer;
+extern ScreenSlot<> FriendListUILayer;
+extern ScreenSlot<> CorpsBgUI;
+extern ScreenSlot<> CorpMemberUI;
+// A checkpoint map: context, map id (map.csv), mask of beaten monsters, monster to start at
+// (-1: the map's start cell), then what the back button and a cleared map call with the map.
+using MapCallback = std::function<void(ve::VeNode*)>;
+extern ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> TmxMapLayer;
+// The stamina purchase dialog.
+extern ScreenSlot<> BuyPhysicalTipLayer;
 
 // The screens the home screens open (the main map's buildings, the main menu, the task
 // screen's go targets, the money bar's shops, the settings' binding form).

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Classes/gesture/RazerLayer.h"
+
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeTouch.h"
 #include "platform/base/VeAssert.h"
@@ -23,6 +25,8 @@ bool GestureLayer::init(std::vector<int> signs) {
         const std::string moves = gestureMovesForSign(sign);
         if (!moves.empty()) m_gesture.AddGesture(std::to_string(sign), moves, nullptr);
     }
+    m_pTrail = RazerLayer::create();
+    if (m_pTrail) addChild(m_pTrail);
     return true;
 }
 
@@ -40,15 +44,20 @@ void GestureLayer::onExit() {
 bool GestureLayer::touchBegan(ve::VeTouch* touch, ve::VeEvent*) {
     const ve::VePoint at = touch->getLocation();
     m_gesture.StartCapture(static_cast<int>(at.x), static_cast<int>(at.y));
+    if (m_pTrail) m_pTrail->beginTrail(touch);
     return true;
 }
 
 void GestureLayer::touchMoved(ve::VeTouch* touch, ve::VeEvent*) {
     const ve::VePoint at = touch->getLocation();
     m_gesture.Capturing(static_cast<int>(at.x), static_cast<int>(at.y));
+    if (m_pTrail) m_pTrail->moveTrail(touch);
 }
 
-void GestureLayer::touchEnded(ve::VeTouch*, ve::VeEvent*) { m_gesture.StopCapture(); }
+void GestureLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent*) {
+    m_gesture.StopCapture();
+    if (m_pTrail) m_pTrail->endTrail(touch);
+}
 
 void GestureLayer::notifyMatch(std::string name) {
     const int value = std::atoi(name.c_str());

@@ -1,12 +1,15 @@
 #pragma once
 // The touch layer on which the player draws rune gestures during a battle. It feeds every
 // stroke to the recogniser, which knows only the templates of the battle's runes, and keeps
-// the sign of the last recognised gesture until the rune bar takes it (once per frame).
+// the sign of the last recognised gesture until the rune bar takes it (once per frame). A
+// finger trail follows every stroke.
 #include <string>
 #include <vector>
 
 #include "Classes/gesture/GSMouseGesture.h"
 #include "engine/layers/VeLayer.h"
+
+class RazerLayer;
 
 class GestureLayer : public ve::VeLayer, public GSMatchListener {
 public:
@@ -27,9 +30,12 @@ public:
     // first. A value below 1 means nothing was recognised.
     int takeMatchedSign();
 
+    RazerLayer* getTrail() const { return m_pTrail; }
+
 private:
     using ve::VeLayer::init;
 
     GSMouseGesture m_gesture;
     int m_nMatchedSign = 0;
+    RazerLayer* m_pTrail = nullptr;  // a child; null when it could not be made
 };

@@ -9,10 +9,10 @@ CorpsModule g_module;
 
 CorpsModule& CorpsModule::instance() { return g_module; }
 
-SendResult CorpsModule::requestCorpsDetail(uint32_t corpsId)
+SendResult CorpsModule::requestCorpsDetail(int64_t corpsId)
 {
     CSCorpsRequestDataDetailWraper request;
-    request.setCorpsId(static_cast<int64_t>(corpsId));
+    request.setCorpsId(corpsId);
     return LogicPlayer::sendGameMsg(request, true);
 }
 
@@ -30,17 +30,17 @@ SendResult CorpsModule::requestCreateCorps(const std::string& name)
     return LogicPlayer::sendGameMsg(request, true);
 }
 
-SendResult CorpsModule::sendSetJob(uint32_t memberId, int job)
+SendResult CorpsModule::sendSetJob(int64_t memberId, int job)
 {
     CSCorpsOptSetJobWraper request;
-    request.setMemberId(static_cast<int64_t>(memberId));
+    request.setMemberId(memberId);
     request.setJob(job);
     return LogicPlayer::sendGameMsg(request, true);
 }
 
-SendResult CorpsModule::requestKickMember(uint32_t memberId) { return sendSetJob(memberId, JOB_KICK); }
-SendResult CorpsModule::requestSetDeputy(uint32_t memberId) { return sendSetJob(memberId, JOB_DEPUTY); }
-SendResult CorpsModule::requestRemoveDeputy(uint32_t memberId) { return sendSetJob(memberId, JOB_REMOVE_DEPUTY); }
+SendResult CorpsModule::requestKickMember(int64_t memberId) { return sendSetJob(memberId, JOB_KICK); }
+SendResult CorpsModule::requestSetDeputy(int64_t memberId) { return sendSetJob(memberId, JOB_DEPUTY); }
+SendResult CorpsModule::requestRemoveDeputy(int64_t memberId) { return sendSetJob(memberId, JOB_REMOVE_DEPUTY); }
 
 SendResult CorpsModule::requestCorpsUpskill(signed char nScience, signed char nContributeType)
 {

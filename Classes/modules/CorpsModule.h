@@ -21,17 +21,16 @@ public:
 
     static CorpsModule& instance();
 
-    SendResult requestCorpsDetail(uint32_t corpsId);
+    SendResult requestCorpsDetail(int64_t corpsId);
     SendResult requestCorpsList(int pageIndex);
     SendResult requestCreateCorps(const std::string& name);
-    SendResult requestKickMember(uint32_t memberId);
-    SendResult requestSetDeputy(uint32_t memberId);
-    SendResult requestRemoveDeputy(uint32_t memberId);
+    SendResult requestKickMember(int64_t memberId);
+    SendResult requestSetDeputy(int64_t memberId);
+    SendResult requestRemoveDeputy(int64_t memberId);
     SendResult requestCorpsUpskill(signed char nScience, signed char nContributeType);
 
     std::vector<PBCorpsDataBaseWraper> getCorpsListPage(int page) const;
-    // Corps data is kept under the full 64-bit corps id; a 32-bit id finds the corps whose
-    // high half is zero.
+    // Corps data is kept under the full 64-bit corps id.
     PBCorpsDataWraper getCorpsData(int64_t corpsId) const;
 
     ErrorCode msgCorpDataHead(const SCCorpsDataHeadWraper& msg);
@@ -42,7 +41,7 @@ public:
     CorpsModule() : ModuleShell(MODULE_CORPS) {}
 
 private:
-    SendResult sendSetJob(uint32_t memberId, int job);
+    SendResult sendSetJob(int64_t memberId, int job);
 
     std::map<int, std::vector<PBCorpsDataBaseWraper>> m_pages;
     std::map<int64_t, PBCorpsDataWraper> m_corps;

@@ -8,10 +8,10 @@ namespace {
 FriendModule g_module;
 
 // The first friend-pack entry of the id, or -1.
-int findFriend(const LogicPlayer& player, uint32_t friendId)
+int findFriend(const LogicPlayer& player, int64_t friendId)
 {
     for (int i = 0; i < LogicPlayer::sizeFriendPack(); ++i) {
-        if (qx::sameId(player.getFriendPack(i).getId(), friendId))
+        if (player.getFriendPack(i).getId() == friendId)
             return i;
     }
     return -1;
@@ -20,10 +20,10 @@ int findFriend(const LogicPlayer& player, uint32_t friendId)
 
 FriendModule& FriendModule::instance() { return g_module; }
 
-SendResult FriendModule::sendAction(uint32_t friendId, Action action)
+SendResult FriendModule::sendAction(int64_t friendId, Action action)
 {
     CSFriendActionWraper request;
-    request.setFriendId(static_cast<int64_t>(friendId));
+    request.setFriendId(friendId);
     request.setAction(action);
     const SendResult sent = LogicPlayer::sendGameMsg(request, true);
 
@@ -40,7 +40,7 @@ SendResult FriendModule::sendAction(uint32_t friendId, Action action)
         }
     } else if (action == ACTION_REJECT) {
         for (int i = 0; i < LogicPlayer::sizeFriendRequest(); ++i) {
-            if (qx::sameId(player.getFriendRequest(i), friendId)) {
+            if (player.getFriendRequest(i) == friendId) {
                 player.setFriendRequest(i, INVALID_ID);
                 break;
             }
@@ -49,22 +49,22 @@ SendResult FriendModule::sendAction(uint32_t friendId, Action action)
     return sent;
 }
 
-SendResult FriendModule::requestGivePhysical(uint32_t friendId) { return sendAction(friendId, ACTION_GIVE_PHYSICAL); }
-SendResult FriendModule::requestFetchPhysical(uint32_t friendId) { return sendAction(friendId, ACTION_FETCH_PHYSICAL); }
-SendResult FriendModule::requestAddFriend(uint32_t friendId) { return sendAction(friendId, ACTION_ADD); }
-SendResult FriendModule::requestDeleteFriend(uint32_t friendId) { return sendAction(friendId, ACTION_DELETE); }
-SendResult FriendModule::requestAcceptFriend(uint32_t friendId) { return sendAction(friendId, ACTION_ACCEPT); }
-SendResult FriendModule::requestRejectFriend(uint32_t friendId) { return sendAction(friendId, ACTION_REJECT); }
+SendResult FriendModule::requestGivePhysical(int64_t friendId) { return sendAction(friendId, ACTION_GIVE_PHYSICAL); }
+SendResult FriendModule::requestFetchPhysical(int64_t friendId) { return sendAction(friendId, ACTION_FETCH_PHYSICAL); }
+SendResult FriendModule::requestAddFriend(int64_t friendId) { return sendAction(friendId, ACTION_ADD); }
+SendResult FriendModule::requestDeleteFriend(int64_t friendId) { return sendAction(friendId, ACTION_DELETE); }
+SendResult FriendModule::requestAcceptFriend(int64_t friendId) { return sendAction(friendId, ACTION_ACCEPT); }
+SendResult FriendModule::requestRejectFriend(int64_t friendId) { return sendAction(friendId, ACTION_REJECT); }
 
-ErrorCode FriendModule::requestPlayerInfo(uint32_t playerId)
+ErrorCode FriendModule::requestPlayerInfo(int64_t playerId)
 {
-    // Ids come from server records and rows the player picked; 0 and -1 name nobody.
-    if (playerId == 0 || playerId == 0xFFFFFFFFu) {
-        net::log("player info: id %u names no player; not asked", playerId);
+    // Ids come from server records and rows the player picked; 0 and -1 (in either width) name nobody.
+    if (playerId == 0 || playerId == INVALID_ID || playerId == 0xFFFFFFFFll) {
+        net::log("player info: id %lld names no player; not asked", static_cast<long long>(playerId));
         return EC_FAILURE;
     }
     CSRequestPlayerInfoWraper request;
-    request.setPlayerId(static_cast<int64_t>(playerId));
+    request.setPlayerId(playerId);
     return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Friend actions (physical strength given or fetched, friends added, deleted, accepted,
 // rejected) and other players' public information. Three actions also change the player
-// model's friend data at once, without waiting for the sync stream.
+// model's friend data at once, without waiting for the sync stream. Ids are the full 64-bit ids
+// of the schema.
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
 
@@ -20,14 +21,14 @@ public:
 
     static FriendModule& instance();
 
-    SendResult requestGivePhysical(uint32_t friendId);
-    SendResult requestFetchPhysical(uint32_t friendId);
-    SendResult requestAddFriend(uint32_t friendId);
-    SendResult requestDeleteFriend(uint32_t friendId);
-    SendResult requestAcceptFriend(uint32_t friendId);
-    SendResult requestRejectFriend(uint32_t friendId);
-    // Ids 0 and 0xFFFFFFFF name nobody: refused (logged, EC_FAILURE).
-    ErrorCode requestPlayerInfo(uint32_t playerId);
+    SendResult requestGivePhysical(int64_t friendId);
+    SendResult requestFetchPhysical(int64_t friendId);
+    SendResult requestAddFriend(int64_t friendId);
+    SendResult requestDeleteFriend(int64_t friendId);
+    SendResult requestAcceptFriend(int64_t friendId);
+    SendResult requestRejectFriend(int64_t friendId);
+    // Ids 0, -1 and 0xFFFFFFFF name nobody: refused (logged, EC_FAILURE).
+    ErrorCode requestPlayerInfo(int64_t playerId);
     ErrorCode popPlayerInfo(SCPlayerInfoWraper& out);
 
     ErrorCode msgPlayerInfo(const SCPlayerInfoWraper& msg);
@@ -36,7 +37,7 @@ public:
     FriendModule() : ModuleShell(MODULE_FRIEND) {}
 
 private:
-    SendResult sendAction(uint32_t friendId, Action action);
+    SendResult sendAction(int64_t friendId, Action action);
 
     std::deque<SCPlayerInfoWraper> m_playerInfos;
 };

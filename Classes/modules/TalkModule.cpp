@@ -10,12 +10,12 @@ TalkModule g_module;
 
 TalkModule& TalkModule::instance() { return g_module; }
 
-ErrorCode TalkModule::sendTalk(uint32_t toPlayer, const std::string& msg)
+ErrorCode TalkModule::sendTalk(int64_t toPlayer, const std::string& msg)
 {
     if (msg.empty() || msg.size() > MAX_TALK_BYTES)
         return EC_FAILURE;
     CSTalkMsgWraper request;
-    request.setToPlayer(static_cast<int64_t>(toPlayer));
+    request.setToPlayer(toPlayer);
     request.setMsg(msg);
     return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
 }

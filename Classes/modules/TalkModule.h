@@ -15,7 +15,7 @@ public:
 
     // EC_FAILURE, nothing sent, for an empty message or one above MAX_TALK_BYTES, and when
     // the connection refused the request.
-    ErrorCode sendTalk(uint32_t toPlayer, const std::string& msg);
+    ErrorCode sendTalk(int64_t toPlayer, const std::string& msg);
     bool popTalk(SCTalkWraper& out);
 
     ErrorCode msgTalk(const SCTalkWraper& msg);

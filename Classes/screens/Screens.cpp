@@ -3,10 +3,14 @@
 #include "Classes/campaign/CampaignScreens.h"
 #include "Classes/common/CommonScreens.h"
 #include "Classes/heroes/HeroScreens.h"
+#include "Classes/social/SocialScreens.h"
+#include "Classes/maps/MapScreens.h"
 
 void registerScreens()
 {
     registerCommonScreens();
+    registerSocialScreens();
+    registerMapScreens();
     registerHeroScreens();
     registerCampaignScreens();
 }

@@ -191,9 +191,10 @@ bool CellMapTableUtil::readMapMonsterInfo() {
         } else if (readMapFile(content, monsters, error)) {
             continue;
         }
-        logTableLine("table: map file " + map.NAME + " (map.csv ID " + std::to_string(map.ID) + "): " + error);
-        showTableMessage("map.csv中NAME的文件" + map.NAME + "无效(ID=" + std::to_string(map.ID) + ")");
-        return false;
+        monsters.clear();
+        m_unavailable.insert(map.ID);
+        logTableLine("table: map file " + map.NAME + " (map.csv ID " + std::to_string(map.ID) + "): " + error +
+                     "; the map is unavailable");
     }
     return true;
 }
@@ -227,7 +228,13 @@ int CellMapTableUtil::findMonsterIndex(int mapId, int x, int y) {
     return -1;
 }
 
+int CellMapTableUtil::getMonsterCount(int mapId) const {
+    const auto found = m_mapMonsterIndex.find(mapId);
+    return found == m_mapMonsterIndex.end() ? 0 : static_cast<int>(found->second.size());
+}
+
 void CellMapTableUtil::resetForTests() {
     m_vCellMapGroups.clear();
     m_mapMonsterIndex.clear();
+    m_unavailable.clear();
 }

@@ -26,6 +26,12 @@ public:
     std::vector<std::string> lines;
 };
 
+// A player who draws no rune: the side never casts.
+class IdleGestureGenerator : public GestureGenerator {
+public:
+    int castRune(const std::vector<int>&, const std::vector<RuneElement>&) override { return -1; }
+};
+
 // Runs an initialised battle to its end; with a log, appends "round N ends" after each
 // round. Returns the result.
 BattleResult driveBattle(BattleLogic& logic, BattleEventLog* log = nullptr);

@@ -1,6 +1,7 @@
-// battle_sim [--res-root DIR] [--guide-count N] STATE_FILE
+// battle_sim [--res-root DIR] [--guide-count N] [--player-idle] STATE_FILE
 // Loads the tables from DIR/table (default: assets), runs the battle of STATE_FILE with a
-// recording listener and prints the event log, one event per line, then the result.
+// recording listener and prints the event log, one event per line, then the result. With
+// --player-idle the left side casts no rune, as in a shown battle where the player draws none.
 // Exit status 0 after a battle, 1 when the tables, the file or the state are refused,
 // 2 for a bad command line.
 //
@@ -32,7 +33,7 @@
 
 namespace {
 int usage(const char* why) {
-    std::fprintf(stderr, "battle_sim: %s\nusage: battle_sim [--res-root DIR] [--guide-count N] STATE_FILE\n", why);
+    std::fprintf(stderr, "battle_sim: %s\nusage: battle_sim [--res-root DIR] [--guide-count N] [--player-idle] STATE_FILE\n", why);
     return 2;
 }
 }  // namespace
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     std::string resRoot = "assets";
     std::string stateFile;
     bool guideGiven = false;
+    bool playerIdle = false;
     int guideCount = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
                 guideCount = static_cast<int>(parsed);
                 guideGiven = true;
             }
+        } else if (arg == "--player-idle") {
+            playerIdle = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (stateFile.empty()) {
@@ -90,7 +94,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     ScriptedGestureGenerator script(setup.leftCasts, &log.lines);
-    if (setup.scriptedLeft) logic.setLeftGestureGenerator(&script);
+    IdleGestureGenerator idle;
+    if (playerIdle)
+        logic.setLeftGestureGenerator(&idle);
+    else if (setup.scriptedLeft)
+        logic.setLeftGestureGenerator(&script);
     driveBattle(logic, &log);
     for (const std::string& line : log.lines) std::printf("%s\n", line.c_str());
     std::printf("result: %s\n", describeResult(logic).c_str());

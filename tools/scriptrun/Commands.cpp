@@ -4,6 +4,7 @@
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/StoreScript.h"
+#include "tools/scriptrun/BattleTestHost.h"
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
@@ -15,9 +16,15 @@
 #include "Classes/net/GameServer.h"
 #include "Classes/net/MsgShareBuf.h"
 #include "cscommon/msg/MsgCatalogue.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/gesture/GSMouseGesture.h"
+#include "engine/core/VeFileUtils.h"
+#include "tools/battlesim/BattleStroke.h"
 #include "engine/input/VeIMEDispatcher.h"
+#include "engine/label/VeLabelTTF.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 
 namespace scriptrun {
@@ -309,6 +316,61 @@ bool testLogin(Runner& r, const Step&)
                       ", sync flush " + std::to_string(LogicPlayer::instance().getSyncDataFlushOver()));
 }
 
+// Test only: a battle from a battle-state file (beside the script, or a resource name such as
+// battle/sample_6v6.battle)
+// on a bare host screen, as a host screen shows one.
+bool testBattle(Runner& r, const Step& s)
+{
+    // Beside the script first, else a resource name.
+    const std::string& name = s.args[0].text;
+    const std::string::size_type slash = s.file.rfind('/');
+    std::string path = (slash == std::string::npos ? std::string() : s.file.substr(0, slash + 1)) + name;
+    if (!std::filesystem::is_regular_file(path))
+        path = ve::VeFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
+    std::string error;
+    BattleTestHost* host = BattleTestHost::create(path, error);
+    if (!host)
+        return r.fail("a battle from " + s.args[0].text, error);
+    GameMainScene::switchActiveLayer(host, false);
+    r.frame();
+    return true;
+}
+
+bool strokeSign(const std::string& text, int& sign, std::string& error)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || *gestureMovesForSign(static_cast<int>(value)) == '\0') {
+        error = "no rune gesture has the sign " + text;
+        return false;
+    }
+    sign = static_cast<int>(value);
+    return true;
+}
+
+// A rune gesture drawn as a finger would, one touch sample a frame, from its template.
+bool stroke(Runner& r, const Step& s)
+{
+    int sign = 0;
+    std::string error;
+    strokeSign(s.args[0].text, sign, error);
+    float x = 400, y = 300;
+    if (s.args.size() == 3) {
+        x = std::strtof(s.args[1].text.c_str(), nullptr);
+        y = std::strtof(s.args[2].text.c_str(), nullptr);
+    }
+    const auto points = strokeForMoves(gestureMovesForSign(sign), x, y);
+    r.touchDown(ve::VePoint(points.front().first, points.front().second));
+    r.frame();
+    for (size_t k = 1; k < points.size(); ++k) {
+        r.touchMove(ve::VePoint(points[k].first, points[k].second));
+        r.frame();
+    }
+    r.touchUp(ve::VePoint(points.back().first, points.back().second));
+    r.frame();
+    return true;
+}
+
 // Test only: a request sent as the player model sends it with waiting on (the next request
 // number, registered with the wait overlay once the connection took it).
 bool testSend(Runner& r, const Step& s)
@@ -351,6 +413,34 @@ bool checkTestOpen(const Step& s, std::string& error)
     return true;
 }
 
+// The numbers of test-map: map id, then optionally the beaten-monster mask and the monster to
+// start at.
+bool mapNumbers(const Step& s, int& mapId, int& mask, int& monster, std::string& error)
+{
+    mask = 0;
+    monster = -1;
+    if (!count(s, 1, 3, error) || !wholeNumber(s.args[0].text, mapId, 1000000, error))
+        return false;
+    char* end = nullptr;
+    if (s.args.size() >= 2) {
+        const long v = std::strtol(s.args[1].text.c_str(), &end, 0);
+        if (s.args[1].text.empty() || *end || v < 0 || v > 0xFFFF) {
+            error = "\"" + s.args[1].text + "\" is not a mask of 16 bits (0 to 0xFFFF)";
+            return false;
+        }
+        mask = static_cast<int>(v);
+    }
+    if (s.args.size() == 3) {
+        const long v = std::strtol(s.args[2].text.c_str(), &end, 10);
+        if (s.args[2].text.empty() || *end || v < -1 || v > 1000000) {
+            error = "\"" + s.args[2].text + "\" is not a monster number (-1 for none)";
+            return false;
+        }
+        monster = static_cast<int>(v);
+    }
+    return true;
+}
+
 bool testOpen(Runner& r, const Step& s)
 {
     ve::VeLayer* layer = findSlot(s.args[0].text)->create();
@@ -365,6 +455,35 @@ bool testOpen(Runner& r, const Step& s)
         GameMainScene::switchActiveLayer(layer, true);
     }
     r.frame();
+    return true;
+}
+
+// What the map's callbacks open in a test run: a plain screen naming the callback.
+ve::VeLayer* mapCallbackScreen(const std::string& text)
+{
+    ve::VeLayer* layer = ve::VeLayer::create();
+    if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(text.c_str(), "DejaVu Sans", 36)) {
+        label->setPosition(ve::VePoint(512, 307));
+        layer->addChild(label);
+    }
+    return layer;
+}
+
+// Test only, until the tower and ladder screens open the maps: a checkpoint map made the
+// active screen with the money bar, its back button opening a screen that says "map back" and
+// a cleared map one that says "map cleared".
+bool testMap(Runner& r, const Step& s)
+{
+    int mapId = 0, mask = 0, monster = -1;
+    std::string error;
+    mapNumbers(s, mapId, mask, monster, error);
+    ve::VeLayer* map = screens::TmxMapLayer.create(
+        0, static_cast<unsigned>(mapId), static_cast<std::uint16_t>(mask), monster,
+        [](ve::VeNode*) { GameMainScene::switchActiveLayer(mapCallbackScreen("map back"), false); },
+        [](ve::VeNode*) { GameMainScene::switchActiveLayer(mapCallbackScreen("map cleared"), false); });
+    if (!map)
+        return r.fail("map " + s.args[0].text + " to open", "it did not (see velm.log)");
+    GameMainScene::switchActiveLayer(map, true);
     return true;
 }
 
@@ -541,6 +660,24 @@ std::vector<CommandSpec> makeTable()
                  [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testLogin});
     t.push_back({"test-open", "test-open SLOT [popup]   (test only: a screen slot's screen switched to, or added as a pop-up)",
                  true, checkTestOpen, testOpen});
+    t.push_back({"test-battle", "test-battle FILE   (test only: a battle from a battle-state file, beside the script or a resource, on a bare host screen)",
+                 true, [](const Step& s, std::string& e) { return count(s, 1, 1, e); }, testBattle});
+    t.push_back({"stroke", "stroke SIGN [X Y]   (the rune gesture of SIGN drawn by a finger from X,Y; default 400,300)",
+                 true,
+                 [](const Step& s, std::string& e) {
+                     int sign = 0;
+                     if (s.args.size() != 1 && s.args.size() != 3)
+                         return count(s, 1, 1, e);
+                     if (!strokeSign(s.args[0].text, sign, e))
+                         return false;
+                     for (size_t i = 1; i < s.args.size(); ++i) {
+                         double v = 0;
+                         if (!seconds(s.args[i].text, v, e) || v > 2000)
+                             return (e = "a design point coordinate 0..2000, not " + s.args[i].text, false);
+                     }
+                     return true;
+                 },
+                 stroke});
     t.push_back({"test-send", "test-send REQUEST [TEXT]   (test only: sent as the player model does, waiting on)", true,
                  [](const Step& s, std::string& e) {
                      MessageKind k;
@@ -549,6 +686,12 @@ std::vector<CommandSpec> makeTable()
                                             : (e = "the request is missing", false);
                  },
                  testSend});
+    t.push_back({"test-map", "test-map MAP [MASK [MONSTER]]   (test only: a checkpoint map as the active screen)", true,
+                 [](const Step& s, std::string& e) {
+                     int mapId, mask, monster;
+                     return mapNumbers(s, mapId, mask, monster, e);
+                 },
+                 testMap});
     return t;
 }
 

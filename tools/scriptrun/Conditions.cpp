@@ -2,6 +2,8 @@
 
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Stage.h"
+#include "tools/scriptrun/BattleTestHost.h"
+#include "Classes/battle/BattleFieldLayer.h"
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SaveData.h"
@@ -20,8 +22,8 @@ namespace scriptrun {
 
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
-    "           node CLASS | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
-    "           connection login|game | quit   (any of them after \"no\" for the opposite)";
+    "           node CLASS [at X,Y] | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
+    "           connection login|game | quit | battle over|frozen|entering   (any of them after \"no\" for the opposite)";
 
 namespace {
 
@@ -35,11 +37,11 @@ struct Form {
 const Form kForms[] = {
     {"widget", Condition::Widget, 1, 1},     {"screen", Condition::Screen, 1, 1},
     {"text", Condition::Text, 1, 1},         {"uitext", Condition::UiText, 1, 1},
-    {"tip", Condition::Tip, 0, 2},           {"node", Condition::Node, 1, 1},
+    {"tip", Condition::Tip, 0, 2},           {"node", Condition::Node, 1, 3},
     {"armature", Condition::Armature, 1, 1}, {"request", Condition::Request, 1, -1},
     {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
-    {"tips", Condition::TipCount, 1, 1},
+    {"tips", Condition::TipCount, 1, 1},     {"battle", Condition::Battle, 1, 1},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -148,6 +150,18 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         return shown == static_cast<size_t>(c.count);
     }
     case Condition::Node: {
+        if (c.atPoint) {
+            std::vector<std::string> places;
+            for (ve::VeNode* node : shownNodesOfClass(c.name)) {
+                const ve::VePoint p = node->convertToWorldSpace(ve::VePoint(0, 0));
+                if (std::fabs(p.x - c.x) <= 1 && std::fabs(p.y - c.y) <= 1)
+                    return true;
+                places.push_back(std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+                                 std::to_string(static_cast<int>(std::lround(p.y))));
+            }
+            found = places.empty() ? "no " + c.name + " is shown" : c.name + " at " + listed(places);
+            return false;
+        }
         const bool shown = !shownNodesOfClass(c.name).empty();
         std::set<std::string> classes;
         for (ve::VeNode* node : shownNodes())
@@ -197,6 +211,21 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
     case Condition::Quit:
         found = runner.quitRequested() ? "the game asked to end" : "the game goes on";
         return runner.quitRequested();
+    case Condition::Battle: {
+        BattleFieldLayer* field = battleOnStage();
+        if (!field) {
+            found = "no battle on stage";
+            return false;
+        }
+        found = std::string(field->isBattleOver() ? "the battle is over" : "the battle goes on") +
+                (field->areRolesPaused() ? ", frozen for a rune" : "") +
+                (backupRunningIn(field) ? ", a backup running in" : "");
+        if (c.name == "over")
+            return field->isBattleOver();
+        if (c.name == "frozen")
+            return field->areRolesPaused();
+        return backupRunningIn(field);
+    }
     }
     return false;
 }
@@ -224,6 +253,12 @@ std::string Condition::describe() const
     case Save: text += " " + name + " \"" + value + "\""; break;
     case Quit: break;
     case TipCount: text += " " + std::to_string(count); break;
+    case Node:
+        text += " " + name;
+        if (atPoint)
+            text += " at " + std::to_string(static_cast<int>(std::lround(x))) + "," +
+                    std::to_string(static_cast<int>(std::lround(y)));
+        break;
     default: text += " " + name;
     }
     return text;
@@ -309,6 +344,35 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
         break;
     }
     case Condition::Quit: break;
+    case Condition::Battle:
+        c.name = arg(0);
+        if (c.name != "over" && c.name != "frozen" && c.name != "entering") {
+            error = "a battle condition is over, frozen or entering";
+            return false;
+        }
+        break;
+    case Condition::Node:
+        c.name = arg(0);
+        if (count == 1)
+            break;
+        if (count == 3 && arg(1) == "at") {
+            const std::string& point = arg(2);
+            const size_t comma = point.find(',');
+            char* end = nullptr;
+            if (comma != std::string::npos) {
+                const std::string xText = point.substr(0, comma);
+                const std::string yText = point.substr(comma + 1);
+                c.x = std::strtof(xText.c_str(), &end);
+                const bool xOk = !xText.empty() && *end == '\0';
+                c.y = std::strtof(yText.c_str(), &end);
+                if (xOk && !yText.empty() && *end == '\0' && std::isfinite(c.x) && std::isfinite(c.y)) {
+                    c.atPoint = true;
+                    break;
+                }
+            }
+        }
+        error = "a node is matched by its class, optionally followed by at X,Y (design points)";
+        return false;
     default: c.name = arg(0);
     }
     return true;

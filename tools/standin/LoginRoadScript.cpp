@@ -57,10 +57,10 @@ std::string syncBytes(const std::string& bytes)
 
 std::string ackBody(uint16_t seq) { return syncVarint(2) + syncVarint(seq); }
 
-std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sysTime)
+std::string playerDataBody(uint16_t seq, const StandinPlayer& player, int64_t sysTime)
 {
-    return ackBody(seq) + syncVarint(4) + syncBytes(nickname) + syncVarint(3002) + syncVarint(sysTime) +
-           syncVarint(3011) + syncVarint(1);
+    return ackBody(seq) + syncVarint(3) + syncVarint(player.playerId) + syncVarint(4) + syncBytes(player.nickname) +
+           syncVarint(3002) + syncVarint(sysTime) + syncVarint(3011) + syncVarint(1);
 }
 
 syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname)
@@ -247,7 +247,7 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
     }
     if (request.id == kCSRequestPlayerData) {
         sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_player.nickname))
-                        : playerDataBody(request.seq, m_player.nickname, 1700000000));
+                        : playerDataBody(request.seq, m_player, 1700000000));
         return;
     }
     // A test can hold the store's answers back (the receipt stays unacknowledged).

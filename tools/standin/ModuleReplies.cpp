@@ -3,6 +3,8 @@
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
+#include <iterator>
+
 namespace standin {
 
 namespace {
@@ -40,6 +42,59 @@ std::string syncText(int key, const std::string& text)
     SyncStreamWriter w;
     w.addBytes(key, text);
     return w.data();
+}
+
+PBCorpsMember corpsMember(int64_t id, const std::string& name, int job, int level)
+{
+    PBCorpsMember m;
+    m.set_playerid(id);
+    m.set_nickname(name);
+    m.set_job(job);
+    m.set_level(level);
+    m.set_contribute(level * 40);
+    m.set_jointime(86400 * level);
+    m.set_offlinetime(14400 * (level % 4));
+    return m;
+}
+
+// The player's own corps: the player leads it, with a deputy and three members, and two players
+// ask to join. Join requests follow the member slots in the member index.
+void corpsRecord(const StandinPlayer& player, std::vector<std::string>& out)
+{
+    constexpr int kMemberSlots = 100;
+    SCCorpsDataDetail detail;
+    PBCorpsDataBase* head = detail.mutable_head();
+    head->set_corpsid(player.corpsId);
+    head->set_name(player.corpsName);
+    head->set_level(3);
+    head->set_exp(600);
+    head->set_coin(1200);
+    head->set_member(5);
+    head->set_rank(7);
+    for (int i = 0; i < 10; ++i) {
+        PBCorpsSkill* skill = detail.add_skill();
+        skill->set_level(i % 4);
+        skill->set_exp(i * 10);
+    }
+    for (int i = 0; i < 3; ++i) {
+        PBCorpsShopServant* offer = detail.add_shopservant();
+        offer->set_servanttypeid(900001 + i);
+        offer->set_price(100 * (i + 1));
+    }
+    out.push_back(push(13, detail));
+    const PBCorpsMember members[] = {
+        corpsMember(player.playerId, player.nickname, 1, 12),   corpsMember(2001, "Deputy Dara", 2, 9),
+        corpsMember(2002, "Member Cato", 3, 7),                  corpsMember(2003, "Member Edric", 3, 5),
+        corpsMember(2004, "Member Brynn", 3, 3),                 corpsMember(3001, "Applicant Fenn", 0, 4),
+        corpsMember(3002, "Applicant Gale", 0, 6)};
+    const int indexes[] = {0, 1, 2, 3, 4, kMemberSlots, kMemberSlots + 1};
+    for (size_t i = 0; i < std::size(members); ++i) {
+        SCCorpsMember m;
+        m.set_memberindex(indexes[i]);
+        m.set_corpsid(player.corpsId);
+        *m.mutable_member() = members[i];
+        out.push_back(push(14, m));
+    }
 }
 } // namespace
 
@@ -130,6 +185,12 @@ std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& pl
             SCPlayerInfo info;
             info.set_playerid(msg.playerid());
             info.set_nickname("Player " + std::to_string(msg.playerid()));
+            info.set_playerlevel(static_cast<int>(msg.playerid() % 30) + 1);
+            info.set_captainindex(0);
+            PBPlayerServantCore* captain = info.add_servant();
+            captain->set_idtype(900001 + static_cast<int>(msg.playerid() % 5));
+            captain->set_stone(static_cast<int>(msg.playerid() % 4) + 1);
+            captain->set_atk(100 + static_cast<int>(msg.playerid() % 50) * 7);
             out.push_back(push(7, info));
         }
         break;
@@ -150,11 +211,30 @@ std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& pl
     }
     case 49: {   // CSCorpsRequestDataDetail
         CSCorpsRequestDataDetail msg;
-        if (parsed(msg, request)) {
+        if (parsed(msg, request) && player.corpsId != -1 && msg.corpsid() == player.corpsId) {
+            corpsRecord(player, out);
+        } else if (parsed(msg, request)) {
             SCCorpsDataDetail detail;
             detail.mutable_head()->set_corpsid(msg.corpsid());
             detail.mutable_head()->set_level(3);
             out.push_back(push(13, detail));
+        }
+        break;
+    }
+    case 51: {   // CSCorpsOptCreate: any name but a taken one founds corps 501 led by the player
+        CSCorpsOptCreate msg;
+        if (parsed(msg, request) && player.corpsId == -1 && !msg.name().empty() && msg.name() != kTakenCorpsName) {
+            player.corpsId = 501;
+            player.corpsName = msg.name();
+            syncRecords += syncRecord(2016, player.corpsId);
+        }
+        break;
+    }
+    case 59: {   // CSBuyItem: item type 5 is a pack of five friend places
+        CSBuyItem msg;
+        if (parsed(msg, request) && msg.itemtype() == 5) {
+            player.friendBuyNum += 5;
+            syncRecords += syncRecord(2010, player.friendBuyNum);
         }
         break;
     }

@@ -14,7 +14,13 @@ struct StandinPlayer {
     std::string nickname = "Bob";
     int battleArrayActive = 0;
     int eggLeft = 5;   // summons left per egg type
+    int64_t corpsId = -1;   // the corps the player founded; -1 for none
+    std::string corpsName;
+    int friendBuyNum = 0;   // friend places bought
 };
+
+// A corps name the stand-in refuses, as a server refuses a name in use.
+constexpr const char* kTakenCorpsName = "Taken";
 
 // Frames answering `request` (possibly none) and, in `syncRecords`, the sync records of the
 // fields it changed, to travel with its acknowledgement.

@@ -335,6 +335,8 @@ def _():
             special, stype, blow, btype = 'battle/fireball.png', 5, 'fire', 1
         elif i == 5:
             blow, btype = 'slash', 2
+        elif i == 6:
+            special, stype = 'spark', 3
         rows.append(row('buff', ID=i, TEXT=f'Effect {i}', LAST=0, EXCLUSION=0, SPECIAL=special, ATTACKX=0, ATTACKY=0,
                         ATTACKTIME=0, SPECIALTYPE=stype, BLOW=blow, BLOWTYPE=btype, BLOWX=0, BLOWY=0, BLOWTIME=0,
                         TYPE=i % 2, EFFECT=effect, MUN=10 + i, ROUND=2 if effect in (5, 6) else 0, ACT=0, X=0, Y=0,
@@ -388,6 +390,7 @@ MAPS = [  # id, type, chapter, point, file
     (3, 1, 2, 1, 'map/tower2_1.tmx'),
     (4, 2, 0, 0, 'map/dan_1.tmx'),
     (5, 2, 0, 0, 'map/dan_2.tmx'),
+    (6, 2, 0, 0, 'map/dan_3.tmx'),
 ]
 
 
@@ -467,6 +470,14 @@ def _():
                         SIGN=RUNE_SIGNS[rid], SKILL=1041 + n, CONSUME1=cls % 3 + 1, CONSUME2=2 + level, CD=0,
                         FORMULA1=2 if level == 1 else (1 if n % 2 else 3), FORMULA2=6 + n % 3, FORMULA3=5 * level,
                         MONEY1=100 * level, MONEY2=200 * level, CHANCE=1000 - 150 * level))
+    # Runes the battle's rune tutorial draws a path for (600000 + k, path family k div 10),
+    # cheap in the stone the first round gives, each with the gesture of its path; and one
+    # (k = 5) it only points at.
+    for k, sign in ((2, 1), (5, 1), (12, 2), (22, 3), (32, 6), (42, 5), (52, 4)):
+        rid = 600000 + k
+        rows.append(row('magic', ID=rid, NAME=f'Guide {k}', CLASS=7, LEVEL=1, LIMIT=0, SCRIPT=f'Guide rune {k}', ATT=0,
+                        SIGN=sign, SKILL=1041 + k // 10, CONSUME1=1, CONSUME2=1, CD=0, FORMULA1=2, FORMULA2=6,
+                        FORMULA3=5, MONEY1=100, MONEY2=200, CHANCE=850))
     return rows
 
 
@@ -540,21 +551,24 @@ def _():
 def _():
     rows = []
 
-    def s(i, cls, lv, goal, buff, time, odds, son=-1, act='attack'):
+    # DISTANCE (0 melee: the caster runs to its targets) and DISPLAY (1 shows the skill's
+    # name) only change how a battle is shown, never its course.
+    def s(i, cls, lv, goal, buff, time, odds, son=-1, act='attack', distance=1, display=0):
         rows.append(row('skill', ID=i, NAME=skill_name(i), TEXT=f'{skill_name(i)}: strikes the foe.', CLASS=cls, LV=lv, ICON=f'skill/skill_{i}.png',
-                        RANDOM=0, EXCLUSION=i % 3, DISTANCE=1, TONE=0, GOAL=goal, BUFF=buff, TIME=time, ODDS=odds,
-                        ACT=act, SON=son, DISPLAY=0))
+                        RANDOM=0, EXCLUSION=i % 3, DISTANCE=distance, TONE=0, GOAL=goal, BUFF=buff, TIME=time, ODDS=odds,
+                        ACT=act, SON=son, DISPLAY=display))
     captain_effects = [15, 16, 17, 18, 19, 15]
     for h in range(1, 7):
-        s(hero_skill(h, 1), 10 + h, 1, 1, buff_of_effect(1), 1, 1000)
+        s(hero_skill(h, 1), 10 + h, 1, 1, buff_of_effect(1), 1, 1000, distance=h % 2)
         s(hero_skill(h, 2), 20 + h, 2, 2 + h, buff_of_effect([2, 3, 5, 6, 11, 13][h - 1]), 3, 600,
-          act='attack2' if h == 1 else 'attack')
+          act='attack2' if h == 1 else 'attack', display=1)
         s(hero_skill(h, 3), 30 + h, 1, 12, buff_of_effect(captain_effects[h - 1]), 0, 1000)
         s(hero_skill(h, 4), 40 + h, 1, 12, buff_of_effect(7 if h % 2 else 8), 0, 1000)
         s(hero_skill(h, 5), 50 + h, 1, 8 + h, buff_of_effect(4 if h % 2 else 12), 2, 500)
     # monster skills; 1031 and 1032 share CLASS and LV
     for i in range(1031, 1041):
-        s(i, 60 if i in (1031, 1032) else 60 + i - 1030, 1, 1 + (i - 1031) % 16, buff_of_effect(1), 1, 800)
+        s(i, 60 if i in (1031, 1032) else 60 + i - 1030, 1, 1 + (i - 1031) % 16, buff_of_effect(1), 1, 800,
+          distance=i % 2)
     # rune skills: 1041 -> 1042 -> 1043 chain, 1044 names itself
     for n, i in enumerate(range(1041, 1051)):
         son = {1041: 1042, 1042: 1043, 1044: 1044}.get(i, -1)
@@ -617,6 +631,7 @@ UITEXTS = {
     'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
+    'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',
     'tuan_zhang': 'Leader', 'fu_tuan_zhang': 'Deputy', 'jun_tuan_cheng_yuan': 'Member', 'tian_qian_2': ' days ago',
     'jun_tuan_deng_ji_tip': 'Raises the corps level.', 'jun_tuan_ren_shu': 'Member cap',
     'jin_bi_diao_luo': 'Coin drops', 'jin_bi_diao_luo_tip': 'More coins from battles.',
@@ -692,11 +707,13 @@ def _():
 # ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------
 TILE = 107
 MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
-    1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 1), (800001, 9, 7)]),
+    1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 3), (800001, 9, 7)]),
     2: (8, 6, [(500004, 4, 3), (800002, 7, 5)]),
     3: (6, 6, [(800003, 5, 5)]),
     4: (8, 8, [(500005, 3, 3)]),
     5: (8, 8, [(500006, 6, 2)]),
+    # More monsters than a beaten-monster mask has bits: number k stands at (3 + k // 4, k % 4 * 2).
+    6: (12, 8, [(500001 + k % 6, 3 + k // 4, k % 4 * 2) for k in range(34)]),
 }
 
 

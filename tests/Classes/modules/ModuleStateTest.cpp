@@ -57,7 +57,7 @@ TEST_F(NetFixture, FriendAndMailRequestsEditThePlayerModelFirst)
     p.setFriendPack(6, friendEntry(13, 0));
     for (int i = 0; i < LogicPlayer::sizeFriendRequest(); ++i)
         p.setFriendRequest(i, -1);
-    p.setFriendRequest(2, (int64_t(7) << 32) + 5);   // high half set: not friend 5
+    p.setFriendRequest(2, (int64_t(7) << 32) + 5);   // high half set: not applicant 5
     p.setFriendRequest(3, 5);
     for (int i = 0; i < LogicPlayer::sizeMail(); ++i)
         p.setMail(i, PBMailItemWraper());

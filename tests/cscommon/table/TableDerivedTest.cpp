@@ -312,7 +312,7 @@ TEST_F(Derived, MapFilesKeepTheLastOfARepeatedAttributeAndWholeSortKeys) {
     }
 }
 
-TEST_F(Derived, BadMapFilesFailLoading) {
+TEST_F(Derived, BadMapFilesLeaveOnlyTheirMapUnavailable) {
     struct Case {
         const char* name;
         const char* content;  // nullptr: no file
@@ -341,9 +341,23 @@ TEST_F(Derived, BadMapFilesFailLoading) {
         std::filesystem::remove_all(tempDir + "/m");
         if (c.content) writeFile("m/bad.tmx", c.content);
         tableEnv().searchRoot = tempDir;
-        ASSERT_TRUE(loadCsv("map", {rowOf("map", {{"ID", "4"}, {"TYPE", "2"}, {"NAME", "m/bad.tmx"}})}));
-        EXPECT_FALSE(TableUtil::instance()->initialize());
-        EXPECT_EQ(messages, std::vector<std::string>{"map.csv中NAME的文件m/bad.tmx无效(ID=4)"});
+        logLines.clear();
+        writeFile("m/good.tmx", "<map tilewidth=\"107\" tileheight=\"107\"><objectgroup name=\"obj1\" width=\"2\" "
+                                "height=\"2\"><object name=\"500001\" x=\"107\" y=\"107\"/></objectgroup></map>");
+        ASSERT_TRUE(loadCsv("map", {rowOf("map", {{"ID", "4"}, {"TYPE", "2"}, {"NAME", "m/bad.tmx"}}),
+                                    rowOf("map", {{"ID", "5"}, {"TYPE", "2"}, {"NAME", "m/good.tmx"}})}));
+        EXPECT_TRUE(TableUtil::instance()->initialize());
+        EXPECT_TRUE(messages.empty());
+        CellMapTableUtil* util = CellMapTableUtil::instance();
+        EXPECT_FALSE(util->isMapAvailable(4));
+        EXPECT_EQ(util->getMonsterCount(4), 0) << "nothing of a refused file is kept";
+        EXPECT_TRUE(util->isMapAvailable(5)) << "the maps after it are read";
+        EXPECT_EQ(util->getMonsterCount(5), 1);
+        bool named = false;
+        for (const std::string& line : logLines)
+            named = named || (line.find("m/bad.tmx (map.csv ID 4)") != std::string::npos &&
+                              line.find("unavailable") != std::string::npos);
+        EXPECT_TRUE(named);
     }
 }
 

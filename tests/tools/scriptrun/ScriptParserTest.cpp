@@ -71,6 +71,10 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"standin full-sync maybe", "neither on nor off"},
         {"push-sync NoSuchField: 3", "sets no fields of one player-data root"},
         {"delete 0", "is not a whole number from 1"},
+        {"wait node TmxMapPlayerLayer at 12", "a node is matched by its class, optionally followed by at X,Y"},
+        {"wait node TmxMapPlayerLayer near 1,2", "a node is matched by its class"},
+        {"test-map 2 0x10000", "is not a mask of 16 bits"},
+        {"test-map 0", "is not a whole number from 1"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = errorsOf(std::string("idle 1\n") + c.line + "\n");

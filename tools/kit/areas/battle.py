@@ -250,7 +250,7 @@ def hud():
                           stretch=True),
                   L.label(f'Label_fuwenNum{n}', (70, 78, 50, 24), '3', 20, P.T_GOLD))
         doc.add(panel)
-    doc.add(L.image('new_guide', (440, 300, 144, 60), art.badge('gameui/ui/guide_hint.png', 144, 60, P.TEAL,
+    doc.add(L.image('new_guide', (440, 212, 144, 50), art.badge('gameui/ui/guide_hint.png', 144, 60, P.TEAL,
                                                                 'DRAW THE RUNE')))
     L.write(doc)
 

@@ -1,6 +1,7 @@
 """Exploration maps: one TMX file per map.csv row (107-point cells, tile layer "map1" and a
 decoration layer "map2", a tileset whose blocking tiles carry type=0, and the object group
-"obj1" first, with its size in cells and objects of height 0 on cell corners), the tileset
+"obj1" first, with its size in cells and objects of height 0 on the bottom-left corners of
+their cells, so that what the map shows on a cell stands on its centre), the tileset
 picture, the teleport gate, the walking figure and the tap marker."""
 import base64
 import struct
@@ -94,7 +95,7 @@ def tmx(mid, w, h, objects):
              _layer('map1', w, h, ground), _layer('map2', w, h, decor),
              f' <objectgroup name="obj1" width="{w}" height="{h}">']
     for oid, col, row in objects:
-        lines.append(f'  <object name="{oid}" x="{col * TILE}" y="{row * TILE + TILE // 2}"/>')
+        lines.append(f'  <object name="{oid}" x="{col * TILE}" y="{(row + 1) * TILE}"/>')
     lines += [' </objectgroup>', '</map>', '']
     return '\n'.join(lines)
 

@@ -53,8 +53,8 @@ def friends():
               L.label('Label_27_1_2_0', (714, 40, 60, 40), '0', 22, P.T_GOLD, align='left'),
               L.label('deco_slash', (770, 40, 20, 40), '/', 22),
               L.label('Label_27_1_1_0', (790, 40, 80, 40), '50', 22, align='left'))
-    for name, buttons in (('friendlist', [('Button_bumo', 'Give all', 'green'), ('Button_cancel', 'Remove', 'red'),
-                                          ('Button_52', 'More places', 'blue')]),
+    for name, buttons in (('friendlist', [('Button_bumo', 'Give', 'green'), ('Button_cancel', 'Remove', 'red'),
+                                          ('Button_52', 'Back', 'blue')]),
                           ('applylist', [('Button_tongguo', 'Accept', 'green'), ('Button_hulue', 'Ignore', 'red')])):
         box = L.layout(name, (20, 90, 860, 450))
         box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 380)),
@@ -68,18 +68,18 @@ def friends():
     back = L.image('Image_bg', (0, 4, 820, 152), art.row())
     back.add(L.image('Image_12', (16, 16, 120, 120), art.grade_frame('d', 2), stretch=True),
              L.image('Image_13', (24, 24, 104, 104), art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True),
-             L.image('Image_15', (16, 16, 120, 120), art.grade_frame('d', 1), stretch=True),
+             L.image('Image_15', (100, 100, 40, 40), art.Img('gameui/icon/jewel_1.png', 40, 40, None), stretch=True),
              L.label('Label_17', (150, 16, 260, 36), 'Friend', 24, P.T_GOLD, align='left'),
              L.label('deco_lv', (150, 58, 50, 30), 'Lv', 20, P.T_DIM, align='left'),
              L.label('Label_17_0', (200, 58, 80, 30), '1', 22, align='left'),
              L.label('Label_17_1', (150, 96, 260, 30), 'Hero', 20, align='left'),
-             L.label('deco_online', (420, 16, 120, 30), 'Last seen', 18, P.T_DIM, align='left'),
-             L.label('Label_17_2', (420, 50, 200, 30), 'today', 20, align='left'),
+             L.label('deco_attack', (420, 16, 120, 30), 'Attack', 18, P.T_DIM, align='left'),
+             L.label('Label_17_2', (420, 50, 200, 30), '0', 20, align='left'),
              L.image('Image_fetch', (560, 40, 64, 64), art.icon('stamina', 64)),
-             L.label('Label_fetch', (540, 108, 110, 30), 'Collect', 18, P.T_GREEN),
-             L.label('Label_no_give', (640, 108, 150, 30), 'Gift sent', 18, P.T_DIM),
-             L.label('Label_yes_give', (640, 108, 150, 30), 'Send a gift', 18, P.T_GREEN),
-             L.button('Button_26', (650, 40, 140, 56), 'Gift', 'green'),
+             L.label('Label_fetch', (520, 108, 130, 30), 'Gift for you', 18, P.T_GREEN),
+             L.label('Label_no_give', (640, 108, 150, 30), 'Not given yet', 18, P.T_GREEN),
+             L.label('Label_yes_give', (640, 108, 150, 30), 'Gift sent', 18, P.T_DIM),
+             L.button('Button_26', (650, 40, 140, 56), 'Collect', 'green'),
              L.check_box('CheckBox_33', (760, 8, 44, 44)))
     row.add(back)
     L.write(row)
@@ -220,10 +220,11 @@ def corps():
     # shop
     doc = S.fullscreen('juntuan_shangdian .json', 'Corps shop', 'social')
     corps_tabs(doc, [('memberbtn', 'Members'), ('sciencebtn', 'Science'), ('applybtn', 'Requests')])
-    doc.add(S.inset('deco_list_back', (4, 124, 1016, 420)),
-            L.scroll_view('myscrollview', (12, 128, 1000, 412), inner=(1000, 471), direction='h'),
-            L.label('deco_contribute', (600, 550, 240, 44), 'My contribution', 20, P.T_DIM, align='right'),
-            L.label('contributelabel', (850, 550, 140, 44), '0', 24, P.T_GOLD, align='left'),
+    # The offers stand on the container's floor, 471 points high: the view shows it whole.
+    doc.add(S.inset('deco_list_back', (4, 124, 1016, 479)),
+            L.scroll_view('myscrollview', (12, 128, 1000, 471), inner=(1000, 471), direction='h'),
+            L.label('deco_contribute', (580, 74, 240, 40), 'My contribution', 20, P.T_DIM, align='right'),
+            L.label('contributelabel', (830, 74, 140, 40), '0', 24, P.T_GOLD, align='left'),
             L.close('closebtn', 966, 8))
     L.write(doc)
     item = L.Doc('juntuan_shangdian _liebiao.json', 300, 440)

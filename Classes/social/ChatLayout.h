@@ -1,0 +1,52 @@
+#pragma once
+// How chat messages become lines: text measured in width units (one unit for an ASCII byte,
+// two for any other character), broken into lines of a fixed width with "[...]" groups kept
+// whole, and the one-line text of the small bar. Chat texts are other players' bytes, so every
+// walk decodes UTF-8 itself: a character is never split, an invalid or truncated byte counts as
+// one two-unit character of its own, and nothing is read past the end.
+#include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+class ChatLayout {
+public:
+    // Channels; the two public ones are also the message target sent.
+    static constexpr int CHANNEL_WORLD = 1;
+    static constexpr int CHANNEL_CORPS = 2;
+    static constexpr int CHANNEL_PRIVATE = 4;
+    // The target that is shown with the world channel as well.
+    static constexpr int64_t TARGET_WORLD_TOO = 3;
+    static constexpr size_t MAX_KEPT = 8;
+    static constexpr int LINE_UNITS = 34;
+    static constexpr int SMALL_BAR_SLACK = 6;
+
+    using Line = std::vector<std::string>;
+
+    struct Char {
+        size_t bytes;   // 1 to 4, never past the end of the text
+        int units;      // 1 or 2
+    };
+    // The character starting at byte i (i < text.size()).
+    static Char charAt(const std::string& text, size_t i);
+    // True when the byte's high bit is set.
+    static bool isMultiByteLead(unsigned char byte) { return byte >= 0x80; }
+
+    // The text broken into lines of `lineUnits`, the first of which already holds `current`
+    // using `used` units.
+    static std::vector<Line> splitLines(const std::string& text, int used, Line current, int lineUnits = LINE_UNITS);
+    // Units the prefix and the sender's name take on a message's first line.
+    static int firstLineUsed(int channel, const std::string& prefix, const std::string& name);
+    // The small bar's text for a message.
+    static std::string smallBarText(const std::string& name, const std::string& msg, int lineUnits = LINE_UNITS);
+
+    // Whether the channel shows a message sent to `toPlayer`; `ownId` is the player's id.
+    static bool channelShows(int channel, int64_t toPlayer, int64_t ownId);
+    // Whether the small bar may show it (world or to the player).
+    static bool smallBarShows(int64_t toPlayer, int64_t ownId);
+    // Keeps a received message, newest first, dropping the oldest beyond MAX_KEPT.
+    static void keep(std::deque<SCTalkWraper>& kept, const SCTalkWraper& msg);
+};

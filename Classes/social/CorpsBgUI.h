@@ -1,0 +1,79 @@
+#pragma once
+// The corps screen of a player in no corps: the list of all corps, filled five at a time as it
+// is scrolled, and a name pop-up that founds a new corps. Once the player's corps id changes,
+// the screen gives way to the member screen.
+//
+// The spinner turns once, for as long as anything is awaited; a creation the server
+// acknowledged without giving the player a corps ends the wait (the server's tip says why).
+#include "engine/layers/VeLayer.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"
+
+namespace ve {
+class VeSprite;
+}
+namespace ve::ui {
+class Button;
+class TouchGroup;
+} // namespace ve::ui
+
+class CorpsBgUI : public ve::VeLayer {
+public:
+    static constexpr const char* LAYOUT_FILE = "gameui/juntuan_chuangjian.json";
+    static constexpr const char* NAME_POPUP_FILE = "gameui/juntuan_shurukuang.json";
+    static constexpr float ROW_PITCH = 154;
+    static constexpr float PAGE_HEIGHT = 770;
+    static constexpr float LIST_WIDTH = 840;
+    static constexpr float GIVE_UP_AFTER = 180;
+    static constexpr int PAGE_SIZE = 5;
+
+    static CorpsBgUI* create();
+    bool init() override;
+
+    void onJoinTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void onCreateTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void onCloseTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void onCreateConfirmTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void onListScrolled(ve::VeObject* sender, ve::ui::ScrollviewEventType type);
+    void onNameFieldEvent(ve::VeObject* sender, ve::ui::TextFieldEventType type);
+    void updateCorpsList(float dt);
+    void updateCreateWait(float dt);
+    // Waits for the creation request `seq`: the spinner shows until the player has a corps or
+    // the request was acknowledged without one.
+    void waitForCreate(unsigned short seq);
+
+    // What tests and the scripted runs read.
+    int getNextPage() const { return m_nNextPage; }
+    int getPageCount() const { return m_nPageCount; }
+    int getCreateState() const { return m_nCreateState; }
+    ve::VeSprite* getLoadingSprite() const { return m_pLoading; }
+    ve::ui::ScrollView* getScrollView() const { return m_pScrollView; }
+
+private:
+    void showLoading();
+    void hideLoading();
+    void requestPage();
+    void placeCursor();
+
+    ve::ui::TouchGroup* m_pGroup = nullptr;
+    ve::ui::Widget* m_pRoot = nullptr;
+    ve::ui::Button* m_pJoinBtn = nullptr;
+    ve::ui::Button* m_pCreateBtn = nullptr;
+    ve::ui::ScrollView* m_pScrollView = nullptr;
+    ve::VeSprite* m_pLoading = nullptr;
+    int m_nNextPage = 0;
+    int m_nCorpsCount = 0;
+    int m_nPageCount = 0;
+    float m_fInnerStartY = 0;
+    float m_fWaitTime = 0;
+    float m_fNextRowY = 0;
+    bool m_bLoading = false;
+    int m_nListState = 0;
+    int m_nCreateState = 0;
+    unsigned short m_nCreateSeq = 0;
+    bool m_bSpinning = false;
+    ve::ui::Widget* m_pNamePopup = nullptr;
+    ve::ui::TextField* m_pNameField = nullptr;
+    ve::VeSprite* m_pCursor = nullptr;
+};

@@ -1,0 +1,15 @@
+#include "Classes/social/SocialScreens.h"
+
+#include "Classes/core/Screens.h"
+#include "Classes/social/CorpMemberUI.h"
+#include "Classes/social/CorpsBgUI.h"
+#include "Classes/social/FriendListUILayer.h"
+#include "Classes/social/TalkLayer.h"
+
+void registerSocialScreens()
+{
+    screens::TalkLayer.set([] { return TalkLayer::create(); });
+    screens::FriendListUILayer.set([]() -> ve::VeLayer* { return FriendListUILayer::create(); });
+    screens::CorpsBgUI.set([] { return CorpsBgUI::create(); });
+    screens::CorpMemberUI.set([] { return CorpMemberUI::create(); });
+}

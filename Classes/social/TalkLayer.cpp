@@ -1,0 +1,576 @@
+#include "Classes/social/TalkLayer.h"
+
+#include "Classes/common/SysTipLayer.h"
+#include "Classes/core/CreateNode.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/modules/FriendModule.h"
+#include "Classes/modules/TalkModule.h"
+#include "Classes/social/ChatTypeBtn.h"
+#include "cscommon/table/UITextTableUtil.h"
+#include "engine/core/VeDirector.h"
+#include "engine/effects/VeClippingNode.h"
+#include "engine/effects/VeDrawNode.h"
+#include "engine/input/VeTouch.h"
+#include "engine/input/VeTouchDispatcher.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/menu/VeMenu.h"
+#include "engine/menu/VeMenuItem.h"
+#include "engine/render/VeSprite.h"
+
+TalkLayer* TalkLayer::s_pLive = nullptr;
+
+namespace {
+std::string text(const char* key) { return UITextTableUtil::instance()->getText(key); }
+
+const char* prefixKey(int channel)
+{
+    switch (channel) {
+    case ChatLayout::CHANNEL_CORPS: return "jun_tuan_new";
+    case ChatLayout::CHANNEL_PRIVATE: return "si_liao";
+    default: return "shi_jie_new";
+    }
+}
+
+// An id that names no player: the low half 0 or -1.
+bool isEmptyId(int64_t id)
+{
+    const auto low = static_cast<uint32_t>(id);
+    return low == 0 || low == 0xFFFFFFFFu;
+}
+
+const ve::VeRect VIEWPORT_IN_CONTENT(-188, -117, 376, 234);
+} // namespace
+
+TalkLayer* TalkLayer::create() { return createNode<TalkLayer>(); }
+
+TalkLayer::~TalkLayer()
+{
+    if (s_pLive == this)
+        s_pLive = nullptr;
+}
+
+bool TalkLayer::init()
+{
+    if (!VeLayer::init())
+        return false;
+    using ve::VePoint;
+
+    m_pSmallBarBg = ve::VeSprite::create("mainmenu/ui/chatsmall.png");
+    m_pPanel = ve::VeNode::create();
+    m_pPanelBg = ve::VeSprite::create("chat/largechatbg.png");
+    m_pInputBar = ve::VeSprite::create("chat/inputchat.png");
+    m_pInputHotspot = ve::VeMenuItemImage::create("common/alpha.png", "common/alpha.png", this,
+                                                  menu_selector(TalkLayer::menuEventOpenInput));
+    m_pChatBtn = ve::VeMenuItemImage::create("mainmenu/ui/chatbtn.png", "mainmenu/ui/chatbtn.png", this,
+                                             menu_selector(TalkLayer::menuEventOpen));
+    m_pSendBtn = ve::VeMenuItemImage::create("chat/inputbtn.png", "chat/inputbtn1.png", this,
+                                             menu_selector(TalkLayer::menuEventSend));
+    m_pCloseBtn = ve::VeMenuItemImage::create("chat/menutosmall.png", "chat/menutosmall.png", this,
+                                              menu_selector(TalkLayer::menuEventClose));
+    m_pWorldTab = ChatTypeBtn::create("chat/transbtn.png", "chat/transbtn.png", this,
+                                      menu_selector(TalkLayer::menuEventWorld));
+    m_pPrivateTab = ChatTypeBtn::create("chat/transbtn.png", "chat/transbtn.png", this,
+                                        menu_selector(TalkLayer::menuEventPrivate));
+    m_pCorpsTab = ChatTypeBtn::create("chat/transbtn.png", "chat/transbtn.png", this,
+                                      menu_selector(TalkLayer::menuEventCorps));
+    m_pTextField = ve::VeTextFieldTTF::createWithPlaceHolder("", FONT, FONT_SIZE);
+    m_pCursor = ve::VeSprite::create("chat/inputpos.png");
+    m_pSmallBarLabel = ve::VeLabelTTF::createWithFont("", FONT, FONT_SIZE);
+    m_pStencil = ve::VeDrawNode::create();
+    m_pViewport = ve::VeClippingNode::create();
+    m_pContent = ve::VeNode::create();
+    m_pChannelCaption = ve::VeLabelTTF::createWithFont(text("shi_jie").c_str(), FONT, FONT_SIZE);
+    m_pPanelMenu = ve::VeMenu::create();
+    m_pChatBtnMenu = ve::VeMenu::create();
+    if (!m_pSmallBarBg || !m_pPanel || !m_pPanelBg || !m_pInputBar || !m_pInputHotspot || !m_pChatBtn ||
+        !m_pSendBtn || !m_pCloseBtn || !m_pWorldTab || !m_pPrivateTab || !m_pCorpsTab || !m_pTextField ||
+        !m_pCursor || !m_pSmallBarLabel || !m_pStencil || !m_pViewport || !m_pContent || !m_pChannelCaption ||
+        !m_pPanelMenu || !m_pChatBtnMenu) {
+        GAME_LOG("TalkLayer: a picture of the chat panel could not be made");
+        return false;
+    }
+
+    m_pSmallBarBg->setPosition(VePoint(275, 40));
+    addChild(m_pSmallBarBg);
+    m_pInputHotspot->setPosition(VePoint(-257, -268));
+    m_pInputHotspot->setScaleX(1.7578125f);
+    m_pInputHotspot->setScaleY(0.3515625f);
+    m_pPanel->setPosition(VePoint(224, 192));
+    addChild(m_pPanel);
+    m_pPanel->addChild(m_pPanelBg);
+    m_pInputBar->setPosition(VePoint(0, -(m_pPanelBg->getContentSize().height / 2 +
+                                          m_pInputBar->getContentSize().height / 2)));
+    m_pPanel->addChild(m_pInputBar);
+    m_pChatBtn->setPosition(VePoint(-442, -260));
+    m_pSendBtn->setPosition(VePoint(-105, -269));
+    m_pCloseBtn->setPosition(VePoint(-85, -5));
+    m_pWorldTab->setTabImages("chat/worldchat1.png", "chat/worldchat2.png");
+    m_pPrivateTab->setTabImages("chat/privatechat1.png", "chat/privatechat2.png");
+    m_pCorpsTab->setTabImages("chat/teamchat1.png", "chat/teamchat2.png");
+    const ve::VeSize tab = m_pWorldTab->getContentSize();
+    m_pWorldTab->setPosition(VePoint(-450, tab.height / 2 + 12));
+    m_pPrivateTab->setPosition(VePoint(-450 + tab.width + 10, tab.height / 2 + 12));
+    m_pCorpsTab->setPosition(VePoint(-450 + 2 * tab.width + 20, tab.height / 2 + 12));
+    m_pTextField->setPosition(VePoint(147, 36));
+    m_pTextField->setAnchorPoint(VePoint(0, 0.5f));
+    m_pTextField->setDelegate(this);
+    addChild(m_pTextField);
+    m_pCursor->setVisible(false);
+    addChild(m_pCursor);
+    m_pSmallBarLabel->setAnchorPoint(VePoint(0, 0));
+    m_pSmallBarLabel->setPosition(VePoint(125, 48));
+    addChild(m_pSmallBarLabel);
+    m_pViewport->setContentSize(ve::VeSize(376, 234));
+    m_pViewport->setAnchorPoint(VePoint(0.5f, 0.5f));
+    m_pViewport->setPosition(VePoint(214, 190));
+    const VePoint corners[] = {VePoint(0, 0), VePoint(376, 0), VePoint(376, 234), VePoint(0, 234)};
+    const ve::_veColor4F white{1, 1, 1, 1};
+    m_pStencil->drawPolygon(corners, 4, white, 1, white);
+    m_pViewport->setStencil(m_pStencil);
+    m_pContent->setAnchorPoint(VePoint(0.5f, 0.5f));
+    m_pContent->setPosition(VePoint(188, 117));
+    m_pViewport->addChild(m_pContent);
+    addChild(m_pViewport);
+    m_pChannelCaption->setAnchorPoint(VePoint(0, 0));
+    m_pChannelCaption->setPosition(VePoint(20, 30));
+    addChild(m_pChannelCaption);
+
+    m_pPanelMenu->addChild(m_pInputHotspot);
+    m_pPanelMenu->addChild(m_pSendBtn);
+    m_pPanelMenu->addChild(m_pCloseBtn);
+    m_pPanelMenu->addChild(m_pWorldTab);
+    m_pPanelMenu->addChild(m_pPrivateTab);
+    m_pPanelMenu->addChild(m_pCorpsTab);
+    m_pChatBtnMenu->addChild(m_pChatBtn);
+    addChild(m_pPanelMenu);
+    addChild(m_pChatBtnMenu);
+
+    // Closed.
+    m_pPanel->setVisible(false);
+    m_pPanelMenu->setVisible(false);
+    m_pPanelMenu->setEnabled(false);
+    m_pViewport->setVisible(false);
+    m_pSmallBarBg->setVisible(false);
+    m_pSmallBarLabel->setVisible(false);
+    m_pChannelCaption->setVisible(false);
+    m_pSendBtn->setVisible(false);
+    m_pSendBtn->setEnabled(false);
+    m_pCloseBtn->setVisible(false);
+    m_pCloseBtn->setEnabled(false);
+    m_pChatBtn->setVisible(true);
+    m_pChatBtn->setEnabled(true);
+    m_pWorldTab->selectTab();
+
+    if (s_pLive && s_pLive != this) {
+        TalkLayer* old = s_pLive;
+        adopt(*old);
+        old->m_pTextField->detachWithIME();
+        old->removeFromParentAndCleanup(true);
+        if (s_pLive == old)
+            s_pLive = nullptr;
+    }
+    return true;
+}
+
+void TalkLayer::adopt(TalkLayer& other)
+{
+    m_dqTalk = other.m_dqTalk;
+    m_strInput = other.m_strInput;
+    m_vPieceBytes = other.m_vPieceBytes;
+    m_nPickedId = other.m_nPickedId;
+    m_strPickedName = other.m_strPickedName;
+    m_nPrivateTarget = other.m_nPrivateTarget;
+    m_bDirty = !m_dqTalk.empty();
+}
+
+void TalkLayer::onEnter()
+{
+    VeLayer::onEnter();
+    s_pLive = this;
+    schedule(schedule_selector(TalkLayer::updateTalk), TICK);
+    setTouchEnabled(true);
+}
+
+void TalkLayer::onExit()
+{
+    unschedule(schedule_selector(TalkLayer::updateTalk));
+    unschedule(schedule_selector(TalkLayer::hideSmallBar));
+    if (s_pLive == this)
+        s_pLive = nullptr;
+    VeLayer::onExit();
+}
+
+void TalkLayer::registerWithTouchDispatcher()
+{
+    ve::VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+}
+
+// --- opening and closing ------------------------------------------------------------------------
+
+void TalkLayer::menuEventOpen(ve::VeObject*)
+{
+    m_pChatBtn->setEnabled(false);
+    m_pChatBtn->setVisible(false);
+    m_pCloseBtn->setEnabled(true);
+    m_pCloseBtn->setVisible(true);
+    m_pSendBtn->setVisible(true);
+    refreshSendButton();
+    m_pSmallBarBg->setVisible(false);
+    m_pSmallBarLabel->setVisible(false);
+    m_pPanelBg->setVisible(true);
+    m_pPanel->setVisible(true);
+    m_pViewport->setVisible(true);
+    m_pChannelCaption->setVisible(true);
+    m_pInputHotspot->setEnabled(true);
+    m_pPanelMenu->setVisible(true);
+    m_pPanelMenu->setEnabled(true);
+    m_bClosed = false;
+}
+
+void TalkLayer::menuEventClose(ve::VeObject*)
+{
+    removePopup();
+    m_pChatBtn->setEnabled(true);
+    m_pChatBtn->setVisible(true);
+    m_pCloseBtn->setEnabled(false);
+    m_pCloseBtn->setVisible(false);
+    m_pSendBtn->setEnabled(false);
+    m_pSendBtn->setVisible(false);
+    m_pPanelBg->setVisible(false);
+    m_pTextField->setString("");
+    m_pTextField->detachWithIME();
+    m_pCursor->setVisible(false);
+    m_pInputHotspot->setEnabled(false);
+    m_pViewport->setVisible(false);
+    m_pPanel->setVisible(false);
+    m_pChannelCaption->setVisible(false);
+    m_pPanelMenu->setVisible(false);
+    m_pPanelMenu->setEnabled(false);
+    m_bClosed = true;
+}
+
+// --- sending ------------------------------------------------------------------------------------
+
+bool TalkLayer::isSendEnabled() const { return m_pSendBtn->isEnabled(); }
+
+// Private talk needs a partner: until a name was picked the send button stays off.
+void TalkLayer::refreshSendButton()
+{
+    const bool partnerMissing = m_nChannel == ChatLayout::CHANNEL_PRIVATE && isEmptyId(m_nPrivateTarget);
+    m_pSendBtn->setEnabled(!m_bClosed && !partnerMissing);
+}
+
+void TalkLayer::menuEventSend(ve::VeObject*)
+{
+    const bool isPrivate = m_nChannel == ChatLayout::CHANNEL_PRIVATE;
+    if (isPrivate && isEmptyId(m_nPrivateTarget))
+        return;
+    if (m_strInput.size() > TalkModule::MAX_TALK_BYTES) {
+        SysTipLayer::showTip(TOO_LONG_TIP);
+        return;
+    }
+    const int64_t target = isPrivate ? m_nPrivateTarget : m_nChannel;
+    if (!m_strInput.empty() && TalkModule::instance().sendTalk(target, m_strInput) != EC_SUCCESS) {
+        GAME_LOG("TalkLayer: the message was not sent; it stays in the input");
+        return;
+    }
+    m_strInput.clear();
+    m_strShown.clear();
+    m_nHiddenBytes = m_nHiddenChars = 0;
+    m_pTextField->setString("");
+    m_vPieceBytes.clear();
+    m_pTextField->detachWithIME();
+}
+
+// --- input --------------------------------------------------------------------------------------
+
+void TalkLayer::menuEventOpenInput(ve::VeObject*) { m_pTextField->attachWithIME(); }
+
+float TalkLayer::fieldWidth() const { return m_pTextField->getContentSize().width; }
+
+std::string TalkLayer::getShownInput() const { return m_pTextField->getString(); }
+
+void TalkLayer::placeCursor()
+{
+    const ve::VePoint& at = m_pTextField->getPosition();
+    m_pCursor->setPosition(ve::VePoint(at.x + (m_strInput.empty() ? 0 : fieldWidth()), at.y));
+}
+
+// Shows the input from the first byte not hidden, hiding further pieces from the left while the
+// shown part is wider than the input line.
+void TalkLayer::showInputTail()
+{
+    m_pTextField->setString(m_strInput.c_str());
+    if (fieldWidth() <= m_nInputWidth) {
+        m_nHiddenBytes = m_nHiddenChars = 0;
+        m_strShown.clear();
+        return;
+    }
+    m_nHiddenChars = std::min(m_nHiddenChars, m_vPieceBytes.empty() ? 0 : m_vPieceBytes.size() - 1);
+    m_nHiddenBytes = 0;
+    for (size_t i = 0; i < m_nHiddenChars; ++i)
+        m_nHiddenBytes += m_vPieceBytes[i];
+    m_nHiddenBytes = std::min(m_nHiddenBytes, m_strInput.size());
+    m_strShown = m_strInput.substr(m_nHiddenBytes);
+    m_pTextField->setString(m_strShown.c_str());
+    // The last piece always stays in sight, so the field never empties while text remains.
+    while (fieldWidth() > m_nInputWidth && m_nHiddenChars + 1 < m_vPieceBytes.size()) {
+        m_nHiddenBytes = std::min(m_nHiddenBytes + m_vPieceBytes[m_nHiddenChars], m_strInput.size());
+        ++m_nHiddenChars;
+        m_strShown = m_strInput.substr(m_nHiddenBytes);
+        m_pTextField->setString(m_strShown.c_str());
+    }
+}
+
+bool TalkLayer::onTextFieldAttachWithIME(ve::VeTextFieldTTF*)
+{
+    m_pCursor->setVisible(true);
+    placeCursor();
+    return false;
+}
+
+bool TalkLayer::onTextFieldDetachWithIME(ve::VeTextFieldTTF*)
+{
+    m_pCursor->setVisible(false);
+    return false;
+}
+
+bool TalkLayer::onTextFieldInsertText(ve::VeTextFieldTTF*, const char* inserted, int nLen)
+{
+    if (!inserted || nLen <= 0 || inserted[0] == '\r' || inserted[0] == '\n')
+        return false;
+    m_vPieceBytes.push_back(static_cast<size_t>(nLen));
+    m_strInput.append(inserted, static_cast<size_t>(nLen));
+    showInputTail();
+    placeCursor();
+    return true;
+}
+
+// The field deletes one character; the pieces lose the same bytes from their end, so a piece of
+// several characters (one commit of an input method) shrinks rather than vanishing whole.
+bool TalkLayer::onTextFieldDeleteBackward(ve::VeTextFieldTTF*, const char*, int nLen)
+{
+    size_t bytes = std::min(static_cast<size_t>(std::max(nLen, 0)), m_strInput.size());
+    m_strInput.resize(m_strInput.size() - bytes);
+    while (bytes > 0 && !m_vPieceBytes.empty()) {
+        const size_t take = std::min(bytes, m_vPieceBytes.back());
+        m_vPieceBytes.back() -= take;
+        bytes -= take;
+        if (m_vPieceBytes.back() == 0)
+            m_vPieceBytes.pop_back();
+    }
+    if (m_nHiddenChars > 0)
+        --m_nHiddenChars;
+    showInputTail();
+    placeCursor();
+    return true;
+}
+
+// --- channels -----------------------------------------------------------------------------------
+
+void TalkLayer::selectChannel(int channel, const std::string& caption)
+{
+    removePopup();
+    if (m_pChannelCaption)
+        m_pChannelCaption->removeFromParent();
+    m_pChannelCaption = ve::VeLabelTTF::createWithFont(caption.c_str(), FONT, FONT_SIZE);
+    if (m_pChannelCaption) {
+        m_pChannelCaption->setPosition(ve::VePoint(40, 40));
+        m_pChannelCaption->setVisible(!m_bClosed);
+        addChild(m_pChannelCaption);
+    }
+    ChatTypeBtn* tabs[] = {m_pWorldTab, m_pPrivateTab, m_pCorpsTab};
+    const int channels[] = {ChatLayout::CHANNEL_WORLD, ChatLayout::CHANNEL_PRIVATE, ChatLayout::CHANNEL_CORPS};
+    for (int i = 0; i < 3; ++i) {
+        if (channels[i] == channel)
+            tabs[i]->selectTab();
+        else
+            tabs[i]->unselectTab();
+    }
+    m_nChannel = channel;
+    m_bDirty = true;
+    m_pContent->removeAllChildren();
+    m_vNameLabels.clear();
+    refreshSendButton();
+}
+
+void TalkLayer::menuEventWorld(ve::VeObject*) { selectChannel(ChatLayout::CHANNEL_WORLD, text("shi_jie")); }
+
+void TalkLayer::menuEventCorps(ve::VeObject*) { selectChannel(ChatLayout::CHANNEL_CORPS, text("jun_tuan")); }
+
+void TalkLayer::menuEventPrivate(ve::VeObject*)
+{
+    m_nPrivateTarget = m_nPickedId;
+    selectChannel(ChatLayout::CHANNEL_PRIVATE, m_strPickedName);
+}
+
+void TalkLayer::menuEventPrivateTalk(ve::VeObject* sender) { menuEventPrivate(sender); }
+
+void TalkLayer::menuEventAddFriend(ve::VeObject*)
+{
+    removePopup();
+    if (isEmptyId(m_nPickedId) || m_nPickedId == LogicPlayer::instance().getBaseId())
+        return;
+    FriendModule::instance().requestAddFriend(m_nPickedId);
+}
+
+// --- names and the popup ------------------------------------------------------------------------
+
+bool TalkLayer::touchBegan(ve::VeTouch* pTouch, ve::VeEvent*)
+{
+    if (!m_pViewport->isVisible())
+        return false;
+    const ve::VePoint p = m_pContent->convertToNodeSpace(pTouch->getLocation());
+    if (!VIEWPORT_IN_CONTENT.containsPoint(p))
+        return false;
+    hitNameLabel(p);
+    return true;
+}
+
+void TalkLayer::touchMoved(ve::VeTouch*, ve::VeEvent*) {}
+
+void TalkLayer::touchEnded(ve::VeTouch*, ve::VeEvent*) {}
+
+bool TalkLayer::hitNameLabel(const ve::VePoint& point)
+{
+    const std::string colon = text("mao_hao");
+    for (ve::VeLabelTTF* label : m_vNameLabels) {
+        const ve::VePoint& at = label->getPosition();
+        const ve::VeSize size = label->getContentSize();
+        if (!ve::VeRect(at.x, at.y, size.width, size.height).containsPoint(point))
+            continue;
+        const std::string name = label->getString();
+        auto it = m_mapNameToId.find(name);
+        if (it == m_mapNameToId.end())
+            continue;
+        m_nPickedId = it->second;
+        m_strPickedName = name.size() >= colon.size() ? name.substr(0, name.size() - colon.size()) : name;
+        showPlayerMenu(at);
+        return true;
+    }
+    return false;
+}
+
+void TalkLayer::removePopup()
+{
+    if (m_pPopupBg)
+        m_pPopupBg->removeFromParent();
+    if (m_pPopupArrow)
+        m_pPopupArrow->removeFromParent();
+    m_pPopupBg = m_pPopupArrow = nullptr;
+}
+
+void TalkLayer::showPlayerMenu(const ve::VePoint& labelPosition)
+{
+    removePopup();
+    ve::VeSprite* bg = ve::VeSprite::create("chat/friendbk.png");
+    ve::VeSprite* arrow = ve::VeSprite::create("chat/jiantou.png");
+    ve::VeMenuItemImage* talk = ve::VeMenuItemImage::create("chat/privatetalk.png", "chat/privatetalk1.png", this,
+                                                            menu_selector(TalkLayer::menuEventPrivateTalk));
+    ve::VeMenuItemImage* add = ve::VeMenuItemImage::create("chat/addfriend.png", "chat/addfriend1.png", this,
+                                                           menu_selector(TalkLayer::menuEventAddFriend));
+    ve::VeMenu* menu = ve::VeMenu::create();
+    if (!bg || !arrow || !talk || !add || !menu)
+        return;
+    talk->setPosition(ve::VePoint(-410, -160));
+    add->setPosition(ve::VePoint(-410, -230));
+    menu->addChild(talk);
+    menu->addChild(add);
+    bg->addChild(menu);
+    arrow->setPosition(ve::VePoint(206, labelPosition.y + 190 + 14));
+    addChild(arrow, 1000);
+    bg->setPosition(labelPosition.y > 100 ? ve::VePoint(309, 204) : ve::VePoint(309, 170));
+    addChild(bg);
+    m_pPopupBg = bg;
+    m_pPopupArrow = arrow;
+}
+
+// --- receiving ----------------------------------------------------------------------------------
+
+void TalkLayer::updateTalk(float)
+{
+    SCTalkWraper msg;
+    while (TalkModule::instance().popTalk(msg)) {
+        ChatLayout::keep(m_dqTalk, msg);
+        m_bDirty = true;
+    }
+    if (!m_bDirty)
+        return;
+    m_pContent->removeAllChildren();
+    m_vMessageLines.clear();
+    m_vNameLabels.clear();
+    m_mapNameToId.clear();
+    const int64_t ownId = LogicPlayer::instance().getBaseId();
+    for (const SCTalkWraper& kept : m_dqTalk) {
+        if (ChatLayout::channelShows(m_nChannel, kept.getToPlayer(), ownId))
+            addMessageLines(kept);
+    }
+    layoutMessages();
+    for (const SCTalkWraper& kept : m_dqTalk) {
+        if (!ChatLayout::smallBarShows(kept.getToPlayer(), ownId))
+            continue;
+        showSmallBarMessage(kept);
+        if (m_bClosed) {
+            m_pSmallBarBg->setVisible(true);
+            m_pSmallBarLabel->setVisible(true);
+            unschedule(schedule_selector(TalkLayer::hideSmallBar));
+            schedule(schedule_selector(TalkLayer::hideSmallBar), SMALL_BAR_TIME);
+        }
+        break;
+    }
+    m_bDirty = false;
+}
+
+void TalkLayer::hideSmallBar(float)
+{
+    m_pSmallBarBg->setVisible(false);
+    m_pSmallBarLabel->setVisible(false);
+    unschedule(schedule_selector(TalkLayer::hideSmallBar));
+}
+
+void TalkLayer::addMessageLines(const SCTalkWraper& msg)
+{
+    const std::string nameAndColon = msg.getNickName() + text("mao_hao");
+    m_mapNameToId.emplace(nameAndColon, msg.getFromPlayer());
+    const std::string prefix = text(prefixKey(m_nChannel));
+    const int used = ChatLayout::firstLineUsed(m_nChannel, prefix, msg.getNickName());
+    splitMessageLines(msg.getMsg(), used, ChatLayout::Line{prefix, nameAndColon});
+}
+
+void TalkLayer::splitMessageLines(const std::string& msgText, int used, ChatLayout::Line current)
+{
+    m_vMessageLines.push_back(ChatLayout::splitLines(msgText, used, std::move(current), m_nLineUnits));
+}
+
+void TalkLayer::layoutMessages()
+{
+    int row = 0;
+    for (const std::vector<ChatLayout::Line>& lines : m_vMessageLines) {
+        for (size_t li = lines.size(); li-- > 0;) {
+            float x = -178;
+            for (size_t pi = 0; pi < lines[li].size(); ++pi) {
+                const std::string& piece = lines[li][pi];
+                if (piece.empty()) {
+                    GAME_LOG("TalkLayer: a chat text is missing; the older messages are not shown");
+                    return;
+                }
+                ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(piece.c_str(), FONT, FONT_SIZE);
+                if (!label)
+                    continue;
+                label->setAnchorPoint(ve::VePoint(0, 0));
+                label->setPosition(ve::VePoint(x, -117 + ROW_HEIGHT * row));
+                m_pContent->addChild(label);
+                x += label->getContentSize().width;
+                if (li == 0 && pi == 1)
+                    m_vNameLabels.push_back(label);
+            }
+            ++row;
+        }
+    }
+}
+
+void TalkLayer::showSmallBarMessage(const SCTalkWraper& msg)
+{
+    m_pSmallBarLabel->setString(ChatLayout::smallBarText(msg.getNickName(), msg.getMsg(), m_nLineUnits).c_str());
+}

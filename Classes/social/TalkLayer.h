@@ -1,0 +1,145 @@
+#pragma once
+// The chat panel of the home screens, built in code. Closed, it shows only its chat button and,
+// for 4 s after messages arrive, a one-line bar; open, a clipped list of the newest messages of
+// the selected channel (world, private, corps), an input line that scrolls to its tail, send and
+// minimise buttons. A tapped sender name offers private talk and adding the sender as a friend.
+//
+// There is one chat layer: a new one takes over the kept messages, the input and the private
+// partner of the one on stage, which leaves its parent, so no message is lost to a hidden twin.
+#include "Classes/social/ChatLayout.h"
+#include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
+#include "engine/layers/VeLayer.h"
+#include "engine/text_input/VeTextFieldTTF.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ve {
+class VeClippingNode;
+class VeDrawNode;
+class VeLabelTTF;
+class VeMenu;
+class VeMenuItemImage;
+class VeSprite;
+} // namespace ve
+
+class ChatTypeBtn;
+
+class TalkLayer : public ve::VeLayer, public ve::VeTextFieldDelegate {
+public:
+    static constexpr const char* FONT = "fonts/stxihei.ttf";
+    static constexpr float FONT_SIZE = 20;
+    static constexpr float TICK = 0.3f;
+    static constexpr float SMALL_BAR_TIME = 4.0f;
+    static constexpr int INPUT_WIDTH = 230;
+    static constexpr float ROW_HEIGHT = 28;
+    // Shown when a message is longer than the server takes; the text stays in the input.
+    static constexpr const char* TOO_LONG_TIP = "liao_tian_nei_rong_tai_chang";
+
+    static TalkLayer* create();
+    // The chat layer on stage, if any.
+    static TalkLayer* current() { return s_pLive; }
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
+    void touchMoved(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
+    void touchEnded(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
+    void registerWithTouchDispatcher() override;
+
+    bool onTextFieldAttachWithIME(ve::VeTextFieldTTF* sender) override;
+    bool onTextFieldDetachWithIME(ve::VeTextFieldTTF* sender) override;
+    bool onTextFieldDeleteBackward(ve::VeTextFieldTTF* sender, const char* delText, int nLen) override;
+    bool onTextFieldInsertText(ve::VeTextFieldTTF* sender, const char* text, int nLen) override;
+
+    void menuEventOpen(ve::VeObject* sender);
+    void menuEventClose(ve::VeObject* sender);
+    void menuEventSend(ve::VeObject* sender);
+    void menuEventOpenInput(ve::VeObject* sender);
+    void menuEventWorld(ve::VeObject* sender);
+    void menuEventPrivate(ve::VeObject* sender);
+    void menuEventCorps(ve::VeObject* sender);
+    void menuEventPrivateTalk(ve::VeObject* sender);
+    void menuEventAddFriend(ve::VeObject* sender);
+
+    void updateTalk(float dt);
+    void hideSmallBar(float dt);
+
+    // What tests and the scripted runs read.
+    bool isClosed() const { return m_bClosed; }
+    int getChannel() const { return m_nChannel; }
+    const std::deque<SCTalkWraper>& getKept() const { return m_dqTalk; }
+    const std::vector<std::vector<ChatLayout::Line>>& getMessageLines() const { return m_vMessageLines; }
+    const std::string& getInput() const { return m_strInput; }
+    std::string getShownInput() const;
+    int64_t getPrivateTarget() const { return m_nPrivateTarget; }
+    ve::VeNode* getContent() const { return m_pContent; }
+    ve::VeLabelTTF* getSmallBarLabel() const { return m_pSmallBarLabel; }
+    ve::VeSprite* getCursor() const { return m_pCursor; }
+    ve::VeTextFieldTTF* getTextField() const { return m_pTextField; }
+    bool isSendEnabled() const;
+    bool hasPopup() const { return m_pPopupBg != nullptr; }
+
+    ~TalkLayer() override;
+
+private:
+    bool hitNameLabel(const ve::VePoint& point);
+    void showPlayerMenu(const ve::VePoint& labelPosition);
+    void removePopup();
+    void selectChannel(int channel, const std::string& caption);
+    void refreshSendButton();
+    void placeCursor();
+    void showInputTail();
+    float fieldWidth() const;
+    void adopt(TalkLayer& other);
+
+    void addMessageLines(const SCTalkWraper& msg);
+    void splitMessageLines(const std::string& text, int used, ChatLayout::Line current);
+    void layoutMessages();
+    void showSmallBarMessage(const SCTalkWraper& msg);
+
+    ve::VeSprite* m_pSmallBarBg = nullptr;
+    ve::VeSprite* m_pPanelBg = nullptr;
+    ve::VeNode* m_pPanel = nullptr;
+    ve::VeSprite* m_pInputBar = nullptr;
+    ve::VeMenuItemImage* m_pChatBtn = nullptr;
+    ve::VeMenuItemImage* m_pCloseBtn = nullptr;
+    ve::VeMenuItemImage* m_pSendBtn = nullptr;
+    ve::VeMenuItemImage* m_pInputHotspot = nullptr;
+    ChatTypeBtn* m_pWorldTab = nullptr;
+    ChatTypeBtn* m_pPrivateTab = nullptr;
+    ChatTypeBtn* m_pCorpsTab = nullptr;
+    ve::VeSprite* m_pCursor = nullptr;
+    std::deque<SCTalkWraper> m_dqTalk;
+    ve::VeLabelTTF* m_pSmallBarLabel = nullptr;
+    ve::VeTextFieldTTF* m_pTextField = nullptr;
+    std::string m_strInput;
+    std::string m_strShown;
+    int m_nInputWidth = INPUT_WIDTH;
+    int m_nLineUnits = ChatLayout::LINE_UNITS;
+    size_t m_nHiddenBytes = 0;
+    size_t m_nHiddenChars = 0;
+    std::vector<size_t> m_vPieceBytes;
+    ve::VeClippingNode* m_pViewport = nullptr;
+    ve::VeDrawNode* m_pStencil = nullptr;
+    ve::VeNode* m_pContent = nullptr;
+    std::vector<std::vector<ChatLayout::Line>> m_vMessageLines;
+    std::vector<ve::VeLabelTTF*> m_vNameLabels;
+    int m_nChannel = ChatLayout::CHANNEL_WORLD;
+    ve::VeMenu* m_pPanelMenu = nullptr;
+    ve::VeMenu* m_pChatBtnMenu = nullptr;
+    bool m_bDirty = false;
+    std::map<std::string, int64_t> m_mapNameToId;
+    ve::VeSprite* m_pPopupBg = nullptr;
+    ve::VeSprite* m_pPopupArrow = nullptr;
+    int64_t m_nPickedId = 0;
+    int64_t m_nPrivateTarget = 0;
+    std::string m_strPickedName;
+    ve::VeLabelTTF* m_pChannelCaption = nullptr;
+    bool m_bClosed = true;
+
+    static TalkLayer* s_pLive;
+};

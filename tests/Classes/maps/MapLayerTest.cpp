@@ -1,0 +1,364 @@
+// The checkpoint map on the sample maps and on small map files of its own: the walking figure,
+// the fog, fights through the tower battle host, the stamina check, beaten-monster masks, and
+// map files or table rows that name cells the map does not have.
+#include "Classes/battle/TowerBattleLayer.h"
+#include "Classes/common/UITipLayer.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/maps/ActionSprite.h"
+#include "Classes/maps/TmxMapLayer.h"
+#include "Classes/maps/TmxMapPlayerLayer.h"
+#include "cscommon/table/CellMapTable.h"
+#include "cscommon/table/CellMapTableUtil.h"
+#include "cscommon/table/TableData.h"
+#include "cscommon/table/TableEnv.h"
+#include "cscommon/table/TeleportTable.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/armature/VeArmatureAnimation.h"
+#include "engine/core/VeFileUtils.h"
+#include "engine/support/base64.h"
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using screentest::childrenOf;
+
+class MapTest : public screentest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Files in the writable directory come first, as the game's downloads do.
+        ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+        m_searchPaths = files->getSearchPaths();
+        std::vector<std::string> paths = m_searchPaths;
+        paths.insert(paths.begin(), files->getWritablePath());
+        files->setSearchPaths(paths);
+        tableEnv().readFile = [](const std::string& path, std::string& content) {
+            unsigned long size = 0;
+            unsigned char* data = ve::VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+            if (!data)
+                return false;
+            content.assign(reinterpret_cast<const char*>(data), size);
+            std::free(data);
+            return true;
+        };
+        tableEnv().fileExists = [](const std::string& path) {
+            ve::VeFileUtils* utils = ve::VeFileUtils::sharedFileUtils();
+            return utils->isFileExist(utils->fullPathForFilename(path.c_str()));
+        };
+        tableEnv().log = [this](const std::string& line) { logLines.push_back(line); };
+        TableData::resetForTests();
+        ASSERT_TRUE(TableData::instance()->loadTables("table"));
+        LogicPlayer::instance().setBasePhysical(100);
+        runPlainScene();
+    }
+
+    void TearDown() override
+    {
+        LogicPlayer::instance().setBasePhysical(0);
+        LogicPlayer::instance().setSex(0);
+        LogicPlayer::instance().setBattleArrayActive(0);
+        ScreenTest::TearDown();
+        ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
+        resetTableEnv();
+    }
+
+    // The map on stage, its back and cleared calls counted.
+    TmxMapLayer* openMap(unsigned mapId, std::uint16_t mask = 0, int monster = -1, int context = 3)
+    {
+        TmxMapLayer* map = TmxMapLayer::create(
+            context, mapId, mask, monster, [this](ve::VeNode*) { ++backs; }, [this](ve::VeNode*) { ++cleared; });
+        if (map)
+            scene->addChild(map);
+        return map;
+    }
+
+    // Frames until the map's next look at the cell under the figure has run.
+    void tick() { runFor(TmxMapLayer::TICK_INTERVAL + kFrame); }
+
+    static void stand(TmxMapLayer* map, const CellIndex& cell) { map->getPlayer()->setPosition(map->cellToPosition(cell)); }
+
+    void writeText(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = std::filesystem::path(dir.path()) / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    bool loggedAll(std::initializer_list<const char*> fragments) const
+    {
+        for (const std::string& line : logLines) {
+            bool all = true;
+            for (const char* f : fragments)
+                all = all && line.find(f) != std::string::npos;
+            if (all)
+                return true;
+        }
+        return false;
+    }
+
+    int backs = 0;
+    int cleared = 0;
+
+private:
+    std::vector<std::string> m_searchPaths;
+};
+
+// A point as text, to two decimals: positions compare as their printed values.
+std::string at(const ve::VePoint& p)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f,%.2f", p.x, p.y);
+    return text;
+}
+
+std::string movementOf(TmxMapLayer* map)
+{
+    return map->getPlayer()->getSprite()->getArmature()->getAnimation()->getCurrentMovementID();
+}
+
+TEST_F(MapTest, FigureWalksCellByCellAtItsSpeedFacingOncePerSegment)
+{
+    TmxMapLayer* map = openMap(2);  // 8 x 6, starting on (1, 1)
+    ASSERT_NE(map, nullptr);
+    TmxMapPlayerLayer* player = map->getPlayer();
+    ASSERT_TRUE(player->getSprite()->isGirl()) << "sex 0 is the girl";
+    const std::vector<CellIndex> path = map->getCells().findPath({1, 1}, {3, 0});
+    ASSERT_EQ(path.size(), 4u);
+    player->walkPath(path);
+    frame();  // the figure already stands on the first point
+    ASSERT_EQ(at(player->getPosition()), at(map->cellToPosition({1, 1})));
+
+    const int expectedDirection[] = {ActionSprite::DIRECTION_RIGHT, ActionSprite::DIRECTION_RIGHT,
+                                     ActionSprite::DIRECTION_UP};
+    for (size_t segment = 1; segment < path.size(); ++segment) {
+        SCOPED_TRACE("segment " + std::to_string(segment));
+        const ve::VePoint target = map->cellToPosition(path[segment]);
+        for (int f = 1; f < 33; ++f) {
+            frame();
+            ASSERT_NE(at(player->getPosition()), at(target)) << "arrived early, frame " << f;
+            ASSERT_EQ(player->getSprite()->getDirection(), expectedDirection[segment - 1]);
+        }
+        frame();
+        EXPECT_EQ(at(player->getPosition()), at(target)) << "107 points take 33 frames at 200 points a second";
+        EXPECT_EQ(movementOf(map), expectedDirection[segment - 1] == ActionSprite::DIRECTION_UP ? "girl_up" : "girl_left");
+        EXPECT_EQ(player->getSprite()->getArmature()->getScaleX(), 1.0f) << "right is unmirrored; up keeps it";
+    }
+    frame();
+    EXPECT_FALSE(player->isWalking());
+    EXPECT_EQ(movementOf(map), "girl_up_stand");
+    EXPECT_EQ(map->getHolder()->getPosition().x, 0.0f) << "the map is narrower than the window";
+
+    // Walking left mirrors the sideways movement.
+    player->walkPath(map->getCells().findPath({3, 0}, {1, 1}));
+    runFor(0.3f);
+    EXPECT_EQ(player->getSprite()->getDirection(), ActionSprite::DIRECTION_DOWN);
+    runFor(1.0f);
+    EXPECT_EQ(player->getSprite()->getDirection(), ActionSprite::DIRECTION_LEFT);
+    EXPECT_EQ(player->getSprite()->getArmature()->getScaleX(), -1.0f);
+}
+
+TEST_F(MapTest, StoppedHalfWayTheFigureGoesOnForward)
+{
+    TmxMapLayer* map = openMap(2);
+    ASSERT_NE(map, nullptr);
+    TmxMapPlayerLayer* player = map->getPlayer();
+    player->walkPath(map->getCells().findPath({1, 1}, {3, 1}));
+    runFor(17 * kFrame);
+    player->stopWalk();
+    frame();
+    const ve::VePoint halfWay = player->getPosition();
+    ASSERT_GT(halfWay.x, map->cellToPosition({1, 1}).x);
+    ASSERT_LT(halfWay.x, map->cellToPosition({2, 1}).x);
+    frame();
+    EXPECT_EQ(at(player->getPosition()), at(halfWay)) << "stopped";
+
+    player->walkPath(map->getCells().findPath(map->positionToCell(halfWay), {3, 1}));
+    float x = halfWay.x;
+    for (int f = 0; f < 80; ++f) {
+        frame();
+        ASSERT_GE(player->getPosition().x, x) << "frame " << f;
+        x = player->getPosition().x;
+    }
+    EXPECT_EQ(at(player->getPosition()), at(map->cellToPosition({3, 1})));
+
+    // A one-cell path brings the figure to its cell's centre; an empty one leaves it standing.
+    const ve::VePoint offCentre(map->cellToPosition({3, 1}).x + 20, map->cellToPosition({3, 1}).y);
+    player->setPosition(offCentre);
+    player->walkPath({});
+    runFor(0.2f);
+    EXPECT_EQ(at(player->getPosition()), at(offCentre));
+    player->walkPath({CellIndex(3, 1)});
+    runFor(0.2f);
+    EXPECT_EQ(at(player->getPosition()), at(map->cellToPosition({3, 1})));
+}
+
+TEST_F(MapTest, FogLiftsAroundTheFigureAtEachTickToTheMapsEdges)
+{
+    TmxMapLayer* map = openMap(2);  // fog of 32 x 24 texels
+    ASSERT_NE(map, nullptr);
+    frame();
+    auto texel = [&](int x, int y) { return static_cast<int>(map->getFogData()[static_cast<size_t>(y) * 32 + x]); };
+    ASSERT_EQ(map->getFogData().size(), 32u * 24u);
+    EXPECT_EQ(texel(5, 5), 224) << "the whole map is fogged before the first tick";
+    tick();
+    // The figure on (1, 1) is at texel (5, 5): a disc of radius just under 8 texels lifts.
+    const struct {
+        int x, y, alpha;
+    } before[] = {{5, 5, 0}, {12, 5, 0}, {13, 5, 224}, {5, 12, 0}, {5, 13, 224}, {0, 0, 0}, {11, 10, 0}, {11, 11, 224}};
+    for (const auto& t : before)
+        EXPECT_EQ(texel(t.x, t.y), t.alpha) << t.x << "," << t.y;
+
+    stand(map, {6, 5});  // texel (25, 21): the last column and row lift like all others
+    tick();
+    EXPECT_EQ(texel(31, 23), 0);
+    EXPECT_EQ(texel(31, 13), 224);
+}
+
+TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)
+{
+    TmxMapLayer* map = openMap(4, 0, -1, 5);  // one monster, on (3, 3); no teleport
+    ASSERT_NE(map, nullptr);
+    LogicPlayer::instance().setBattleArrayActive(9);  // as a server might say
+    stand(map, {3, 3});
+    tick();
+    TowerBattleLayer* battle = map->getBattleLayer();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(loggedAll({"active battle array 9", "empty"}));
+    EXPECT_EQ(battle->getContextId(), 5);
+    EXPECT_EQ(battle->getLevel(), -1) << "map 4's POINT is 0";
+    EXPECT_EQ(battle->getMonster(), 0);
+    EXPECT_EQ(map->getPosition().x, -1024.0f);
+    EXPECT_FALSE(map->touchBegan(nullptr, nullptr)) << "the map takes no touches during a fight";
+
+    battle->menuWonEvent(nullptr);
+    tick();
+    EXPECT_EQ(map->getBattleLayer(), nullptr);
+    EXPECT_EQ(map->getPosition().x, 0.0f);
+    const MapCell& cell = map->getCells().at(3, 3);
+    EXPECT_EQ(cell.kind, MapCell::KIND_EMPTY);
+    EXPECT_EQ(cell.node, nullptr);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(backs, 0);
+    tick();
+    EXPECT_EQ(cleared, 1) << "the map stays stopped until the next tap";
+}
+
+TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
+{
+    TmxMapLayer* map = openMap(5);  // monster on (6, 2)
+    ASSERT_NE(map, nullptr);
+    stand(map, {5, 2});
+    tick();
+    stand(map, {6, 2});
+    tick();
+    ASSERT_NE(map->getBattleLayer(), nullptr);
+    map->getBattleLayer()->menuLostEvent(nullptr);
+    tick();
+    EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({5, 2})));
+    EXPECT_EQ(map->getCells().at(6, 2).kind, MapCell::KIND_MONSTER);
+    EXPECT_EQ(cleared, 0);
+}
+
+TEST_F(MapTest, TooLittleStaminaAsksToBuyAndPutsTheFigureBack)
+{
+    LogicPlayer::instance().setBasePhysical(3);  // optional row 8 asks for 4
+    TmxMapLayer* map = openMap(4);
+    ASSERT_NE(map, nullptr);
+    stand(map, {2, 3});
+    tick();
+    stand(map, {3, 3});
+    tick();
+    EXPECT_EQ(map->getBattleLayer(), nullptr);
+    EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({2, 3})));
+    ASSERT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "without a game scene the tip joins the map";
+    stand(map, {3, 3});
+    tick();
+    EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
+}
+
+TEST_F(MapTest, MaskedMonstersStayAwayAndOnlyTheFirstSixteenCanBeMasked)
+{
+    // Map 6 holds 34 monsters; number k stands on (3 + k / 4, k % 4 * 2).
+    auto cellOf = [](int k) { return CellIndex(3 + k / 4, k % 4 * 2); };
+    TmxMapLayer* map = openMap(6, 0xFFFF);
+    ASSERT_NE(map, nullptr);
+    for (int k = 0; k < 34; ++k) {
+        const MapCell& cell = map->getCells().at(cellOf(k).x, cellOf(k).y);
+        EXPECT_EQ(cell.kind, k < 16 ? MapCell::KIND_EMPTY : MapCell::KIND_MONSTER) << "monster " << k;
+        EXPECT_EQ(cell.node != nullptr, k >= 16) << "monster " << k;
+    }
+    map->removeFromParentAndCleanup(true);
+
+    map = openMap(6, 0x0005);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCells().at(cellOf(0).x, cellOf(0).y).kind, MapCell::KIND_EMPTY);
+    EXPECT_EQ(map->getCells().at(cellOf(1).x, cellOf(1).y).kind, MapCell::KIND_MONSTER);
+    EXPECT_EQ(map->getCells().at(cellOf(2).x, cellOf(2).y).kind, MapCell::KIND_EMPTY);
+
+    // A saved monster to start at: its cell, unless the map has no such monster.
+    map->removeFromParentAndCleanup(true);
+    map = openMap(6, 0, 33);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->positionToCell(map->getPlayer()->getPosition()), cellOf(33));
+    map->removeFromParentAndCleanup(true);
+    map = openMap(6, 0, 34);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->positionToCell(map->getPlayer()->getPosition()), CellIndex(1, 1));
+    EXPECT_TRUE(loggedAll({"saved monster 34", "start cell"}));
+}
+
+TEST_F(MapTest, CellsOutsideTheMapAreLoggedAndLeftOut)
+{
+    std::vector<std::uint32_t> ground(4 * 3, 1);
+    const std::string tiles = ve::base64Encode(reinterpret_cast<const unsigned char*>(ground.data()), ground.size() * 4);
+    writeText("map/cells.tmx",
+              "<map version=\"1.0\" orientation=\"orthogonal\" width=\"4\" height=\"3\" tilewidth=\"107\" tileheight=\"107\">"
+              "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"107\" tileheight=\"107\">"
+              "<image source=\"ground.png\" width=\"642\" height=\"107\"/></tileset>"
+              "<layer name=\"map1\" width=\"4\" height=\"3\"><data encoding=\"base64\">" + tiles + "</data></layer>"
+              "<objectgroup name=\"obj1\" width=\"4\" height=\"3\">"
+              "<object name=\"500001\" x=\"107\" y=\"107\"/>"                  // (1, 0)
+              "<object name=\"500002\" x=\"5000\" y=\"107\"/>"                 // column 47
+              "<object name=\"500003\" x=\"214\" y=\"214\" height=\"107\"/>"   // two readers, two cells
+              "<object name=\"800007\" x=\"0\" y=\"321\"/>"                    // (0, 2), target outside
+              "</objectgroup></map>");
+    std::filesystem::copy_file(screentest::sourceDir() + "/assets/map/ground.png", dir.path() + "/map/ground.png");
+    const std::string mapHeader = "ID,TEXT,SCENE,TYPE,CHAPTER,POINT,CLASS,NAME,COORDINATE1,COORDINATE2,PICTURE,FIND,DATE,DES\n"
+                                  "int,string,string,int,int,int,int,string,int,int,string,int,string,string\nmap:test\n";
+    CellMapTable::instance()->clearForTests();
+    ASSERT_TRUE(CellMapTable::instance()->loadDataCsv(mapHeader + "7,a,nil,2,0,0,0,map/cells.tmx,0,0,nil,0,nil,a\n"
+                                                                  "8,b,nil,2,0,0,0,map/cells.tmx,4,0,nil,0,nil,b\n"
+                                                                  "9,c,nil,2,0,0,0,map/gone.tmx,0,0,nil,0,nil,c\n"));
+    TeleportTable::instance()->clearForTests();
+    ASSERT_TRUE(TeleportTable::instance()->loadDataCsv(
+        "ID,MAP,TARGET,COORDINATE1,COORDINATE2,PICTURE\nint,int,int,int,int,string\nportal:test\n"
+        "800007,7,7,0,3,map/portal.png\n"));
+    CellMapTableUtil::instance()->resetForTests();
+    ASSERT_TRUE(CellMapTableUtil::instance()->initialize());
+
+    TmxMapLayer* map = openMap(7);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCells().at(1, 0).kind, MapCell::KIND_MONSTER);
+    EXPECT_TRUE(loggedAll({"map/cells.tmx", "500002", "outside"}));
+    EXPECT_TRUE(loggedAll({"map/cells.tmx", "500003", "(2, 2)", "index"}));
+    EXPECT_EQ(map->getCells().at(2, 2).kind, MapCell::KIND_EMPTY);
+    EXPECT_TRUE(loggedAll({"portal.csv row 800007", "(0, 3)", "outside"}));
+    EXPECT_EQ(map->getCells().at(0, 2).kind, MapCell::KIND_EMPTY);
+
+    EXPECT_EQ(openMap(8), nullptr);
+    EXPECT_TRUE(loggedAll({"map 8", "starts at (4, 0)", "outside"}));
+    EXPECT_EQ(openMap(9), nullptr);
+    EXPECT_TRUE(loggedAll({"map/gone.tmx", "map.csv ID 9", "unavailable"}));
+    EXPECT_EQ(openMap(10), nullptr);
+    EXPECT_TRUE(loggedAll({"map 10", "no row"}));
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The rules of the social screens as tables: chat line breaking in width units with bracket
+// groups and any UTF-8 (2-, 3- and 4-byte characters, invalid and truncated bytes), the small
+// bar's text, the channel filter and the 8-message window; friend packs, the member permission
+// table and the donation limit.
+#include "Classes/social/ChatLayout.h"
+#include "Classes/social/SocialRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<ChatLayout::Line>;
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+const std::string HAN = "\xE4\xB8\xAD";           // 3 bytes
+const std::string E_ACUTE = "\xC3\xA9";           // 2 bytes
+const std::string EMOJI = "\xF0\x9F\x98\x80";     // 4 bytes
+
+std::string joined(const Lines& lines)
+{
+    std::string all;
+    for (const auto& line : lines)
+        for (const auto& piece : line)
+            all += piece;
+    return all;
+}
+
+TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int used;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {"17th CJK character closes a continuation line", repeat(HAN, 18), 0,
+         {{repeat(HAN, 17)}, {HAN}}},
+        {"the first line counts what it already holds", repeat(HAN, 5), 26, {{repeat(HAN, 4)}, {HAN}}},
+        {"a group near the end moves whole", "abcdefghij[item]", 20, {{"abcdefghij"}, {"[item]"}}},
+        {"a group that fits stays", "ab[item]cd", 0, {{"ab", "[item]", "cd"}}},
+        {"a group longer than a line is its own line", "x[" + repeat("y", 40) + "]z", 0,
+         {{"x"}, {"[" + repeat("y", 33)}, {repeat("y", 7) + "]z"}}},
+        {"2-byte characters are two units and never split", repeat(E_ACUTE, 18), 0,
+         {{repeat(E_ACUTE, 17)}, {E_ACUTE}}},
+        {"4-byte characters are two units and never split", repeat(EMOJI, 18), 0,
+         {{repeat(EMOJI, 17)}, {EMOJI}}},
+        {"an invalid byte is a character of its own", "a\xFF" "b", 0, {{"a\xFF" "b"}}},
+        {"a truncated character at the end is read no further", "ab\xE4\xB8", 32, {{"ab"}, {"\xE4\xB8"}}},
+        {"a lead byte without continuation keeps the next byte", "\xE4" "abc", 0, {{"\xE4" "abc"}}},
+        {"empty text adds no line beyond the current one", "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        const Lines lines = ChatLayout::splitLines(c.text, c.used, {});
+        EXPECT_EQ(lines, c.expected) << c.what;
+        EXPECT_EQ(joined(lines), c.text) << c.what << ": every byte kept once";
+    }
+}
+
+TEST(ChatLayoutTest, TheFirstLineCarriesPrefixAndName)
+{
+    EXPECT_EQ(ChatLayout::firstLineUsed(ChatLayout::CHANNEL_WORLD, "[World] ", "Bob"), 8 + 3 + 2);
+    EXPECT_EQ(ChatLayout::firstLineUsed(ChatLayout::CHANNEL_CORPS, "[Corps] x", "Bob"), 8 + 3 + 2);
+    EXPECT_EQ(ChatLayout::firstLineUsed(ChatLayout::CHANNEL_PRIVATE, "", repeat("n", 20)), 30);
+
+    // A long sender name leaves four units of the first line.
+    const int used = ChatLayout::firstLineUsed(ChatLayout::CHANNEL_CORPS, "", repeat("n", 20));
+    const Lines lines = ChatLayout::splitLines("abcdef", used, {"[Corps] ", repeat("n", 20) + ": "});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (ChatLayout::Line{"[Corps] ", repeat("n", 20) + ": ", "abcd"}));
+    EXPECT_EQ(lines[1], (ChatLayout::Line{"ef"}));
+}
+
+TEST(ChatLayoutTest, SmallBarShowsOneLineAndNeverCutsACharacter)
+{
+    const std::string colon = "\xEF\xBC\x9A";
+    EXPECT_EQ(ChatLayout::smallBarText("Bob", "hi"), "Bob" + colon + "hi");
+    // Name 3 + 2 units, then 23 ASCII reach 28: the first line is cut 4 bytes short.
+    const std::string longText = repeat("a", 40);
+    EXPECT_EQ(ChatLayout::smallBarText("Bob", longText), "Bob" + colon + repeat("a", 19));
+    // CJK: the 4-byte shortening backs up to a whole character.
+    const std::string bar = ChatLayout::smallBarText("Bob", repeat(HAN, 20));
+    EXPECT_EQ(bar, "Bob" + colon + repeat(HAN, 10));
+    EXPECT_EQ(ChatLayout::smallBarText("Bob", ""), "Bob" + colon);
+}
+
+TEST(ChatLayoutTest, ChannelsShowTheirTargets)
+{
+    const int64_t own = 1001;
+    const int64_t big = (int64_t(7) << 32) + 1001;   // the same low half, another player
+    struct Case {
+        int64_t to;
+        bool world, corps, whisper, smallBar;
+    };
+    const Case cases[] = {
+        {1, true, false, false, true},        {3, true, false, false, false},   {2, false, true, false, false},
+        {own, false, false, true, true},      {4242, false, false, false, false}, {big, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChatLayout::channelShows(ChatLayout::CHANNEL_WORLD, c.to, own), c.world) << c.to;
+        EXPECT_EQ(ChatLayout::channelShows(ChatLayout::CHANNEL_CORPS, c.to, own), c.corps) << c.to;
+        EXPECT_EQ(ChatLayout::channelShows(ChatLayout::CHANNEL_PRIVATE, c.to, own), c.whisper) << c.to;
+        EXPECT_EQ(ChatLayout::smallBarShows(c.to, own), c.smallBar) << c.to;
+    }
+    // A player whose own id is 3 is not sent world messages privately.
+    EXPECT_FALSE(ChatLayout::channelShows(ChatLayout::CHANNEL_PRIVATE, 3, 3));
+}
+
+TEST(ChatLayoutTest, TheNewestEightMessagesAreKept)
+{
+    std::deque<SCTalkWraper> kept;
+    for (int i = 1; i <= 9; ++i) {
+        SCTalk pb;
+        pb.set_fromplayer(i);
+        SCTalkWraper msg;
+        msg.init(pb);
+        ChatLayout::keep(kept, msg);
+    }
+    ASSERT_EQ(kept.size(), 8u);
+    EXPECT_EQ(kept.front().getFromPlayer(), 9);
+    EXPECT_EQ(kept.back().getFromPlayer(), 2);
+}
+
+TEST(SocialRulesTest, FriendPacksCoverTheExcess)
+{
+    struct Case {
+        int total, places, packs;
+    };
+    const Case cases[] = {{10, 10, 0}, {11, 10, 1}, {14, 10, 1}, {15, 10, 1}, {16, 10, 2}, {20, 10, 2}, {21, 10, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SocialRules::friendPacksNeeded(c.total, c.places), c.packs) << c.total << " over " << c.places;
+
+    using K = SocialRules::AcceptKind;
+    EXPECT_EQ(SocialRules::acceptKind(10, 10, 10), K::Now);
+    EXPECT_EQ(SocialRules::acceptKind(11, 10, 10), K::Buy);
+    EXPECT_EQ(SocialRules::acceptKind(60, 10, 10), K::Buy);
+    EXPECT_EQ(SocialRules::acceptKind(61, 10, 10), K::OverLimit);
+}
+
+TEST(SocialRulesTest, MemberActionsFollowTheJob)
+{
+    using B = SocialRules::MemberButtons;
+    const int64_t own = 1;
+    const std::map<int64_t, int> jobs = {{1, 1}, {2, 2}, {3, 3}, {4, 3}};
+    struct Case {
+        const char* what;
+        int myJob;
+        std::vector<int64_t> selection;
+        B expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected", 1, {}, {false, false, false, false}},
+        {"leader on members", 1, {3, 4}, {true, true, false, true}},
+        {"leader on a deputy", 1, {2}, {true, false, true, true}},
+        {"leader on himself", 1, {1}, {false, false, false, false}},
+        {"leader on a deputy and a member", 1, {2, 3}, {true, false, false, true}},
+        {"deputy on a member", 2, {3}, {true, false, false, true}},
+        {"deputy on a deputy", 2, {2}, {false, false, false, true}},
+        {"member on a member", 3, {4}, {false, false, false, true}},
+        {"a selected id without a row passes", 1, {99}, {true, true, true, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SocialRules::memberButtons(c.myJob, own, c.selection, jobs) == c.expected) << c.what;
+}
+
+TEST(SocialRulesTest, DonationsStopAtTheDailyLimit)
+{
+    EXPECT_TRUE(SocialRules::canDonate(-1, 1000));   // a negative limit is none
+    EXPECT_TRUE(SocialRules::canDonate(5, 4));
+    EXPECT_FALSE(SocialRules::canDonate(5, 5));
+    EXPECT_FALSE(SocialRules::canDonate(0, 0));
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The chat panel on the real GL surface: one chat layer however often it is made, the window of
+// the newest eight messages laid out newest at the bottom for the selected channel, the input
+// line that scrolls to its tail, and the sends it refuses while keeping the text.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/common/SysTipLayer.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/modules/TalkModule.h"
+#include "Classes/social/TalkLayer.h"
+#include "cscommon/table/UITextTable.h"
+#include "engine/input/VeIMEDispatcher.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/render/VeProtocols.h"
+
+using namespace screentest;
+
+namespace {
+
+const char* const kChatTexts =
+    "shi_jie,World\nshi_jie_new,[World] \nsi_liao,[Private] \njun_tuan,Corps\njun_tuan_new,[Corps] \nmao_hao,: \n"
+    "liao_tian_nei_rong_tai_chang,Message_too_long_to_send.\n";
+
+SCTalkWraper talk(int64_t from, int64_t to, const std::string& name, const std::string& text)
+{
+    SCTalk pb;
+    pb.set_fromplayer(from);
+    pb.set_toplayer(to);
+    pb.set_nickname(name);
+    pb.set_msg(text);
+    SCTalkWraper msg;
+    msg.init(pb);
+    return msg;
+}
+
+void drainTalk()
+{
+    SCTalkWraper ignored;
+    while (TalkModule::instance().popTalk(ignored)) {
+    }
+}
+
+// Every label text under a node, with its position in the node's space.
+void collectLabels(ve::VeNode* node, std::vector<std::pair<std::string, ve::VePoint>>& out)
+{
+    ve::VeArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<ve::VeNode*>(children->objectAtIndex(i));
+        if (auto* label = dynamic_cast<ve::VeLabelProtocol*>(child))
+            out.emplace_back(label->getString(), child->getPosition());
+        collectLabels(child, out);
+    }
+}
+
+bool showsText(ve::VeNode* root, const std::string& text)
+{
+    std::vector<std::pair<std::string, ve::VePoint>> labels;
+    collectLabels(root, labels);
+    for (const auto& [shown, at] : labels) {
+        if (shown.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+class TalkLayerTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UITextTable::instance()->clearForTests();
+        ASSERT_TRUE(UITextTable::instance()->loadDataCsv(fixtureText("uitext.csv") + kChatTexts));
+        LogicPlayer::instance().setBaseId(kOwnId);
+        drainTalk();
+        runPlainScene();
+    }
+
+    void TearDown() override
+    {
+        drainTalk();
+        ve::VeIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+        LogicPlayer::instance().setBaseId(-1);
+        ScreenTest::TearDown();
+    }
+
+    TalkLayer* addChat()
+    {
+        TalkLayer* chat = TalkLayer::create();
+        EXPECT_NE(chat, nullptr);
+        if (chat)
+            scene->addChild(chat, 100);
+        return chat;
+    }
+
+    void tick() { runFor(TalkLayer::TICK + 0.05f); }
+
+    void type(const std::string& text)
+    {
+        ve::VeIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
+    }
+
+    static constexpr int64_t kOwnId = 1001;
+};
+
+TEST_F(TalkLayerTest, OneChatLayerTakesOverTheKeptMessages)
+{
+    ASSERT_NE(addChat(), nullptr);
+    TalkModule::instance().msgTalk(talk(7, 1, "Ann", "first"));
+    tick();
+    TalkLayer* second = addChat();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(childrenOf<TalkLayer>(scene).size(), 1u);
+    EXPECT_EQ(TalkLayer::current(), second);
+    ASSERT_EQ(second->getKept().size(), 1u);
+
+    // Every later message reaches the one layer.
+    TalkModule::instance().msgTalk(talk(8, 1, "Ben", "second"));
+    tick();
+    EXPECT_EQ(second->getKept().size(), 2u);
+    EXPECT_TRUE(showsText(second->getContent(), "second"));
+    EXPECT_TRUE(showsText(second->getContent(), "first"));
+}
+
+TEST_F(TalkLayerTest, TheNewestEightOfTheChannelAreShownNewestAtTheBottom)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    for (int i = 1; i <= 9; ++i)
+        TalkModule::instance().msgTalk(talk(10 + i, i == 5 ? 2 : 1, "P" + std::to_string(i), "m" + std::to_string(i)));
+    TalkModule::instance().msgTalk(talk(30, 4242, "Other", "not for us"));
+    tick();
+    EXPECT_EQ(chat->getKept().size(), 8u);
+    EXPECT_EQ(chat->getMessageLines().size(), 6u);   // world: m3, m4, m6 .. m9 (m5 is corps)
+
+    std::vector<std::pair<std::string, ve::VePoint>> labels;
+    collectLabels(chat->getContent(), labels);
+    float newest = 1e9f, oldest = -1e9f;
+    for (const auto& [text, at] : labels) {
+        if (text == "m9")
+            newest = at.y;
+        if (text == "m3")
+            oldest = at.y;
+        EXPECT_NE(text, "m1");
+        EXPECT_NE(text, "m5");
+        EXPECT_NE(text, "not for us");
+    }
+    EXPECT_FLOAT_EQ(newest, -117.0f);
+    EXPECT_GT(oldest, newest);
+    // The small bar shows the newest world message while the panel is closed.
+    EXPECT_TRUE(chat->getSmallBarLabel()->isVisible());
+    EXPECT_NE(std::string(chat->getSmallBarLabel()->getString()).find("m9"), std::string::npos);
+    runFor(TalkLayer::SMALL_BAR_TIME + 0.1f);
+    EXPECT_FALSE(chat->getSmallBarLabel()->isVisible());
+
+    chat->menuEventOpen(nullptr);
+    chat->menuEventCorps(nullptr);
+    tick();
+    ASSERT_EQ(chat->getMessageLines().size(), 1u);
+    EXPECT_TRUE(showsText(chat->getContent(), "m5"));
+    EXPECT_FALSE(showsText(chat->getContent(), "m9"));
+}
+
+TEST_F(TalkLayerTest, TheInputScrollsToItsTailAndDeletingRevealsIt)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    chat->menuEventOpenInput(nullptr);
+    ASSERT_NE(ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate(), nullptr);
+    std::string typed;
+    for (int i = 0; i < 12; ++i) {
+        const std::string piece = "word" + std::to_string(i) + " ";
+        type(piece);
+        typed += piece;
+    }
+    EXPECT_EQ(chat->getInput(), typed);
+    const std::string shown = chat->getShownInput();
+    EXPECT_LT(shown.size(), typed.size());
+    EXPECT_EQ(typed.compare(typed.size() - shown.size(), shown.size(), shown), 0) << "the tail is shown";
+    EXPECT_LE(chat->getTextField()->getContentSize().width, TalkLayer::INPUT_WIDTH);
+    EXPECT_TRUE(chat->getCursor()->isVisible());
+    EXPECT_FLOAT_EQ(chat->getCursor()->getPositionX(), 147 + chat->getTextField()->getContentSize().width);
+
+    for (int i = 0; i < 60; ++i)
+        ve::VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    EXPECT_EQ(chat->getInput(), typed.substr(0, typed.size() - 60));
+    EXPECT_EQ(chat->getShownInput(), chat->getInput());
+
+    // One commit of several characters, then deleting them one by one: nothing is left over.
+    type("\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C");
+    for (int i = 0; i < 4; ++i)
+        ve::VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    EXPECT_EQ(chat->getInput(), typed.substr(0, typed.size() - 60));
+
+    // The return key closes the keyboard and adds nothing.
+    type("\n");
+    EXPECT_EQ(ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate(), nullptr);
+    EXPECT_EQ(chat->getInput(), typed.substr(0, typed.size() - 60));
+    EXPECT_FALSE(chat->getCursor()->isVisible());
+}
+
+TEST_F(TalkLayerTest, RefusedSendsKeepTheText)
+{
+    SysTipLayer* tips = SysTipLayer::create();
+    ASSERT_NE(tips, nullptr);
+    scene->addChild(tips, 7);
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    chat->menuEventOpenInput(nullptr);
+
+    const std::string tooLong(TalkModule::MAX_TALK_BYTES + 1, 'x');
+    type(tooLong);
+    chat->menuEventSend(nullptr);
+    frame();
+    EXPECT_EQ(chat->getInput(), tooLong);
+    EXPECT_TRUE(showsText(scene, "Message_too_long_to_send."));
+
+    // Private talk before a partner was picked: the send button is off and pressing it keeps
+    // the text.
+    chat->menuEventPrivate(nullptr);
+    EXPECT_FALSE(chat->isSendEnabled());
+    chat->menuEventSend(nullptr);
+    EXPECT_EQ(chat->getInput(), tooLong);
+    chat->menuEventWorld(nullptr);
+    EXPECT_TRUE(chat->isSendEnabled());
+}
+
+} // namespace
