@@ -59,13 +59,8 @@ ScreenSlot<> RunePromotionUILayer("RunePromotionUILayer");
 ScreenSlot<> ServantUpLevelUILayer("ServantUpLevelUILayer");
 ScreenSlot<> RandomCheckPointLayer("RandomCheckPointLayer");
 ScreenSlot<> TeamSelLayer("TeamSelLayer");
-ScreenSlot<> FriendListUILayer("FriendListUILayer");
-ScreenSlot<> CorpsBgUI("CorpsBgUI");
-ScreenSlot<> CorpMemberUI("CorpMemberUI");
-ScreenSlot<> TalkLayer("TalkLayer");
 ScreenSlot<> BuyDiamondLayer("BuyDiamondLayer");
 ScreenSlot<> BuyCoinTipLayer("BuyCoinTipLayer");
-ScreenSlot<> BuyPhysicalTipLayer("BuyPhysicalTipLayer");
 ScreenSlot<int> RegisterLayer("RegisterLayer");
 
 ScreenCall<const std::string&> showSysTip("showSysTip");

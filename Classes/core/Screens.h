@@ -76,13 +76,8 @@ extern ScreenSlot<> RunePromotionUILayer;
 extern ScreenSlot<> ServantUpLevelUILayer;
 extern ScreenSlot<> RandomCheckPointLayer;
 extern ScreenSlot<> TeamSelLayer;
-extern ScreenSlot<> FriendListUILayer;
-extern ScreenSlot<> CorpsBgUI;
-extern ScreenSlot<> CorpMemberUI;
-extern ScreenSlot<> TalkLayer;
 extern ScreenSlot<> BuyDiamondLayer;
 extern ScreenSlot<> BuyCoinTipLayer;
-extern ScreenSlot<> BuyPhysicalTipLayer;
 // The account form in mode 1 (register) or 2 (bind the anonymous account), without a login
 // screen behind it.
 extern ScreenSlot<int> RegisterLayer;
