@@ -40,6 +40,28 @@ ScreenSlot<> LoginLayer("LoginLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
 
+ScreenSlot<> SelGuankaLayer("SelGuankaLayer");
+ScreenSlot<int, int, int> SelGuankaDetailLayer("SelGuankaDetailLayer");
+ScreenSlot<> PrepareArenaLayerNew("PrepareArenaLayerNew");
+ScreenSlot<int> YingLingDianTypeLayerNew("YingLingDianTypeLayerNew");
+ScreenSlot<> TrialSelTowerLayerNew("TrialSelTowerLayerNew");
+ScreenSlot<int> TrialSelTowerLayerNewWithTowerId("TrialSelTowerLayerNew (tower)");
+ScreenSlot<> HeroSkillTrain("HeroSkillTrain");
+ScreenSlot<> ForgetSkillUILayer("ForgetSkillUILayer");
+ScreenSlot<> RuneCompoundUILayer("RuneCompoundUILayer");
+ScreenSlot<> RunePromotionUILayer("RunePromotionUILayer");
+ScreenSlot<> ServantUpLevelUILayer("ServantUpLevelUILayer");
+ScreenSlot<> RandomCheckPointLayer("RandomCheckPointLayer");
+ScreenSlot<> TeamSelLayer("TeamSelLayer");
+ScreenSlot<> FriendListUILayer("FriendListUILayer");
+ScreenSlot<> CorpsBgUI("CorpsBgUI");
+ScreenSlot<> CorpMemberUI("CorpMemberUI");
+ScreenSlot<> TalkLayer("TalkLayer");
+ScreenSlot<> BuyDiamondLayer("BuyDiamondLayer");
+ScreenSlot<> BuyCoinTipLayer("BuyCoinTipLayer");
+ScreenSlot<> BuyPhysicalTipLayer("BuyPhysicalTipLayer");
+ScreenSlot<int> RegisterLayer("RegisterLayer");
+
 ScreenCall<const std::string&> showSysTip("showSysTip");
 
 } // namespace screens

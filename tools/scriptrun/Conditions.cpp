@@ -20,7 +20,7 @@ namespace scriptrun {
 
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
-    "           node CLASS | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
+    "           node CLASS | nodes CLASS COUNT | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
     "           connection login|game | quit   (any of them after \"no\" for the opposite)";
 
 namespace {
@@ -39,7 +39,7 @@ const Form kForms[] = {
     {"armature", Condition::Armature, 1, 1}, {"request", Condition::Request, 1, -1},
     {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
-    {"tips", Condition::TipCount, 1, 1},
+    {"tips", Condition::TipCount, 1, 1},     {"nodes", Condition::NodeCount, 2, 2},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -155,6 +155,11 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         found = shown ? c.name + " is shown" : "classes on stage: " + listed({classes.begin(), classes.end()}, 60);
         return shown;
     }
+    case Condition::NodeCount: {
+        const size_t shown = shownNodesOfClass(c.name).size();
+        found = std::to_string(shown) + " " + c.name + " shown";
+        return shown == static_cast<size_t>(c.count);
+    }
     case Condition::Armature: {
         const bool shown = !shownArmatures(c.name).empty();
         std::vector<std::string> names;
@@ -224,6 +229,7 @@ std::string Condition::describe() const
     case Save: text += " " + name + " \"" + value + "\""; break;
     case Quit: break;
     case TipCount: text += " " + std::to_string(count); break;
+    case NodeCount: text += " " + name + " " + std::to_string(count); break;
     default: text += " " + name;
     }
     return text;
@@ -298,14 +304,18 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
             return false;
         }
         break;
-    case Condition::TipCount: {
+    case Condition::TipCount:
+    case Condition::NodeCount: {
+        const std::string& number = arg(c.kind == Condition::NodeCount ? 1 : 0);
         char* end = nullptr;
-        const long n = std::strtol(arg(0).c_str(), &end, 10);
-        if (arg(0).empty() || *end || n < 0 || n > 1000) {
-            error = "\"" + arg(0) + "\" is not a count of tip dialogs";
+        const long n = std::strtol(number.c_str(), &end, 10);
+        if (number.empty() || *end || n < 0 || n > 1000) {
+            error = "\"" + number + "\" is not a count";
             return false;
         }
         c.count = static_cast<int>(n);
+        if (c.kind == Condition::NodeCount)
+            c.name = arg(0);
         break;
     }
     case Condition::Quit: break;

@@ -12,13 +12,14 @@ namespace scriptrun {
 class Runner;
 
 struct Condition {
-    enum Kind { Widget, Screen, Text, UiText, Tip, Node, Armature, Request, Save, TakenBy, Connection, Quit, TipCount };
+    enum Kind { Widget, Screen, Text, UiText, Tip, Node, Armature, Request, Save, TakenBy, Connection, Quit, TipCount,
+                NodeCount };
     Kind kind = Widget;
     bool negate = false;
     std::string name;       // widget, class, text, uitext key, armature, save key, "login"/"game"
     std::string value;      // save value ("*": any non-empty); the tip's text or uitext key
     bool tipByKey = false;  // value of a tip condition is a uitext key
-    int count = 0;          // tip dialogs on stage
+    int count = 0;          // tip dialogs, or nodes of a class, on stage
     MessageKind message;
     std::vector<FieldCheck> fields;
     double timeout = 10.0;  // virtual seconds, for wait

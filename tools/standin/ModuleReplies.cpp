@@ -1,5 +1,7 @@
 #include "tools/standin/ModuleReplies.h"
 
+#include "tools/standin/ReturningPlayer.h"
+
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
@@ -46,6 +48,8 @@ std::string syncText(int key, const std::string& text)
 std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& player, std::string& syncRecords)
 {
     std::vector<std::string> out;
+    if (player.returning && returningReplies(request, player, out, syncRecords))
+        return out;
     switch (request.id) {
     case 8: {   // CSActiveBattleArray
         CSActiveBattleArray msg;

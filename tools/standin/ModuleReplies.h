@@ -1,9 +1,11 @@
 #pragma once
 // The stand-in's answers to the feature modules' requests on the game port: the reply or push
 // each request gets from a real server, built from the small player record the stand-in keeps.
+#include "cscommon/msg/dbsync.pb.h"
 #include "tools/standin/StandinServer.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,12 @@ struct StandinPlayer {
     std::string nickname = "Bob";
     int battleArrayActive = 0;
     int eggLeft = 5;   // summons left per egg type
+    // A returning player (see ReturningPlayer.h): these fields travel with the player data and
+    // follow the home screens' requests.
+    bool returning = false;
+    PBPlayerDB db;
+    PBPersistenceDB persistence;
+    std::map<int64_t, std::pair<int, int>> attachments;   // mail id: coins, diamonds
 };
 
 // Frames answering `request` (possibly none) and, in `syncRecords`, the sync records of the

@@ -10,14 +10,15 @@ from kitlib import style as S
 from kitlib.canvas import Canvas, shade
 from kitlib.out import KIT
 
-# name, tag, caption, colour, base x, base y (the map draws them at 1 + 200 / depth times this)
-BUILDINGS = [('jiaowai', 10012, 'CAMPAIGN', (90, 150, 80, 255), 90, 150),
-             ('jingji', 10014, 'ARENA', (200, 80, 70, 255), 230, 200),
-             ('zhaohuan', 10019, 'SUMMON', (150, 90, 210, 255), 370, 140),
-             ('shilian', 10016, 'TOWER', (110, 110, 170, 255), 500, 210),
-             ('xunlian', 10018, 'TRAINING', (210, 150, 60, 255), 630, 140),
-             ('lingzhou', 10015, 'RUNES', (60, 150, 190, 255), 760, 200),
-             ('suijiguanka', 10017, 'WILD', (170, 110, 70, 255), 880, 140)]
+# name, tag, caption, colour, base x, base y: the centre of the building (the map draws it at
+# 1 + 200 / depth times this, and takes taps on the box of that size around it)
+BUILDINGS = [('jiaowai', 10012, 'CAMPAIGN', (90, 150, 80, 255), 90, 250),
+             ('jingji', 10014, 'ARENA', (200, 80, 70, 255), 230, 300),
+             ('zhaohuan', 10019, 'SUMMON', (150, 90, 210, 255), 370, 240),
+             ('shilian', 10016, 'TOWER', (110, 110, 170, 255), 500, 310),
+             ('xunlian', 10018, 'TRAINING', (210, 150, 60, 255), 630, 240),
+             ('lingzhou', 10015, 'RUNES', (60, 150, 190, 255), 760, 300),
+             ('suijiguanka', 10017, 'WILD', (170, 110, 70, 255), 880, 240)]
 
 
 def building_picture(caption, colour):
@@ -36,7 +37,7 @@ def city():
     nodes = []
     for name, tag, caption, colour, x, y in BUILDINGS:
         path = f'MainScene/city_{name}.ExportJson'
-        A.export(path, f'city_{name}', [A.Bone('house', building_picture(caption, colour), y=95)],
+        A.export(path, f'city_{name}', [A.Bone('house', building_picture(caption, colour))],
                  [A.bob('idle', 'house', 3, 60, loop=True)])
         # The map reads this scene with the search paths narrowed to "MainScene".
         nodes.append(Sc.node(tag, x, y, [Sc.armature(f'city_{name}.ExportJson', 'idle')]))
@@ -140,15 +141,18 @@ def city_lord():
 
 
 def sign_in():
+    """Each day: a card with its amount; the gold frame marks today, a veil the days to come and a
+    stamp the days signed."""
     doc, panel = S.popup('qiandao_1.json', 'Daily sign-in', 760, 380)
+    veil = art.blank('gameui/ui/day_later.png', 8, 8, (8, 10, 18, 150))
     for d in range(1, 6):
         x = 20 + (d - 1) * 146
-        day = L.image(f'bottom_select_{d}', (x, 50, 136, 220), art.highlight())
-        day.add(L.image(f'bottom_finish_{d}', (6, 6, 124, 208),
-                        art.badge('gameui/ui/day_done.png', 124, 208, (70, 110, 80, 255), '')),
-                L.label(f'deco_day_{d}', (0, 14, 136, 30), f'Day {d}', 22, P.T_GOLD),
+        day = L.image(f'deco_day_{d}', (x, 50, 136, 220), art.inset())
+        day.add(L.image(f'bottom_select_{d}', (-4, -4, 144, 228), art.highlight()),
+                L.label(f'deco_day_caption_{d}', (0, 14, 136, 30), f'Day {d}', 22, P.T_GOLD),
                 L.image(f'deco_day_icon_{d}', (36, 56, 64, 64), art.icon('coin' if d < 4 else 'diamond', 64)),
                 L.label(f'text_variable_count_{d}', (0, 128, 136, 34), 'x100', 22),
+                L.image(f'bottom_finish_{d}', (0, 0, 136, 220), veil, stretch=True),
                 L.image(f'icon_seal_{d}', (28, 150, 80, 60), art.badge('gameui/ui/seal.png', 80, 60, P.RED, 'SIGNED')))
         panel.add(day)
     panel.add(L.button('button_qiandao', (290, 296, 180, 60), 'Sign in', 'green', size=26))
