@@ -310,7 +310,8 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
         char* end = nullptr;
         const long n = std::strtol(number.c_str(), &end, 10);
         if (number.empty() || *end || n < 0 || n > 1000) {
-            error = "\"" + number + "\" is not a count";
+            error = "\"" + number + "\" is not a count of " +
+                    (c.kind == Condition::NodeCount ? std::string("nodes") : std::string("tip dialogs"));
             return false;
         }
         c.count = static_cast<int>(n);

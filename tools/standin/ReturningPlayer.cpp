@@ -63,7 +63,7 @@ void makeReturning(StandinPlayer& player)
     db.set_baseexp(250);
     db.set_basephysical(40);
     db.set_sex(1);
-    db.set_moneycoin(2000);
+    db.set_moneycoin(5000);   // the day-3 prize of 3000 credited already
     db.set_moneydiamond(60);
     db.set_arenaprestige(200);
     db.set_danlevel(2);
@@ -94,12 +94,14 @@ void makeReturning(StandinPlayer& player)
         const int64_t id = kFirstMail + i;
         mail->set_mailid(id);
         mail->set_recvtime(kNow - (i + 1) * 5 * 3600);
+        // Letters 4, 6, 10 and 12 have been read.
         mail->set_state(i % 3 == 1 ? 0 : i % 2);
         mail->set_subject("Letter " + std::to_string(i + 1));
         mail->set_sender(i % 2 ? "Guild hall" : "Royal post");
+        // Letters 2, 6 and 10 bring coins, letter 3 diamonds only.
         if (i % 4 == 1)
             player.attachments[id] = {100 * (i + 1), 0};
-        else if (i % 4 == 3)
+        else if (i == 2)
             player.attachments[id] = {0, 5};
     }
 }

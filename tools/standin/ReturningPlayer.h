@@ -1,6 +1,6 @@
 #pragma once
 // The returning player of the home screens: level 5 with coins, diamonds and stamina, the day-3
-// sign-in prize pending, twelve mails (read and unread, some with an attachment), four running
+// sign-in prize pending (and credited by the server, as the client expects), twelve mails (read and unread, some with an attachment), four running
 // tasks of which one is finished, rank 2 with its conditions met to the threshold, the first
 // campaign chapter cleared and the tutorial of the home screens done. The stand-in answers the
 // home screens' requests for it as a server would: mails read, emptied and deleted, task
