@@ -15,9 +15,11 @@ if(VELM_WERROR)
 endif()
 target_include_directories(velm_flags INTERFACE "${CMAKE_SOURCE_DIR}")
 
+# GCC leaves float-to-int overflow out of "undefined"; values read from files reach such casts.
 if(VELM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # velm_library(NAME DIRS dir... [EXCLUDE regex...] [DEPS lib...])
@@ -41,14 +43,29 @@ function(velm_library name)
   endif()
 endfunction()
 
-# velm_test(NAME LABELS label... DIRS dir... [DEPS lib...])
-# One GoogleTest binary per group of tests; each test case becomes a ctest entry.
+# velm_test(NAME LABELS label... DIRS dir... [ONLY regex...] [EXCLUDE regex...] [DEPS lib...])
+# One GoogleTest binary per group of tests; each test case becomes a ctest entry. ONLY keeps
+# the files matching one of its patterns, EXCLUDE drops those matching one of its patterns, so
+# that one test folder can feed several binaries.
 function(velm_test name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;DIRS;ONLY;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  if(ARG_ONLY)
+    set(kept)
+    foreach(rx IN LISTS ARG_ONLY)
+      set(matching ${sources})
+      list(FILTER matching INCLUDE REGEX "${rx}")
+      list(APPEND kept ${matching})
+    endforeach()
+    list(REMOVE_DUPLICATES kept)
+    set(sources ${kept})
+  endif()
+  foreach(rx IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${rx}")
   endforeach()
   if(NOT sources)
     return()

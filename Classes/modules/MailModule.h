@@ -15,6 +15,7 @@ public:
     SendResult requestFetchMailItem(int64_t mailId);
     // Clears the mail in the player model first, then asks the server to delete it.
     SendResult requestDeleteMail(int64_t mailId);
+    // Contents are kept under the full 64-bit mail id.
     SCMailWraper getMailContent(int64_t mailId) const;
 
     ErrorCode msgMail(const SCMailWraper& msg);
