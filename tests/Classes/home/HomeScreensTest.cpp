@@ -14,8 +14,10 @@
 #include "Classes/home/MainMenu.h"
 #include "Classes/home/QianDaoUILayer.h"
 #include "Classes/home/TaskLayer.h"
+#include "Classes/modules/TaskModule.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/table/OptionalTable.h"
+#include "engine/core/VeFileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ListView.h"
@@ -66,6 +68,7 @@ protected:
         ScreenTest::SetUp();
         if (HasFatalFailure())
             return;
+        m_searchPaths = ve::VeFileUtils::sharedFileUtils()->getSearchPaths();
         screens::YingLingDianTypeLayerNew.set([](int type) { return Opened::create("summons " + std::to_string(type)); });
         screens::TrialSelTowerLayerNew.set([] { return Opened::create("tower"); });
         screens::TalkLayer.set([] { return Opened::create("chat"); });
@@ -83,7 +86,10 @@ protected:
         player.setMoneyDiamond(0);
         for (int i = 0; i < LogicPlayer::sizeTaskDoingList(); ++i)
             player.setTaskDoingList(i, PBDoingTaskWraper());
+        TaskModule::instance().setUpdateFlag(false);
         ScreenTest::TearDown();
+        // The map adds the city's folder to the search paths.
+        ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
     }
 
     MainMapLayer* openMap()
@@ -119,6 +125,8 @@ protected:
         touchUp(ve::VePoint(from.x + dx, from.y));
         frame();
     }
+
+    std::vector<std::string> m_searchPaths;
 
     ve::ui::Widget* menuWidget(MainMapLayer* map, const char* name)
     {
