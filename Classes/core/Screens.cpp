@@ -46,6 +46,23 @@ ScreenSlot<> CorpMemberUI("CorpMemberUI");
 ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> TmxMapLayer("TmxMapLayer");
 ScreenSlot<> BuyPhysicalTipLayer("BuyPhysicalTipLayer");
 
+ScreenSlot<> SelGuankaLayer("SelGuankaLayer");
+ScreenSlot<int, int, int> SelGuankaDetailLayer("SelGuankaDetailLayer");
+ScreenSlot<> PrepareArenaLayerNew("PrepareArenaLayerNew");
+ScreenSlot<int> YingLingDianTypeLayerNew("YingLingDianTypeLayerNew");
+ScreenSlot<> TrialSelTowerLayerNew("TrialSelTowerLayerNew");
+ScreenSlot<int> TrialSelTowerLayerNewWithTowerId("TrialSelTowerLayerNew (tower)");
+ScreenSlot<> HeroSkillTrain("HeroSkillTrain");
+ScreenSlot<> ForgetSkillUILayer("ForgetSkillUILayer");
+ScreenSlot<> RuneCompoundUILayer("RuneCompoundUILayer");
+ScreenSlot<> RunePromotionUILayer("RunePromotionUILayer");
+ScreenSlot<> ServantUpLevelUILayer("ServantUpLevelUILayer");
+ScreenSlot<> RandomCheckPointLayer("RandomCheckPointLayer");
+ScreenSlot<> TeamSelLayer("TeamSelLayer");
+ScreenSlot<> BuyDiamondLayer("BuyDiamondLayer");
+ScreenSlot<> BuyCoinTipLayer("BuyCoinTipLayer");
+ScreenSlot<int> RegisterLayer("RegisterLayer");
+
 ScreenCall<const std::string&> showSysTip("showSysTip");
 
 } // namespace screens

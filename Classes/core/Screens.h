@@ -59,6 +59,30 @@ extern ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> T
 // The stamina purchase dialog.
 extern ScreenSlot<> BuyPhysicalTipLayer;
 
+// The screens the home screens open (the main map's buildings, the main menu, the task
+// screen's go targets, the money bar's shops, the settings' binding form), beyond the social
+// screens, the maps and the stamina purchase above.
+extern ScreenSlot<> SelGuankaLayer;
+// A chapter's checkpoint list with a type (1, 2, 3) and a section (0 = none) selected.
+extern ScreenSlot<int, int, int> SelGuankaDetailLayer;
+extern ScreenSlot<> PrepareArenaLayerNew;
+// The summon entry with summon type 1..3 chosen.
+extern ScreenSlot<int> YingLingDianTypeLayerNew;
+extern ScreenSlot<> TrialSelTowerLayerNew;
+extern ScreenSlot<int> TrialSelTowerLayerNewWithTowerId;
+extern ScreenSlot<> HeroSkillTrain;
+extern ScreenSlot<> ForgetSkillUILayer;
+extern ScreenSlot<> RuneCompoundUILayer;
+extern ScreenSlot<> RunePromotionUILayer;
+extern ScreenSlot<> ServantUpLevelUILayer;
+extern ScreenSlot<> RandomCheckPointLayer;
+extern ScreenSlot<> TeamSelLayer;
+extern ScreenSlot<> BuyDiamondLayer;
+extern ScreenSlot<> BuyCoinTipLayer;
+// The account form in mode 1 (register) or 2 (bind the anonymous account), without a login
+// screen behind it.
+extern ScreenSlot<int> RegisterLayer;
+
 // A system tip by its text key, as `SysTipLayer::showTip` shows it.
 extern ScreenCall<const std::string&> showSysTip;
 

@@ -3,10 +3,12 @@
 #include "Classes/common/CommonScreens.h"
 #include "Classes/social/SocialScreens.h"
 #include "Classes/maps/MapScreens.h"
+#include "Classes/home/HomeScreens.h"
 
 void registerScreens()
 {
     registerCommonScreens();
     registerSocialScreens();
     registerMapScreens();
+    registerHomeScreens();
 }
