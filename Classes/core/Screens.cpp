@@ -37,6 +37,7 @@ namespace screens {
 ScreenSlot<> SysTipLayer("SysTipLayer");
 ScreenSlot<> QuitLayer("QuitLayer");
 ScreenSlot<> LoginLayer("LoginLayer");
+ScreenSlot<> RegisterLayer("RegisterLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
 

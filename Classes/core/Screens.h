@@ -42,6 +42,8 @@ extern ScreenSlot<> SysTipLayer;
 extern ScreenSlot<> QuitLayer;
 // The first screen, and the screen the wait overlay returns to when the connection is lost.
 extern ScreenSlot<> LoginLayer;
+// The account form binding an anonymous account, which the settings screen adds over itself.
+extern ScreenSlot<> RegisterLayer;
 // The money bar that `GameMainScene::switchActiveLayer` adds to screens that show it.
 extern ScreenSlot<> MainMenuMoney;
 extern ScreenSlot<> MainMapLayer;

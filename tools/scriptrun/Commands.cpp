@@ -4,7 +4,9 @@
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
 
+#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Screens.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/core/WaitRequestLayer.h"
@@ -195,6 +197,14 @@ bool checkStandin(const Step& s, std::string& error)
         return count(s, 2, 2, error) && onOff(s.args[1].text, on, error);
     if (what == "silent")
         return count(s, 3, 3, error) && portWord(s.args[1].text, port, error) && onOff(s.args[2].text, on, error);
+    if (what == "unreachable") {
+        if (count(s, 3, 3, error) && portWord(s.args[1].text, port, error) && onOff(s.args[2].text, on, error)) {
+            if (port == Port::Login)
+                return true;
+            error = "only the login server can be made unreachable";
+        }
+        return false;
+    }
     if (what == "update") {
         if (count(s, 2, 2, error) && (s.args[1].text == "sample" || s.args[1].text == "none"))
             return true;
@@ -226,6 +236,9 @@ bool standinSet(Runner& r, const Step& s)
         portWord(s.args[1].text, port, error);
         onOff(s.args[2].text, on, error);
         script.setSilent(port, on);
+    } else if (what == "unreachable") {
+        onOff(s.args[2].text, on, error);
+        r.session().setLoginUnreachable(on);
     } else if (s.args[1].text == "sample") {
         r.session().http().offerSampleUpdate();
     } else {
@@ -281,6 +294,40 @@ bool needsGameConnection(Runner& r, const std::string& what)
 }
 
 // --- test-only helpers ---------------------------------------------------------------------------
+
+// A screen slot that takes no arguments, by its name.
+ScreenSlot<>* findSlot(const std::string& name)
+{
+    for (ScreenSlotBase* slot : ScreenSlotBase::all()) {
+        if (name == slot->name())
+            return dynamic_cast<ScreenSlot<>*>(slot);
+    }
+    return nullptr;
+}
+
+bool checkOpen(const Step& s, std::string& error)
+{
+    if (!count(s, 1, 1, error))
+        return false;
+    if (findSlot(s.args[0].text))
+        return true;
+    error = "no screen slot without arguments is named \"" + s.args[0].text + "\"";
+    return false;
+}
+
+// Test only, for screens whose opener is not built yet: the screen of a slot over the active one.
+bool openSlot(Runner& r, const Step& s)
+{
+    ve::VeLayer* active = GameMainScene::getActiveLayer();
+    if (!active)
+        return r.fail("an active screen to open " + s.args[0].text + " over", "none");
+    ve::VeLayer* screen = findSlot(s.args[0].text)->create();
+    if (!screen)
+        return r.fail(s.args[0].text + " to open", "its init failed (see velm.log)");
+    active->addChild(screen, 1000);
+    r.frame();
+    return true;
+}
 
 // Test only, until the login screens exist: the anonymous login road driven through the login
 // module directly, up to the acknowledged player data.
@@ -463,7 +510,7 @@ std::vector<CommandSpec> makeTable()
                  }});
     t.push_back({"standin",
                  "standin nickname NAME | account NAME PASSWORD | full-sync on|off | compress-sync on|off |\n"
-                 "        silent login|game on|off | update sample|none",
+                 "        silent login|game on|off | unreachable login on|off | update sample|none",
                  false, checkStandin, standinSet});
     t.push_back({"disconnect", "disconnect login|game   (the stand-in resets the connection)", true,
                  [](const Step& s, std::string& e) { Port p; return count(s, 1, 1, e) && portWord(s.args[0].text, p, e); },
@@ -475,6 +522,8 @@ std::vector<CommandSpec> makeTable()
                      r.session().server().sync();
                      return true;
                  }});
+    t.push_back({"open", "open SLOT   (test only: a screen slot's screen over the active screen, e.g. RegisterLayer)",
+                 true, checkOpen, openSlot});
     t.push_back({"test-login", "test-login   (test only: anonymous login through the login module)", true,
                  [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testLogin});
     t.push_back({"test-send", "test-send REQUEST [TEXT]   (test only: sent as the player model does, waiting on)", true,
