@@ -158,6 +158,8 @@ void LoginLayer::startUpdateCheck()
 
     m_bCheckWanted = true;
     m_bCheckStarted = DownloadMgr::instance().checkUpdate();
+    if (m_bCheckStarted)
+        reportCheckStarted();
     SoundMgr::instance().playMusic("sound/title.mp3");
 }
 
@@ -175,6 +177,23 @@ void LoginLayer::showNewVersionTip(std::string)
         addChild(tip, 1000);
 }
 
+// Headless runs follow the update on standard output.
+void LoginLayer::reportStatus(const std::string& status)
+{
+    if (status.empty() || status == m_strShownStatus)
+        return;
+    m_strShownStatus = status;
+    std::printf("velm: %s\n", status.c_str());
+    std::fflush(stdout);
+}
+
+void LoginLayer::reportCheckStarted()
+{
+    DownloadMgr::Progress checking;
+    checking.checking = true;
+    reportStatus(DownloadMgr::statusText(checking));
+}
+
 // The download manager publishes its progress under its own lock; the frame takes a copy and
 // hands it to the setters, so nothing the worker writes is read here while it changes.
 void LoginLayer::pollUpdate()
@@ -182,17 +201,15 @@ void LoginLayer::pollUpdate()
     if (!m_bCheckWanted)
         return;
     DownloadMgr& update = DownloadMgr::instance();
-    if (!m_bCheckStarted)
+    if (!m_bCheckStarted) {
         m_bCheckStarted = update.checkUpdate();
-    if (!m_bCheckStarted)
-        return;
+        if (!m_bCheckStarted)
+            return;
+        reportCheckStarted();
+    }
     const DownloadMgr::Progress progress = update.getProgress();
     const std::string status = DownloadMgr::statusText(progress);
-    if (!status.empty() && status != m_strShownStatus) {
-        m_strShownStatus = status;
-        std::printf("velm: %s\n", status.c_str());
-        std::fflush(stdout);
-    }
+    reportStatus(status);
     if (!progress.newVersionNote.empty()) {
         m_bCheckWanted = false;
         if (!m_bNewVersionShown) {

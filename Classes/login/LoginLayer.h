@@ -78,6 +78,8 @@ private:
     void setSubLayer(ve::VeNode* node);
     void startUpdateCheck();
     void pollUpdate();
+    void reportStatus(const std::string& status);
+    void reportCheckStarted();
     void enterGame();
 
     bool m_bPanelShown = false;

@@ -26,6 +26,8 @@ using namespace screentest;
 namespace {
 
 std::string text(const char* key) { return UITextTableUtil::instance()->getText(key); }
+// A refusal's key as text (none: empty); the keys are compared by their spelling.
+std::string key(const char* fault) { return fault ? fault : ""; }
 
 class LoginFormsTest : public ScreenTest {
 protected:
@@ -78,7 +80,7 @@ TEST(AccountCheck, RulesOfTheForms)
                                              {fiveHan, "secret1", AccountCheck::BAD_NAME},
                                              {"hero01", fifteen, AccountCheck::BAD_PASSWORD},
                                              {"hero01", fiveHan, AccountCheck::BAD_PASSWORD}})
-        EXPECT_EQ(AccountCheck::loginFault(c.name, c.pw), c.fault) << c.name << " / " << c.pw;
+        EXPECT_EQ(key(AccountCheck::loginFault(c.name, c.pw)), key(c.fault)) << c.name << " / " << c.pw;
 
     struct Name {
         std::string name;
@@ -99,10 +101,11 @@ TEST(AccountCheck, RulesOfTheForms)
                                                    {"12345", "12345", AccountCheck::BAD_PASSWORD},
                                                    {fifteen, fifteen, AccountCheck::BAD_PASSWORD},
                                                    {fiveHan, fiveHan, AccountCheck::BAD_PASSWORD}})
-        EXPECT_EQ(AccountCheck::passwordFault(c.pw, c.again), c.fault) << c.pw << " / " << c.again;
+        EXPECT_EQ(key(AccountCheck::passwordFault(c.pw, c.again)), key(c.fault)) << c.pw << " / " << c.again;
 }
 
-// Pressed on the screen: the tip, no login started, no connection opened.
+// Pressed on the screen: the tip, no login started, no connection opened. The layouts' fields
+// take at most 14 characters, so the over-long entries are multi-byte text.
 TEST_F(LoginFormsTest, OverlongLoginEntriesGetTheirTipAndNeverReachTheModule)
 {
     LoginLayer* login = loginScreen();
@@ -116,7 +119,6 @@ TEST_F(LoginFormsTest, OverlongLoginEntriesGetTheirTipAndNeverReachTheModule)
     };
     const std::vector<Case> cases = {
         {"", "secret1", AccountCheck::EMPTY_ENTRY},
-        {"abcdefghijklmno", "secret1", AccountCheck::BAD_NAME},
         {"\xe5\x90\x8d\xe5\xad\x97\xe5\x90\x8d\xe5\xad\x97\xe5\x90\x8d", "secret1", AccountCheck::BAD_NAME},
         {"hero01", "\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86", AccountCheck::BAD_PASSWORD},
     };
@@ -155,12 +157,14 @@ TEST_F(LoginFormsTest, AccountFormShowsWhyAndRegistersWithItsOwnCopies)
     const std::vector<Case> cases = {
         {"abc12", "secret1", "secret1", AccountCheck::BAD_NAME},
         {"abc_123", "secret1", "secret1", AccountCheck::BAD_NAME},
-        {"abcdefghijklmno", "secret1", "secret1", AccountCheck::BAD_NAME},
+        {"\xe5\x90\x8d\xe5\xad\x97" "abcdef", "secret1", "secret1", AccountCheck::BAD_NAME},
         {"abc123", "123", "456", AccountCheck::PASSWORDS_DIFFER},
         {"abc123", "12345", "12345", AccountCheck::BAD_PASSWORD},
-        {"abc123", "0123456789abcde", "0123456789abcde", AccountCheck::BAD_PASSWORD},
+        {"abc123", "\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86",
+         "\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86", AccountCheck::BAD_PASSWORD},
     };
     for (const Case& c : cases) {
+        ASSERT_EQ(login->getSubLayer(), form) << "the form went before " << c.name;
         field(group, "tex_name")->setText(c.name);
         field(group, "tex_pw")->setText(c.pw);
         field(group, "tex_pwConform")->setText(c.again);

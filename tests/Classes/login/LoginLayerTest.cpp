@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace screentest;
@@ -66,32 +67,50 @@ TEST_F(LoginLayerTest, ContinuousPrizeComesOffCoinsOrDiamonds)
     }
 }
 
-// The worker downloads while the frame draws the bar: the percent only grows, and the bar and
-// its text go once the files are in. Built with VELM_TSAN this is the race check of the hand-over.
+// The worker downloads while the frame draws the bar: the percent only grows, stands part-way
+// while a file is held back, and the bar and its text go once the files are in. Built with
+// VELM_TSAN (./tsan.sh) this is the race check of the hand-over.
 TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
 {
     ASSERT_NE(runGameScene(), nullptr);
-    updateServer()->offerSampleUpdate();
+    standin::HttpStandin* http = updateServer();
+    const std::string a(1 << 20, 'a'), b(1 << 20, 'b');
+    http->route("/velm/new_apk.txt", {200, "1,current"});
+    http->route("/velm/assets/res_crc.txt", {200, standin::HttpStandin::manifestLine("update/a.bin", a) + "\r\n" +
+                                                       standin::HttpStandin::manifestLine("update/b.bin", b) + "\r\n"});
+    http->route("/velm/assets/update/a.bin", {200, a});
+    standin::HttpStandin::Response held{200, b};
+    held.stallAfter = b.size() / 2;
+    held.held = true;
+    http->route("/velm/assets/update/b.bin", held);
     auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
     ASSERT_NE(login, nullptr);
     runFor(LoginLayer::LOGO_SECONDS + 0.1f);
     ASSERT_TRUE(login->isUpdateBarShown());
     ve::ui::LoadingBar* bar = login->getUpdateBar();
-    ASSERT_NE(bar, nullptr);
 
     std::vector<int> seen;
-    for (int i = 0; i < 20000 && login->isUpdateBarShown(); ++i) {
-        frame();
-        if (seen.empty() || seen.back() != bar->getPercent())
-            seen.push_back(bar->getPercent());
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    auto frames = [&](const std::function<bool()>& until) {
+        for (int i = 0; i < 20000 && !until(); ++i) {
+            frame();
+            if (seen.empty() || seen.back() != bar->getPercent())
+                seen.push_back(bar->getPercent());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    frames([&] { return bar->getPercent() >= 70; });
+    EXPECT_TRUE(login->isUpdateBarShown());
+    EXPECT_GE(bar->getPercent(), 70);
+    EXPECT_LT(bar->getPercent(), 100);
+    EXPECT_NE(std::string(login->getUpdateLabel()->getString()).find("%"), std::string::npos);
+    http->release();
+    frames([&] { return !login->isUpdateBarShown(); });
     ASSERT_FALSE(login->isUpdateBarShown());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), 100);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(login->getUpdateLabel()->isVisible());
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("update/pack.bin")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("update/b.bin")));
 }
 
 TEST_F(LoginLayerTest, AFailedCheckStaysNamedOnScreen)
