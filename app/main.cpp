@@ -2,6 +2,7 @@
 // it checks its settings, makes the drawing surface (off-screen unless --window), binds the
 // director to it and runs the application object, whose main loop calls the director once per
 // animation interval until the program is closed.
+#include "Classes/core/CurlDownload.h"
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
@@ -74,8 +75,10 @@ int main(int argc, char** argv)
         return 2;
     }
     openGameLog(settings.dataDir);
-    // The font configuration loads while the GL surface is made.
+    // The font configuration and libcurl (the server list is fetched at start) load while the
+    // GL surface is made.
     ve::platform::prepareSystemFonts();
+    CurlDownload::prepare();
 
     ve::platform::WindowSurface* window = nullptr;
     std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(settings, window);
@@ -151,7 +154,11 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
-    if (launched == 0) std::printf("velm: %u frames drawn\n", director->getTotalFrames());
+    if (launched == 0) {
+        std::printf("velm: %u frames drawn\n", director->getTotalFrames());
+        // Whoever reads the line through a pipe gets it now, not when the process has ended.
+        std::fflush(stdout);
+    }
     director->end();
     director->mainLoop();
     return status;

@@ -7,6 +7,7 @@
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeFileUtils.h"
 #include "engine/render/VeSprite.h"
 #include "engine/sprites/VeSpriteBatchNode.h"
 #include "engine/sprites/VeSpriteFrame.h"
@@ -92,6 +93,8 @@ void BM_Armatures12x30UpdateAndDraw(benchmark::State& state)
     bench::pixelProjection();
     const std::string dir = "/tmp/velm_bench_armature_" + std::to_string(getpid());
     const std::string path = writeExport(dir);
+    // The export names its sheet relative to its folder, which must be a resource folder.
+    VeFileUtils::sharedFileUtils()->addSearchPath(dir.c_str());
     VeArmatureDataManager::instance()->addArmatureFile(path.c_str());
 
     auto* root = new VeNode();

@@ -1,7 +1,8 @@
 // Full battles per second on one core (no listener), the recogniser's time per stroke
 // against the whole gesture catalogue, and how well the recogniser does on synthetic
 // strokes. Each speed figure reports `target_ratio`: 1 or more meets its target
-// (20,000 six-against-six battles a second; 20 µs a stroke).
+// (40,000 six-against-six battles a second on one core; 20 µs a stroke). Battles also report
+// their rate per second of CPU time (`battles_per_cpu_s`), which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Classes/gesture/GSMouseGesture.h"
+#include "bench/BenchCost.h"
 #include "cscommon/battle/BattleLogic.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
@@ -31,7 +33,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-constexpr double kBattlesPerSecondTarget = 20000.0;
+constexpr double kBattlesPerSecondTarget = 40000.0;
 constexpr double kStrokeMicrosecondsTarget = 20.0;
 
 bool sampleTablesLoaded() {
@@ -55,6 +57,7 @@ void BM_Battle6v6(benchmark::State& st) {
     size_t next = 0;
     long rounds = 0;
     const LoopClock clock;
+    const double cpu0 = ve::bench::cpuSeconds();
     for (auto _ : st) {
         logic.init(states[next], nullptr);
         next = (next + 1) % states.size();
@@ -62,6 +65,7 @@ void BM_Battle6v6(benchmark::State& st) {
         rounds += logic.getRound() + 1;
     }
     const double perSecond = static_cast<double>(st.iterations()) / clock.seconds();
+    st.counters["battles_per_cpu_s"] = static_cast<double>(st.iterations()) / (ve::bench::cpuSeconds() - cpu0);
     st.SetItemsProcessed(st.iterations());
     st.counters["battles_per_s"] = perSecond;
     st.counters["target_ratio"] = perSecond / kBattlesPerSecondTarget;

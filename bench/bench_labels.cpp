@@ -10,7 +10,7 @@
 #include "engine/label/VeLabelBMFont.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeTypes.h"
-#include "tests/engine/labels/BMFontFixture.h"
+#include "tests/engine/label/BMFontFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>

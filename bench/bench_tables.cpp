@@ -142,8 +142,10 @@ void loadFresh(benchmark::State& state, const char* mode)
 }
 void BM_TableLoadBinFresh(benchmark::State& state) { loadFresh(state, "bin"); }
 void BM_TableLoadCsvFresh(benchmark::State& state) { loadFresh(state, "csv"); }
-BENCHMARK(BM_TableLoadBinFresh)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLoadCsvFresh)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Target (x100, .bin): at most 2.5x the limit in CPU and wall time. A fixed number of runs:
+// a process start is long and noisy, and the medians need enough of them.
+BENCHMARK(BM_TableLoadBinFresh)->Arg(1)->Arg(100)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoadCsvFresh)->Arg(1)->Arg(100)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole start-up sequence (tables, load checks, derived indices, map files) from .bin.
 void BM_LoadTablesSequenceBin(benchmark::State& state)

@@ -1,21 +1,43 @@
 // The whole receive road of the game connection: arbitrary bytes arrive on its socket and go
 // through the frame reader, the inflater and the dispatcher to every handler the modules
-// registered. Nothing may crash, stop at an assertion or spin.
+// registered. The store some handlers write lives in a scratch directory, as save.xml does in
+// the writable directory. Nothing may crash, stop at an assertion or spin.
+#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
+#include "Classes/core/SaveData.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/NetLog.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+struct ScratchDir {
+    std::string path = "/dev/shm/velm_fuzz_game_" + std::to_string(getpid()) + "/";
+    ScratchDir() { mkdir(path.c_str(), 0700); }
+    ~ScratchDir()
+    {
+        for (const char* name : {SaveData::FILE_NAME, SaveData::KEY_FILE_NAME}) std::remove((path + name).c_str());
+        rmdir(path.c_str());
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const ScratchDir dir;
     static const bool ready = [] {
         net::setLogSink([](const std::string&) {});
-        return LogicFrame::instance().initialize();
+        GameLogLayer::setSink([](const std::string&) {});
+        return SaveData::instance().initIn(dir.path) && LogicFrame::instance().initialize();
     }();
     if (!ready)
         abort();

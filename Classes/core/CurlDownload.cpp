@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <string>
 
 namespace {
 struct TextSink {
@@ -82,16 +84,31 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
 // loads it. Past init() it is there.
 const ve::platform::CurlApi& lib() { return *ve::platform::curlApi(); }
 
+struct CurlStart {
+    const ve::platform::CurlApi* api = nullptr;
+    std::string why;
+    bool ok = false;
+};
+
+// Loading libcurl (and the TLS library it starts) once, from whichever thread comes first.
+const CurlStart& curlStart()
+{
+    static const CurlStart s_start = [] {
+        CurlStart start;
+        start.api = ve::platform::curlApi(&start.why);
+        start.ok = start.api && start.api->curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return start;
+    }();
+    return s_start;
+}
+
 bool globalInit()
 {
     static const bool s_ok = [] {
-        std::string why;
-        const ve::platform::CurlApi* api = ve::platform::curlApi(&why);
-        if (!api) {
-            GAME_LOG("no downloads: cannot load libcurl: %s", why.c_str());
-            return false;
-        }
-        return api->curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        const CurlStart& start = curlStart();
+        if (!start.api)
+            GAME_LOG("no downloads: cannot load libcurl: %s", start.why.c_str());
+        return start.ok;
     }();
     return s_ok;
 }
@@ -129,6 +146,12 @@ std::string failureOf(CURL* curl, CURLcode result, const std::string& url, bool 
 } // namespace
 
 CurlDownload::~CurlDownload() { cleanup(); }
+
+void CurlDownload::prepare()
+{
+    // Waited for at exit, so the thread never outlives the program's statics.
+    static const std::future<void> loading = std::async(std::launch::async, [] { curlStart(); });
+}
 
 bool CurlDownload::init()
 {

@@ -207,6 +207,14 @@ const char* DownloadMgr::refusalOf(const std::string& path)
     return nullptr;
 }
 
+std::string DownloadMgr::newerVersionNote(const std::string& text)
+{
+    const std::vector<std::string> note = splitByChar(text, ',');
+    if (note.size() >= 2 && ValueOpt::convert<int>(note[0]) > CLIENT_VERSION)
+        return note[1];
+    return {};
+}
+
 DownloadMgr::Progress DownloadMgr::getProgress() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -287,13 +295,12 @@ void DownloadMgr::runCheck()
         endCheck("the download client did not start");
         return;
     }
-    // The version note: "version,text"; a newer application stops the check. Without a note
-    // the check goes on.
-    const std::vector<std::string> note = splitByChar(m_client.fetch(getBaseUrl() + VERSION_NOTE_PATH), ',');
-    if (note.size() >= 2 && ValueOpt::convert<int>(note[0]) > CLIENT_VERSION && !note[1].empty()) {
+    // A newer application stops the check. Without a note the check goes on.
+    const std::string note = newerVersionNote(m_client.fetch(getBaseUrl() + VERSION_NOTE_PATH));
+    if (!note.empty()) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_progress.checking = false;
-        m_progress.newVersionNote = note[1];
+        m_progress.newVersionNote = note;
         m_bCheckBusy = false;
         return;
     }

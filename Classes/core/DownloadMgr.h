@@ -81,6 +81,9 @@ public:
     // a backslash, a NUL or an empty segment, and any spelling of one of the client's own files
     // in the writable directory (settings, key, receipts, local manifest, log).
     static const char* refusalOf(const std::string& path);
+    // The version note, "version,text": the text when it announces a version newer than this
+    // client, else empty.
+    static std::string newerVersionNote(const std::string& text);
 
     // The update server, "a.b.c.d" or "a.b.c.d:port"; false (address kept) for anything else.
     bool setServer(const std::string& address);

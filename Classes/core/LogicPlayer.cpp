@@ -73,6 +73,13 @@ std::vector<int> LogicPlayer::getActiveBattleRuneIds() const
     return ids;
 }
 
+LogicServant LogicPlayer::getLogicServant(int index) const
+{
+    LogicServant servant;
+    servant.init(getServantPack(index), index);
+    return servant;
+}
+
 RuneElement LogicPlayer::getRunePackElement(int index) const
 {
     return RuneTable::instance()->getRuneElement(index < 0 ? -1 : getRunePack(index).getId());

@@ -3,6 +3,7 @@
 // and the request counter that every waiting request draws from. Every field has a getter and
 // a setter; every setter reports the field's sync key to onDataChange, which owns the few
 // reactions of the model itself.
+#include "Classes/core/LogicServant.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
@@ -52,6 +53,7 @@ public:
     static constexpr int KEY_TRAIN = 303;
     static constexpr int KEY_SERVANT_PACK = 305;
     static constexpr int KEY_BATTLE_ARRAY_GROUP = 307;
+    static constexpr int KEY_BATTLE_ARRAY_ACTIVE = 308;
     static constexpr int KEY_TASK_DOING_LIST = 312;
     static constexpr int KEY_SYS_TIME = 3002;
     static constexpr int SIGNAL_SERVANT_PACK = 6;
@@ -99,6 +101,8 @@ public:
 
     static constexpr int getMaxServantNum() { return PLAYER_MAX_SERVANT; }
     static constexpr int getMaxRuneNum() { return PLAYER_MAX_RUNE; }
+    // A view of servant slot `index`, joined with its hero and model rows.
+    LogicServant getLogicServant(int index) const;
     // The rune table's row for the rune in a rune slot; a negative index asks for id -1.
     RuneElement getRunePackElement(int index) const;
 

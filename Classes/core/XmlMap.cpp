@@ -75,19 +75,39 @@ void XmlMap::removeValue(const std::string& key)
     m_bChanged |= m_pairs.erase(key) > 0;
 }
 
+namespace {
+// Attribute text that reads back as written: the markup characters as entities, and control
+// characters as character references, since a parser turns a raw CR (or CR LF) into LF.
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+            else
+                out += c;
+        }
+    }
+}
+} // namespace
+
 std::string XmlMap::format(const std::map<std::string, std::string>& pairs)
 {
-    tinyxml2::XMLDocument doc;
-    doc.InsertEndChild(doc.NewDeclaration());
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     for (const auto& [key, value] : pairs) {
-        tinyxml2::XMLElement* e = doc.NewElement("element");
-        e->SetAttribute("key", key.c_str());
-        e->SetAttribute("value", value.c_str());
-        doc.InsertEndChild(e);
+        out += "<element key=\"";
+        appendEscaped(out, key);
+        out += "\" value=\"";
+        appendEscaped(out, value);
+        out += "\"/>\n";
     }
-    tinyxml2::XMLPrinter printer;
-    doc.Print(&printer);
-    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    return out;
 }
 
 bool XmlMap::doSave()

@@ -1,6 +1,7 @@
 #include "Classes/modules/ArenaModule.h"
 
 #include "Classes/core/LogicFrame.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 ArenaModule g_module;
@@ -67,7 +68,7 @@ bool ArenaModule::popChallengeResult(PBBattleReportWraper& out)
 
 ErrorCode ArenaModule::msgArenaChallengeResult(const SCArenaChallengeResultWraper& msg)
 {
-    m_results.push_back(msg.getReport());
+    qx::pushCapped(m_results, msg.getReport(), "arena challenge results");
     m_reports.clear();
     return EC_SUCCESS;
 }
@@ -81,7 +82,7 @@ ErrorCode ArenaModule::msgBattleReportDetail(const SCBattleReportDetailWraper& m
             return EC_SUCCESS;
         }
     }
-    m_reports.push_back(report);
+    qx::pushCapped(m_reports, report, "arena battle reports");
     return EC_SUCCESS;
 }
 

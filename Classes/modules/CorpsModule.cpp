@@ -60,7 +60,7 @@ std::vector<PBCorpsDataBaseWraper> CorpsModule::getCorpsListPage(int page) const
     return it == m_pages.end() ? std::vector<PBCorpsDataBaseWraper>() : it->second;
 }
 
-PBCorpsDataWraper CorpsModule::getCorpsData(uint32_t corpsId) const
+PBCorpsDataWraper CorpsModule::getCorpsData(int64_t corpsId) const
 {
     auto it = m_corps.find(corpsId);
     return it == m_corps.end() ? PBCorpsDataWraper() : it->second;
@@ -77,7 +77,7 @@ ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
 
 ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 {
-    PBCorpsDataWraper& corps = m_corps[static_cast<uint32_t>(msg.getHead().getCorpsId())];
+    PBCorpsDataWraper& corps = m_corps[msg.getHead().getCorpsId()];
     corps.setBaseData(msg.getHead());
     corps.setSkill(msg.getSkill());
     corps.setShopServant(msg.getShopServant());
@@ -88,7 +88,7 @@ ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 // has nothing to change.
 ErrorCode CorpsModule::msgCorpMember(const SCCorpsMemberWraper& msg)
 {
-    auto it = m_corps.find(static_cast<uint32_t>(msg.getCorpsId()));
+    auto it = m_corps.find(msg.getCorpsId());
     const int index = msg.getMemberIndex();
     if (it == m_corps.end() || index < 0 || index >= CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) {
         net::log("corps member update %d for corps %lld dropped", index, static_cast<long long>(msg.getCorpsId()));

@@ -30,7 +30,9 @@ public:
     SendResult requestCorpsUpskill(signed char nScience, signed char nContributeType);
 
     std::vector<PBCorpsDataBaseWraper> getCorpsListPage(int page) const;
-    PBCorpsDataWraper getCorpsData(uint32_t corpsId) const;
+    // Corps data is kept under the full 64-bit corps id; a 32-bit id finds the corps whose
+    // high half is zero.
+    PBCorpsDataWraper getCorpsData(int64_t corpsId) const;
 
     ErrorCode msgCorpDataHead(const SCCorpsDataHeadWraper& msg);
     ErrorCode msgCorpDataDetail(const SCCorpsDataDetailWraper& msg);
@@ -43,5 +45,5 @@ private:
     SendResult sendSetJob(uint32_t memberId, int job);
 
     std::map<int, std::vector<PBCorpsDataBaseWraper>> m_pages;
-    std::map<uint32_t, PBCorpsDataWraper> m_corps;
+    std::map<int64_t, PBCorpsDataWraper> m_corps;
 };

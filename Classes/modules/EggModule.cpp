@@ -64,7 +64,7 @@ ErrorCode EggModule::msgPickServant(const SCPickServantWraper& msg)
             ids.push_back(static_cast<unsigned int>(id));
     }
     if (!ids.empty())
-        m_picked.push_back(std::move(ids));
+        qx::pushCapped(m_picked, std::move(ids), "picked servants");
     return EC_SUCCESS;
 }
 

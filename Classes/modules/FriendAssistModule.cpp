@@ -60,7 +60,7 @@ PBPlayerSummaryInfoWraper FriendAssistModule::popAssistInfo()
 
 ErrorCode FriendAssistModule::msgFriendAssistInfo(const SCFriendAssistInfoWraper& msg)
 {
-    m_assistInfos.push_back(msg.getInfo());
+    qx::pushCapped(m_assistInfos, msg.getInfo(), "assist infos");
     return EC_SUCCESS;
 }
 

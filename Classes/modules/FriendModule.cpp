@@ -2,6 +2,7 @@
 
 #include "Classes/core/LogicFrame.h"
 #include "Classes/modules/ModuleSupport.h"
+#include "Classes/net/NetLog.h"
 
 namespace {
 FriendModule g_module;
@@ -39,7 +40,7 @@ SendResult FriendModule::sendAction(uint32_t friendId, Action action)
         }
     } else if (action == ACTION_REJECT) {
         for (int i = 0; i < LogicPlayer::sizeFriendRequest(); ++i) {
-            if (static_cast<uint32_t>(player.getFriendRequest(i)) == friendId) {
+            if (qx::sameId(player.getFriendRequest(i), friendId)) {
                 player.setFriendRequest(i, INVALID_ID);
                 break;
             }
@@ -57,7 +58,11 @@ SendResult FriendModule::requestRejectFriend(uint32_t friendId) { return sendAct
 
 ErrorCode FriendModule::requestPlayerInfo(uint32_t playerId)
 {
-    VE_ASSERT(playerId != 0 && playerId != 0xFFFFFFFFu, "false");
+    // Ids come from server records and rows the player picked; 0 and -1 name nobody.
+    if (playerId == 0 || playerId == 0xFFFFFFFFu) {
+        net::log("player info: id %u names no player; not asked", playerId);
+        return EC_FAILURE;
+    }
     CSRequestPlayerInfoWraper request;
     request.setPlayerId(static_cast<int64_t>(playerId));
     return LogicPlayer::sendGameMsg(request, true).sent ? EC_SUCCESS : EC_FAILURE;
@@ -70,7 +75,7 @@ ErrorCode FriendModule::popPlayerInfo(SCPlayerInfoWraper& out)
 
 ErrorCode FriendModule::msgPlayerInfo(const SCPlayerInfoWraper& msg)
 {
-    m_playerInfos.push_back(msg);
+    qx::pushCapped(m_playerInfos, msg, "player infos");
     return EC_SUCCESS;
 }
 

@@ -26,6 +26,7 @@ public:
     SendResult requestDeleteFriend(uint32_t friendId);
     SendResult requestAcceptFriend(uint32_t friendId);
     SendResult requestRejectFriend(uint32_t friendId);
+    // Ids 0 and 0xFFFFFFFF name nobody: refused (logged, EC_FAILURE).
     ErrorCode requestPlayerInfo(uint32_t playerId);
     ErrorCode popPlayerInfo(SCPlayerInfoWraper& out);
 

@@ -37,7 +37,7 @@ SendResult MailModule::requestDeleteMail(uint32_t mailId)
     return sendMail<CSMailDeleteWraper>(mailId);
 }
 
-SCMailWraper MailModule::getMailContent(uint32_t mailId) const
+SCMailWraper MailModule::getMailContent(int64_t mailId) const
 {
     auto it = m_contents.find(mailId);
     return it == m_contents.end() ? SCMailWraper() : it->second;
@@ -45,7 +45,7 @@ SCMailWraper MailModule::getMailContent(uint32_t mailId) const
 
 ErrorCode MailModule::msgMail(const SCMailWraper& msg)
 {
-    m_contents[static_cast<uint32_t>(msg.getId())] = msg;
+    m_contents[msg.getId()] = msg;
     return EC_SUCCESS;
 }
 

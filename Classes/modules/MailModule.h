@@ -15,7 +15,9 @@ public:
     SendResult requestFetchMailItem(uint32_t mailId);
     // Clears the mail in the player model first, then asks the server to delete it.
     SendResult requestDeleteMail(uint32_t mailId);
-    SCMailWraper getMailContent(uint32_t mailId) const;
+    // Contents are kept under the full 64-bit mail id; a 32-bit id finds the mail whose high
+    // half is zero.
+    SCMailWraper getMailContent(int64_t mailId) const;
 
     ErrorCode msgMail(const SCMailWraper& msg);
 
@@ -23,5 +25,5 @@ public:
     MailModule() : ModuleShell(MODULE_MAIL) {}
 
 private:
-    std::map<uint32_t, SCMailWraper> m_contents;
+    std::map<int64_t, SCMailWraper> m_contents;
 };

@@ -39,7 +39,7 @@ bool MainCityModule::popDanChallengePrize(PBBattlePrizeWraper& out) { return qx:
 
 ErrorCode MainCityModule::msgNoticeDanChallengePrize(const SCNoticeDanChallengePrizeWraper& msg)
 {
-    m_prizes.push_back(msg.getPrize());
+    qx::pushCapped(m_prizes, msg.getPrize(), "dan challenge prizes");
     return EC_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/modules/PlayerModule.h"
 
 #include "Classes/core/LogicFrame.h"
+#include "Classes/modules/ModuleSupport.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/msg/SyncStream.h"
@@ -77,8 +78,41 @@ private:
     int m_capacity;
 };
 
+// Values that read well but that the model's queries cannot hold: the active battle array
+// must name one of the arrays, and a battle array's rune positions hold rune-pack slots (or -1).
+template <class T>
+bool fitsModel(int, const T&)
+{
+    return true;
+}
+
+bool fitsModel(int key, const int& value)
+{
+    return key != LogicPlayer::KEY_BATTLE_ARRAY_ACTIVE || (value >= 0 && value < BATTLE_ARRAY_NUM);
+}
+
+bool fitsModel(int, const PBBattleArrayWraper& value)
+{
+    for (int i = 0; i < value.sizeBattleRune(); ++i) {
+        const int slot = value.getBattleRune(i);
+        if (slot < INVALID_ID || slot >= PLAYER_MAX_RUNE)
+            return false;
+    }
+    return true;
+}
+
+// A value the model cannot hold is left out with a log line; the stream reads on after it.
+template <class T>
+bool refused(int key, const T& value)
+{
+    if (fitsModel(key, value))
+        return false;
+    net::log("sync stream: value of key %d out of range; ignored", key);
+    return true;
+}
+
 // Reads one record's value for `key` and stores it; false when the key is unknown (`known`
-// false) or its value cannot be taken.
+// false) or its value cannot be read.
 bool applyRecord(LogicPlayer& player, int key, SyncReader& in, bool& known)
 {
     known = true;
@@ -88,7 +122,8 @@ bool applyRecord(LogicPlayer& player, int key, SyncReader& in, bool& known)
         Type v{};                                                                                 \
         if (!in.value(v))                                                                         \
             return false;                                                                         \
-        player.set##Name(v);                                                                      \
+        if (!refused(k, v))                                                                       \
+            player.set##Name(v);                                                                  \
         return true;                                                                              \
     }
 #define PLAYER_INT(Name, k, initial) PLAYER_VALUE(Name, int, k)
@@ -101,7 +136,8 @@ bool applyRecord(LogicPlayer& player, int key, SyncReader& in, bool& known)
         Type v{};                                                                                 \
         if (!in.index(index, count) || !in.value(v))                                              \
             return false;                                                                         \
-        player.set##Name(index, v);                                                               \
+        if (!refused(k, v))                                                                       \
+            player.set##Name(index, v);                                                           \
         return true;                                                                              \
     }
 #define PLAYER_SLOTS(Name, Type, count, k) PLAYER_ANY_SLOTS(Name, Type, count, k)
@@ -176,7 +212,7 @@ ErrorCode PlayerModule::msgTip(const SCTipWraper& msg)
 
 ErrorCode PlayerModule::msgNoticeMainTaskPrize(const SCNoticeMainTaskPrizeWraper& msg)
 {
-    m_mainTaskPrizes.push_back(msg.getPrize());
+    qx::pushCapped(m_mainTaskPrizes, msg.getPrize(), "main task prizes");
     return EC_SUCCESS;
 }
 
@@ -364,7 +400,11 @@ SendResult PlayerModule::requestChargeReceipt(const std::string& receipt)
 
 SendResult PlayerModule::requestRenameNickName(const std::string& name, int sex)
 {
-    VE_ASSERT(!name.empty() && name.size() <= MAX_NICKNAME_BYTES, "false");
+    // The name is typed by the player; the screen shows the tip for a refusal.
+    if (name.empty() || name.size() > MAX_NICKNAME_BYTES) {
+        net::log("rename: a name of %zu bytes refused (1 to %d allowed)", name.size(), MAX_NICKNAME_BYTES);
+        return SendResult{};
+    }
     LogicPlayer::instance().setSex(sex);
     CSRenameNicknameWraper request;
     request.setNickName(name);

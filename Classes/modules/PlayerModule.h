@@ -50,6 +50,7 @@ public:
     SendResult requestFetchMainTaskPrize();
     SendResult requestSetGuideStepFinish(int nModule, int nStep);
     SendResult requestChargeReceipt(const std::string& receipt);
+    // A name outside 1 to MAX_NICKNAME_BYTES bytes is refused: logged, not sent, sex unchanged.
     SendResult requestRenameNickName(const std::string& name, int sex);
 
     // Shows a tip by its number; the screens install the real one.

@@ -28,7 +28,7 @@ bool RuneModule::popCompoundResult(CompondResult& out) { return qx::popOldest(m_
 
 ErrorCode RuneModule::msgRuneCompond(const SCRuneCompondWraper& msg)
 {
-    m_results.push_back(CompondResult{msg.getSuccess() != 0, msg.getRuneTypeID()});
+    qx::pushCapped(m_results, CompondResult{msg.getSuccess() != 0, msg.getRuneTypeID()}, "rune compound results");
     return EC_SUCCESS;
 }
 

@@ -24,7 +24,7 @@ bool TalkModule::popTalk(SCTalkWraper& out) { return qx::popOldest(m_talk, out);
 
 ErrorCode TalkModule::msgTalk(const SCTalkWraper& msg)
 {
-    m_talk.push_back(msg);
+    qx::pushCapped(m_talk, msg, "talk messages");
     Signal::instance().triggerSignal(SIGNAL_TALK, static_cast<int>(m_talk.size()));
     return EC_SUCCESS;
 }

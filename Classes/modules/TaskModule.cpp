@@ -35,7 +35,7 @@ SendResult TaskModule::requestIsTaskFinished(int taskId)
 
 ErrorCode TaskModule::msgNoticeModuleTaskPrize(const SCNoticeModuleTaskPrizeWraper& msg)
 {
-    m_prizes.push_back(msg.getPrize());
+    qx::pushCapped(m_prizes, msg.getPrize(), "task prizes");
     return EC_SUCCESS;
 }
 

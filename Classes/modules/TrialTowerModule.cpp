@@ -36,7 +36,7 @@ bool TrialTowerModule::popTowerPrize(PBBattlePrizeWraper& out) { return qx::popO
 
 ErrorCode TrialTowerModule::msgNoticeTrialTowerPrize(const SCNoticeTrialTowerPrizeWraper& msg)
 {
-    m_prizes.push_back(msg.getPrize());
+    qx::pushCapped(m_prizes, msg.getPrize(), "tower prizes");
     return EC_SUCCESS;
 }
 

@@ -1,15 +1,19 @@
 // The baseline of the start-up benchmark: the least a GLES2 program does to draw one frame
 // headless (surfaceless EGL display, 1024x614 pbuffer, one clear and one triangle, read back).
+// With --hold it waits, after its line, until its standard input ends, so that the benchmark
+// can read its memory while everything it made is still there.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool hold = argc > 1 && std::strcmp(argv[1], "--hold") == 0;
     EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return 1;
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
@@ -50,6 +54,9 @@ int main()
     glReadPixels(512, 307, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     std::printf("bare: 1 frames drawn\n");
     std::fflush(stdout);
+    if (hold)
+        while (std::fgetc(stdin) != EOF) {
+        }
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglDestroySurface(display, surface);

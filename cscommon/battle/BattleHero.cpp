@@ -6,12 +6,10 @@
 #include "cscommon/table/MonsterTable.h"
 #include "platform/base/VeAssert.h"
 
-namespace {
-const SkillInfo& invalidSkill() {
-    static const SkillInfo kInvalid;
-    return kInvalid;
+const ModelElement& BattleHero::noModel() {
+    static const ModelElement kNone;
+    return kNone;
 }
-}  // namespace
 
 bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* listener) {
     m_nCaptainLife = 0;
@@ -33,21 +31,22 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
         }
         const auto& models = ModelTable::instance()->m_mapElements;
         const auto model = models.find(modelId);
-        m_model = model != models.end() ? model->second : ModelElement();
-        m_strModelName = m_model.MODEL;
-        m_nDirection = m_model.DIRECTION;
+        m_pModel = model != models.end() ? &model->second : &noModel();
     }
     m_nStone = servant.getStone();
     m_nBaseLife = servant.getLife();
     m_nAttack = servant.getAtk();
-    SkillTableUtil* skills = SkillTableUtil::instance();
-    m_vecActiveSlots.clear();
-    m_vecPassiveSlots.clear();
+    const SkillTableUtil* skills = SkillTableUtil::instance();
+    m_nActiveSkills = 0;
+    m_nPassiveSkills = 0;
     for (int i = 0; i < 5; ++i) {
-        m_vecSkills[i] = skills->getSkillInfo(servant.getSkillId(i));
-        const SkillInfo& slot = m_vecSkills[i];
+        const SkillInfo& slot = skills->findSkillInfo(servant.getSkillId(i));
+        m_skills[i] = &slot;
         if (slot.skill.ID == -1) continue;
-        (slot.skill.TIME != 0 ? m_vecActiveSlots : m_vecPassiveSlots).push_back(i);
+        if (slot.skill.TIME != 0)
+            m_activeSkills[m_nActiveSkills++] = &slot;
+        else
+            m_passiveSkills[m_nPassiveSkills++] = &slot;
     }
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a
     // side's total.
@@ -94,23 +93,6 @@ void BattleHero::clearState(int index) {
     m_pListener->onStateEnd(m_nPos);
 }
 
-const SkillInfo& BattleHero::chooseSkill(FixRandom* generator) const {
-    if (!m_vecActiveSlots.empty() && m_vecStates[1] <= 0) {
-        const int k = generator->randomRange(0, static_cast<int>(m_vecActiveSlots.size()));
-        const SkillInfo& active = m_vecSkills[m_vecActiveSlots[k]];
-        if (active.skill.ID > 0 && generator->randomChance(active.skill.ODDS)) return active;
-    }
-    return m_vecSkills[0];
-}
-
-const SkillInfo& BattleHero::choosePassiveSkill(FixRandom* generator) const {
-    if (m_vecPassiveSlots.empty()) return invalidSkill();
-    const int k = generator->randomRange(0, static_cast<int>(m_vecPassiveSlots.size()));
-    const SkillInfo& passive = m_vecSkills[m_vecPassiveSlots[k]];
-    if (passive.skill.ID < 1) return invalidSkill();
-    return generator->randomChance(passive.skill.ODDS) ? passive : invalidSkill();
-}
-
 void BattleHero::hurt(int source, int amount, const SkillInfo& skill) {
     if (amount <= 0 || m_nCurLife <= 0) {
         m_pListener->onDamage(source, m_nPos, amount, skill);
@@ -153,6 +135,6 @@ std::vector<bool> BattleHero::getStateFlags() const {
 
 float BattleHero::getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance,
                                    float delayWithout) const {
-    const float d = static_cast<float>(skill.skill.ACT == "attack2" ? m_model.STARTATTACKTIME2 : m_model.STARTATTACKTIME1);
+    const float d = static_cast<float>(skill.skill.ACT == "attack2" ? m_pModel->STARTATTACKTIME2 : m_pModel->STARTATTACKTIME1);
     return base + (d / 1000.0f + (skill.skill.DISTANCE != 0 ? delayWithDistance : delayWithout));
 }

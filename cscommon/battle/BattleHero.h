@@ -33,10 +33,24 @@ public:
     void setState(int source, int index, int value, const SkillInfo& skill);
     void clearState(int index);
 
-    // The skill for this turn; a reference into the hero, valid until its next init.
-    const SkillInfo& chooseSkill(FixRandom* generator) const;
+    // The skill for this turn; valid until the hero's next init. Both choices are made many
+    // times a turn, so they are inline.
+    const SkillInfo& chooseSkill(FixRandom* generator) const {
+        if (m_nActiveSkills > 0 && m_vecStates[1] <= 0) {
+            const int k = generator->randomRange(0, m_nActiveSkills);
+            const SkillInfo& active = *m_activeSkills[k];
+            if (active.skill.ID > 0 && generator->randomChance(active.skill.ODDS)) return active;
+        }
+        return *m_skills[0];
+    }
     // A passive skill for one defensive check, or an invalid one.
-    const SkillInfo& choosePassiveSkill(FixRandom* generator) const;
+    const SkillInfo& choosePassiveSkill(FixRandom* generator) const {
+        if (m_nPassiveSkills == 0) return noSkill();
+        const int k = generator->randomRange(0, m_nPassiveSkills);
+        const SkillInfo& passive = *m_passiveSkills[k];
+        if (passive.skill.ID < 1) return noSkill();
+        return generator->randomChance(passive.skill.ODDS) ? passive : noSkill();
+    }
 
     void hurt(int source, int amount, const SkillInfo& skill);
     void heal(int source, int amount, const SkillInfo& skill);
@@ -50,34 +64,40 @@ public:
     BattleHero* getAttacker() const { return m_pAttacker; }
 
     // For the display.
-    const std::string& getModelName() const { return m_strModelName; }
-    int getDirection() const { return m_nDirection; }
-    int getHeight() const { return m_model.HEIGHT; }
+    const std::string& getModelName() const { return m_pModel->MODEL; }
+    int getDirection() const { return m_pModel->DIRECTION; }
+    int getHeight() const { return m_pModel->HEIGHT; }
     std::vector<bool> getStateFlags() const;
     float getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance, float delayWithout) const;
 
-    const SkillInfo& getNormalSkill() const { return m_vecSkills[0]; }
-    int getActiveSkillCount() const { return static_cast<int>(m_vecActiveSlots.size()); }
-    int getPassiveSkillCount() const { return static_cast<int>(m_vecPassiveSlots.size()); }
+    const SkillInfo& getNormalSkill() const { return *m_skills[0]; }
+    int getActiveSkillCount() const { return m_nActiveSkills; }
+    int getPassiveSkillCount() const { return m_nPassiveSkills; }
     int getState(int index) const { return m_vecStates[index]; }
 
 private:
+    // An empty slot; also what choosePassiveSkill gives when no passive acts.
+    static const SkillInfo& noSkill() { return s_noSkill; }
+    static inline const SkillInfo s_noSkill{};
+    static const ModelElement& noModel();
+
     int m_nPos = 0;
     int m_nIdType = -1;
-    std::string m_strModelName;
-    int m_nDirection = 0;
     int m_nStone = 0;
     int m_nBaseLife = 0;
     int m_nAttack = 0;
-    // Slots 0..4; slot 0 is the normal skill. The active and passive skills are the valid
-    // slots by TIME, kept as slot indexes so that a hero copies each joined row once.
-    std::vector<SkillInfo> m_vecSkills = std::vector<SkillInfo>(5);
-    std::vector<int> m_vecActiveSlots;
-    std::vector<int> m_vecPassiveSlots;
+    // Slots 0..4 (slot 0 is the normal skill), the joined rows of the skill utility read in
+    // place; the active and passive skills are the valid slots by TIME, in slot order.
+    const SkillInfo* m_skills[5] = {&noSkill(), &noSkill(), &noSkill(), &noSkill(), &noSkill()};
+    const SkillInfo* m_activeSkills[5] = {};
+    const SkillInfo* m_passiveSkills[5] = {};
+    int m_nActiveSkills = 0;
+    int m_nPassiveSkills = 0;
     int m_nCurLife = 0;
     std::vector<int> m_vecStates = std::vector<int>(8, 0);
     BattleEvent* m_pListener = nullptr;
-    ModelElement m_model;
+    // The model row read in place; an empty position keeps the one it had.
+    const ModelElement* m_pModel = &noModel();
     int m_nCaptainLife = 0;
     int m_nCaptainAttack = 0;
     BattleHero* m_pAttacker = nullptr;

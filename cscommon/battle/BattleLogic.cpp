@@ -142,13 +142,14 @@ int BattleLogic::processGesture(const SideRefs& side) {
         side.stones[STONE_END] = wrapAdd(side.stones[STONE_END], side.stones[type]);
         side.stones[type] = 0;
     }
-    const SkillInfo skill = SkillTableUtil::instance()->getSkillInfo(rune.SKILL);
+    const SkillInfo& skill = SkillTableUtil::instance()->findSkillInfo(rune.SKILL);
     m_vecTargets = m_policy.select(&m_random, skill.skill.GOAL, caster, side.own, side.enemy);
     if (m_vecTargets.empty()) return -1;
     // A rune's skill earns nothing: the stones it would gain go to scratch counters.
-    std::vector<int> ownScratch(STONE_COUNTER_NUM, 0), enemyScratch(STONE_COUNTER_NUM, 0);
-    const bool applied = applySkill(&m_random, skill, side.own[caster], m_vecTargets, m_pListener, ownScratch,
-                                    enemyScratch, true, false, m_nRound);
+    m_vecOwnScratch.assign(STONE_COUNTER_NUM, 0);
+    m_vecEnemyScratch.assign(STONE_COUNTER_NUM, 0);
+    const bool applied = applySkill(&m_random, skill, side.own[caster], m_vecTargets, m_pListener, m_vecOwnScratch,
+                                    m_vecEnemyScratch, true, false, m_nRound);
     return applied ? index : -1;
 }
 
@@ -194,13 +195,11 @@ bool BattleLogic::heroPhase(int position) {
         if (!next || next->skill.ID == -1) break;
         current = next;
         if (next->skill.GOAL != firstGoal) {
-            if (targets != &m_vecTargets) {
-                m_vecTargets = *targets;
-                targets = &m_vecTargets;
-            }
-            const std::vector<BattleHero*>& reselected = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy);
-            if (reselected.empty()) continue;
-            m_vecTargets = reselected;
+            // The new list replaces the current one even when empty: this follow-up is then
+            // skipped, and later ones that keep the first GOAL act on nobody.
+            m_vecTargets = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy);
+            targets = &m_vecTargets;
+            if (m_vecTargets.empty()) continue;
         }
         applySkill(&m_random, *next, hero, *targets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
     }

@@ -84,6 +84,8 @@ private:
 
     SelTargetPolicy m_policy;
     std::vector<BattleHero*> m_vecTargets;  // the targets of the action in progress
+    std::vector<int> m_vecOwnScratch;      // stones a rune's skill would gain (kept by nobody)
+    std::vector<int> m_vecEnemyScratch;
     FixRandom m_random;
     BattleEvent* m_pListener;
     BattleState m_state;

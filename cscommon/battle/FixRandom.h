@@ -20,11 +20,27 @@ public:
     int randomRange(int a, int b) {
         VE_ASSERT(b > a, "randomRange needs b > a");
         const uint32_t span = static_cast<uint32_t>(b) - static_cast<uint32_t>(a);
-        return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(random()) % span);
+        return static_cast<int>(static_cast<uint32_t>(a) + remainder(static_cast<uint32_t>(random()), span));
     }
     // random() mod 1000 < perMille; always exactly one step.
     bool randomChance(int perMille) { return random() % 1000 < perMille; }
 
+    // draw % span for a draw of 0..32767. Battles draw among a handful of heroes or skills
+    // many times a turn; for such spans a multiplication by the rounded-up reciprocal gives the
+    // exact quotient (draw x span stays below 2^32), where a division would cost far more.
+    static uint32_t remainder(uint32_t draw, uint32_t span) {
+        if (span > kSmallSpans) return draw % span;
+        const uint32_t quotient = static_cast<uint32_t>((static_cast<uint64_t>(draw) * kReciprocals[span]) >> 32);
+        return draw - quotient * span;
+    }
+
 private:
+    static constexpr uint32_t kSmallSpans = 16;
+    // ceil(2^32 / span) for spans 1..16 (index 0 unused).
+    static constexpr uint64_t kReciprocals[kSmallSpans + 1] = {
+        0,          4294967296, 2147483648, 1431655766, 1073741824, 858993460, 715827883,
+        613566757,  536870912,  477218589,  429496730,  390451573,  357913942, 330382100,
+        306783379,  286331154,  268435456};
+
     uint32_t m_seed = 0;
 };

@@ -3,6 +3,8 @@
 #include "cscommon/battle/BattleArith.h"
 #include "cscommon/battle/BattleDefines.h"
 
+#include <array>
+
 namespace {
 
 std::function<int()>& guideReader() {
@@ -84,14 +86,36 @@ void setStates(const Application& app, int index) {
 // (single-precision d × f) truncated toward zero; f is rounded to single precision from
 // the double quotient first. Both steps in float matter: doing them in double gives other
 // results (100 against 42 is 58 here, 57 in double).
-int scaleBy(int d, double quotient) {
-    float f = static_cast<float>(quotient);
+int scaleBy(int d, float f) {
     if (f < 0.0f) f = 0.0f;
     const float product = static_cast<float>(d) * f;
     // Saturate instead of overflowing the conversion: only absurd table values get here.
     if (product >= 2147483647.0f) return 2147483647;
     if (product <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(product);
+}
+
+// A passive's MUN as the factor scaleBy takes: (100 - MUN) / 100 for a reduction, MUN / 100
+// for a reflection, each rounded to single precision from the double quotient. Every damage
+// passes a defender's passives, so the factors of the usual MUN (0..100) are worked out once.
+constexpr int kTabledMun = 100;
+
+float reduceFactor(int mun) {
+    static const auto table = [] {
+        std::array<float, kTabledMun + 1> factors{};
+        for (int m = 0; m <= kTabledMun; ++m) factors[m] = static_cast<float>((100.0 - m) / 100.0);
+        return factors;
+    }();
+    return mun >= 0 && mun <= kTabledMun ? table[mun] : static_cast<float>((100.0 - mun) / 100.0);
+}
+
+float reflectFactor(int mun) {
+    static const auto table = [] {
+        std::array<float, kTabledMun + 1> factors{};
+        for (int m = 0; m <= kTabledMun; ++m) factors[m] = static_cast<float>(m / 100.0);
+        return factors;
+    }();
+    return mun >= 0 && mun <= kTabledMun ? table[mun] : static_cast<float>(mun / 100.0);
 }
 
 }  // namespace
@@ -103,13 +127,13 @@ int readGuideCount() { return guideReader() ? guideReader()() : 3; }
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
     const SkillInfo& p = defender->choosePassiveSkill(generator);
     if (p.buff.EFFECT != 7) return damage;
-    return scaleBy(damage, (100.0 - p.buff.MUN) / 100.0);
+    return scaleBy(damage, reduceFactor(p.buff.MUN));
 }
 
 int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage) {
     const SkillInfo& p = defender->choosePassiveSkill(generator);
     if (p.buff.EFFECT != 8) return 0;
-    return scaleBy(damage, p.buff.MUN / 100.0);
+    return scaleBy(damage, reflectFactor(p.buff.MUN));
 }
 
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,

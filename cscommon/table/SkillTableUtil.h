@@ -2,6 +2,7 @@
 // Every skill joined with its buff row and its follow-up skill, built once at start-up
 // for the battle engine.
 #include <map>
+#include <vector>
 
 #include "cscommon/table/BuffTable.h"
 #include "cscommon/table/SkillTable.h"
@@ -21,11 +22,21 @@ public:
 
     // A copy of the skill's info; an id without a skill row gets (and keeps) an empty one.
     SkillInfo getSkillInfo(int skillId);
+    // The skill's info in place (an empty one for an id without a skill row), for the battle
+    // engine, which looks skills up every turn. Valid until the tables are reset.
+    const SkillInfo& findSkillInfo(int skillId) const;
 
-    void resetForTests() { m_mapSkillInfos.clear(); }
+    void resetForTests() {
+        m_mapSkillInfos.clear();
+        m_byOffset.clear();
+    }
 
 private:
     SkillTableUtil() = default;
 
     std::map<int, SkillInfo> m_mapSkillInfos;
+    // The entries by id - m_nFirstId, when the ids span a modest range (empty otherwise):
+    // a battle looks up every hero's skills when it starts.
+    std::vector<const SkillInfo*> m_byOffset;
+    int m_nFirstId = 0;
 };

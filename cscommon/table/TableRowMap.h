@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Prefault.h"
+
 template <class Key, class Element>
 class TableRowMap {
 public:
@@ -44,8 +46,12 @@ public:
         return {it, true};
     }
 
-    // Loading. Room for the rows a file announces.
-    void reserve(size_t rows) { m_rows.reserve(rows); }
+    // Loading. Room for the rows a file announces, its pages asked for at once (a large table
+    // would otherwise stop at a page fault every few rows as they are written).
+    void reserve(size_t rows) {
+        m_rows.reserve(rows);
+        ve::platform::prefaultForWriting(m_rows.data(), m_rows.capacity() * sizeof(value_type));
+    }
 
     // A fresh row for `key` after the others. A key equal to the last row's gives that row
     // back emptied, with `duplicate` set; the reference lasts until the next append.

@@ -7,19 +7,17 @@
 
 namespace ve {
 
+unsigned char veActionByte(float v)
+{
+    if (!(std::fabs(v) < static_cast<float>(std::numeric_limits<int>::max()))) return 0;
+    return static_cast<unsigned char>(static_cast<int>(v) & 0xFF);
+}
+
 namespace {
 
 VeRGBAProtocol* rgbaOf(VeNode* pTarget)
 {
     return dynamic_cast<VeRGBAProtocol*>(pTarget);
-}
-
-// Byte properties take the value truncated toward zero and keep its low 8 bits (an overshooting
-// ease wraps). A value no int can hold gives 0 rather than an undefined conversion.
-unsigned char toByte(float v)
-{
-    if (!(std::fabs(v) < static_cast<float>(std::numeric_limits<int>::max()))) return 0;
-    return static_cast<unsigned char>(static_cast<int>(v) & 0xFF);
 }
 
 // The start angle of a rotate-to: the rotation within one turn, keeping its sign, and the
@@ -234,7 +232,7 @@ VeObject* VeFadeIn::copyWithZone(VeZone* pZone)
 
 void VeFadeIn::update(float t)
 {
-    if (VeRGBAProtocol* rgba = rgbaOf(m_pTarget)) rgba->setOpacity(toByte(255 * t));
+    if (VeRGBAProtocol* rgba = rgbaOf(m_pTarget)) rgba->setOpacity(veActionByte(255 * t));
 }
 
 VeFiniteTimeAction* VeFadeIn::reverse()
@@ -257,7 +255,7 @@ VeObject* VeFadeOut::copyWithZone(VeZone* pZone)
 
 void VeFadeOut::update(float t)
 {
-    if (VeRGBAProtocol* rgba = rgbaOf(m_pTarget)) rgba->setOpacity(toByte(255 * (1 - t)));
+    if (VeRGBAProtocol* rgba = rgbaOf(m_pTarget)) rgba->setOpacity(veActionByte(255 * (1 - t)));
 }
 
 VeFiniteTimeAction* VeFadeOut::reverse()
@@ -295,7 +293,7 @@ void VeFadeTo::startWithTarget(VeNode* pTarget)
 void VeFadeTo::update(float t)
 {
     if (VeRGBAProtocol* rgba = rgbaOf(m_pTarget))
-        rgba->setOpacity(toByte(m_fromOpacity + (m_toOpacity - m_fromOpacity) * t));
+        rgba->setOpacity(veActionByte(m_fromOpacity + (m_toOpacity - m_fromOpacity) * t));
 }
 
 VeTintTo* VeTintTo::create(float duration, unsigned char red, unsigned char green, unsigned char blue)
@@ -337,9 +335,9 @@ void VeTintTo::update(float t)
     VeRGBAProtocol* rgba = rgbaOf(m_pTarget);
     if (!rgba) return;
     VeColor3B c;
-    c.r = toByte(m_from[0] + (m_to[0] - m_from[0]) * t);
-    c.g = toByte(m_from[1] + (m_to[1] - m_from[1]) * t);
-    c.b = toByte(m_from[2] + (m_to[2] - m_from[2]) * t);
+    c.r = veActionByte(m_from[0] + (m_to[0] - m_from[0]) * t);
+    c.g = veActionByte(m_from[1] + (m_to[1] - m_from[1]) * t);
+    c.b = veActionByte(m_from[2] + (m_to[2] - m_from[2]) * t);
     rgba->setColor(c);
 }
 

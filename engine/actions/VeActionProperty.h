@@ -6,6 +6,11 @@
 
 namespace ve {
 
+// A byte property (opacity, colour channel) from an interpolated value: truncated toward zero
+// with its low 8 bits kept, so an overshooting ease wraps; a value no int can hold (NaN, an
+// eased parameter read from a file) gives 0 rather than an undefined conversion.
+unsigned char veActionByte(float v);
+
 class VeScaleTo : public VeActionInterval {
 public:
     static VeScaleTo* create(float duration, float s);

@@ -3,11 +3,13 @@
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/armature/VeBone.h"
+#include "engine/armature/VeColliderDetector.h"
 #include "engine/armature/VeDatas.h"
 #include "engine/armature/VeDisplayManager.h"
 #include "engine/armature/VeSkin.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDictionary.h"
+#include "engine/effects/VeDrawingPrimitives.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -20,6 +22,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace ve::extension {
 
@@ -338,6 +341,24 @@ void VeArmature::flush()
     if (!m_pAtlas) return;
     m_pAtlas->drawQuads();
     m_pAtlas->removeAllQuads();
+}
+
+void VeArmature::drawContour()
+{
+    std::vector<VePoint> points;
+    VEDICT_FOREACH(m_pBoneDic, element)
+    {
+        VeArray* bodies = static_cast<VeBone*>(element->getObject())->getColliderBodyList();
+        for (unsigned int b = 0; bodies && b < bodies->count(); ++b) {
+            VeArray* vertices = static_cast<ColliderBody*>(bodies->objectAtIndex(b))->getCalculatedVertexList();
+            points.clear();
+            for (unsigned int v = 0; v < vertices->count(); ++v) {
+                const auto* vertex = static_cast<VeContourVertex2*>(vertices->objectAtIndex(v));
+                points.emplace_back(vertex->x, vertex->y);
+            }
+            if (!points.empty()) veDrawPoly(points.data(), static_cast<unsigned int>(points.size()), true);
+        }
+    }
 }
 
 void VeArmature::draw()

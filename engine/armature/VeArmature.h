@@ -53,6 +53,9 @@ public:
     virtual void setAnimation(VeArmatureAnimation* animation) { m_pAnimation = animation; }
     virtual VeArmatureAnimation* getAnimation() { return m_pAnimation; }
     virtual VeTextureAtlas* getTextureAtlasForTexture(VeTexture2D* texture);
+    // Debug drawing: every bone's current collider bodies as closed outlines, in the caller's
+    // transform (the bodies are in the armature's parent space).
+    virtual void drawContour();
     virtual VeArmatureData* getArmatureData() { return m_pArmatureData; }
     virtual void setArmatureData(VeArmatureData* data) { m_pArmatureData = data; }
     virtual VeNode* getBatchNode() { return m_pBatchNode; }

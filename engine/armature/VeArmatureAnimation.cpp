@@ -10,7 +10,6 @@
 #include "engine/core/VeDictionary.h"
 #include "engine/core/VeInteger.h"
 #include "engine/core/VeString.h"
-#include "platform/base/VeAssert.h"
 
 #include <cmath>
 #include <cstdio>
@@ -143,6 +142,17 @@ void VeArmatureAnimation::play(const char* animationName, int durationTo, int du
     m_pArmature->update(0);
 }
 
+const std::string* VeArmatureAnimation::movementNameAt(int index) const
+{
+    const std::vector<std::string>* names = m_pAnimationData ? &m_pAnimationData->movementNames : nullptr;
+    if (!names || index < 0 || static_cast<size_t>(index) >= names->size()) {
+        std::fprintf(stderr, "armature: %s has no movement number %d (%zu movements); ignored\n",
+                     m_pArmature ? m_pArmature->getName().c_str() : "", index, names ? names->size() : 0u);
+        return nullptr;
+    }
+    return &(*names)[static_cast<size_t>(index)];
+}
+
 void VeArmatureAnimation::playByIndex(int animationIndex, int durationTo, int durationTween, int loop,
                                       int tweenEasing)
 {
@@ -152,11 +162,9 @@ void VeArmatureAnimation::playByIndex(int animationIndex, int durationTo, int du
 void VeArmatureAnimation::playWithIndex(int animationIndex, int durationTo, int durationTween, int loop,
                                         int tweenEasing)
 {
-    static const std::vector<std::string> none;
-    const std::vector<std::string>& names = m_pAnimationData ? m_pAnimationData->movementNames : none;
-    VE_ASSERT((animationIndex > -1) && ((unsigned int)animationIndex < names.size()),
-              "movement index out of range");
-    play(names[static_cast<size_t>(animationIndex)].c_str(), durationTo, durationTween, loop, tweenEasing);
+    const std::string* name = movementNameAt(animationIndex);
+    if (!name) return;
+    play(name->c_str(), durationTo, durationTween, loop, tweenEasing);
 }
 
 void VeArmatureAnimation::playWithNames(const std::vector<std::string>& movementNames, int durationTo, bool loop)
@@ -172,13 +180,11 @@ void VeArmatureAnimation::playWithNames(const std::vector<std::string>& movement
 
 void VeArmatureAnimation::playWithIndexes(const std::vector<int>& movementIndexes, int durationTo, bool loop)
 {
-    static const std::vector<std::string> none;
-    const std::vector<std::string>& names = m_pAnimationData ? m_pAnimationData->movementNames : none;
     std::vector<std::string> list;
     for (int index : movementIndexes) {
-        VE_ASSERT(index > -1 && static_cast<unsigned int>(index) < names.size(), "movement index out of range");
-        list.push_back(names[static_cast<size_t>(index)]);
+        if (const std::string* name = movementNameAt(index)) list.push_back(*name);
     }
+    if (list.empty() && !movementIndexes.empty()) return;
     playWithNames(list, durationTo, loop);
 }
 

@@ -60,10 +60,13 @@ public:
     using VeProcessBase::play;
     virtual void playByIndex(int animationIndex, int durationTo = -1, int durationTween = -1, int loop = -1,
                              int tweenEasing = 10000);
+    // An index past the export's movements is logged and changes nothing.
     virtual void playWithIndex(int animationIndex, int durationTo = -1, int durationTween = -1, int loop = -1,
                                int tweenEasing = 10000);
     virtual void playWithNames(const std::vector<std::string>& movementNames, int durationTo = -1,
                                bool loop = true);
+    // An index past the export's movements is logged and left out; with none left, nothing
+    // changes.
     virtual void playWithIndexes(const std::vector<int>& movementIndexes, int durationTo = -1, bool loop = true);
     virtual void playWithNameArray(VeArray* movementNames, int durationTo = -1, bool loop = true);
     virtual void playWithIndexArray(VeArray* movementIndexes, int durationTo = -1, bool loop = true);
@@ -93,6 +96,8 @@ public:
 
 protected:
     void updateHandler() override;
+    // The name of the movement at an index of the export's list; null (logged) when there is none.
+    const std::string* movementNameAt(int index) const;
 
     VeAnimationData* m_pAnimationData = nullptr;
     float m_fSpeedScale = 1;

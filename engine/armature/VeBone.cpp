@@ -166,7 +166,10 @@ void VeBone::updateColor()
 {
     auto* rgba = dynamic_cast<VeRGBAProtocol*>(m_pDisplayManager->getDisplayRenderNode());
     if (!rgba) return;
-    const auto channel = [](int displayed, int tween) { return static_cast<unsigned char>((displayed * tween / 255) & 0xFF); };
+    // Tween colours are whatever the export holds; the product is taken wide so none overflows.
+    const auto channel = [](int displayed, int tween) {
+        return static_cast<unsigned char>((static_cast<long long>(displayed) * tween / 255) & 0xFF);
+    };
     rgba->setColor(VeColor3B{channel(m_tDisplayedColor.r, m_pTweenData->r), channel(m_tDisplayedColor.g, m_pTweenData->g),
                              channel(m_tDisplayedColor.b, m_pTweenData->b)});
     rgba->setOpacity(channel(m_cDisplayedOpacity, m_pTweenData->a));

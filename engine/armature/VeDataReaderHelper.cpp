@@ -159,12 +159,7 @@ VeDisplayData* decodeBoneDisplay(const Value& json, const _DataInfo& info)
         break;
     case DISPLAY_PARTICLE: {
         display = new VeParticleDisplayData();
-        const std::string plist = stringAt(json, "plist");
-        if (isConfinedResourceName(plist))
-            display->displayName = info.baseFilePath + plist;
-        else if (!plist.empty())
-            std::fprintf(stderr, "armature: %s: particle file \"%s\" is outside the export's directory\n",
-                         info.filename.c_str(), plist.c_str());
+        display->displayName = resolveResourceName(info.filename, info.baseFilePath, stringAt(json, "plist"));
         break;
     }
     default:
@@ -429,13 +424,14 @@ bool VeDataReaderHelper::addDataFromJson(const char* content, size_t length, _Da
     if (!manager->isAutoLoadSpriteFile()) return true;
     for (const Value& entry : arrayAt(document, "config_file_path").GetArray()) {
         if (!entry.IsString()) break;  // a null entry ends the list
-        const std::string sheet(entry.GetString(), entry.GetStringLength());
-        if (!isConfinedResourceName(sheet)) {
-            std::fprintf(stderr, "armature: %s: sprite sheet \"%s\" is outside the export's directory\n",
-                         info.filename.c_str(), sheet.c_str());
-            continue;
-        }
-        const std::string stem = info.baseFilePath + sheet.substr(0, sheet.rfind('.'));
+        const std::string sheet =
+            resolveResourceName(info.filename, info.baseFilePath, std::string(entry.GetString(), entry.GetStringLength()));
+        if (sheet.empty()) continue;
+        const size_t dot = sheet.rfind('.');
+        const size_t slash = sheet.rfind('/');
+        const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                     ? sheet.substr(0, dot)
+                                     : sheet;
         manager->addSpriteFrameFromFile((stem + ".plist").c_str(), (stem + ".png").c_str(), info.filename.c_str());
     }
     return true;

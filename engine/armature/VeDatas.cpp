@@ -1,5 +1,7 @@
 #include "engine/armature/VeDatas.h"
 
+#include "engine/support/VeSaturate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,10 +57,11 @@ void VeBaseData::subtract(VeBaseData* from, VeBaseData* to, bool limit)
     skewY = to->skewY - from->skewY;
 
     if (useColor || from->useColor || to->useColor) {
-        a = to->a - from->a;
-        r = to->r - from->r;
-        g = to->g - from->g;
-        b = to->b - from->b;
+        // Channels are as the export wrote them, any int: differences saturate.
+        a = veSaturatedInt(static_cast<double>(to->a) - from->a);
+        r = veSaturatedInt(static_cast<double>(to->r) - from->r);
+        g = veSaturatedInt(static_cast<double>(to->g) - from->g);
+        b = veSaturatedInt(static_cast<double>(to->b) - from->b);
         useColor = true;
     } else {
         a = r = g = b = 0;

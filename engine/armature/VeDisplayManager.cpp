@@ -6,7 +6,11 @@
 #include "engine/armature/VeColliderDetector.h"
 #include "engine/armature/VeDatas.h"
 #include "engine/armature/VeSkin.h"
+#include "engine/armature/VeTransformHelp.h"
 #include "engine/core/VeArray.h"
+#include "engine/particles/VeParticleSystemQuad.h"
+
+#include <cstdio>
 
 namespace ve::extension {
 
@@ -57,6 +61,7 @@ void VeDecorativeDisplay::setColliderDetector(VeColliderDetector* detector)
 
 VeDisplayManager::~VeDisplayManager()
 {
+    detachParticleDisplays();
     VE_SAFE_RELEASE(m_pDecoDisplayList);
     if (m_pDisplayRenderNode) {
         m_pDisplayRenderNode->removeFromParentAndCleanup(true);
@@ -71,8 +76,22 @@ bool VeDisplayManager::init(VeBone* bone)
     return true;
 }
 
+// Particle systems point at the armature without being its children. The entries may outlive
+// it (or the armature may be tearing down), so the link is cut before the entries go.
+void VeDisplayManager::detachParticleDisplays()
+{
+    if (!m_pDecoDisplayList) return;
+    VeObject* object = nullptr;
+    VEARRAY_FOREACH(m_pDecoDisplayList, object)
+    {
+        VeNode* display = static_cast<VeDecorativeDisplay*>(object)->getDisplay();
+        if (dynamic_cast<VeParticleSystemQuad*>(display)) display->setParent(nullptr);
+    }
+}
+
 void VeDisplayManager::initDisplayList(VeBoneData* boneData)
 {
+    detachParticleDisplays();
     VE_SAFE_RELEASE(m_pDecoDisplayList);
     m_pDecoDisplayList = new VeArray();
     if (!boneData) return;
@@ -127,7 +146,10 @@ void VeDisplayManager::setCurrentDecorativeDisplay(VeDecorativeDisplay* decoDisp
         m_eDisplayRenderNodeType = DISPLAY_NONE;
         return;
     }
-    if (auto* armature = dynamic_cast<VeArmature*>(node)) m_pBone->setChildArmature(armature);
+    if (auto* armature = dynamic_cast<VeArmature*>(node))
+        m_pBone->setChildArmature(armature);
+    else if (auto* particles = dynamic_cast<VeParticleSystemQuad*>(node))
+        particles->resetSystem();  // each showing emits afresh
     if (auto* rgba = dynamic_cast<VeRGBAProtocol*>(node)) {
         rgba->setColor(m_pBone->getDisplayedColor());
         rgba->setOpacity(m_pBone->getDisplayedOpacity());
@@ -216,6 +238,32 @@ void VeDisplayFactory::createArmatureDisplay(VeBone* bone, VeDecorativeDisplay* 
         VeArmature::createWithParentBone(decoDisplay->getDisplayData()->displayName.c_str(), bone));
 }
 
+void VeDisplayFactory::createParticleDisplay(VeBone* bone, VeDecorativeDisplay* decoDisplay)
+{
+    // An empty name: the export gave none, or its name was refused (and logged) when read.
+    const std::string& plist = decoDisplay->getDisplayData()->displayName;
+    if (plist.empty()) return;
+    VeParticleSystemQuad* system = VeParticleSystemQuad::create(plist.c_str());
+    if (!system) {
+        std::fprintf(stderr, "armature: bone %s: particle file \"%s\" cannot be loaded; the display stays empty\n",
+                     bone->getName().c_str(), plist.c_str());
+        return;
+    }
+    system->removeFromParent();
+    if (VeArmature* armature = bone->getArmature()) system->setParent(armature);
+    decoDisplay->setDisplay(system);
+}
+
+void VeDisplayFactory::updateParticleDisplay(VeBone* bone, VeNode* display, float dt)
+{
+    VeBaseData pose;
+    VeTransformHelp::matrixToNode(bone->getNodeToArmatureTransform(), pose);
+    display->setPosition(VePoint(pose.x, pose.y));
+    display->setScaleX(pose.scaleX);
+    display->setScaleY(pose.scaleY);
+    display->update(dt);
+}
+
 void VeDisplayFactory::updateArmatureDisplay(VeBone* bone, VeNode* display, float dt)
 {
     display->sortAllChildren();
@@ -231,6 +279,7 @@ void VeDisplayFactory::updateDisplay(VeBone* bone, float dt, bool dirty)
         if (dirty) static_cast<VeSkin*>(node)->updateArmatureTransform();
         break;
     case DISPLAY_ARMATURE: updateArmatureDisplay(bone, node, dt); break;
+    case DISPLAY_PARTICLE: updateParticleDisplay(bone, node, dt); break;
     default: node->setAdditionalTransform(bone->getNodeToArmatureTransform()); break;
     }
 

@@ -63,6 +63,7 @@ public:
 
 private:
     void dropRenderNode();
+    void detachParticleDisplays();
 
     VeArray* m_pDecoDisplayList = nullptr;
     VeNode* m_pDisplayRenderNode = nullptr;
@@ -83,10 +84,12 @@ public:
     static void initSpriteDisplay(VeBone* bone, VeDecorativeDisplay* decoDisplay, const char* displayName,
                                   VeSkin* skin);
     static void createArmatureDisplay(VeBone* bone, VeDecorativeDisplay* decoDisplay);
-    // Particle displays need a particle system, which this engine build does not have: the
-    // entry keeps no render node and showing it hides the bone.
-    static void createParticleDisplay(VeBone* bone, VeDecorativeDisplay* decoDisplay) {}
+    // A particle system from the display's plist, parented to the bone's armature but never
+    // its child: the armature's draw visits it and the bone places and updates it. A plist
+    // that cannot be loaded leaves the entry without a render node (showing it hides the bone).
+    static void createParticleDisplay(VeBone* bone, VeDecorativeDisplay* decoDisplay);
     static void updateArmatureDisplay(VeBone* bone, VeNode* display, float dt);
+    static void updateParticleDisplay(VeBone* bone, VeNode* display, float dt);
 };
 
 } // namespace ve::extension

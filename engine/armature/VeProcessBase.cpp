@@ -1,5 +1,7 @@
 #include "engine/armature/VeProcessBase.h"
 
+#include "engine/support/VeSaturate.h"
+
 #include <cmath>
 
 namespace ve::extension {
@@ -50,7 +52,8 @@ void VeProcessBase::stop()
 
 int VeProcessBase::updateFrameIndex()
 {
-    m_iCurFrameIndex = static_cast<int>(static_cast<float>(m_iRawDuration - 1) * m_fCurrentPercent);
+    // A movement's speed comes from its export and can drive the percentage far out of range.
+    m_iCurFrameIndex = veSaturatedInt(static_cast<float>(m_iRawDuration - 1) * m_fCurrentPercent);
     return m_iCurFrameIndex;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/armature/VeDatas.h"
 #include "engine/armature/VeDisplayManager.h"
 #include "engine/armature/VeTweenFunction.h"
+#include "engine/support/VeSaturate.h"
 
 #include <cmath>
 
@@ -47,7 +48,7 @@ void VeTween::play(VeMovementBoneData* movementBoneData, int durationTo, int dur
 
     const bool difMovement = movementBoneData != m_pMovementBoneData;
     m_pMovementBoneData = movementBoneData;
-    m_iRawDuration = static_cast<int>(m_pMovementBoneData->duration);
+    m_iRawDuration = veSaturatedInt(m_pMovementBoneData->duration);
     VeFrameData* nextKeyFrame = m_pMovementBoneData->getFrameData(0);
     m_pTweenData->displayIndex = nextKeyFrame->displayIndex;
     // The tween data holds the tween pose alone (the bone adds its bind pose into its world
@@ -58,7 +59,7 @@ void VeTween::play(VeMovementBoneData* movementBoneData, int durationTo, int dur
         setBetween(durationTo == 0 ? nextKeyFrame : m_pTweenData, nextKeyFrame, true);
         m_eFrameTweenEasing = Linear;
     } else if (m_pMovementBoneData->frameList.count() > 1) {
-        m_iDurationTween = static_cast<int>(static_cast<float>(durationTween) * m_pMovementBoneData->scale);
+        m_iDurationTween = veSaturatedInt(static_cast<float>(durationTween) * m_pMovementBoneData->scale);
         if (loop && m_pMovementBoneData->delay != 0) {
             setBetween(m_pTweenData, tweenNodeTo(updateFrameData(1 - m_pMovementBoneData->delay), m_pBetween), true);
         } else {
@@ -188,10 +189,10 @@ VeFrameData* VeTween::tweenNodeTo(float percent, VeFrameData* node)
 
 void VeTween::tweenColorTo(float percent, VeFrameData* node)
 {
-    node->a = static_cast<int>(static_cast<float>(m_pFrom->a) + percent * static_cast<float>(m_pBetween->a));
-    node->r = static_cast<int>(static_cast<float>(m_pFrom->r) + percent * static_cast<float>(m_pBetween->r));
-    node->g = static_cast<int>(static_cast<float>(m_pFrom->g) + percent * static_cast<float>(m_pBetween->g));
-    node->b = static_cast<int>(static_cast<float>(m_pFrom->b) + percent * static_cast<float>(m_pBetween->b));
+    node->a = veSaturatedInt(static_cast<float>(m_pFrom->a) + percent * static_cast<float>(m_pBetween->a));
+    node->r = veSaturatedInt(static_cast<float>(m_pFrom->r) + percent * static_cast<float>(m_pBetween->r));
+    node->g = veSaturatedInt(static_cast<float>(m_pFrom->g) + percent * static_cast<float>(m_pBetween->g));
+    node->b = veSaturatedInt(static_cast<float>(m_pFrom->b) + percent * static_cast<float>(m_pBetween->b));
     m_pBone->updateColor();
 }
 
@@ -230,7 +231,7 @@ float VeTween::updateFrameData(float currentPercent)
 
             if (!from->eventName.empty() && m_pAnimation && !m_pAnimation->isIgnoreFrameEvent())
                 m_pAnimation->frameEvent(m_pBone, from->eventName.c_str(), from->frameIndex,
-                                         static_cast<int>(playedTime));
+                                         veSaturatedInt(playedTime));
             if (playedTime == from->frameIndex || (m_bPassLastFrame && m_iFromIndex == length - 1)) break;
         } while (playedTime < from->frameIndex || playedTime >= to->frameIndex);
 

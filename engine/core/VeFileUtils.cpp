@@ -8,6 +8,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/ZipEntry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -76,6 +77,20 @@ unsigned char* VeFileUtils::getFileData(const char* pszFileName, const char* psz
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!platform::readFile(fullPathForFilename(pszFileName), bytes, error, kMaxFileBytes))
+        return nullptr;
+    return copyOut(bytes, pSize);
+}
+
+unsigned char* VeFileUtils::getFileDataAtMost(const char* pszFileName, unsigned long maxBytes, unsigned long* pSize,
+                                              bool* pTooLarge)
+{
+    if (pSize) *pSize = 0;
+    if (pTooLarge) *pTooLarge = false;
+    if (!pszFileName) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::readFile(fullPathForFilename(pszFileName), bytes, error, std::min(maxBytes, kMaxFileBytes),
+                            pTooLarge))
         return nullptr;
     return copyOut(bytes, pSize);
 }

@@ -36,6 +36,10 @@ public:
     // Only read modes ("r...") are accepted.
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode,
                                        unsigned long* pSize);
+    // The same with a lower limit: a file larger than maxBytes is refused from its size alone,
+    // without reading it, and *pTooLarge (when given) tells that this was the reason.
+    unsigned char* getFileDataAtMost(const char* pszFileName, unsigned long maxBytes, unsigned long* pSize,
+                                     bool* pTooLarge);
     // One entry of a zip archive, same ownership. Damaged, truncated or oversized entries
     // give null.
     virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,

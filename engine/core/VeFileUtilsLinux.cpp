@@ -30,10 +30,14 @@ std::string VeFileUtilsLinux::resourceDirectory()
     return s_resourceDirectory.empty() ? std::string("assets/") : s_resourceDirectory;
 }
 
+std::string VeFileUtilsLinux::writableDirectory()
+{
+    return s_writableDirectory.empty() ? platform::userDataDirectory("velm") : s_writableDirectory;
+}
+
 std::string VeFileUtilsLinux::getWritablePath()
 {
-    std::string path =
-        s_writableDirectory.empty() ? platform::userDataDirectory("velm") : s_writableDirectory;
+    std::string path = writableDirectory();
     if (!path.empty()) platform::makeDirectories(path);
     return path;
 }

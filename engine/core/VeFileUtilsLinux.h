@@ -15,6 +15,8 @@ public:
 
     // The resource directory, ending in '/'.
     static std::string resourceDirectory();
+    // The writable directory as getWritablePath gives it, without creating it.
+    static std::string writableDirectory();
 
     std::string getWritablePath() override;
     bool isFileExist(const std::string& strFilePath) override;

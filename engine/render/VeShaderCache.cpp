@@ -67,15 +67,28 @@ void VeShaderCache::purge()
     VE_SAFE_RELEASE_NULL(s_sharedShaderCache);
 }
 
-VeShaderCache::VeShaderCache() : m_pPrograms(new VeDictionary()) {}
+VeShaderCache::VeShaderCache() : m_pPrograms(new VeDictionary()), m_builtIns(std::size(kBuiltIns), nullptr) {}
 
 VeShaderCache::~VeShaderCache()
 {
     m_pPrograms->release();
 }
 
+namespace {
+// The index of a built-in key, or the count of built-ins.
+size_t builtInIndex(const char* key)
+{
+    size_t i = 0;
+    while (i < std::size(kBuiltIns) && std::strcmp(kBuiltIns[i].key, key) != 0) ++i;
+    return i;
+}
+} // namespace
+
 VeGLProgram* VeShaderCache::getProgram(const char* key)
 {
+    if (!key) return nullptr;
+    const size_t builtIn = builtInIndex(key);
+    if (builtIn < m_builtIns.size() && m_builtIns[builtIn]) return m_builtIns[builtIn];
     if (auto* program = static_cast<VeGLProgram*>(m_pPrograms->objectForKey(key)))
         return program;
     // Built-in programs are compiled when first asked for: a scene uses a few of them, and on a
@@ -89,6 +102,9 @@ VeGLProgram* VeShaderCache::getProgram(const char* key)
 void VeShaderCache::addProgram(VeGLProgram* program, const char* key)
 {
     m_pPrograms->setObject(program, key);
+    const size_t builtIn = key ? builtInIndex(key) : m_builtIns.size();
+    if (builtIn < m_builtIns.size())
+        m_builtIns[builtIn] = static_cast<VeGLProgram*>(m_pPrograms->objectForKey(key));
 }
 
 void VeShaderCache::loadDefaultShaders()
@@ -108,6 +124,7 @@ VeGLProgram* VeShaderCache::loadDefaultShader(size_t index)
     program->link();
     program->updateUniforms();
     m_pPrograms->setObject(program, builtIn.key);
+    m_builtIns[index] = program;
     program->release();
     return program;
 }

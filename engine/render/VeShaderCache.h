@@ -4,6 +4,7 @@
 #include "engine/core/VeObject.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace ve {
 
@@ -39,6 +40,9 @@ private:
     VeGLProgram* loadDefaultShader(std::size_t index);  // index in the built-in list
 
     VeDictionary* m_pPrograms;
+    // The programs kept under the built-in keys (held by m_pPrograms), by built-in index: every
+    // sprite asks for one when it is made, and a lookup by name would build a string each time.
+    std::vector<VeGLProgram*> m_builtIns;
 };
 
 } // namespace ve

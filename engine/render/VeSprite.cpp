@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace ve {
@@ -40,6 +41,10 @@ VeSprite* makeSprite(Init init)
 VeTexture2D* whiteTexture()
 {
     VeTextureCache* cache = VeTextureCache::instance();
+    // Kept under the key itself unless a file of that name exists; asking the file system
+    // for it every time is what makes building empty sprites slow.
+    static const std::string kKey = kWhiteTextureKey;
+    if (VeTexture2D* texture = cache->textureForExactKey(kKey)) return texture;
     if (VeTexture2D* texture = cache->textureForKey(kWhiteTextureKey)) return texture;
     static const unsigned char kWhite[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -320,8 +325,11 @@ VeSpriteFrame* VeSprite::displayFrame()
 void VeSprite::updateTransform()
 {
     if (m_bDirty) {
-        auto* parentSprite = dynamic_cast<VeSprite*>(m_pParent);
-        const bool parentIsBatch = m_pParent == nullptr || parentSprite == nullptr;
+        // Inside a batch the parent is the batch node or a sprite of the same batch.
+        VeSprite* parentSprite = nullptr;
+        if (m_pParent && m_pParent != m_pobBatchNode)
+            parentSprite = m_pobBatchNode ? static_cast<VeSprite*>(m_pParent) : dynamic_cast<VeSprite*>(m_pParent);
+        const bool parentIsBatch = parentSprite == nullptr;
         if (!m_bVisible || (!parentIsBatch && parentSprite->m_bShouldBeHidden)) {
             m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = {0, 0, 0};
             m_bShouldBeHidden = true;

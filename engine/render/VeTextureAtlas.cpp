@@ -218,16 +218,9 @@ void VeTextureAtlas::drawNumberOfQuads(unsigned int n)
         const auto bytes = static_cast<GLsizeiptr>(sizeof(_veV3F_C4B_T2F_Quad) * n);
         if (ext.vertexArrayObject) veGLBindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        // Orphan the old storage so the driver need not wait for draws still reading it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(_veV3F_C4B_T2F_Quad) * m_uCapacity),
-                     nullptr, GL_DYNAMIC_DRAW);
-        void* mapped = ext.mapBuffer ? ext.mapBuffer_(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES) : nullptr;
-        if (mapped) {
-            std::memcpy(mapped, m_pQuads, static_cast<size_t>(bytes));
-            ext.unmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_pQuads);
-        }
+        // Only the quads in use, into the storage made at full capacity: giving the buffer new
+        // storage every frame (or mapping it) makes the driver allocate and clear all of it.
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_pQuads);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         m_uUploadedBytes += static_cast<unsigned long>(bytes);
         m_uUploadedQuads = n;

@@ -148,6 +148,11 @@ VeTexture2D* VeTextureCache::textureForKey(const char* key)
         m_pTextures->objectForKey(VeFileUtils::sharedFileUtils()->fullPathForFilename(key)));
 }
 
+VeTexture2D* VeTextureCache::textureForExactKey(const std::string& key)
+{
+    return static_cast<VeTexture2D*>(m_pTextures->objectForKey(key));
+}
+
 void VeTextureCache::removeTextureForKey(const char* textureKeyName)
 {
     if (!textureKeyName) return;

@@ -28,6 +28,9 @@ public:
     // cached, and the caller owns the one reference.
     VeTexture2D* addImageWithKey(VeImage* image, const char* key);
     VeTexture2D* textureForKey(const char* key);
+    // The texture kept under exactly this key, with no search for a file of that name: for
+    // textures the engine makes itself, looked up each time a widget is made.
+    VeTexture2D* textureForExactKey(const std::string& key);
     void removeTextureForKey(const char* textureKeyName);
     void removeTexture(VeTexture2D* texture);
     void removeAllTextures();

@@ -12,12 +12,6 @@ namespace ve::extension {
 
 namespace {
 
-// The low 8 bits, as the editor's byte values are cut.
-unsigned char lowByte(int v)
-{
-    return static_cast<unsigned char>(v & 0xFF);
-}
-
 // The engine's fade and tint reach nodes with the colour interface; widgets keep their colour
 // and opacity themselves and hand them to their renderers. These two read and write a widget
 // target through the widget, and any other target as the engine's action does.
@@ -48,7 +42,7 @@ public:
             VeFadeTo::update(t);
             return;
         }
-        w->setOpacity(lowByte(static_cast<int>(m_fromOpacity + (m_toOpacity - m_fromOpacity) * t)));
+        w->setOpacity(veActionByte(m_fromOpacity + (m_toOpacity - m_fromOpacity) * t));
     }
 };
 
@@ -71,7 +65,7 @@ public:
             return;
         }
         unsigned char c[3];
-        for (int i = 0; i < 3; ++i) c[i] = lowByte(static_cast<int>(m_from[i] + (m_to[i] - m_from[i]) * t));
+        for (int i = 0; i < 3; ++i) c[i] = veActionByte(m_from[i] + (m_to[i] - m_from[i]) * t);
         w->setColor(VeColor3B{c[0], c[1], c[2]});
     }
 };
@@ -174,7 +168,7 @@ VeActionInterval* ActionTintFrame::getAction(float duration)
 
 VeActionInterval* ActionFadeFrame::getAction(float duration)
 {
-    return wrapWithEase(veCreateAction<WidgetFadeTo>(duration, lowByte(static_cast<int>(m_opacity))));
+    return wrapWithEase(veCreateAction<WidgetFadeTo>(duration, veActionByte(m_opacity)));
 }
 
 } // namespace ve::extension

@@ -6,6 +6,7 @@
 #include "engine/actions/VeActionInterval.h"
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeNode.h"
+#include "engine/support/VeSaturate.h"
 
 #include <vector>
 
@@ -105,7 +106,7 @@ public:
     using ActionFrame::getAction;
     VeActionInterval* getAction(float duration) override;
     void setOpacity(int opacity) { m_opacity = static_cast<float>(opacity); }
-    int getOpacity() const { return static_cast<int>(m_opacity); }
+    int getOpacity() const { return veSaturatedInt(m_opacity); }
 
 private:
     float m_opacity = 255.0f;

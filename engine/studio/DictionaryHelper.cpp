@@ -78,6 +78,18 @@ const char* DictionaryHelper::getStringValue(const rapidjson::Value& root, const
     return v.IsString() ? v.GetString() : def;
 }
 
+std::string DictionaryHelper::getStringBytes(const rapidjson::Value& root, const char* key)
+{
+    const rapidjson::Value& v = member(root, key);
+    return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
+}
+
+std::string DictionaryHelper::getStringBytesFromArray(const rapidjson::Value& root, const char* key, int idx)
+{
+    const rapidjson::Value& v = element(member(root, key), idx);
+    return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
+}
+
 int DictionaryHelper::getArrayCount(const rapidjson::Value& root, const char* key, int def)
 {
     const rapidjson::Value& v = member(root, key);

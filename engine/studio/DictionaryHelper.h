@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include <string>
+
 namespace ve::extension {
 
 class DictionaryHelper {
@@ -19,6 +21,10 @@ public:
     float getFloatValue(const rapidjson::Value& root, const char* key, float def = 0.0f);
     bool getBooleanValue(const rapidjson::Value& root, const char* key, bool def = false);
     const char* getStringValue(const rapidjson::Value& root, const char* key, const char* def = nullptr);
+    // The whole text under key, NUL bytes included (the readers above stop at the first one);
+    // empty when absent or not a string. For names that must be checked whole.
+    std::string getStringBytes(const rapidjson::Value& root, const char* key);
+    std::string getStringBytesFromArray(const rapidjson::Value& root, const char* key, int idx);
     int getArrayCount(const rapidjson::Value& root, const char* key, int def = 0);
     float getFloatValueFromArray(const rapidjson::Value& root, const char* key, int idx, float def = 0.0f);
     const char* getStringValueFromArray(const rapidjson::Value& root, const char* key, int idx,

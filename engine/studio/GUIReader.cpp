@@ -6,6 +6,7 @@
 #include "engine/studio/DictionaryHelper.h"
 #include "engine/studio/WidgetPropertiesReader0250.h"
 #include "engine/studio/WidgetReaders.h"
+#include "engine/support/VeResourceName.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -19,9 +20,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
-#include "engine/ui/VeData.h"
 #include "engine/support/VeJson.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -153,6 +154,49 @@ int GUIReader::getVersionInteger(const char* str)
     return static_cast<int>(v);
 }
 
+std::shared_ptr<const rapidjson::Document> GUIReader::parsedLayout(const std::string& fullPath, const char* fileName)
+{
+    platform::FileStamp stamp;
+    const bool stamped = platform::fileStamp(fullPath, stamp);
+    for (auto it = m_cachedLayouts.begin(); stamped && it != m_cachedLayouts.end(); ++it) {
+        if (it->path != fullPath) continue;
+        if (!(it->stamp == stamp)) {
+            m_cachedLayouts.erase(it);
+            break;
+        }
+        std::rotate(it, it + 1, m_cachedLayouts.end());
+        return m_cachedLayouts.back().document;
+    }
+
+    unsigned long size = 0;
+    bool tooLarge = false;
+    unsigned char* bytes = VeFileUtils::sharedFileUtils()->getFileDataAtMost(fullPath.c_str(), kMaxLayoutBytes, &size, &tooLarge);
+    if (!bytes || size == 0 || bytes[0] == 0) {
+        if (tooLarge) std::fprintf(stderr, "studio: layout file %s is larger than %lu bytes\n", fileName, kMaxLayoutBytes);
+        std::printf("read json file[%s] error!\n", fileName);
+        std::free(bytes);
+        return nullptr;
+    }
+    ++m_uParsedFiles;
+    // The text ends at the end of the file or at its first 0 byte.
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    const std::size_t length = strnlen(text, size);
+    auto doc = std::make_shared<rapidjson::Document>();
+    const bool parsed = veParseJson(*doc, text, length);
+    std::free(bytes);
+    if (!parsed) {
+        std::fprintf(stderr, "studio: layout file %s is not valid JSON (at byte %zu)\n", fileName, doc->GetErrorOffset());
+        std::printf("read json file[%s] error!\n", fileName);
+        return nullptr;
+    }
+    // A file that could not be stamped is read again next time.
+    if (stamped) {
+        if (m_cachedLayouts.size() >= kCachedLayouts) m_cachedLayouts.erase(m_cachedLayouts.begin());
+        m_cachedLayouts.push_back({fullPath, stamp, doc});
+    }
+    return doc;
+}
+
 ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
 {
     if (!fileName) return nullptr;
@@ -160,29 +204,11 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     const std::string fullPath = files->fullPathForFilename(fileName);
     const std::size_t slash = fullPath.rfind('/');
     m_strFilePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    m_strFileName = fileName;
 
-    unsigned long size = 0;
-    unsigned char* bytes = files->getFileData(fullPath.c_str(), "r", &size);
-    const bool tooLarge = size > kMaxLayoutBytes;
-    if (!bytes || size == 0 || bytes[0] == 0 || tooLarge) {
-        if (tooLarge) std::fprintf(stderr, "studio: layout file %s is larger than %lu bytes\n", fileName, kMaxLayoutBytes);
-        std::printf("read json file[%s] error!\n", fileName);
-        std::free(bytes);
-        return nullptr;
-    }
-    auto* data = new VeData(bytes, static_cast<std::uint32_t>(size));
-    std::free(bytes);
-    // The text ends at the end of the file or at its first 0 byte.
-    const auto* text = reinterpret_cast<const char*>(data->getBytes());
-    const std::size_t length = strnlen(text, data->getSize());
-    rapidjson::Document doc;
-    const bool parsed = veParseJson(doc, text, length);
-    data->release();
-    if (!parsed) {
-        std::fprintf(stderr, "studio: layout file %s is not valid JSON (at byte %zu)\n", fileName, doc.GetErrorOffset());
-        std::printf("read json file[%s] error!\n", fileName);
-        return nullptr;
-    }
+    const std::shared_ptr<const rapidjson::Document> document = parsedLayout(fullPath, fileName);
+    if (!document) return nullptr;
+    const rapidjson::Document& doc = *document;
 
     // Files without a version come from the editor's oldest releases.
     const char* version = json().getStringValue(doc, "version");
@@ -204,15 +230,9 @@ ui::Widget* WidgetPropertiesReader::buildFromDocument(const rapidjson::Value& di
     m_strFilePath = fullPath ? fullPath : "";
     const int sheets = d.getArrayCount(dic, "textures", 0);
     for (int i = 0; i < sheets; ++i) {
-        const char* sheet = d.getStringValueFromArray(dic, "textures", i);
-        if (!sheet) continue;
-        if (!isConfinedResourceName(sheet)) {
-            std::fprintf(stderr, "studio: sprite sheet \"%s\" of %s is not a plain relative name; skipped\n", sheet,
-                         fileName);
-            continue;
-        }
-        const std::string path = m_strFilePath + sheet;
-        VeSpriteFrameCache::instance()->addSpriteFramesWithFile(path.c_str());
+        const std::string path =
+            resolveResourceName(fileName ? fileName : "", m_strFilePath, d.getStringBytesFromArray(dic, "textures", i));
+        if (!path.empty()) VeSpriteFrameCache::instance()->addSpriteFramesWithFile(path.c_str());
     }
     const float w = d.getFloatValue(dic, "designWidth", 0.0f);
     const float h = d.getFloatValue(dic, "designHeight", 0.0f);

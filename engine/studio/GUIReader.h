@@ -9,7 +9,11 @@
 #include <rapidjson/document.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/files/FileSystem.h"
 
 namespace ve::ui {
 class Widget;
@@ -33,6 +37,8 @@ public:
     ui::Widget* widgetFromJsonFile(const char* fileName);
     // The directory of the file being (or last) read, with its final "/"; empty when none.
     const std::string& getFilePath() const { return m_strFilePath; }
+    // The name of the layout file being (or last) read, as it was asked for.
+    const std::string& getFileName() const { return m_strFileName; }
     int getVersionInteger(const char* str);
 
     // Registers a custom widget class with the registry, and the object and callback that
@@ -45,10 +51,31 @@ public:
     // Files larger than this are refused unread.
     static constexpr unsigned long kMaxLayoutBytes = 16ul * 1024ul * 1024ul;
 
+    // Parsed files are kept (the last kCachedLayouts of them) while the file on disk stays the
+    // same, so screens that build a widget from one layout many times (the cells of a list or
+    // page) read and parse it once.
+    static constexpr size_t kCachedLayouts = 16;
+    void purgeCachedLayouts() { m_cachedLayouts.clear(); }
+    // Layout files read and parsed so far (cache hits not counted); for tests and benchmarks.
+    unsigned long getParsedFileCount() const { return m_uParsedFiles; }
+
 private:
     GUIReader();
+    // The parsed document of the file at fullPath (fileName as asked for, for messages), from
+    // the cache when the file is unchanged; null (with the reason printed) when it cannot be
+    // read or parsed.
+    std::shared_ptr<const rapidjson::Document> parsedLayout(const std::string& fullPath, const char* fileName);
+
+    struct CachedLayout {
+        std::string path;
+        platform::FileStamp stamp;
+        std::shared_ptr<const rapidjson::Document> document;
+    };
+    std::vector<CachedLayout> m_cachedLayouts;  // most recently used last
+    unsigned long m_uParsedFiles = 0;
 
     std::string m_strFilePath;
+    std::string m_strFileName;
     std::map<std::string, SEL_ParseEvent> m_mapParseSelector;
     std::map<std::string, VeObject*> m_mapObject;
 };

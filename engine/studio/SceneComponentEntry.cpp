@@ -2,6 +2,7 @@
 
 #include "engine/core/VeFileUtils.h"
 #include "engine/studio/DictionaryHelper.h"
+#include "engine/studio/SceneReader.h"
 #include "engine/support/VeResourceName.h"
 #include "engine/support/VeJson.h"
 
@@ -14,17 +15,17 @@ namespace ve::extension {
 
 namespace {
 
-// The full path of a file named by the entry; false when the name is not a resource name.
-bool resolve(const char* name, std::string& fullPath)
+// The full path of a file named by the entry; false when the name is refused. Names in scene
+// files are taken below the resource roots.
+bool resolve(const rapidjson::Value& fileData, const char* key, std::string& fullPath)
 {
     fullPath.clear();
-    if (!name) return true;
-    // Scene files may arrive with a resource update: their names must not lead elsewhere.
-    if (!isConfinedResourceName(name)) {
-        std::fprintf(stderr, "scene: resource \"%s\" is outside the resource folders\n", name);
-        return false;
-    }
-    fullPath = VeFileUtils::sharedFileUtils()->fullPathForFilename(name);
+    DictionaryHelper* dic = DictionaryHelper::instance();
+    if (!dic->getStringValue(fileData, key)) return true;
+    const std::string name = resolveResourceName(SceneReader::instance()->getFileName(), "",
+                                                 dic->getStringBytes(fileData, key));
+    if (name.empty()) return false;
+    fullPath = VeFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
     return true;
 }
 
@@ -44,7 +45,8 @@ bool readSceneComponentEntry(const rapidjson::Value& json, VeComponent* componen
     const char* path = dic->getStringValue(fileData, "path");
     const char* plist = acceptPlist ? dic->getStringValue(fileData, "plistFile") : nullptr;
     if (!path && !plist) return false;
-    if (!resolve(path, entry.path) || !resolve(plist, entry.plistFile)) return false;
+    if (!resolve(fileData, "path", entry.path) || (plist && !resolve(fileData, "plistFile", entry.plistFile)))
+        return false;
     entry.resourceType = dic->getIntValue(fileData, "resourceType", -1);
     return true;
 }

@@ -42,6 +42,7 @@ VeNode* SceneReader::createNodeWithSceneFile(const char* pszFileName)
 {
     rapidjson::Document doc;
     if (!readJson(pszFileName, doc)) return nullptr;
+    m_strFileName = pszFileName;
     VeNode* root = createObject(doc, nullptr);
     if (root) _pNode = root;
     TriggerMng::instance()->parse(doc);

@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include <string>
+
 namespace ve::extension {
 
 class SceneReader {
@@ -19,12 +21,15 @@ public:
     bool readJson(const char* pszFileName, rapidjson::Document& doc);
     VeNode* createObject(const rapidjson::Value& root, VeNode* parent);
     void setPropertyFromJsonDict(const rapidjson::Value& root, VeNode* node);
+    // The scene file being (or last) read, as it was asked for.
+    const std::string& getFileName() const { return m_strFileName; }
 
 private:
     SceneReader();
     VeNode* createObject(const rapidjson::Value& root, VeNode* parent, int depth);
 
     VeNode* _pNode = nullptr;  // the last root built; not retained
+    std::string m_strFileName;
 };
 
 } // namespace ve::extension

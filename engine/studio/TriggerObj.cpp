@@ -11,6 +11,14 @@ namespace ve::extension {
 
 namespace {
 
+// Only the trigger parts' create functions hand over a new, unowned object; every other
+// registered class gives an autoreleased object or a shared one (the widget readers), which
+// must not be released here.
+void dropUnused(VeObject* object)
+{
+    if (dynamic_cast<BaseTriggerCondition*>(object) || dynamic_cast<BaseTriggerAction*>(object)) object->release();
+}
+
 // Creates the objects named by the "classname" of each element of `key`, keeps those of type T,
 // lets each read its element, initialises it and appends it to `list`. Elements without a class
 // name, with one nobody registered or of another type are left out.
@@ -26,9 +34,8 @@ void readParts(const rapidjson::Value& val, const char* key, const char* kind, V
         VeObject* object = ObjectFactory::instance()->createObject(classname);
         auto* part = dynamic_cast<T*>(object);
         if (!part) {
-            // A registered object of another kind was made for nothing: let it go.
-            if (object) object->release();
-            std::fprintf(stderr, "trigger: \"%s\" is not %s class\n", classname, kind);
+            if (object) dropUnused(object);
+            std::fprintf(stderr, "trigger: \"%s\" is not %s class; skipped\n", classname, kind);
             continue;
         }
         part->readFromJson(element);

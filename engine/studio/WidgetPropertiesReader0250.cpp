@@ -2,7 +2,9 @@
 
 #include "engine/core/VeDirector.h"
 #include "engine/studio/DictionaryHelper.h"
+#include "engine/studio/GUIReader.h"
 #include "engine/studio/WidgetReader.h"
+#include "engine/support/VeResourceName.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <list>
 #include <string>
+#include <utility>
 
 namespace ve::extension {
 
@@ -36,8 +39,9 @@ bool has(const Value& options, const char* key)
     return dic().hasKey(options, key);
 }
 
-// The images of one widget: sheet frames named as written, or files below the layout's folder.
-// Names stay alive as long as this object, so a widget's loads may take them all at once.
+// The images of one widget: sheet frames named as written, or files relative to the layout's
+// folder that stay inside the resource folders. Names stay alive as long as this object, so a
+// widget's loads may take them all at once.
 class ImageNames {
 public:
     ImageNames(const Value& options, const std::string& prefix)
@@ -45,18 +49,17 @@ public:
     {
     }
     int kind() const { return m_merged ? 1 : 0; }
-    // The name to load for key, or null (nothing is loaded) when absent, empty or not a plain
-    // relative file name.
+    // The name to load for key, or null (nothing is loaded) when absent, empty or refused.
     const char* operator()(const char* key)
     {
-        const char* s = dic().getStringValue(m_options, key);
-        if (!s || !*s) return nullptr;
-        if (m_merged) return s;
-        if (!isConfinedResourceName(s)) {
-            std::fprintf(stderr, "studio: image \"%s\" is not a plain relative name; skipped\n", s);
-            return nullptr;
+        if (m_merged) {
+            const char* s = dic().getStringValue(m_options, key);
+            return s && *s ? s : nullptr;
         }
-        m_names.push_back(m_prefix + s);
+        std::string path =
+            resolveResourceName(GUIReader::instance()->getFileName(), m_prefix, dic().getStringBytes(m_options, key));
+        if (path.empty()) return nullptr;
+        m_names.push_back(std::move(path));
         return m_names.back().c_str();
     }
 
@@ -67,16 +70,11 @@ private:
     std::list<std::string> m_names;  // stable addresses
 };
 
-// A file always taken below the layout's folder (character maps, fonts); empty when unusable.
+// A file always taken relative to the layout's folder (character maps, fonts); empty when
+// unusable.
 std::string fileName(const Value& options, const char* key, const std::string& prefix)
 {
-    const char* s = dic().getStringValue(options, key);
-    if (!s || !*s) return std::string();
-    if (!isConfinedResourceName(s)) {
-        std::fprintf(stderr, "studio: file \"%s\" is not a plain relative name; skipped\n", s);
-        return std::string();
-    }
-    return prefix + s;
+    return resolveResourceName(GUIReader::instance()->getFileName(), prefix, dic().getStringBytes(options, key));
 }
 
 VeRect capInsets(const Value& options)

@@ -105,12 +105,8 @@ bool resolveImageResource(const rapidjson::Value& options, const char* key, cons
         name = path;
         return true;
     }
-    if (!isConfinedResourceName(path)) {
-        std::fprintf(stderr, "studio: resource \"%s\" under \"%s\" is not a plain relative name; skipped\n", path, key);
-        return false;
-    }
-    name = prefix + path;
-    return true;
+    name = resolveResourceName(GUIReader::instance()->getFileName(), prefix, d.getStringBytes(resource, "path"));
+    return !name.empty();
 }
 
 std::string readFileResource(const rapidjson::Value& options, const char* key, const std::string& prefix)

@@ -41,12 +41,13 @@ std::string layoutDirectory();
 
 // The image-resource rule: the object under key holds "resourceType" (0 file relative to the
 // layout's directory, 1 sprite frame, others ignored) and "path". Calls load(name, kind) for a
-// non-empty path of kind 0 or 1; a file name that is not safe is logged and skipped.
+// non-empty path of kind 0 or 1; a file name that leaves the resource folders is logged and
+// skipped (resolveResourceName).
 template <class Load>
 void readImageResource(const rapidjson::Value& options, const char* key, const std::string& prefix, Load load);
 
-// A file resource (fonts, character maps): only kind 0 with a non-empty, safe path. Empty when
-// there is none.
+// A file resource (fonts, character maps): only kind 0 with a non-empty path that stays in the
+// resource folders. Empty when there is none.
 std::string readFileResource(const rapidjson::Value& options, const char* key, const std::string& prefix);
 
 // Three colour components, each tested for presence: 255 when absent, 0 when null, else the
@@ -60,7 +61,7 @@ VeRect readCapInsets(const rapidjson::Value& options);
 // clamped (NaN gives 0) so that the conversion is always defined.
 int truncateToInt(double value);
 
-// Kind-1 names and safe kind-0 names, by the rule above (the template's worker).
+// Kind-1 names and resolved kind-0 names, by the rule above (the template's worker).
 bool resolveImageResource(const rapidjson::Value& options, const char* key, const std::string& prefix,
                           std::string& name, int& kind);
 

@@ -5,6 +5,7 @@
 #include "engine/tilemap/VeTMXLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ve {
 
@@ -81,9 +82,12 @@ VeTMXTilesetInfo* VeTMXTiledMap::findTilesetForLayer(VeTMXLayerInfo* layerInfo, 
 {
     VeArray* tilesets = mapInfo->getTilesets();
     if (!tilesets || tilesets->count() == 0) return nullptr;
-    const size_t cells = std::min(layerInfo->m_pTiles.size(),
-                                  static_cast<size_t>(std::max(0.0f, layerInfo->m_tLayerSize.width)) *
-                                      static_cast<size_t>(std::max(0.0f, layerInfo->m_tLayerSize.height)));
+    // The size is the file's and not yet checked: only the tiles that exist are looked at, and
+    // the area is taken in floating point so that no size converts out of range.
+    const double area = std::trunc(static_cast<double>(std::max(0.0f, layerInfo->m_tLayerSize.width))) *
+                        std::trunc(static_cast<double>(std::max(0.0f, layerInfo->m_tLayerSize.height)));
+    const size_t tiles = layerInfo->m_pTiles.size();
+    const size_t cells = area < static_cast<double>(tiles) ? static_cast<size_t>(area) : tiles;
     for (unsigned int t = tilesets->count(); t-- > 0;) {
         auto* tileset = static_cast<VeTMXTilesetInfo*>(tilesets->objectAtIndex(t));
         for (size_t i = 0; i < cells; ++i) {

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/actions/VeActionProperty.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/ui/ImageLoading.h"
 #include "engine/ui/ObjectFactory.h"
@@ -11,14 +12,18 @@ VE_UI_REGISTER_CLASS(Button, "Button")
 
 namespace {
 constexpr float kPressZoom = 0.1f;
+constexpr float kPressZoomSeconds = 0.05f;
 
-// The press zoom: the image takes the zoomed (or restored) scale. It lands at once; easing it
-// over 0.05 s needs the interval scale action, which this hook will run when it exists.
-void zoomTo(VeNode* renderer, float scaleX, float scaleY)
+void applyScale(VeNode* renderer, float scaleX, float scaleY)
 {
-    renderer->stopAllActions();
     renderer->setScaleX(scaleX);
     renderer->setScaleY(scaleY);
+}
+
+// The press zoom: the image eases to the zoomed (or restored) scale.
+void zoomTo(VeNode* renderer, float scaleX, float scaleY)
+{
+    renderer->runAction(VeScaleTo::createWithScaleXY(kPressZoomSeconds, scaleX, scaleY));
 }
 } // namespace
 
@@ -159,13 +164,14 @@ void Button::onPressStateNormal()
     m_pDisabledRenderer->setVisible(false);
     if (m_bPressedTextureLoaded) {
         if (m_bPressedActionEnabled) {
+            m_pNormalRenderer->stopAllActions();
             m_pPressedRenderer->stopAllActions();
             zoomTo(m_pNormalRenderer, m_fNormalScaleX, m_fNormalScaleY);
-            m_pPressedRenderer->setScaleX(m_fPressedScaleX);
-            m_pPressedRenderer->setScaleY(m_fPressedScaleY);
+            applyScale(m_pPressedRenderer, m_fPressedScaleX, m_fPressedScaleY);
         }
     } else {
-        zoomTo(m_pNormalRenderer, m_fNormalScaleX, m_fNormalScaleY);
+        m_pNormalRenderer->stopAllActions();
+        applyScale(m_pNormalRenderer, m_fNormalScaleX, m_fNormalScaleY);
     }
 }
 
@@ -177,15 +183,16 @@ void Button::onPressStatePressed()
         m_pDisabledRenderer->setVisible(false);
         if (m_bPressedActionEnabled) {
             m_pNormalRenderer->stopAllActions();
+            m_pPressedRenderer->stopAllActions();
             zoomTo(m_pPressedRenderer, m_fPressedScaleX + kPressZoom, m_fPressedScaleY + kPressZoom);
-            m_pNormalRenderer->setScaleX(m_fPressedScaleX + kPressZoom);
-            m_pNormalRenderer->setScaleY(m_fPressedScaleY + kPressZoom);
+            applyScale(m_pNormalRenderer, m_fPressedScaleX + kPressZoom, m_fPressedScaleY + kPressZoom);
         }
     } else {
         m_pNormalRenderer->setVisible(true);
         m_pPressedRenderer->setVisible(true);
         m_pDisabledRenderer->setVisible(false);
-        zoomTo(m_pNormalRenderer, m_fNormalScaleX + kPressZoom, m_fNormalScaleY + kPressZoom);
+        m_pNormalRenderer->stopAllActions();
+        applyScale(m_pNormalRenderer, m_fNormalScaleX + kPressZoom, m_fNormalScaleY + kPressZoom);
     }
 }
 
@@ -194,10 +201,8 @@ void Button::onPressStateDisabled()
     m_pNormalRenderer->setVisible(false);
     m_pPressedRenderer->setVisible(false);
     m_pDisabledRenderer->setVisible(true);
-    m_pNormalRenderer->setScaleX(m_fNormalScaleX);
-    m_pNormalRenderer->setScaleY(m_fNormalScaleY);
-    m_pPressedRenderer->setScaleX(m_fPressedScaleX);
-    m_pPressedRenderer->setScaleY(m_fPressedScaleY);
+    applyScale(m_pNormalRenderer, m_fNormalScaleX, m_fNormalScaleY);
+    applyScale(m_pPressedRenderer, m_fPressedScaleX, m_fPressedScaleY);
 }
 
 VeNode* Button::getRenderer()

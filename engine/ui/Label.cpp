@@ -121,7 +121,7 @@ void Label::copyClassProperties(Widget* widget)
     if (!model) return;
     VeLabelTTF* r = model->m_pLabelRenderer;
     setFontName(model->m_strFontName);
-    setFontSize(static_cast<int>(r->getFontSize()));
+    setFontSize(model->m_nFontSize);
     setText(model->getStringValue());
     setTouchScaleEnabled(model->m_bTouchScaleEnabled);
     setTextHorizontalAlignment(r->getHorizontalAlignment());

@@ -1,5 +1,6 @@
 #include "engine/ui/TextField.h"
 
+#include "engine/support/VeSaturate.h"
 #include "engine/ui/ObjectFactory.h"
 
 #include <cstring>
@@ -304,7 +305,7 @@ void TextField::copyClassProperties(Widget* widget)
     if (!model) return;
     setText(model->getStringValue());
     setPlaceHolder(model->getPlaceHolder());
-    setFontSize(static_cast<int>(model->m_pRenderer->getFontSize()));
+    setFontSize(veSaturatedInt(model->m_pRenderer->getFontSize()));
     setFontName(model->m_pRenderer->getFontName());
     setMaxLengthEnabled(model->isMaxLengthEnabled());
     setMaxLength(model->getMaxLength());

@@ -17,6 +17,18 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool fileStamp(const std::string& path, FileStamp& out)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
 bool isDirectory(const std::string& path)
 {
     struct stat st {};
@@ -62,9 +74,10 @@ std::string userDataDirectory(const std::string& app)
 }
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
-              std::size_t maxBytes)
+              std::size_t maxBytes, bool* tooLarge)
 {
     out.clear();
+    if (tooLarge) *tooLarge = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
@@ -78,6 +91,7 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
+        if (tooLarge) *tooLarge = true;
         error = path + ": file too large";
         return false;
     }

@@ -9,6 +9,18 @@ namespace ve::platform {
 
 // True when path names an existing regular file.
 bool isRegularFile(const std::string& path);
+// What tells one version of a regular file from another without reading it: its device,
+// inode, size and change and modification times.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
+               changedNs == o.changedNs;
+    }
+};
+// False when path names no regular file.
+bool fileStamp(const std::string& path, FileStamp& out);
 // True when path names an existing directory.
 bool isDirectory(const std::string& path);
 // The canonical absolute form of an existing path; empty when it cannot be resolved.
@@ -19,9 +31,10 @@ bool makeDirectories(const std::string& path);
 // neither variable is usable.
 std::string userDataDirectory(const std::string& app);
 
-// Reads a whole file, refusing files larger than maxBytes. False (out empty) on any error.
+// Reads a whole file, refusing files larger than maxBytes before reading any of it (then
+// *tooLarge, when given, is set). False (out empty) on any error.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
-              std::size_t maxBytes);
+              std::size_t maxBytes, bool* tooLarge = nullptr);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
 // place, so a crash never leaves a truncated file. The file gets exactly `mode`.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,

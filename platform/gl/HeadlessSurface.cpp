@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,11 @@ struct HeadlessSurface::Egl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
+    // Fences (EGL_KHR_fence_sync) that mark the end of the frame last presented.
+    PFNEGLCREATESYNCKHRPROC createSync = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC clientWaitSync = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroySync = nullptr;
+    EGLSyncKHR lastFrame = EGL_NO_SYNC_KHR;
 };
 
 HeadlessSurface::HeadlessSurface() : egl_(std::make_unique<Egl>()) {}
@@ -174,6 +180,12 @@ std::unique_ptr<HeadlessSurface> HeadlessSurface::create(const HeadlessOptions& 
         error = eglFailure("eglMakeCurrent");
         return nullptr;
     }
+    if (hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+        egl.createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        egl.clientWaitSync = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        egl.destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (!egl.createSync || !egl.clientWaitSync || !egl.destroySync) egl.createSync = nullptr;
+    }
     EGLint w = 0, h = 0;
     eglQuerySurface(display, egl.surface, EGL_WIDTH, &w);
     eglQuerySurface(display, egl.surface, EGL_HEIGHT, &h);
@@ -191,7 +203,23 @@ bool HeadlessSurface::makeCurrent()
 bool HeadlessSurface::swapBuffers()
 {
     if (!isReady()) return false;
-    return eglSwapBuffers(egl_->display, egl_->surface) == EGL_TRUE;
+    // Swapping a pbuffer presents nothing and flushes nothing: the driver would queue the
+    // drawing of frame after frame, its memory climbing until it ran them. So the frame is sent
+    // off, and the one before it waited for: at most one frame is drawn while the next is made,
+    // as with a display's double buffer.
+    Egl& egl = *egl_;
+    if (egl.createSync) {
+        const EGLSyncKHR frame = egl.createSync(egl.display, EGL_SYNC_FENCE_KHR, nullptr);
+        glFlush();
+        if (egl.lastFrame != EGL_NO_SYNC_KHR) {
+            egl.clientWaitSync(egl.display, egl.lastFrame, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+            egl.destroySync(egl.display, egl.lastFrame);
+        }
+        egl.lastFrame = frame;
+    } else {
+        glFinish();
+    }
+    return eglSwapBuffers(egl.display, egl.surface) == EGL_TRUE;
 }
 
 bool HeadlessSurface::isReady() const { return egl_->context != EGL_NO_CONTEXT; }
@@ -200,6 +228,7 @@ void HeadlessSurface::end()
 {
     Egl& egl = *egl_;
     if (egl.display == EGL_NO_DISPLAY) return;
+    if (egl.lastFrame != EGL_NO_SYNC_KHR) egl.destroySync(egl.display, egl.lastFrame);
     if (egl.context != EGL_NO_CONTEXT && eglGetCurrentContext() == egl.context)
         eglMakeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (egl.context != EGL_NO_CONTEXT) eglDestroyContext(egl.display, egl.context);

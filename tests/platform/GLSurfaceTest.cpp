@@ -5,6 +5,13 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/gl/EglConfigChoice.h"
 #include "platform/gl/FrameCapture.h"
 #include "platform/gl/HeadlessSurface.h"
@@ -160,6 +167,63 @@ TEST_F(HeadlessSurfaceTest, EndingASecondSurfaceLeavesTheFirstWorking)
     glClearColor(0, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     EXPECT_TRUE(regionMatches(readBack(), Region{0, 0, 1024, 614}, Rgba{0, 255, 255, 255}, 8));
+}
+
+// Resident memory of this process in KiB, from /proc.
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// A present sends the frame's drawing to the driver: were frames left queued, the driver would
+// hold the work of frame after frame and the process would grow until it ran them.
+TEST_F(HeadlessSurfaceTest, PresentingKeepsMemoryFlatOverManyFrames)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator holds freed memory back, so resident memory says nothing";
+#endif
+    const char* vs = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fs = "precision mediump float; uniform vec4 c; void main() { gl_FragColor = c; }";
+    const GLuint program = glCreateProgram();
+    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glUseProgram(program);
+    // Overlapping triangles over the whole surface, as a title screen's layers are.
+    std::vector<GLfloat> triangles;
+    for (int i = 0; i < 300; ++i) {
+        const float x = -1.0f + (i % 20) * 0.1f, y = -1.0f + (i / 20) * 0.13f;
+        triangles.insert(triangles.end(), {x, y, x + 0.6f, y, x, y + 0.6f});
+    }
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangles.data());
+    glEnableVertexAttribArray(0);
+    const GLint colour = glGetUniformLocation(program, "c");
+    long atFrame10 = 0, most = 0;
+    for (int frame = 1; frame <= 600; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int pass = 0; pass < 4; ++pass) {
+            glUniform4f(colour, 0.2f * pass, (frame % 7) / 7.0f, 0.5f, 1.0f);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 2));
+        }
+        ASSERT_TRUE(surface().swapBuffers());
+        if (frame == 10) atFrame10 = residentKiB();
+        if (frame > 10) most = std::max(most, residentKiB());
+    }
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    ASSERT_GT(atFrame10, 0);
+    EXPECT_LE(most - atFrame10, 2 * 1024) << "KiB at frame 10: " << atFrame10 << ", most after: " << most;
 }
 
 TEST(HeadlessSurface, BadSizeIsAnErrorNotACrash)

@@ -11,6 +11,10 @@ std::string line(const char* what, std::initializer_list<int> values) {
     for (int v : values) text += " " + std::to_string(v);
     return text;
 }
+// The same, ending in the id of the skill the event belongs to.
+std::string line(const char* what, std::initializer_list<int> values, const SkillInfo& skill) {
+    return line(what, values) + " #" + std::to_string(skill.skill.ID);
+}
 }  // namespace
 
 void BattleEventLog::onSkill(int source, const std::vector<int>& targets, const SkillInfo& skill) {
@@ -18,21 +22,23 @@ void BattleEventLog::onSkill(int source, const std::vector<int>& targets, const 
 }
 void BattleEventLog::onPauseRoles(std::vector<int> positions) { lines.push_back("pause [" + join(positions) + "]"); }
 void BattleEventLog::onResumeRoles() { lines.push_back("resume"); }
-void BattleEventLog::onDamage(int source, int target, int amount, const SkillInfo&) {
-    lines.push_back(line("damage", {source, target, amount}));
+void BattleEventLog::onDamage(int source, int target, int amount, const SkillInfo& skill) {
+    lines.push_back(line("damage", {source, target, amount}, skill));
 }
 void BattleEventLog::onStateEnd(int position) { lines.push_back(line("state-end", {position})); }
 void BattleEventLog::onStateChange(int source, int target, const SkillInfo& skill) {
-    lines.push_back(line("state", {source, target}) + " #" + std::to_string(skill.skill.ID));
+    lines.push_back(line("state", {source, target}, skill));
 }
-void BattleEventLog::onHeal(int source, int target, int amount, const SkillInfo&) {
-    lines.push_back(line("heal", {source, target, amount}));
+void BattleEventLog::onHeal(int source, int target, int amount, const SkillInfo& skill) {
+    lines.push_back(line("heal", {source, target, amount}, skill));
 }
 void BattleEventLog::onReserved(int a, int b, bool c, float) { lines.push_back(line("reserved", {a, b, c})); }
-void BattleEventLog::onDie(int source, int target, const SkillInfo&) { lines.push_back(line("die", {source, target})); }
+void BattleEventLog::onDie(int source, int target, const SkillInfo& skill) {
+    lines.push_back(line("die", {source, target}, skill));
+}
 void BattleEventLog::onBakHeroEnter(int position) { lines.push_back(line("reserve-enters", {position})); }
-void BattleEventLog::onStoneGain(int from, int to, int count, int stoneType, const SkillInfo&) {
-    lines.push_back(line("stone", {from, to, count, stoneType}));
+void BattleEventLog::onStoneGain(int from, int to, int count, int stoneType, const SkillInfo& skill) {
+    lines.push_back(line("stone", {from, to, count, stoneType}, skill));
 }
 void BattleEventLog::onRuneCast(int sign) { lines.push_back(line("rune", {sign})); }
 

@@ -3,6 +3,20 @@
 // recording listener and prints the event log, one event per line, then the result.
 // Exit status 0 after a battle, 1 when the tables, the file or the state are refused,
 // 2 for a bad command line.
+//
+// The state file (BattleStateFile.h has every detail) holds one record per line:
+//   seed N | checkpoint CHAPTER SECTION STAR | rune SLOT RUNE_ID
+//   fighter POS ID STONE LIFE ATK S0..S4 [S5] [captain SKILL] [iscaptain N] [captainskill N]
+//           [level N] [gettime N] [exp N]
+//   backup SLOT (the same as fighter)
+//   cast ROUND GESTURE SLOT | cast none   (the left side casts as scripted, not by the AI)
+//
+// The log: "skill SOURCE [TARGETS] #SKILL" when a skill starts (source -1 for a rune), then
+// its events, each ending in the id of its skill: "damage SOURCE TARGET AMOUNT #SKILL",
+// "heal ...", "state SOURCE TARGET #SKILL", "die SOURCE TARGET #SKILL", "stone FROM TO COUNT
+// TYPE #SKILL"; also "state-end POS", "reserve-enters POS", "rune SIGN" (the left side's cast,
+// after its skill's events), "cast-skipped ROUND GESTURE SLOT" (a scripted cast the side could
+// not afford) and "round-end N".
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +28,7 @@
 #include "cscommon/table/TableEnv.h"
 #include "tools/battlesim/BattleEventLog.h"
 #include "tools/battlesim/BattleStateFile.h"
+#include "tools/battlesim/ScriptedGestureGenerator.h"
 
 namespace {
 int usage(const char* why) {
@@ -60,9 +75,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle_sim: loading the tables of %s failed\n", tableDir.c_str());
         return 1;
     }
-    BattleState state;
+    BattleSetup setup;
     std::string error;
-    if (!loadBattleStateFile(stateFile, state, error)) {
+    if (!loadBattleStateFile(stateFile, setup, error)) {
         std::fprintf(stderr, "battle_sim: %s\n", error.c_str());
         return 1;
     }
@@ -70,10 +85,12 @@ int main(int argc, char** argv) {
 
     BattleLogic logic;
     BattleEventLog log;
-    if (!logic.init(state, &log)) {
+    if (!logic.init(setup.state, &log)) {
         std::fprintf(stderr, "battle_sim: the battle state was refused (see the log line above)\n");
         return 1;
     }
+    ScriptedGestureGenerator script(setup.leftCasts, &log.lines);
+    if (setup.scriptedLeft) logic.setLeftGestureGenerator(&script);
     driveBattle(logic, &log);
     for (const std::string& line : log.lines) std::printf("%s\n", line.c_str());
     std::printf("result: %s\n", describeResult(logic).c_str());

@@ -3,6 +3,8 @@
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
+#include <cstdlib>
+
 namespace standin {
 
 namespace {
@@ -64,6 +66,12 @@ std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sy
 syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname)
 {
     syncsample::PlayerRecords records = syncsample::samplePlayerRecords();
+    // A server names only battle arrays and rune slots that exist; the client refuses others.
+    records.player.set_battlearrayactive(3);
+    for (PBBattleArray& array : *records.player.mutable_battlearraygroup()) {
+        for (int i = 0; i < array.battlerune_size(); ++i)
+            array.set_battlerune(i, std::abs(array.battlerune(i) % 200));
+    }
     records.player.set_requestseqnum(seq);
     records.player.set_basenickname(nickname);
     records.cache.set_syncdataflushover(1);

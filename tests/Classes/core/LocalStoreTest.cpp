@@ -34,6 +34,9 @@ TEST(XmlMap, RoundTripKeepsEveryValueAndWritesKeysInOrder)
         {"empty", ""},
         {"spaces", "  two  words "},
         {"中文", "值\n第二行"},
+        // A parser turns a raw CR into LF: control characters must be written as references.
+        {"controls", "cr\r crlf\r\n tab\t bell\x07 cr-before-amp\r&; end"},
+        {"key\r\twith controls", "v"},
     };
     {
         XmlMap map;

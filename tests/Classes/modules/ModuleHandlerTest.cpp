@@ -10,6 +10,7 @@
 #include "Classes/modules/FriendModule.h"
 #include "Classes/modules/MailModule.h"
 #include "Classes/modules/MainCityModule.h"
+#include "Classes/modules/ModuleSupport.h"
 #include "Classes/modules/PlayerModule.h"
 #include "Classes/modules/RuneModule.h"
 #include "Classes/modules/TalkModule.h"
@@ -233,6 +234,22 @@ TEST_F(NetFixture, EveryHandlerStoresOrSignalsWhatItReceives)
              EXPECT_EQ(MailModule::instance().getMailContent(42).getSubject(), "b");
              EXPECT_EQ(MailModule::instance().getMailContent(41).getId(), -1);
          }},
+        {"MailModule and CorpsModule keep ids apart that differ only above 32 bits",
+         {{25, "SCMail", "Id: 52 Subject: \"low\""}, {25, "SCMail", "Id: 4294967348 Subject: \"high\""},
+          {13, "SCCorpsDataDetail", "Head { CorpsId: 19 Level: 2 }"},
+          {13, "SCCorpsDataDetail", "Head { CorpsId: 4294967315 Level: 5 }"},
+          {14, "SCCorpsMember", "MemberIndex: 1 CorpsId: 4294967315 Member { PlayerId: 48 }"}},
+         [&] {
+             const int64_t high = (int64_t(1) << 32) + 52;
+             EXPECT_EQ(MailModule::instance().getMailContent(52).getSubject(), "low");
+             EXPECT_EQ(MailModule::instance().getMailContent(high).getSubject(), "high");
+             EXPECT_EQ(MailModule::instance().getMailContent(high).getId(), high);
+             EXPECT_EQ(corps.getCorpsData(19).getBaseData().getLevel(), 2);
+             EXPECT_EQ(corps.getCorpsData(19).getMember(1).getPlayerId(), -1);
+             const PBCorpsDataWraper far = corps.getCorpsData((int64_t(1) << 32) + 19);
+             EXPECT_EQ(far.getBaseData().getLevel(), 5);
+             EXPECT_EQ(far.getMember(1).getPlayerId(), 48);
+         }},
         {"TaskModule::msgNoticeModuleTaskPrize", {{27, "SCNoticeModuleTaskPrize", "Prize { Exp: 8 }"}},
          [&] {
              TaskModule::instance().updateList();
@@ -268,6 +285,43 @@ TEST_F(NetFixture, EveryHandlerStoresOrSignalsWhatItReceives)
     }
     for (unsigned short id : {4, 7, 11})
         Signal::instance().sigDisconnect(id, signals, &SignalLog::onSignal);
+    PlayerModule::instance().setTipByIdHandler(nullptr);
+}
+
+// Results nobody takes stop growing at the cap: the oldest go, with a log line naming the store.
+// The talk queue is polled oldest first, the arena's results newest first.
+TEST_F(NetFixture, ResultStoresKeepTheNewestUpToTheirCap)
+{
+    ASSERT_TRUE(loginAnonymously());
+    drainModules();
+    std::vector<int> tipsById;
+    PlayerModule::instance().setTipByIdHandler([&](int tip) { tipsById.push_back(tip); });
+    const int sent = static_cast<int>(qx::MAX_QUEUED_RESULTS) + 44;
+    for (int i = 0; i < sent; ++i) {
+        server->sendFrame(Port::Game, 8, body("SCTalk", "FromPlayer: " + std::to_string(i) + " Msg: \"m\""));
+        server->sendFrame(Port::Game, 10, body("SCArenaChallengeResult", "Report { ReportID: " + std::to_string(i) + " }"));
+    }
+    server->sendFrame(Port::Game, 18, body("SCTip", "Tip: -77"));
+    server->sync();
+    ASSERT_TRUE(pumpUntil([&] { return !tipsById.empty(); }));
+    EXPECT_TRUE(logged("talk messages: 256 results not taken"));
+    EXPECT_TRUE(logged("arena challenge results: 256 results not taken"));
+
+    std::vector<int64_t> talkers;
+    SCTalkWraper talk;
+    while (TalkModule::instance().popTalk(talk))
+        talkers.push_back(talk.getFromPlayer());
+    ASSERT_EQ(talkers.size(), qx::MAX_QUEUED_RESULTS);
+    EXPECT_EQ(talkers.front(), 44);
+    EXPECT_EQ(talkers.back(), sent - 1);
+
+    std::vector<int> reports;
+    PBBattleReportWraper report;
+    while (ArenaModule::instance().popChallengeResult(report))
+        reports.push_back(report.getReportID());
+    ASSERT_EQ(reports.size(), qx::MAX_QUEUED_RESULTS);
+    EXPECT_EQ(reports.front(), sent - 1);
+    EXPECT_EQ(reports.back(), 44);
     PlayerModule::instance().setTipByIdHandler(nullptr);
 }
 

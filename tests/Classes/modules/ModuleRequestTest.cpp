@@ -209,15 +209,29 @@ TEST_F(NetFixture, RequestsThatAreNotSentAreReported)
     EXPECT_EQ(TalkModule::instance().sendTalk(9, std::string(512, 'x')), EC_FAILURE);
     player.setDayLimitMainTaskPrizeLeftTimes(0);
     EXPECT_FALSE(PlayerModule::instance().requestFetchMainTaskPrize().sent);
+    // Typed names outside 1 to 21 bytes and ids that name nobody: logged, nothing changes.
+    player.setSex(3);
+    for (const std::string& name : {std::string(), std::string(22, 'n'), std::string(1000, 'n')}) {
+        logLines.clear();
+        EXPECT_FALSE(PlayerModule::instance().requestRenameNickName(name, 1).sent) << name.size();
+        EXPECT_TRUE(logged("rename")) << name.size();
+    }
+    EXPECT_EQ(player.getSex(), 3);
+    for (uint32_t id : {0u, 0xFFFFFFFFu}) {
+        logLines.clear();
+        EXPECT_EQ(FriendModule::instance().requestPlayerInfo(id), EC_FAILURE) << id;
+        EXPECT_TRUE(logged("player info")) << id;
+    }
     const std::string stateBefore = player.getTaskState();
     EXPECT_FALSE(PlayerModule::instance().requestMainTaskSweep(1, 1, 0, 0xFFFFFFFFu).sent);
     EXPECT_EQ(player.getTaskState(), stateBefore);
     EXPECT_EQ(player.getRequestSeqNum(), seq);
     EXPECT_TRUE(WaitRequestLayer::current()->pending().empty());
 
-    // A talk of 511 bytes is the longest that goes out.
+    // A talk of 511 bytes and a name of 21 are the longest that go out.
     EXPECT_EQ(TalkModule::instance().sendTalk(9, std::string(511, 'y')), EC_SUCCESS);
-    ASSERT_TRUE(server->waitFor(Port::Game, [&](const std::vector<standin::Request>& r) { return r.size() == before + 1; }));
+    EXPECT_TRUE(PlayerModule::instance().requestRenameNickName(std::string(21, 'n'), 1).sent);
+    ASSERT_TRUE(server->waitFor(Port::Game, [&](const std::vector<standin::Request>& r) { return r.size() == before + 2; }));
     ASSERT_TRUE(pumpUntil([] { return WaitRequestLayer::current()->pending().empty(); }));
 
     // Connection down: the request takes its number, is not waited for and is logged.

@@ -57,7 +57,7 @@ TEST_F(NetFixture, FriendAndMailRequestsEditThePlayerModelFirst)
     p.setFriendPack(6, friendEntry(13, 0));
     for (int i = 0; i < LogicPlayer::sizeFriendRequest(); ++i)
         p.setFriendRequest(i, -1);
-    p.setFriendRequest(2, (int64_t(7) << 32) + 5);   // only the low half counts here
+    p.setFriendRequest(2, (int64_t(7) << 32) + 5);   // high half set: not friend 5
     p.setFriendRequest(3, 5);
     for (int i = 0; i < LogicPlayer::sizeMail(); ++i)
         p.setMail(i, PBMailItemWraper());
@@ -71,8 +71,8 @@ TEST_F(NetFixture, FriendAndMailRequestsEditThePlayerModelFirst)
     EXPECT_EQ(p.getFriendPack(5).getId(), -1);   // the first match only
     EXPECT_EQ(p.getFriendPack(6).getId(), 13);
     ASSERT_TRUE(friends.requestRejectFriend(5).sent);
-    EXPECT_EQ(p.getFriendRequest(2), -1);
-    EXPECT_EQ(p.getFriendRequest(3), 5);
+    EXPECT_EQ(p.getFriendRequest(2), (int64_t(7) << 32) + 5);
+    EXPECT_EQ(p.getFriendRequest(3), -1);
     ASSERT_TRUE(friends.requestFetchPhysical(77).sent);   // no such friend: only the request
 
     ASSERT_TRUE(MailModule::instance().requestDeleteMail(41).sent);
@@ -176,6 +176,4 @@ TEST(ModuleStateDeathTest, ProgrammingErrorsStop)
 {
     EXPECT_DEATH(TradeModule::instance().buyItem(6, 0), "unknown item type");
     EXPECT_DEATH(TrainModule::instance().upServant(1, std::vector<int>(400, 1)), "PLAYER_MAX_SERVANT");
-    EXPECT_DEATH(PlayerModule::instance().requestRenameNickName(std::string(22, 'n'), 0), "false");
-    EXPECT_DEATH(FriendModule::instance().requestPlayerInfo(0), "false");
 }

@@ -354,6 +354,78 @@ TEST_F(NetFixture, SyncDecoderValueKindsAndReactions)
     EXPECT_FALSE(WaitRequestLayer::isWaiting(7));
 }
 
+// Values that read well but that the model's queries cannot hold arrive from the game server:
+// each is left out with a log line, the records around it are taken, and the active lineup can
+// still be asked for.
+TEST_F(NetFixture, SyncRefusesBattleArrayValuesTheModelCannotHold)
+{
+    ASSERT_TRUE(loginAnonymously());
+    LogicPlayer& player = LogicPlayer::instance();
+    std::vector<int> tipsById;
+    PlayerModule::instance().setTipByIdHandler([&](int tip) { tipsById.push_back(tip); });
+    auto push = [&](const std::string& syncBody) {
+        tipsById.clear();
+        server->sendFrame(Port::Game, SC_SYNC_PLAYER_DATA_ID, syncBody);
+        server->sendFrame(Port::Game, 18, [] {
+            SCTip tip;
+            tip.set_tip(-77);
+            return tip.SerializeAsString();
+        }());
+        server->sync();
+        return pumpUntil([&] { return !tipsById.empty(); });
+    };
+    auto lineup = [](std::initializer_list<int> runes) {
+        PBBattleArray ba;
+        ba.set_captainindex(0);
+        for (int i = 0; i < 10; ++i)
+            ba.add_battlechar(i == 0 ? 3 : -1);
+        for (int r : runes)
+            ba.add_battlerune(r);
+        return ba.SerializeAsString();
+    };
+    PBPlayerServantCore servant;
+    servant.set_idtype(31);
+    PBRuneData rune;
+    rune.set_id(88);
+
+    SyncStreamWriter good;
+    good.addValue(308, 1);
+    good.addElementBytes(307, 1, lineup({199, -1, -1, -1}));
+    good.addElementBytes(305, 3, servant.SerializeAsString());
+    good.addElementBytes(306, 199, rune.SerializeAsString());
+    ASSERT_TRUE(push(good.data()));
+
+    const struct {
+        const char* name;
+        std::string record;
+    } bad[] = {
+        {"active array 5", varint(308) + varint(5)},
+        {"active array -1", varint(308) + varint(-1)},
+        {"active array 7 in the low half", varint(308) + varint((int64_t(1) << 40) + 7)},
+        {"rune slot past the pack", varint(PLAYER_ELEMENT_KEY + 307) + varint(1) + varint(int64_t(lineup({200}).size())) +
+                                        lineup({200})},
+        {"rune slot below -1", varint(PLAYER_ELEMENT_KEY + 307) + varint(1) + varint(int64_t(lineup({-2}).size())) +
+                                   lineup({-2})},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        logLines.clear();
+        player.setMoneyCoin(0);
+        SyncStreamWriter after;
+        after.addValue(102, 66);   // MoneyCoin, behind the refused record
+        ASSERT_TRUE(push(b.record + after.data()));
+        EXPECT_TRUE(logged("out of range"));
+        EXPECT_EQ(player.getMoneyCoin(), 66);
+        EXPECT_EQ(player.getBattleArrayActive(), 1);
+        EXPECT_EQ(player.getBattleRune(1), (std::vector<int>{199, -1, -1, -1}));
+        EXPECT_EQ(player.getActiveBattleRuneIds(), (std::vector<int>{88, -1, -1, -1}));
+        const auto servants = player.getActiveBattleServants();
+        ASSERT_EQ(servants.size(), 10u);
+        EXPECT_EQ(servants[0].getIdType(), 31);
+    }
+    PlayerModule::instance().setTipByIdHandler(nullptr);
+}
+
 // A model of its own, as the process starts it.
 TEST(LogicPlayerModel, StartValuesAndDerivedQueries)
 {

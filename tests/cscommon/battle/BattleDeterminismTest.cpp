@@ -1,7 +1,8 @@
 // A battle follows from its state alone: over a thousand generated states on the sample
 // tables, a fresh engine, a second fresh engine, a reused engine and a reused engine
 // without a listener all give the same log and outcome. Also: replays of a stored report
-// and the battle-state text file.
+// and the battle-state text file with every field of a state.
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -142,45 +143,153 @@ TEST_F(SampleBattles, CampaignStateFromTheCheckpoint) {
     EXPECT_EQ(logic.getRightRunes()[2].ID, 201);
 }
 
-TEST_F(SampleBattles, BattleStateFile) {
+// Every field of a servant record, the runes, seed, checkpoint and scripted casts, spelled out.
+std::string describe(const BattleSetup& setup) {
+    const BattleState& state = setup.state;
+    std::string text = "seed " + std::to_string(state.seed) + " checkpoint " + std::to_string(state.chapter) + "/" +
+                       std::to_string(state.section) + "/" + std::to_string(state.star) + "\nrunes";
+    for (const RuneElement& rune : state.runes) text += " " + std::to_string(rune.ID);
+    auto servants = [&text](const char* kind, const std::vector<PBPlayerServantCoreWraper>& list) {
+        for (const PBPlayerServantCoreWraper& s : list) {
+            text += std::string("\n") + kind + " " + std::to_string(s.getIdType()) + " " + std::to_string(s.getStone()) +
+                    " " + std::to_string(s.getLife()) + " " + std::to_string(s.getAtk()) + " " +
+                    std::to_string(s.getLevel()) + " " + std::to_string(s.getGetTime()) + " " +
+                    std::to_string(s.getCurLevelExp()) + " " + std::to_string(s.getIsCaptain()) + " " +
+                    std::to_string(s.getCaptainSkill()) + " [";
+            for (int i = 0; i < s.sizeSkillId(); ++i) text += " " + std::to_string(s.getSkillId(i));
+            text += " ]";
+        }
+    };
+    servants("fighter", state.fighters);
+    servants("backup", state.backups);
+    text += setup.scriptedLeft ? "\nscripted" : "\nai";
+    for (const ScriptedCast& cast : setup.leftCasts)
+        text += " " + std::to_string(cast.round) + "/" + std::to_string(cast.gesture) + "/" + std::to_string(cast.slot);
+    return text;
+}
+
+TEST_F(SampleBattles, BattleStateFileHoldsEveryField) {
     const std::string good =
-        "# two heroes\nseed 42\nrune 0 101\n"
+        "# two heroes\nseed -42\ncheckpoint 2 5 3\nrune 0 101\nrune 7 202\n"
         "fighter 0 900001 1 520 105 1001 1002 -1 -1 -1 captain 1018\n"
+        "fighter 1 900002 2 300 90 1006 0 0 -1 -1 77 captainskill 1019 level 12 gettime 1400000000 exp 35\n"
         "fighter 6 100001 2 400 80 1031 -1 -1 -1 -1   # a monster\n"
-        "backup 7 100002 3 450 90 1032 -1 -1 -1 -1\n";
+        "backup 7 100002 3 450 90 1032 -1 -1 -1 -1 iscaptain 1\n"
+        "cast 0 4 0\ncast 2 11 3\n";
     const std::string path = tempDir + "/two.battle";
     { std::ofstream(path) << good; }
-    BattleState state;
+    BattleSetup setup;
     std::string error;
-    ASSERT_TRUE(loadBattleStateFile(path, state, error)) << error;
-    EXPECT_EQ(state.seed, 42);
+    ASSERT_TRUE(loadBattleStateFile(path, setup, error)) << error;
+    const BattleState& state = setup.state;
+    EXPECT_EQ(state.seed, -42);
+    EXPECT_EQ(state.chapter, 2);
+    EXPECT_EQ(state.section, 5);
+    EXPECT_EQ(state.star, 3);
     EXPECT_EQ(state.runes[0].SIGN, 1);
     EXPECT_EQ(state.runes[1].ID, -1);
-    EXPECT_EQ(state.fighters[0].getCaptainSkill(), 1018);
+    EXPECT_EQ(state.runes[7].ID, 202);
     EXPECT_EQ(state.fighters[0].getIsCaptain(), 1);
+    EXPECT_EQ(state.fighters[0].getCaptainSkill(), 1018);
+    EXPECT_EQ(state.fighters[0].getSkillId(5), -1) << "the sixth slot left out";
+    EXPECT_EQ(state.fighters[1].getIsCaptain(), 0) << "a captain skill without the flag";
+    EXPECT_EQ(state.fighters[1].getCaptainSkill(), 1019);
+    EXPECT_EQ(state.fighters[1].getSkillId(1), 0);
+    EXPECT_EQ(state.fighters[1].getSkillId(5), 77);
+    EXPECT_EQ(state.fighters[1].getLevel(), 12);
+    EXPECT_EQ(state.fighters[1].getGetTime(), 1400000000);
+    EXPECT_EQ(state.fighters[1].getCurLevelExp(), 35);
+    EXPECT_EQ(state.fighters[0].getLevel(), 1) << "level defaults to 1";
     EXPECT_EQ(state.fighters[6].getSkillId(0), 1031);
     EXPECT_EQ(state.fighters[5].getIdType(), -1);
     EXPECT_EQ(state.backups[7].getLife(), 450);
+    EXPECT_EQ(state.backups[7].getIsCaptain(), 1);
+    EXPECT_EQ(state.backups[7].getCaptainSkill(), -1);
+    EXPECT_TRUE(setup.scriptedLeft);
+    ASSERT_EQ(setup.leftCasts.size(), 2u);
+    EXPECT_EQ(setup.leftCasts[1].round, 2);
+    EXPECT_EQ(setup.leftCasts[1].gesture, 11);
+    EXPECT_EQ(setup.leftCasts[1].slot, 3);
     BattleLogic logic;
-    EXPECT_TRUE(logic.init(state, nullptr));
+    ASSERT_TRUE(logic.init(state, nullptr));
+    EXPECT_EQ(logic.getResult().section, 5);
+
+    // Written out and read back: the same setup, for this one and for generated states with
+    // every other field set too.
+    std::mt19937 random(7);
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    std::vector<BattleSetup> setups{setup, BattleSetup()};
+    setups[1].scriptedLeft = true;
+    setups[1].state = generateBattleState(pick, {false, false});
+    for (int n = 0; n < 20; ++n) {
+        BattleSetup generated;
+        generated.state = generateBattleState(pick, {n % 2 == 0, true});
+        generated.state.seed = static_cast<int>(random());
+        generated.state.chapter = static_cast<int>(pick(200));
+        generated.state.section = static_cast<int>(pick(16));
+        generated.state.star = static_cast<int>(pick(4));
+        for (PBPlayerServantCoreWraper& servant : generated.state.fighters) {
+            PBPlayerServantCore core;
+            core.set_idtype(servant.getIdType());
+            core.set_stone(servant.getStone());
+            core.set_life(servant.getLife());
+            core.set_atk(servant.getAtk());
+            for (int i = 0; i < 6; ++i) core.add_skillid(static_cast<int>(pick(2000)) - 1);
+            core.set_level(static_cast<int>(pick(100)));
+            core.set_gettime(static_cast<int>(random()));
+            core.set_curlevelexp(static_cast<int>(pick(5000)));
+            core.set_iscaptain(static_cast<int>(pick(2)));
+            core.set_captainskill(static_cast<int>(pick(2000)) - 1);
+            servant.init(core);
+        }
+        generated.scriptedLeft = n % 3 != 0;
+        if (generated.scriptedLeft)
+            for (int round = 0; round <= 30; round += 1 + static_cast<int>(pick(5)))
+                generated.leftCasts.push_back({round, static_cast<int>(pick(12)), static_cast<int>(pick(4))});
+        setups.push_back(generated);
+    }
+    for (size_t n = 0; n < setups.size(); ++n) {
+        BattleSetup back;
+        ASSERT_TRUE(parseBattleStateText(formatBattleStateText(setups[n]), back, error)) << n << ": " << error;
+        EXPECT_EQ(describe(back), describe(setups[n])) << "setup " << n;
+    }
+
+    // Every sample state loads and runs.
+    for (const auto& entry : std::filesystem::directory_iterator(sourceDir() + "/assets/battle")) {
+        if (entry.path().extension() != ".battle")
+            continue;   // the battle display's pictures live beside the states
+        ASSERT_TRUE(loadBattleStateFile(entry.path().string(), setup, error)) << error;
+        EXPECT_TRUE(logic.init(setup.state, nullptr)) << entry.path();
+    }
 
     const struct {
         const char* text;
         const char* error;
     } bad[] = {
         {"seed x\n", "line 1: expected a seed"},
+        {"seed 99999999999\n", "line 1: expected a seed"},
         {"seed 1\nrune 8 101\n", "line 2: expected SLOT 0..7"},
+        {"rune 1 424242\n", "line 1: no rune 424242 in the rune table"},
+        {"checkpoint 1 2\n", "line 1: expected CHAPTER SECTION STAR"},
         {"fighter 12 1 1 1 1 1 1 1 1 1\n", "line 1: expected POS 0..11"},
         {"fighter 0 1 1 1 1 1 1 1\n", "line 1: expected five skill ids"},
-        {"fighter 0 1 1 1 1 1 1 1 1 1 leader 3\n", "line 1: expected 'captain SKILL'"},
-        {"backup 2 1 1 1 1 1 1 1 1 1 9\n", "line 1: unexpected '9'"},
+        {"fighter 0 1 1 1 1 1 1 1 1 1 leader 3\n", "line 1: unexpected 'leader'"},
+        {"fighter 0 1 1 1 1 1 1 1 1 1 level\n", "line 1: expected a number after 'level'"},
+        {"fighter 0 1 1 1 1 1 1 1 1 1 exp 1 exp 2\n", "line 1: 'exp' given twice"},
+        {"fighter 0 1 1 1 1 1 1 1 1 1 captain 5 iscaptain 0\n", "line 1: 'captain' sets the flag"},
+        {"backup 2 1 1 1 1 1 1 1 1 1 9 8\n", "line 1: unexpected '8'"},
+        {"cast 31 0 0\n", "line 1: expected ROUND 0..30"},
+        {"cast 0 12 0\n", "line 1: expected ROUND 0..30"},
+        {"cast 0 0 4\n", "line 1: expected ROUND 0..30"},
+        {"cast 0 1 0\ncast 0 1 2\n", "line 2: a cast for round 0 gesture 1 is already given"},
+        {"cast none 1\n", "line 1: unexpected '1'"},
         {"\n\nhero 1\n", "line 3: unknown record 'hero'"},
     };
     for (const auto& row : bad) {
-        EXPECT_FALSE(parseBattleStateText(row.text, state, error)) << row.text;
+        EXPECT_FALSE(parseBattleStateText(row.text, setup, error)) << row.text;
         EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
     }
-    EXPECT_FALSE(loadBattleStateFile(tempDir + "/missing.battle", state, error));
+    EXPECT_FALSE(loadBattleStateFile(tempDir + "/missing.battle", setup, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 

@@ -37,10 +37,10 @@ TEST_F(ReferenceBattle, PlainOneOnOne) {
     state.fighters[0] = servant(1, 1, 300, 100, kAttack);
     state.fighters[6] = servant(2, 2, 250, 50, kAttack);
     EXPECT_EQ(run(state),
-              "skill 0 [6] #1\nstone 0 0 1 1\ndamage 0 6 100\n"
-              "skill 6 [0] #1\nstone 6 6 1 1\ndamage 6 0 50\nround-end 0\n"
-              "skill 0 [6] #1\ndamage 0 6 100\nskill 6 [0] #1\ndamage 6 0 50\nround-end 1\n"
-              "skill 0 [6] #1\ndamage 0 6 100\ndie 0 6\nround-end 2\n");
+              "skill 0 [6] #1\nstone 0 0 1 1 #1\ndamage 0 6 100 #1\n"
+              "skill 6 [0] #1\nstone 6 6 1 1 #1\ndamage 6 0 50 #1\nround-end 0\n"
+              "skill 0 [6] #1\ndamage 0 6 100 #1\nskill 6 [0] #1\ndamage 6 0 50 #1\nround-end 1\n"
+              "skill 0 [6] #1\ndamage 0 6 100 #1\ndie 0 6 #1\nround-end 2\n");
     EXPECT_EQ(describeResult(logic), "win round 2 life 200:0");
     EXPECT_EQ(logic.getLeftStones(), (std::vector<int>{0, 1, 0, 0, 0}));
     EXPECT_EQ(logic.getResult().chapter, -1);
@@ -59,8 +59,8 @@ TEST_F(ReferenceBattle, DependsOnRandomDraws) {
     state.fighters[6] = servant(2, 2, 90, 100, kAttack, {kReduceBase + 42, kReflectBase + 59});
     EXPECT_EQ(run(state),
               "skill 0 [6] #2\nstate 0 6 #2\nround-end 0\n"
-              "skill 0 [6] #1\ndamage 0 6 58\nstate-end 6\nround-end 1\n"
-              "skill 0 [6] #1\ndamage 0 6 100\ndie 0 6\ndamage 0 0 58\nround-end 2\n");
+              "skill 0 [6] #1\ndamage 0 6 58 #1\nstate-end 6\nround-end 1\n"
+              "skill 0 [6] #1\ndamage 0 6 100 #1\ndie 0 6 #1\ndamage 0 0 58 #1\nround-end 2\n");
     EXPECT_EQ(describeResult(logic), "win round 2 life 942:0");
 }
 
@@ -85,7 +85,7 @@ TEST_F(ReferenceBattle, RoundLimitDecidesOnTotalLife) {
         const std::string text = run(state);
         EXPECT_EQ(logic.getResult().win, row.win) << row.name;
         EXPECT_EQ(logic.getRound(), 31) << row.name;
-        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "heal 0 0 10"), 31) << row.name;
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "heal 0 0 10 #5"), 31) << row.name;
         EXPECT_EQ(text.rfind("round-end 30\n"), text.size() - 13) << row.name;
         EXPECT_EQ(logic.getLeftTotalLife(), 100 + row.leftReserveLife) << row.name;
     }
@@ -104,11 +104,11 @@ TEST_F(ReferenceBattle, ReservesEnterFromTheEnd) {
     EXPECT_EQ(logic.getRightTotalLife(), 30);
     driveBattle(logic, &reserves);
     EXPECT_EQ(joined(reserves.lines),
-              "skill 0 [6] #1\nstone 0 0 1 1\ndamage 0 6 1000\ndie 0 6\nreserve-enters 6\n"
-              "skill 6 [0] #1\nstone 6 6 1 1\ndamage 6 0 0\nround-end 0\n"
-              "skill 0 [6] #1\ndamage 0 6 1000\ndie 0 6\nreserve-enters 6\n"
-              "skill 6 [0] #1\ndamage 6 0 0\nround-end 1\n"
-              "skill 0 [6] #1\ndamage 0 6 1000\ndie 0 6\nround-end 2\n");
+              "skill 0 [6] #1\nstone 0 0 1 1 #1\ndamage 0 6 1000 #1\ndie 0 6 #1\nreserve-enters 6\n"
+              "skill 6 [0] #1\nstone 6 6 1 1 #1\ndamage 6 0 0 #1\nround-end 0\n"
+              "skill 0 [6] #1\ndamage 0 6 1000 #1\ndie 0 6 #1\nreserve-enters 6\n"
+              "skill 6 [0] #1\ndamage 6 0 0 #1\nround-end 1\n"
+              "skill 0 [6] #1\ndamage 0 6 1000 #1\ndie 0 6 #1\nround-end 2\n");
     EXPECT_EQ(reserves.enteredIds, (std::vector<int>{52, 50}));
     EXPECT_TRUE(logic.getResult().win);
     EXPECT_TRUE(logic.getRightBakHeros().empty());
@@ -128,7 +128,7 @@ TEST_F(ReferenceBattle, ReservesReplaceHeroesWithoutLife) {
     EXPECT_TRUE(logic.step());
     EXPECT_TRUE(logic.step());
     EXPECT_EQ(joined(reserves.lines),
-              "skill 0 [0] #5\nheal 0 0 10\nreserve-enters 6\nskill 7 [7] #5\nheal 7 7 10\nreserve-enters 6\n");
+              "skill 0 [0] #5\nheal 0 0 10 #5\nreserve-enters 6\nskill 7 [7] #5\nheal 7 7 10 #5\nreserve-enters 6\n");
     EXPECT_EQ(reserves.enteredIds, (std::vector<int>{61, 60}));
 }
 
@@ -148,10 +148,31 @@ TEST_F(ReferenceBattle, RuneCastPaysFromCounterFour) {
     EXPECT_EQ(logic.getRightStones(), (std::vector<int>{0, 0, 0, 0, 1}));
     EXPECT_TRUE(logic.step());  // phase 4: the rune
     EXPECT_EQ(joined(log.lines),
-              "skill 1 [6] #1\nstone 1 1 1 4\nstone 1 6 1 4\ndamage 1 6 100\n"
-              "skill -1 [6] #6\ndamage 1 6 7\nrune 3\n");
+              "skill 1 [6] #1\nstone 1 1 1 4 #1\nstone 1 6 1 4 #1\ndamage 1 6 100 #1\n"
+              "skill -1 [6] #6\ndamage 1 6 7 #6\nrune 3\n");
     EXPECT_EQ(logic.getLeftStones(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(logic.getRightStones(), (std::vector<int>{0, 0, 0, 0, 1})) << "the right side has no rune";
+}
+
+// The same battle with the left side's casts scripted in its file: the cast in gesture 0 is
+// not affordable yet and is skipped; the one in gesture 3 (phase 6) is cast, where the AI
+// would have cast in gesture 2.
+TEST_F(ReferenceBattle, ScriptedCastsComeInTheirGesturePhases) {
+    setGuideCountReader([] { return 0; });
+    BattleSetup setup;
+    std::string error;
+    ASSERT_TRUE(parseBattleStateText("seed 13\nrune 0 501\nfighter 1 1 4 1000 100 1 -1 -1 -1 -1\n"
+                                     "fighter 6 2 1 1000 100 1 -1 -1 -1 -1\ncast 0 0 0\ncast 0 3 0\n",
+                                     setup, error))
+        << error;
+    ScriptedGestureGenerator script(setup.leftCasts, &log.lines);
+    ASSERT_TRUE(logic.init(setup.state, &log));
+    logic.setLeftGestureGenerator(&script);
+    EXPECT_TRUE(logic.step());  // gesture 0 skipped, phase 3: the attack
+    EXPECT_TRUE(logic.step());  // gesture 2 casts nothing, position 2 is empty, gesture 3: the rune
+    EXPECT_EQ(joined(log.lines),
+              "cast-skipped 0 0 0\nskill 1 [6] #1\nstone 1 1 1 4 #1\nstone 1 6 1 4 #1\ndamage 1 6 100 #1\n"
+              "skill -1 [6] #6\ndamage 1 6 7 #6\nrune 3\n");
 }
 
 // Follow-ups after the first skill, at most four, without onSkill: 12 selects nobody and is
@@ -165,7 +186,19 @@ TEST_F(ReferenceBattle, FollowUpChain) {
     ASSERT_TRUE(logic.init(state, &log));
     EXPECT_TRUE(logic.step());
     EXPECT_EQ(joined(log.lines),
-              "skill 0 [6] #8\ndamage 0 6 7\ndamage 0 6 3\ndamage 0 7 3\ndamage 0 6 7\ndamage 0 7 7\n");
+              "skill 0 [6] #8\ndamage 0 6 7 #8\ndamage 0 6 3 #9\ndamage 0 7 3 #9\ndamage 0 6 7 #8\ndamage 0 7 7 #8\n");
+}
+
+// A follow-up that selects again and finds nobody empties the list: the next follow-up has
+// the first skill's GOAL, does not select again, and so acts on nobody.
+TEST_F(ReferenceBattle, FollowUpAfterAnEmptyReselectionActsOnNobody) {
+    BattleState state = emptyState(4);
+    state.fighters[0] = servant(1, 1, 1000, 10, kEmptyingStart);
+    state.fighters[6] = servant(2, 1, 1000, 10, kSelfHeal);
+    ASSERT_TRUE(logic.init(state, &log));
+    EXPECT_TRUE(logic.step());
+    EXPECT_EQ(joined(log.lines), "skill 0 [6] #20\ndamage 0 6 7 #20\n");
+    EXPECT_EQ(logic.getHero(6)->getCurLife(), 993);
 }
 
 TEST_F(ReferenceBattle, EdgeRows) {

@@ -38,6 +38,14 @@ TEST(FixRandom, KnownSequencesAndDerivedDraws) {
     EXPECT_EQ(g.randomRange(-7, -2), -7 + 15724 % 5);
 }
 
+// The remainder the generator takes without dividing, against the plain one for every draw
+// and every span, small and large.
+TEST(FixRandomRemainder, MatchesPlainRemainderForEveryDraw) {
+    for (uint32_t span : {1u, 2u, 3u, 5u, 6u, 7u, 11u, 13u, 15u, 16u, 17u, 1000u, 32767u, 32768u, 40000u, 0xFFFFFFFFu})
+        for (uint32_t draw = 0; draw <= 32767; ++draw)
+            ASSERT_EQ(FixRandom::remainder(draw, span), draw % span) << draw << " % " << span;
+}
+
 TEST_F(BattleTest, AiCastsTheFirstAffordableRune) {
     auto rune = [](int id, int type, int cost) {
         RuneElement r;
@@ -193,23 +201,23 @@ TEST_F(EffectTest, DamageHealAndStateRows) {
     };
     const Row rows[] = {
         {"attack 100 × 150 % on one target", 100, {500}, {}, 1, 150, 0,
-         "skill 0 [6] #77|damage 0 6 150", 0},
+         "skill 0 [6] #77|damage 0 6 150 #77", 0},
         {"split over three targets", 100, {500, 500, 500}, {}, 1, 150, 0,
-         "skill 0 [6,7,8] #77|damage 0 6 50|damage 0 7 50|damage 0 8 50", 0},
+         "skill 0 [6,7,8] #77|damage 0 6 50 #77|damage 0 7 50 #77|damage 0 8 50 #77", 0},
         {"a halved first target halves the rest", 100, {500, 500}, {kReduceBase + 50}, 1, 100, 0,
-         "skill 0 [6,7] #77|damage 0 6 25|damage 0 7 25", 4},  // reduce and reflect choice: 2 draws each
+         "skill 0 [6,7] #77|damage 0 6 25 #77|damage 0 7 25 #77", 4},  // reduce and reflect choice: 2 draws each
         {"reduction of 120 % leaves 0", 100, {500}, {kReduceBase + 120}, 1, 100, 0,
-         "skill 0 [6] #77|damage 0 6 0", 4},
+         "skill 0 [6] #77|damage 0 6 0 #77", 4},
         {"double hit: the second hurt of a fallen target does not die again", 100, {80}, {}, 13, 100, 0,
-         "skill 0 [6] #77|damage 0 6 100|die 0 6|damage 0 6 100", 0},
+         "skill 0 [6] #77|damage 0 6 100 #77|die 0 6 #77|damage 0 6 100 #77", 0},
         {"damage by maximum life, 1 % stone roll drawn", 100, {400}, {}, 3, 25, 0,
-         "skill 0 [6] #77|damage 0 6 100", 1},
+         "skill 0 [6] #77|damage 0 6 100 #77", 1},
         {"fixed damage ignores passives", 100, {400}, {kReflectBase + 50}, 11, 7, 0,
-         "skill 0 [6] #77|damage 0 6 7", 0},
+         "skill 0 [6] #77|damage 0 6 7 #77", 0},
         {"heal at full life reports the request", 100, {400}, {}, 12, 50, 0,
-         "skill 0 [6] #77|heal 0 6 50", 0},
+         "skill 0 [6] #77|heal 0 6 50 #77", 0},
         {"the fallen are not healed", 100, {0}, {}, 12, 50, 0, "skill 0 [6] #77", 0},
-        {"heal by attack", 120, {400}, {}, 2, 50, 0, "skill 0 [6] #77|heal 0 6 60", 0},
+        {"heal by attack", 120, {400}, {}, 2, 50, 0, "skill 0 [6] #77|heal 0 6 60 #77", 0},
         {"stun all three, one roll each", 100, {50, 50, 50}, {}, 5, 100, 2,
          "skill 0 [6,7,8] #77|state 0 6 #77|state 0 7 #77|state 0 8 #77", 3},
         {"stun of 0 % stops at the first roll", 100, {50, 50, 50}, {}, 5, 0, 2, "skill 0 [6,7,8] #77", 1},
@@ -254,7 +262,7 @@ TEST_F(EffectTest, StonesFromDamageFollowTheGuideCount) {
     // Default guide count (no setting): no rolls; round 0 gives the acting side stone 1 once.
     build(100, {500, 500});
     EXPECT_TRUE(apply(skill(1, 10), 1, false, false, 0));
-    EXPECT_EQ(log.lines[1], "stone 0 0 1 1");
+    EXPECT_EQ(log.lines[1], "stone 0 0 1 1 #77");
     EXPECT_EQ(ownStones, (std::vector<int>{0, 1, 0, 0, 0}));
     EXPECT_EQ(drawsMade(generator, 1), 0);
     log.lines.clear();
@@ -267,7 +275,7 @@ TEST_F(EffectTest, StonesFromDamageFollowTheGuideCount) {
     ownStones.assign(5, 0);
     log.lines.clear();
     EXPECT_TRUE(apply(skill(1, 10), 1, false, false, 0));
-    EXPECT_EQ(joined(log.lines), "skill 0 [6,7] #77\nstone 0 0 1 2\nstone 0 6 1 2\ndamage 0 6 5\ndamage 0 7 5\n");
+    EXPECT_EQ(joined(log.lines), "skill 0 [6,7] #77\nstone 0 0 1 2 #77\nstone 0 6 1 2 #77\ndamage 0 6 5 #77\ndamage 0 7 5 #77\n");
     EXPECT_EQ(ownStones, (std::vector<int>{0, 0, 1, 0, 0}));
     EXPECT_EQ(enemyStones, (std::vector<int>{0, 0, 1, 0, 0}));
     EXPECT_EQ(drawsMade(generator, 1), 2);
@@ -279,7 +287,7 @@ TEST_F(EffectTest, RunesAndFollowUpsAnnounceDifferently) {
     EXPECT_EQ(log.lines.front(), "skill -1 [6] #77") << "a rune's skill has no source";
     log.lines.clear();
     EXPECT_TRUE(apply(skill(11, 5), 1, false, true));
-    EXPECT_EQ(joined(log.lines), "damage 0 6 5\n") << "a follow-up raises no onSkill";
+    EXPECT_EQ(joined(log.lines), "damage 0 6 5 #77\n") << "a follow-up raises no onSkill";
     EXPECT_EQ(targets[0]->getAttacker(), &heroes[0]);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/cscommon/table/TableTestSupport.h"
 #include "tools/battlesim/BattleEventLog.h"
 #include "tools/battlesim/BattleStateFile.h"
+#include "tools/battlesim/ScriptedGestureGenerator.h"
 
 // Skill ids of the fixture tables.
 enum : int {
@@ -25,6 +26,9 @@ enum : int {
     kChainStart = 8,   // GOAL 1, fixed damage 7, then 12 → 9 → 8 → 12 …
     kChainAll = 9,     // GOAL 5, fixed damage 3, follow-up 8
     kChainNobody = 12, // GOAL 12 (never anyone), fixed heal 1, follow-up 9
+    kEmptyingStart = 20, // GOAL 1, fixed damage 7, then 21 → 22
+    kEmptying = 21,    // GOAL 12 (never anyone), fixed heal 1, follow-up 22
+    kFirstGoalAgain = 22, // GOAL 1 (the first skill's), fixed damage 5
     kReduceBase = 100, // + MUN: passive damage reduction (EFFECT 7)
     kReflectBase = 200 // + MUN: passive reflection (EFFECT 8)
 };
@@ -52,6 +56,9 @@ public:
         add(kChainStart, 1, 1, 8, 11, 7, 0, kChainNobody);
         add(kChainAll, 5, 1, 9, 11, 3, 0, kChainStart);
         add(kChainNobody, 12, 1, 12, 12, 1, 0, kChainAll);
+        add(kEmptyingStart, 1, 1, 20, 11, 7, 0, kEmptying);
+        add(kEmptying, 12, 1, 21, 12, 1, 0, kFirstGoalAgain);
+        add(kFirstGoalAgain, 1, 1, 22, 11, 5, 0);
         for (int mun : {16, 30, 42, 50, 120}) add(kReduceBase + mun, 2, 0, kReduceBase + mun, 7, mun, 0);
         for (int mun : {29, 50, 59}) add(kReflectBase + mun, 2, 0, kReflectBase + mun, 8, mun, 0);
         ASSERT_TRUE(loadCsv("skill", skills));

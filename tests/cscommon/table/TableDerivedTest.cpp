@@ -122,6 +122,17 @@ TEST_F(Derived, SkillInfoJoinsBuffAndLinksFollowUps) {
     EXPECT_EQ(missing.skill.ID, -1);
     EXPECT_EQ(missing.skill.SON, -1);
     EXPECT_EQ(missing.next, nullptr);
+
+    // In place: the same entries as the copies, and an empty one for ids without a row
+    // (below, between and above the ids there are).
+    EXPECT_EQ(util->findSkillInfo(100).skill.ID, 100);
+    EXPECT_EQ(util->findSkillInfo(100).next, first.next);
+    EXPECT_EQ(&util->findSkillInfo(101), first.next);
+    for (int id : {-5, 99, 150, 201, 301, 100000, 2147483647, -2147483647 - 1}) {
+        const SkillInfo& none = util->findSkillInfo(id);
+        EXPECT_EQ(none.skill.ID, -1) << id;
+        EXPECT_EQ(none.next, nullptr) << id;
+    }
 }
 
 PBPlayerServantCoreWraper servantOf(int idType, int life, int atk, int isCaptain = 0, int captainSkill = -1) {

@@ -7,7 +7,9 @@
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/image/Image.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "platform/files/FileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/engine/ResourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,7 @@ protected:
     static bool hasFrame(const char* name) { return VeSpriteFrameCache::instance()->getSpriteFrameByName(name) != nullptr; }
 
     test::TempDir dir;
+    test::ResourceRoot root{dir.path()};
     VeArmatureDataManager* manager = nullptr;
 };
 
@@ -118,16 +121,24 @@ TEST_F(ArmatureFileTest, UnreadableFilesCanBeTriedAgainAndSheetsStayInside)
     manager->addArmatureFile(late.c_str());
     EXPECT_NE(manager->getArmatureData("late"), nullptr);
 
-    // Sheet names that leave the export's directory are skipped; a null entry ends the list.
+    // Sheet names are relative to the export's directory and may climb within the resource
+    // folder; absolute names and names that leave it are skipped; a null entry ends the list.
     const std::string bad = dir.write(
         "char/sub/bad.ExportJson",
-        exportFile("bad", "\"../outside.png\", \"/" + dir.path().substr(1) + "/char/outside.png\", \"sub\\\\x.png\", "
-                          "null, \"../hero0.png\""));
+        exportFile("bad", "\"../outside.png\", \"/" + dir.path().substr(1) + "/char/hero0.png\", \"../../../x.png\", "
+                          "null, \"../sheet.hd.png\""));
+    ::testing::internal::CaptureStderr();
     manager->addArmatureFile(bad.c_str());
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(manager->getArmatureData("bad"), nullptr);
-    EXPECT_FALSE(hasFrame("outside-frame"));
-    EXPECT_FALSE(hasFrame("hero0-frame"));
-    EXPECT_TRUE(manager->getRelativeData(bad.c_str())->plistFiles.empty());
+    EXPECT_TRUE(hasFrame("outside-frame")) << "char/outside.png lies inside the resource folder";
+    EXPECT_FALSE(hasFrame("hero0-frame")) << "an absolute name";
+    EXPECT_FALSE(hasFrame("sheet.hd-frame")) << "after the null entry";
+    const std::vector<std::string>& plists = manager->getRelativeData(bad.c_str())->plistFiles;
+    ASSERT_EQ(plists.size(), 1u);
+    EXPECT_EQ(plists[0], platform::canonicalPath(dir.path()) + "/char/outside.plist");
+    EXPECT_NE(err.find(bad + ": resource name \"/"), std::string::npos) << err;
+    EXPECT_NE(err.find(bad + ": resource name \"../../../x.png\" leads outside"), std::string::npos) << err;
 
     // Other extensions are not exports this reader knows.
     const std::string xml = dir.write("char/hero.xml", "<armatures/>");

@@ -1,6 +1,6 @@
 // Armatures built from a generated export and drawn through the director: poses checked by
 // bone transforms and by pixels, movement and frame events (also when a listener removes the
-// armature), and names that do not exist.
+// armature), names that do not exist, particle displays and the debug contours.
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
@@ -9,14 +9,17 @@
 #include "engine/armature/VeDatas.h"
 #include "engine/armature/VeDisplayManager.h"
 #include "engine/core/VeArray.h"
+#include "engine/particles/VeParticleSystemQuad.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "tests/engine/GLDirectorFixture.h"
+#include "tests/engine/ResourceRoot.h"
 #include "tests/engine/armature/ArmatureFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -103,6 +106,7 @@ protected:
     }
 
     test::TempDir dir;
+    test::ResourceRoot root{dir.path()};
     std::string path;
     Listener* listener = nullptr;
     VeTimeval clock{1000, 0};
@@ -304,4 +308,193 @@ TEST_F(ArmatureTest, MovementListsPlayEachEntryInTurn)
     EXPECT_EQ(std::count_if(listener->log.begin(), listener->log.end(),
                             [](const std::string& e) { return e.rfind("complete", 0) == 0; }),
               2);
+}
+
+namespace {
+
+// An armature whose one bone, 40 points right of its origin, shows the red body skin
+// ("plain") or a particle system of white 16-point squares that emits for 0.1 s ("emit").
+std::string sparksExport()
+{
+    const char* frame0 = "{\"fi\": 0, \"dI\": 0}";
+    const char* frame1 = "{\"fi\": 0, \"dI\": 1}";
+    auto movement = [](const char* name, const char* frame) {
+        return std::string("{\"name\": \"") + name +
+               "\", \"dr\": 2, \"to\": 0, \"drTW\": 2, \"lp\": true, \"twE\": 0, \"mov_bone_data\": [{\"name\":"
+               " \"emitter\", \"dl\": 0, \"frame_data\": [" + frame + "]}]}";
+    };
+    const std::string bone = test::heroBone("emitter", "", 40, 0, 0, "body.png",
+                                            ", {\"displayType\": 2, \"name\": \"sparks\", \"plist\": \"sparks.plist\"}");
+    return "{\"content_scale\": 1.0, \"armature_data\": [{\"name\": \"sparks\", \"version\": 1.1, \"bone_data\": [" +
+           bone + "]}], \"animation_data\": [{\"name\": \"sparks\", \"mov_data\": [" + movement("plain", frame0) +
+           ", " + movement("emit", frame1) +
+           "]}], \"texture_data\": [{\"name\": \"body\", \"width\": 32, \"height\": 32, \"pX\": 0.5, \"pY\": 0.5}],"
+           " \"config_file_path\": [\"hero0.png\"]}";
+}
+
+std::string sparksPlist()
+{
+    std::string keys;
+    const std::pair<const char*, const char*> values[] = {
+        {"maxParticles", "600"}, {"particleLifespan", "10"}, {"duration", "0.1"}, {"emitterType", "0"},
+        {"speed", "0"}, {"gravityx", "0"}, {"gravityy", "0"}, {"startParticleSize", "16"},
+        {"finishParticleSize", "-1"}, {"startColorRed", "1"}, {"startColorGreen", "1"}, {"startColorBlue", "1"},
+        {"startColorAlpha", "1"}, {"finishColorRed", "1"}, {"finishColorGreen", "1"}, {"finishColorBlue", "1"},
+        {"finishColorAlpha", "1"}, {"blendFuncSource", "1"}, {"blendFuncDestination", "771"}};
+    for (const auto& [key, value] : values) keys += std::string("<key>") + key + "</key><real>" + value + "</real>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + keys +
+           "<key>textureFileName</key><string>spark.png</string></dict></plist>\n";
+}
+
+// A node that draws an armature's debug contours where it stands.
+class ContourProbe : public VeNode {
+public:
+    explicit ContourProbe(VeArmature* armature) : m_armature(armature) {}
+    void draw() override { m_armature->drawContour(); }
+
+private:
+    VeArmature* m_armature;
+};
+
+bool whiteNear(const test::Frame& f, int x, int y, int height)
+{
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            const test::Rgba c = f.at(x + dx, height - 1 - (y + dy));
+            if (c.r > 200 && c.g > 200 && c.b > 200) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ArmatureTest, ParticleDisplaysEmitFromTheirBoneAndRestartWhenShownAgain)
+{
+    std::vector<std::uint8_t> white(8 * 8 * 4, 255), png;
+    std::string error;
+    ASSERT_TRUE(platform::encodePng(white.data(), 8, 8, png, error)) << error;
+    dir.write("char/spark.png", png);
+    dir.write("char/sparks.plist", sparksPlist());
+    const std::string sparks = dir.write("char/sparks.ExportJson", sparksExport());
+    VeArmatureDataManager::instance()->addArmatureFile(sparks.c_str());
+    VeArmature* armature = VeArmature::create("sparks");
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(VePoint(300, 300));
+    scene->addChild(armature);
+
+    // Created with the bone: parented to the armature, never its child.
+    VeBone* bone = armature->getBone("emitter");
+    ASSERT_NE(bone, nullptr);
+    auto* system = dynamic_cast<VeParticleSystemQuad*>(
+        bone->getDisplayManager()->getDecorativeDisplayByIndex(1)->getDisplay());
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getParent(), armature);
+    EXPECT_FALSE(armature->getChildren()->containsObject(system));
+    EXPECT_TRUE(same(at(step(), 340, 300), kRed)) << "the skin in the bind pose";
+
+    // Shown: placed on the bone and updated each frame; its particles are drawn there.
+    armature->getAnimation()->play("emit");
+    test::Frame f = step();
+    EXPECT_EQ(bone->getDisplayRenderNodeType(), DISPLAY_PARTICLE);
+    EXPECT_FLOAT_EQ(system->getPosition().x, 40);
+    EXPECT_FLOAT_EQ(system->getPosition().y, 0);
+    for (int i = 0; i < 12; ++i) f = step();
+    EXPECT_GT(system->getParticleCount(), 0u);
+    EXPECT_FALSE(system->isActive()) << "its 0.1 s of emission are over";
+    EXPECT_TRUE(same(at(f, 340, 300), test::Rgba{255, 255, 255, 255}));
+
+    // Back to the skin, then the particles again: emission starts afresh.
+    armature->getAnimation()->play("plain");
+    EXPECT_TRUE(same(at(step(), 340, 300), kRed));
+    armature->getAnimation()->play("emit");
+    step();
+    EXPECT_TRUE(system->isActive());
+    EXPECT_EQ(bone->getDisplayRenderNode(), system);
+}
+
+TEST_F(ArmatureTest, DebugContoursOutlineTheColliderBodies)
+{
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    // The arm's contour, in the scene's space: (244, 184), (276, 184), (276, 216).
+    const test::Frame plain = step();
+    EXPECT_FALSE(whiteNear(plain, 276, 200, h));
+    EXPECT_FALSE(whiteNear(plain, 260, 200, h));
+
+    auto* probe = new ContourProbe(armature);
+    probe->init();
+    probe->autorelease();
+    scene->addChild(probe, 1);
+    const test::Frame outlined = step();
+    EXPECT_TRUE(whiteNear(outlined, 276, 200, h)) << "the upright edge";
+    EXPECT_TRUE(whiteNear(outlined, 260, 200, h)) << "the slanted edge through the arm's centre";
+    EXPECT_TRUE(whiteNear(outlined, 260, 184, h)) << "the lower edge";
+    EXPECT_FALSE(whiteNear(outlined, 250, 210, h)) << "outside the triangle";
+}
+
+// Movement numbers come from callers that read them from data: one past the export's list is
+// logged and ignored, also for an export that has no movements at all.
+TEST_F(ArmatureTest, MovementNumbersPastTheListAreIgnored)
+{
+    const std::string bare = dir.write(
+        "char/bare.ExportJson",
+        "{\"armature_data\": [{\"name\": \"bare\", \"bone_data\": [" + test::heroBone("body", "", 0, 0, 0, "body.png") +
+            "]}], \"animation_data\": [{\"name\": \"bare\", \"mov_data\": []}], \"config_file_path\": [\"hero0.png\"]}");
+    VeArmatureDataManager::instance()->addArmatureFile(bare.c_str());
+    VeArmature* empty = VeArmature::create("bare");
+    ASSERT_NE(empty, nullptr);
+    scene->addChild(empty);
+    for (int index : {0, 1, -1}) empty->getAnimation()->playWithIndex(index);
+    empty->getAnimation()->playWithIndexes({0, 3});
+    EXPECT_EQ(empty->getAnimation()->getCurrentMovementID(), "");
+    step();
+
+    // The hero's movements are numbered in export order; the bad numbers of a list drop out.
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    VeArmatureAnimation* animation = armature->getAnimation();
+    animation->playWithIndex(1);
+    EXPECT_EQ(animation->getCurrentMovementID(), "move");
+    animation->playWithIndex(99);
+    animation->playWithIndex(-5);
+    EXPECT_EQ(animation->getCurrentMovementID(), "move");
+    animation->playWithIndexes({99, 3, -1}, 0, false);
+    EXPECT_EQ(animation->getCurrentMovementID(), "grow");
+    animation->playWithIndexes({7, 8});  // nothing playable: the current movement goes on
+    EXPECT_EQ(animation->getCurrentMovementID(), "grow");
+    step();
+}
+
+// Speeds, durations and colours are whatever the export holds: movements with values far out
+// of any sensible range play without an undefined conversion or overflow.
+TEST_F(ArmatureTest, MovementsWithExtremeValuesPlay)
+{
+    const std::string bone = test::heroBone("body", "", 0, 0, 0, "body.png");
+    const auto movement = [](const char* name, const std::string& head, const std::string& frames) {
+        return std::string("{\"name\": \"") + name + "\", " + head +
+               ", \"mov_bone_data\": [{\"name\": \"body\", \"dl\": 0, \"frame_data\": [" + frames + "]}]}";
+    };
+    const std::string wideColours = test::heroFrame(0, "\"color\": {\"a\": 2000000000, \"r\": -2147483648, \"g\": 0, \"b\": 2147483647}") +
+                                    ", " + test::heroFrame(20, "\"color\": {\"a\": -2000000000, \"r\": 2147483647, \"g\": 300, \"b\": -2147483648}");
+    const std::string movements =
+        movement("fast", "\"dr\": 21, \"to\": 0, \"drTW\": 21, \"lp\": true, \"sc\": 1e30", wideColours) + ", " +
+        movement("slow", "\"dr\": 21, \"to\": 0, \"drTW\": 2147483647, \"lp\": false, \"sc\": -3e38", wideColours) + ", " +
+        movement("long", "\"dr\": 2147483647, \"to\": 0, \"drTW\": 0, \"lp\": true, \"sc\": 1", wideColours) + ", " +
+        movement("backwards", "\"dr\": -2147483648, \"to\": 0, \"drTW\": -2147483648, \"lp\": false", wideColours);
+    const std::string path = dir.write(
+        "char/wild.ExportJson",
+        "{\"armature_data\": [{\"name\": \"wild\", \"version\": 1.1, \"bone_data\": [" + bone +
+            "]}], \"animation_data\": [{\"name\": \"wild\", \"mov_data\": [" + movements +
+            "]}], \"config_file_path\": [\"hero0.png\"]}");
+    VeArmatureDataManager::instance()->addArmatureFile(path.c_str());
+    VeArmature* wild = VeArmature::create("wild");
+    ASSERT_NE(wild, nullptr);
+    wild->setPosition(VePoint(200, 200));
+    scene->addChild(wild);
+    for (const char* name : {"fast", "slow", "long", "backwards"}) {
+        wild->getAnimation()->play(name);
+        EXPECT_EQ(wild->getAnimation()->getCurrentMovementID(), name);
+        for (int i = 0; i < 4; ++i) step();
+    }
 }

@@ -353,6 +353,23 @@ TEST_F(TMXTest, FlagsVertexZLayersAndLookups)
     EXPECT_EQ(std::string(fixed->getProperty("ve_vertexz")->getCString()), "-5");
 }
 
+// Layer sizes no tile array can match (far beyond any count, not a number) leave their layer
+// out; the sensible layer beside them is kept.
+TEST_F(TMXTest, LayerSizesBeyondAnyCountLeaveTheLayerOut)
+{
+    const std::string tiles = data(filled(4, 1), Encoding::Base64);
+    std::string body = tileset(1, 32, "tiles32.png") + layer("fine", 2, 2, filled(4, 2), Encoding::Base64);
+    for (const char* size : {"1e30", "-1e30", "nan", "inf", "4294967296"})
+        body += std::string("<layer name=\"") + size + "\" width=\"" + size + "\" height=\"" + size + "\">" + tiles +
+                "</layer>\n";
+    VeTMXTiledMap* t = tiled("sizes.tmx", map("orthogonal", 2, 2, 32, 32, body));
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->getLayerByName("fine"), nullptr);
+    EXPECT_EQ(t->getLayerByName("fine")->getTileGidAt(VePoint(1, 1)), 2u);
+    for (const char* size : {"1e30", "-1e30", "nan", "inf", "4294967296"})
+        EXPECT_EQ(t->getLayerByName(size), nullptr) << size;
+}
+
 TEST_F(TMXTest, MapsDrawTheirTilesIncludingLayersBeyondOneIndexRun)
 {
     // 200 x 100 tiles of 4 px: 20000 quads, more than 16-bit indices reach in one draw.

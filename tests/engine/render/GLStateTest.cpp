@@ -9,6 +9,8 @@
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
 #include "engine/render/VeShaderCache.h"
+
+#include <string>
 #include "tests/engine/render/RenderFixture.h"
 
 namespace ve {
@@ -114,6 +116,15 @@ TEST_F(GLStateTest, BuiltinProgramsLinkAndPositionColorDraws)
     const auto frame = readBack();
     EXPECT_TRUE(test::regionMatches(frame, glRegion(frame, 101, 101, 98, 48), Rgba{255, 0, 0, 255}, 1));
     EXPECT_TRUE(test::regionMatches(frame, glRegion(frame, 210, 100, 20, 50), Rgba{0, 0, 0, 255}, 1));
+
+    // A program added under a built-in key (a name spelt in another buffer) is the one handed
+    // out from then on.
+    VeGLProgram* replacement = VeShaderCache::instance()->getProgram(kVeShader_PositionTexture);
+    const std::string key = kVeShader_PositionTextureColorAlphaTest;
+    VeShaderCache::instance()->addProgram(replacement, key.c_str());
+    EXPECT_EQ(VeShaderCache::instance()->getProgram(kVeShader_PositionTextureColorAlphaTest), replacement);
+    EXPECT_EQ(VeShaderCache::instance()->getProgram(key.c_str()), replacement);
+    VeShaderCache::purge();  // later tests get the built-in program again
 }
 
 TEST_F(GLStateTest, UnchangedUniformsAreNotSentAgain)

@@ -1,5 +1,7 @@
 // Widgets that draw images, checked by pixels: the nine-slice sprite (plain, turned and from a
 // file), the image view and the button with its three looks.
+#include "engine/actions/VeActionManager.h"
+#include "engine/core/VeScheduler.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
 #include "engine/ui/Button.h"
@@ -158,13 +160,37 @@ TEST_F(ImageWidgetsTest, ButtonShowsTheLookOfItsState)
     log.listen(b);
 
     EXPECT_TRUE(areaIs(drawFrame(), 270, 286, 60, 28, kRed));
+    // The zoom runs on the action manager: 0.05 s to the fitted scale + 0.1 when pressed, and
+    // back when released; the normal image takes the zoomed scale at once while pressed.
+    VeScheduler* clock = director->getScheduler();
+    VeActionManager* actions = director->getActionManager();
+    VeNode* normal = b->getNormalRenderer();
+    VeNode* pressed = b->getPressedRenderer();
     press(300, 300);
+    EXPECT_EQ(actions->numberOfRunningActionsInTarget(pressed), 1u);
+    EXPECT_FLOAT_EQ(normal->getScaleX(), 1.1f);
     Frame f = drawFrame();
     EXPECT_TRUE(areaIs(f, 270, 286, 60, 28, kGreen));
+    EXPECT_TRUE(colourAt(f, 266, 300, kBlack)) << "the zoom has not started yet";
+    clock->update(0);  // an action's first tick is at its start
+    clock->update(0.025f);
+    EXPECT_FLOAT_EQ(pressed->getScaleX(), 1.05f);
+    EXPECT_FLOAT_EQ(pressed->getScaleY(), 1.05f);
+    clock->update(0.025f);
+    EXPECT_FLOAT_EQ(pressed->getScaleX(), 1.1f);
+    EXPECT_EQ(actions->numberOfRunningActionsInTarget(pressed), 0u);
+    f = drawFrame();
     EXPECT_TRUE(colourAt(f, 266, 300, kGreen)) << "the pressed image is zoomed by 0.1";
     drag(500, 500);
+    EXPECT_FLOAT_EQ(pressed->getScaleX(), 1.0f) << "the hidden pressed image is reset at once";
     EXPECT_TRUE(areaIs(drawFrame(), 270, 286, 60, 28, kRed)) << "the finger left the button";
+    clock->update(0);
+    clock->update(0.025f);
+    EXPECT_FLOAT_EQ(normal->getScaleX(), 1.05f) << "the normal image eases back";
     lift(500, 500);
+    clock->update(0.025f);
+    EXPECT_FLOAT_EQ(normal->getScaleX(), 1.0f);
+    EXPECT_EQ(actions->numberOfRunningActionsInTarget(normal), 0u);
     f = drawFrame();
     EXPECT_TRUE(areaIs(f, 270, 286, 60, 28, kRed));
     EXPECT_TRUE(colourAt(f, 266, 300, kBlack));
@@ -177,13 +203,15 @@ TEST_F(ImageWidgetsTest, ButtonShowsTheLookOfItsState)
     EXPECT_EQ(log.events, (std::vector<int>{0, 1, 3, 0, 2})) << "a dim button still reports";
     b->addTouchEventListener(nullptr, nullptr);
 
-    // Without a pressed image the normal one grows by 0.1 while pressed.
+    // Without a pressed image the normal one grows by 0.1 at once while pressed, zoom or not.
     Button* plain = Button::create();
     plain->loadTextureNormal("btn_n.png", UI_TEX_TYPE_PLIST);
+    plain->setPressedActionEnabled(true);
     plain->setPosition(VePoint(600, 300));
     group->addWidget(plain);
     press(600, 300);
     EXPECT_FLOAT_EQ(plain->getNormalRenderer()->getScaleX(), 1.1f);
+    EXPECT_EQ(actions->numberOfRunningActionsInTarget(plain->getNormalRenderer()), 0u);
     EXPECT_TRUE(colourAt(drawFrame(), 566, 300, kRed));
     lift(600, 300);
     EXPECT_FLOAT_EQ(plain->getNormalRenderer()->getScaleX(), 1.0f);

@@ -5,7 +5,7 @@
 #include "engine/sprites/VeSpriteFrame.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "platform/image/Image.h"
-#include "tests/engine/labels/BMFontFixture.h"
+#include "tests/engine/label/BMFontFixture.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -6,6 +6,7 @@
 // shared GL surface (1024 x 614, one point per pixel).
 
 #include "engine/ui/TouchGroup.h"
+#include "tests/engine/ResourceRoot.h"
 #include "tests/engine/GLDirectorFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -100,6 +101,7 @@ protected:
     void advanceClock();
 
     TempDir dir;
+    ResourceRoot root{dir.path()};  // layouts name their images relative to their own folder
     FixtureFiles files;
     VeTimeval clockNow{1000, 0};
     ve::ui::TouchGroup* group = nullptr;
