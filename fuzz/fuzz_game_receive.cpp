@@ -2,11 +2,11 @@
 // through the frame reader, the inflater and the dispatcher to every handler the modules
 // registered. The store some handlers write lives in a scratch directory, as save.xml does in
 // the writable directory. Nothing may crash, stop at an assertion or spin.
-#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/NetLog.h"
+#include "StoreFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,27 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct ScratchDir {
-    std::string path = "/dev/shm/velm_fuzz_game_" + std::to_string(getpid()) + "/";
-    ScratchDir() { mkdir(path.c_str(), 0700); }
-    ~ScratchDir()
-    {
-        for (const char* name : {SaveData::FILE_NAME, SaveData::KEY_FILE_NAME}) std::remove((path + name).c_str());
-        rmdir(path.c_str());
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ScratchDir dir;
+    static const ScratchStoreDir dir("game");
     static const bool ready = [] {
         net::setLogSink([](const std::string&) {});
-        GameLogLayer::setSink([](const std::string&) {});
-        return SaveData::instance().initIn(dir.path) && LogicFrame::instance().initialize();
+        return quietGameLog() && SaveData::instance().initIn(dir.path()) && LogicFrame::instance().initialize();
     }();
     if (!ready)
         abort();
@@ -51,14 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.close();
     game.setReloginSucc();
     game.connector().adoptConnected(fds[0]);
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fds[1], data + written, size - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    shutdown(fds[1], SHUT_WR);
+    feedAndShutdown(fds[1], data, size);
 
     // At most one frame a frame: enough updates for every frame the bytes can hold.
     for (size_t round = 0; round < size / 2 + 8; ++round) {

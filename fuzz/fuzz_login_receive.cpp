@@ -3,13 +3,13 @@
 // the login roads (the first byte picks it). The store the handlers write lives in a scratch
 // directory, as save.xml does in the writable directory. Nothing may crash, stop at an
 // assertion or spin.
-#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 #include "Classes/net/NetLog.h"
+#include "StoreFuzz.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,27 +21,12 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-struct ScratchDir {
-    std::string path = "/dev/shm/velm_fuzz_login_" + std::to_string(getpid()) + "/";
-    ScratchDir() { mkdir(path.c_str(), 0700); }
-    ~ScratchDir()
-    {
-        for (const char* name : {SaveData::FILE_NAME, SaveData::KEY_FILE_NAME}) std::remove((path + name).c_str());
-        rmdir(path.c_str());
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ScratchDir dir;
+    static const ScratchStoreDir dir("login");
     static const bool ready = [] {
         net::setLogSink([](const std::string&) {});
-        GameLogLayer::setSink([](const std::string&) {});
-        return SaveData::instance().initIn(dir.path) && LogicFrame::instance().initialize();
+        return quietGameLog() && SaveData::instance().initIn(dir.path()) && LogicFrame::instance().initialize();
     }();
     if (!ready) abort();
     if (size < 1 || size > 64 * 1024) return 0;
@@ -52,13 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoginServer& login = LoginServer::instance();
     login.close();
     login.connector().adoptConnected(fds[0]);
-    size_t written = 1;
-    while (written < size) {
-        const ssize_t n = write(fds[1], data + written, size - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    shutdown(fds[1], SHUT_WR);
+    feedAndShutdown(fds[1], data + 1, size - 1);
 
     for (size_t round = 0; round < size / 2 + 8; ++round) {
         LogicFrame::instance().update(1.0f / 60.0f);

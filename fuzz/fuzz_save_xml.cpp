@@ -1,9 +1,9 @@
 // Arbitrary bytes as save.xml, opened through the store as the program opens it (with an
 // install key beside it). The sealed password reads as a text or as nothing; a value that
 // is set and saved comes back, and every pair read from the file survives the save.
-#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/SecretBox.h"
+#include "StoreFuzz.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,53 +15,27 @@
 #include <map>
 #include <string>
 
-namespace {
-
-struct ScratchDir {
-    std::string path = "/dev/shm/velm_fuzz_save_" + std::to_string(getpid()) + "/";
-    ScratchDir()
-    {
-        mkdir(path.c_str(), 0700);
-        std::FILE* key = std::fopen((path + SaveData::KEY_FILE_NAME).c_str(), "wb");
-        if (key) {
-            for (std::size_t i = 0; i < SecretBox::KEY_SIZE; ++i) std::fputc(static_cast<int>(i * 7 + 3), key);
-            std::fclose(key);
-        }
-    }
-    ~ScratchDir()
-    {
-        std::remove((path + SaveData::FILE_NAME).c_str());
-        std::remove((path + SaveData::KEY_FILE_NAME).c_str());
-        rmdir(path.c_str());
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const ScratchDir dir;
-    static const bool quiet = [] {
-        GameLogLayer::setSink([](const std::string&) {});
-        return true;
-    }();
+    static const ScratchStoreDir dir("save", 7);
+    static const bool quiet = quietGameLog();
     (void)quiet;
     if (size > (1u << 20)) return 0;
-    const std::string file = dir.path + SaveData::FILE_NAME;
+    const std::string file = dir.path() + SaveData::FILE_NAME;
     std::FILE* f = std::fopen(file.c_str(), "wb");
     if (!f) return 0;
     if (size > 0) std::fwrite(data, 1, size, f);
     std::fclose(f);
 
     SaveData& save = SaveData::instance();
-    if (!save.initIn(dir.path)) std::abort();
+    if (!save.initIn(dir.path())) std::abort();
     const std::map<std::string, std::string> read = save.store().pairs();
     (void)save.getValue(SaveData::SECRET_KEY);
 
     save.setStringValue("fuzz_probe", "kept");
     if (!save.save()) std::abort();
     save.close();
-    if (!save.initIn(dir.path)) std::abort();
+    if (!save.initIn(dir.path())) std::abort();
     if (save.getValue("fuzz_probe") != "kept") std::abort();
     for (const auto& [key, value] : read) {
         if (key != "fuzz_probe" && save.store().getValue(key) != value) std::abort();

@@ -1,8 +1,8 @@
 // Arbitrary bytes as the sealed password kept in save.xml: opening it under the install key
 // fails or gives some text, never more bytes than the sealed form holds. Sealing the same
 // bytes as a password and opening the result gives them back.
-#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/SecretBox.h"
+#include "StoreFuzz.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,10 +32,7 @@ struct KeyFile {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const KeyFile key;
-    static const bool quiet = [] {
-        GameLogLayer::setSink([](const std::string&) {});
-        return true;
-    }();
+    static const bool quiet = quietGameLog();
     (void)quiet;
     const SecretBox box(key.path);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
