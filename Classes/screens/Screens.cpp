@@ -4,6 +4,7 @@
 #include "Classes/social/SocialScreens.h"
 #include "Classes/maps/MapScreens.h"
 #include "Classes/home/HomeScreens.h"
+#include "Classes/login/LoginScreens.h"
 
 void registerScreens()
 {
@@ -11,4 +12,5 @@ void registerScreens()
     registerSocialScreens();
     registerMapScreens();
     registerHomeScreens();
+    registerLoginScreens();
 }

@@ -7,6 +7,7 @@
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Screens.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/XmlServerListMap.h"
@@ -211,6 +212,14 @@ bool checkStandin(const Step& s, std::string& error)
         return count(s, 2, 2, error) && onOff(s.args[1].text, on, error);
     if (what == "silent")
         return count(s, 3, 3, error) && portWord(s.args[1].text, port, error) && onOff(s.args[2].text, on, error);
+    if (what == "unreachable") {
+        if (count(s, 3, 3, error) && portWord(s.args[1].text, port, error) && onOff(s.args[2].text, on, error)) {
+            if (port == Port::Login)
+                return true;
+            error = "only the login server can be made unreachable";
+        }
+        return false;
+    }
     if (what == "update") {
         if (count(s, 2, 2, error) && (s.args[1].text == "sample" || s.args[1].text == "none"))
             return true;
@@ -244,6 +253,9 @@ bool standinSet(Runner& r, const Step& s)
         portWord(s.args[1].text, port, error);
         onOff(s.args[2].text, on, error);
         script.setSilent(port, on);
+    } else if (what == "unreachable") {
+        onOff(s.args[2].text, on, error);
+        r.session().setLoginUnreachable(on);
     } else if (s.args[1].text == "sample") {
         r.session().http().offerSampleUpdate();
     } else {
@@ -681,7 +693,7 @@ std::vector<CommandSpec> makeTable()
                  }});
     t.push_back({"standin",
                  "standin nickname NAME | player returning | account NAME PASSWORD | full-sync on|off |\n"
-                 "        compress-sync on|off | silent login|game on|off | update sample|none",
+                 "        compress-sync on|off | silent login|game on|off | unreachable login on|off | update sample|none",
                  false, checkStandin, standinSet});
     t.push_back({"disconnect", "disconnect login|game   (the stand-in resets the connection)", true,
                  [](const Step& s, std::string& e) { Port p; return count(s, 1, 1, e) && portWord(s.args[0].text, p, e); },

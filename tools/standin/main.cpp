@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     http.offerSampleUpdate();
     http.route("/qx/serverlist.xml",
                {200, standin::HttpStandin::serverList(server.port(standin::Port::Login),
-                                                      server.port(standin::Port::Game))});
+                                                      server.port(standin::Port::Game), 3)});
     std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u http 127.0.0.1:%u\n",
                 server.port(standin::Port::Login), server.port(standin::Port::Game), http.port());
     std::fflush(stdout);
