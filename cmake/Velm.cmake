@@ -15,11 +15,18 @@ if(VELM_WERROR)
 endif()
 target_include_directories(velm_flags INTERFACE "${CMAKE_SOURCE_DIR}")
 
+if(VELM_SANITIZE AND VELM_TSAN)
+  message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
+endif()
 # GCC leaves float-to-int overflow out of "undefined"; values read from files reach such casts.
 if(VELM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(VELM_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # velm_library(NAME DIRS dir... [EXCLUDE regex...] [DEPS lib...])

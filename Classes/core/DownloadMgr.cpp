@@ -117,6 +117,19 @@ void DownloadMgr::fetchServerList()
     GAME_LOG("server list: %zu game servers", XmlServerListMap::instance().getServerList().size());
 }
 
+std::string DownloadMgr::statusText(const Progress& progress)
+{
+    if (!progress.newVersionNote.empty())
+        return "a new version exists: " + progress.newVersionNote;
+    if (progress.checking)
+        return "checking for updates...";
+    if (!progress.finished)
+        return progress.text;
+    if (!progress.failure.empty())
+        return "update failed (" + progress.failure + "); going on with the resources at hand";
+    return progress.text.empty() ? "resources are current" : "update finished: " + progress.text;
+}
+
 std::string DownloadMgr::formatSize(std::int64_t bytes)
 {
     const double n = static_cast<double>(bytes);

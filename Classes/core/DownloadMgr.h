@@ -70,6 +70,9 @@ public:
     // Ends the transfer under way and lets the worker stop after it (the program is closing).
     void cancel();
 
+    // The line shown for a state of the update: while checking, its progress, its end or why
+    // it failed.
+    static std::string statusText(const Progress& progress);
     static std::string formatSize(std::int64_t bytes);
     // Manifest text to entries by path (later lines win); lines with fewer than three fields
     // are skipped.

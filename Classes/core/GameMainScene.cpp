@@ -6,7 +6,6 @@
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/Screens.h"
-#include "Classes/core/StartLayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
@@ -176,13 +175,10 @@ void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
 
 ve::VeLayer* GameMainScene::createLoginLayer()
 {
-    // Until the login screen exists, the start layer holds its place and runs the update check.
-    if (!screens::LoginLayer.isSet())
-        return StartLayer::create();
     if (ve::VeLayer* login = screens::LoginLayer.create())
         return login;
-    GAME_LOG("the login screen did not open; the start layer takes its place");
-    return StartLayer::create();
+    GAME_LOG("the login screen did not open; a placeholder takes its place");
+    return createPlaceholderLayer(screens::LoginLayer.name());
 }
 
 void GameMainScene::quitGame()

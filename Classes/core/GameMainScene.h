@@ -34,8 +34,8 @@ public:
     static ve::VeLayer* getActiveLayer();
     static ve::VeNode* getBackgroundNode();
     static GameMainScene* instance() { return s_pInstance; }
-    // The login screen (logo first, the remembered server); the start layer while no login
-    // screen is registered or when it cannot open, so that the update check still runs.
+    // The login screen (logo first, the remembered server); a placeholder naming it when it
+    // cannot open.
     static ve::VeLayer* createLoginLayer();
 
     // Ends the game at the player's wish. The program's shell leaves its frame loop, ends the

@@ -60,7 +60,8 @@ extern ScreenSlot<int, unsigned, std::uint16_t, int, MapCallback, MapCallback> T
 extern ScreenSlot<> BuyPhysicalTipLayer;
 
 // The screens the home screens open (the main map's buildings, the main menu, the task
-// screen's go targets, the money bar's shops, the settings' binding form).
+// screen's go targets, the money bar's shops, the settings' binding form), beyond the social
+// screens, the maps and the stamina purchase above.
 extern ScreenSlot<> SelGuankaLayer;
 // A chapter's checkpoint list with a type (1, 2, 3) and a section (0 = none) selected.
 extern ScreenSlot<int, int, int> SelGuankaDetailLayer;

@@ -14,6 +14,7 @@
 #include "engine/ui/TouchGroup.h"
 
 WaitRequestLayer* WaitRequestLayer::s_instance = nullptr;
+unsigned int WaitRequestLayer::s_clearCount = 0;
 
 namespace {
 constexpr int Z_LOADING = 10000;
@@ -124,6 +125,7 @@ void WaitRequestLayer::clearWaitRequests()
 {
     if (!s_instance)
         return;
+    ++s_clearCount;
     s_instance->showLoading(false);
     s_instance->setPanelTouch(false);
     s_instance->m_pending.clear();

@@ -45,6 +45,9 @@ public:
     static void clearWaitRequests();
     static bool isRequestInProcess(unsigned short seq);
     static bool isWaiting(unsigned short seq) { return isRequestInProcess(seq); }
+    // How often the pending set was emptied without acknowledgements (a reset connection, the
+    // time-out): a request that left the set while this stayed the same was acknowledged.
+    static unsigned int clearCount() { return s_clearCount; }
 
     // The game connection was given up after its reconnects: pending requests are dropped,
     // both connections closed, and the lost-connection road taken (the login screen and its
@@ -67,6 +70,7 @@ private:
     void setPanelTouch(bool on);
 
     static WaitRequestLayer* s_instance;
+    static unsigned int s_clearCount;
 
     std::set<unsigned short> m_pending;
     float m_fCountdown = TIMEOUT;

@@ -7,26 +7,26 @@ namespace {
 MailModule g_module;
 
 template <class W>
-SendResult sendMail(uint32_t mailId)
+SendResult sendMail(int64_t mailId)
 {
     W request;
-    request.setMailId(static_cast<int64_t>(mailId));
+    request.setMailId(mailId);
     return LogicPlayer::sendGameMsg(request, true);
 }
 } // namespace
 
 MailModule& MailModule::instance() { return g_module; }
 
-SendResult MailModule::requestMailContent(uint32_t mailId) { return sendMail<CSMailGetContentWraper>(mailId); }
-SendResult MailModule::requestReadMail(uint32_t mailId) { return sendMail<CSMailReadWraper>(mailId); }
-SendResult MailModule::requestFetchMailItem(uint32_t mailId) { return sendMail<CSMailFetchItemWraper>(mailId); }
+SendResult MailModule::requestMailContent(int64_t mailId) { return sendMail<CSMailGetContentWraper>(mailId); }
+SendResult MailModule::requestReadMail(int64_t mailId) { return sendMail<CSMailReadWraper>(mailId); }
+SendResult MailModule::requestFetchMailItem(int64_t mailId) { return sendMail<CSMailFetchItemWraper>(mailId); }
 
-SendResult MailModule::requestDeleteMail(uint32_t mailId)
+SendResult MailModule::requestDeleteMail(int64_t mailId)
 {
     LogicPlayer& player = LogicPlayer::instance();
     for (int i = 0; i < LogicPlayer::sizeMail(); ++i) {
         PBMailItemWraper mail = player.getMail(i);
-        if (qx::sameId(mail.getMailId(), mailId)) {
+        if (mail.getMailId() == mailId) {
             mail.setMailId(INVALID_ID);
             mail.setState(0);
             mail.setRecvTime(0);

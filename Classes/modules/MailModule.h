@@ -1,6 +1,6 @@
 #pragma once
 // Mail: contents asked for and kept by mail id, mails read, attachments collected, mails
-// deleted. The mail headers live in the player model.
+// deleted. The mail headers live in the player model. Mail ids keep all 64 bits.
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
 
@@ -10,13 +10,12 @@ class MailModule : public ModuleShell {
 public:
     static MailModule& instance();
 
-    SendResult requestMailContent(uint32_t mailId);
-    SendResult requestReadMail(uint32_t mailId);
-    SendResult requestFetchMailItem(uint32_t mailId);
+    SendResult requestMailContent(int64_t mailId);
+    SendResult requestReadMail(int64_t mailId);
+    SendResult requestFetchMailItem(int64_t mailId);
     // Clears the mail in the player model first, then asks the server to delete it.
-    SendResult requestDeleteMail(uint32_t mailId);
-    // Contents are kept under the full 64-bit mail id; a 32-bit id finds the mail whose high
-    // half is zero.
+    SendResult requestDeleteMail(int64_t mailId);
+    // Contents are kept under the full 64-bit mail id.
     SCMailWraper getMailContent(int64_t mailId) const;
 
     ErrorCode msgMail(const SCMailWraper& msg);

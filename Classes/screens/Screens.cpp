@@ -5,12 +5,16 @@
 #include "Classes/heroes/HeroScreens.h"
 #include "Classes/social/SocialScreens.h"
 #include "Classes/maps/MapScreens.h"
+#include "Classes/home/HomeScreens.h"
+#include "Classes/login/LoginScreens.h"
 
 void registerScreens()
 {
     registerCommonScreens();
     registerSocialScreens();
     registerMapScreens();
+    registerHomeScreens();
+    registerLoginScreens();
     registerHeroScreens();
     registerCampaignScreens();
 }

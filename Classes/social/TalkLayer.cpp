@@ -422,10 +422,15 @@ bool TalkLayer::touchBegan(ve::VeTouch* pTouch, ve::VeEvent*)
     if (!m_pViewport->isVisible())
         return false;
     const ve::VePoint p = m_pContent->convertToNodeSpace(pTouch->getLocation());
-    if (!VIEWPORT_IN_CONTENT.containsPoint(p))
-        return false;
-    hitNameLabel(p);
-    return true;
+    if (VIEWPORT_IN_CONTENT.containsPoint(p)) {
+        hitNameLabel(p);
+        return true;
+    }
+    // The open panel covers what lies under it (the main menu's buttons among them): a touch on
+    // it that no menu item took, such as one on the greyed send button, ends here.
+    const ve::VePoint onPanel = m_pPanel->convertToNodeSpace(pTouch->getLocation());
+    return m_pPanelBg->isVisible() && (m_pPanelBg->boundingBox().containsPoint(onPanel) ||
+                                       m_pInputBar->boundingBox().containsPoint(onPanel));
 }
 
 void TalkLayer::touchMoved(ve::VeTouch*, ve::VeEvent*) {}

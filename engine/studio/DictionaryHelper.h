@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace ve::extension {
@@ -32,6 +34,29 @@ public:
     bool isNotNull(const rapidjson::Value& root) { return !root.IsNull(); }
     bool hasKey(const rapidjson::Value& root, const char* key);
     bool isValidArrayIndex(const rapidjson::Value& root, int idx);
+
+    // While one lives, keyed reads of its object on this thread go through a hash index of the
+    // object's members, built once: a widget's reader asks its options for dozens of keys. The
+    // object must stay unchanged meanwhile. Reads give exactly what they give without it.
+    class IndexedObject {
+    public:
+        explicit IndexedObject(const rapidjson::Value& object);
+        ~IndexedObject();
+        IndexedObject(const IndexedObject&) = delete;
+        IndexedObject& operator=(const IndexedObject&) = delete;
+
+        const rapidjson::Value& object() const { return m_object; }
+        // The first member named key, or null.
+        const rapidjson::Value* find(const char* key) const;
+
+    private:
+        static constexpr std::size_t kSlots = 128;  // objects of up to half as many members are indexed
+
+        const rapidjson::Value& m_object;
+        const IndexedObject* m_previous;
+        bool m_indexed = false;
+        std::uint16_t m_slots[kSlots] = {};  // member position + 1; 0 is an empty slot
+    };
 
 private:
     DictionaryHelper() = default;

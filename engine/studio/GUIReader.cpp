@@ -267,7 +267,8 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
         std::fprintf(stderr, "studio: no widget class \"%s\"; left out\n", name);
         return nullptr;
     }
-    if (WidgetReaderProtocol* reader = ObjectFactory::instance()->createWidgetReader(mappedClassName(name) + "Reader")) {
+    const DictionaryHelper::IndexedObject indexed(options);
+    if (WidgetReaderProtocol* reader = readerFor(name)) {
         setPropertiesWithWidgetReader(reader, widget, options);
     } else {
         setPropertiesWithWidgetReader(ObjectFactory::instance()->createWidgetReader(nearestReaderName(widget)), widget,
@@ -279,13 +280,16 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
     }
 
     ++m_nDepth;
-    const int count = d.getArrayCount(dic, "children", 0);
+    const rapidjson::Value& children = d.getSubDictionary(dic, "children");
+    const int count = children.IsArray() ? static_cast<int>(children.Size()) : 0;
+    auto* pages = count > 0 ? dynamic_cast<ui::PageView*>(widget) : nullptr;
+    auto* list = count > 0 && !pages ? dynamic_cast<ui::ListView*>(widget) : nullptr;
     for (int i = 0; i < count; ++i) {
-        ui::Widget* child = widgetFromJsonDictionary(d.getArrayMemberElement(dic, "children", i));
+        ui::Widget* child = widgetFromJsonDictionary(d.getArrayElement(children, i));
         if (!child) continue;
-        if (auto* pages = dynamic_cast<ui::PageView*>(widget)) {
+        if (pages) {
             pages->addPage(child);
-        } else if (auto* list = dynamic_cast<ui::ListView*>(widget)) {
+        } else if (list) {
             list->appendItem(child);
         } else {
             widget->addChild(child);
@@ -293,6 +297,16 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
     }
     --m_nDepth;
     return widget;
+}
+
+WidgetReaderProtocol* WidgetPropertiesReader0300::readerFor(const char* className)
+{
+    // A file names few classes many times: each class's reader is looked up once a file.
+    for (const auto& [name, reader] : m_readers)
+        if (name == className) return reader;
+    WidgetReaderProtocol* reader = ObjectFactory::instance()->createWidgetReader(mappedClassName(className) + "Reader");
+    m_readers.emplace_back(className, reader);
+    return reader;
 }
 
 void WidgetPropertiesReader0300::setPropertiesWithWidgetReader(WidgetReaderProtocol* reader, ui::Widget* widget,

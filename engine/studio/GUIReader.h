@@ -112,7 +112,10 @@ public:
     static constexpr int kMaxDepth = 256;
 
 private:
+    WidgetReaderProtocol* readerFor(const char* className);
+
     int m_nDepth = 0;
+    std::vector<std::pair<std::string, WidgetReaderProtocol*>> m_readers;  // by class name, this file's
 };
 
 } // namespace ve::extension

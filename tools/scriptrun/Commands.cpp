@@ -8,6 +8,7 @@
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Screens.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/XmlServerListMap.h"
@@ -20,6 +21,7 @@
 #include "Classes/gesture/GSMouseGesture.h"
 #include "engine/core/VeFileUtils.h"
 #include "tools/battlesim/BattleStroke.h"
+#include "cscommon/table/OptionalTable.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 
@@ -199,12 +201,26 @@ bool checkStandin(const Step& s, std::string& error)
     Port port;
     if (what == "nickname")
         return count(s, 2, 2, error);
+    if (what == "player") {
+        if (count(s, 2, 2, error) && s.args[1].text == "returning")
+            return true;
+        error = "the stand-in's player is returning";
+        return false;
+    }
     if (what == "account")
         return count(s, 3, 3, error);
     if (what == "full-sync" || what == "compress-sync")
         return count(s, 2, 2, error) && onOff(s.args[1].text, on, error);
     if (what == "silent")
         return count(s, 3, 3, error) && portWord(s.args[1].text, port, error) && onOff(s.args[2].text, on, error);
+    if (what == "unreachable") {
+        if (count(s, 3, 3, error) && portWord(s.args[1].text, port, error) && onOff(s.args[2].text, on, error)) {
+            if (port == Port::Login)
+                return true;
+            error = "only the login server can be made unreachable";
+        }
+        return false;
+    }
     if (what == "update") {
         if (count(s, 2, 2, error) && (s.args[1].text == "sample" || s.args[1].text == "none"))
             return true;
@@ -224,6 +240,8 @@ bool standinSet(Runner& r, const Step& s)
     Port port = Port::Game;
     if (what == "nickname") {
         script.setNickname(s.args[1].text);
+    } else if (what == "player") {
+        script.setReturningPlayer();
     } else if (what == "account") {
         script.addAccount(s.args[1].text, s.args[2].text);
     } else if (what == "full-sync") {
@@ -236,6 +254,9 @@ bool standinSet(Runner& r, const Step& s)
         portWord(s.args[1].text, port, error);
         onOff(s.args[2].text, on, error);
         script.setSilent(port, on);
+    } else if (what == "unreachable") {
+        onOff(s.args[2].text, on, error);
+        r.session().setLoginUnreachable(on);
     } else if (s.args[1].text == "sample") {
         r.session().http().offerSampleUpdate();
     } else {
@@ -293,26 +314,42 @@ bool needsGameConnection(Runner& r, const std::string& what)
 // --- test-only helpers ---------------------------------------------------------------------------
 
 // Test only, until the login screens exist: the anonymous login road driven through the login
-// module directly, up to the acknowledged player data.
-bool testLogin(Runner& r, const Step&)
+// module directly, up to the acknowledged player data; with a name and a password, the named
+// login road (the login server's answer, then the game server as the login panel enters it).
+bool testLogin(Runner& r, const Step& s)
 {
     // The server the stand-in's list names, chosen as the server list screen chooses.
     const std::vector<XmlServerListMap::ServerInfo> servers = XmlServerListMap::instance().getServerList();
     if (servers.empty())
         return r.fail("a server list from the HTTP stand-in", "the game has no server list (see velm.log)");
-    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, servers.front().name);
-    if (!LoginModule::instance().beginAnonymousLogin(servers.front()))
-        return r.fail("the login module to start an anonymous login", "it refused (see velm.log)");
+    const XmlServerListMap::ServerInfo& server = servers.front();
+    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, server.name);
+    LoginModule& login = LoginModule::instance();
     const int frames = 10 * Session::kFramesPerSecond;
+    if (s.args.empty()) {
+        if (!login.beginAnonymousLogin(server))
+            return r.fail("the login module to start an anonymous login", "it refused (see velm.log)");
+    } else {
+        if (!login.beginNormalLogin(server, s.args[0].text, s.args[1].text))
+            return r.fail("the login module to start a named login", "it refused (see velm.log)");
+        for (int i = 0; i < frames && login.getLoginStep() != 4; ++i)
+            r.frame();
+        if (login.getLoginStep() != 4)
+            return r.fail("the login server to accept " + s.args[0].text,
+                          "login step " + std::to_string(login.getLoginStep()) + " (see velm.log)");
+        login.setLoginStep(0);
+        if (login.loginGameServer(server.host, server.port) != EC_SUCCESS)
+            return r.fail("the game server to take the login", "it refused (see velm.log)");
+    }
     for (int i = 0; i < frames; ++i) {
         WaitRequestLayer* wait = WaitRequestLayer::current();
-        if (LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN &&
+        if (login.getWaitState() == LoginModule::WAIT_LOGGED_IN &&
             LogicPlayer::instance().getSyncDataFlushOver() == 1 && (!wait || wait->pending().empty()))
             return true;
         r.frame();
     }
     return r.fail("logged in with the player data synchronised within 10 s",
-                  "login wait state " + std::to_string(LoginModule::instance().getWaitState()) +
+                  "login wait state " + std::to_string(login.getWaitState()) +
                       ", sync flush " + std::to_string(LogicPlayer::instance().getSyncDataFlushOver()));
 }
 
@@ -454,6 +491,34 @@ bool testOpen(Runner& r, const Step& s)
     } else {
         GameMainScene::switchActiveLayer(layer, true);
     }
+    r.frame();
+    return true;
+}
+
+// Test only, until the login screens exist: the main map shown as the login screen shows it
+// once the player has logged in: with a sign-in prize pending, the client's coins (login days 1
+// to 3) or diamonds (later days) lowered by the day's prize, which the server has credited
+// already and the sign-in panel adds back; then the scene's background and the map with the
+// money bar.
+bool testMainMap(Runner& r, const Step&)
+{
+    if (!screens::MainMapLayer.isSet())
+        return r.fail("a main map screen", "no screen has filled the MainMapLayer slot");
+    LogicPlayer& player = LogicPlayer::instance();
+    if (player.getFetchContinuousPrize() >= 1) {
+        const int day = player.getContinuousLoginDay();
+        const int prize = OptionalTable::instance()->getOptionalElement(day + 19).VALUE;
+        if (day >= 4)
+            player.setMoneyDiamond(player.getMoneyDiamond() - prize);
+        else
+            player.setMoneyCoin(player.getMoneyCoin() - prize);
+    }
+    if (ve::VeNode* background = GameMainScene::getBackgroundNode())
+        background->setVisible(true);
+    ve::VeLayer* map = screens::MainMapLayer.create();
+    if (!map)
+        return r.fail("the main map to open", "it did not open (see velm.log)");
+    GameMainScene::switchActiveLayer(map, true);
     r.frame();
     return true;
 }
@@ -643,8 +708,8 @@ std::vector<CommandSpec> makeTable()
                      return true;
                  }});
     t.push_back({"standin",
-                 "standin nickname NAME | account NAME PASSWORD | full-sync on|off | compress-sync on|off |\n"
-                 "        silent login|game on|off | update sample|none",
+                 "standin nickname NAME | player returning | account NAME PASSWORD | full-sync on|off |\n"
+                 "        compress-sync on|off | silent login|game on|off | unreachable login on|off | update sample|none",
                  false, checkStandin, standinSet});
     t.push_back({"disconnect", "disconnect login|game   (the stand-in resets the connection)", true,
                  [](const Step& s, std::string& e) { Port p; return count(s, 1, 1, e) && portWord(s.args[0].text, p, e); },
@@ -656,8 +721,12 @@ std::vector<CommandSpec> makeTable()
                      r.session().server().sync();
                      return true;
                  }});
-    t.push_back({"test-login", "test-login   (test only: anonymous login through the login module)", true,
-                 [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testLogin});
+    t.push_back({"test-login",
+                 "test-login [NAME PASSWORD]   (test only: anonymous, or named, login through the login module)", true,
+                 [](const Step& s, std::string& e) {
+                     return count(s, 0, 2, e) && (s.args.size() != 1 || (e = "a name needs its password", false));
+                 },
+                 testLogin});
     t.push_back({"test-open", "test-open SLOT [popup]   (test only: a screen slot's screen switched to, or added as a pop-up)",
                  true, checkTestOpen, testOpen});
     t.push_back({"test-battle", "test-battle FILE   (test only: a battle from a battle-state file, beside the script or a resource, on a bare host screen)",
@@ -692,6 +761,8 @@ std::vector<CommandSpec> makeTable()
                      return mapNumbers(s, mapId, mask, monster, e);
                  },
                  testMap});
+    t.push_back({"test-main-map", "test-main-map   (test only: the main map as the login screen shows it)", true,
+                 [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testMainMap});
     return t;
 }
 

@@ -22,8 +22,8 @@ namespace scriptrun {
 
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
-    "           node CLASS [at X,Y] | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* | taken-by CLASS|nobody |\n"
-    "           connection login|game | quit | battle over|frozen|entering   (any of them after \"no\" for the opposite)";
+    "           node CLASS [at X,Y] | nodes CLASS COUNT | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* |\n"
+    "           taken-by CLASS|nobody | connection login|game | quit | battle over|frozen|entering   (any of them after \"no\" for the opposite)";
 
 namespace {
 
@@ -42,6 +42,7 @@ const Form kForms[] = {
     {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
     {"tips", Condition::TipCount, 1, 1},     {"battle", Condition::Battle, 1, 1},
+    {"nodes", Condition::NodeCount, 2, 2},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -169,6 +170,11 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         found = shown ? c.name + " is shown" : "classes on stage: " + listed({classes.begin(), classes.end()}, 60);
         return shown;
     }
+    case Condition::NodeCount: {
+        const size_t shown = shownNodesOfClass(c.name).size();
+        found = std::to_string(shown) + " " + c.name + " shown";
+        return shown == static_cast<size_t>(c.count);
+    }
     case Condition::Armature: {
         const bool shown = !shownArmatures(c.name).empty();
         std::vector<std::string> names;
@@ -259,6 +265,7 @@ std::string Condition::describe() const
             text += " at " + std::to_string(static_cast<int>(std::lround(x))) + "," +
                     std::to_string(static_cast<int>(std::lround(y)));
         break;
+    case NodeCount: text += " " + name + " " + std::to_string(count); break;
     default: text += " " + name;
     }
     return text;
@@ -333,14 +340,19 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
             return false;
         }
         break;
-    case Condition::TipCount: {
+    case Condition::TipCount:
+    case Condition::NodeCount: {
+        const std::string& number = arg(c.kind == Condition::NodeCount ? 1 : 0);
         char* end = nullptr;
-        const long n = std::strtol(arg(0).c_str(), &end, 10);
-        if (arg(0).empty() || *end || n < 0 || n > 1000) {
-            error = "\"" + arg(0) + "\" is not a count of tip dialogs";
+        const long n = std::strtol(number.c_str(), &end, 10);
+        if (number.empty() || *end || n < 0 || n > 1000) {
+            error = "\"" + number + "\" is not a count of " +
+                    (c.kind == Condition::NodeCount ? std::string("nodes") : std::string("tip dialogs"));
             return false;
         }
         c.count = static_cast<int>(n);
+        if (c.kind == Condition::NodeCount)
+            c.name = arg(0);
         break;
     }
     case Condition::Quit: break;

@@ -12,13 +12,14 @@ namespace scriptrun {
 class Runner;
 
 struct Condition {
-    enum Kind { Widget, Screen, Text, UiText, Tip, Node, Armature, Request, Save, TakenBy, Connection, Quit, TipCount, Battle };
+    enum Kind { Widget, Screen, Text, UiText, Tip, Node, Armature, Request, Save, TakenBy, Connection, Quit, TipCount,
+                NodeCount, Battle };
     Kind kind = Widget;
     bool negate = false;
     std::string name;       // widget, class, text, uitext key, armature, save key, "login"/"game", "over"
     std::string value;      // save value ("*": any non-empty); the tip's text or uitext key
     bool tipByKey = false;  // value of a tip condition is a uitext key
-    int count = 0;          // tip dialogs on stage
+    int count = 0;          // tip dialogs, or nodes of a class, on stage
     bool atPoint = false;   // a node condition with "at X,Y": a node of the class there
     float x = 0, y = 0;     // that point in design space (y up), within 1 point
     MessageKind message;

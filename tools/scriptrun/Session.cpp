@@ -1,6 +1,7 @@
 #include "tools/scriptrun/Session.h"
 
 #include "Classes/core/DownloadMgr.h"
+#include "Classes/core/LoginServerAddress.h"
 #include "Classes/core/MyObserver.h"
 #include "app/AppDelegate.h"
 #include "app/GameLogFile.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace scriptrun {
 
@@ -43,7 +45,7 @@ bool Session::startStandins(std::string& error)
         return false;
     }
     m_http.route(DownloadMgr::SERVER_LIST_PATH,
-                 {200, standin::HttpStandin::serverList(port(standin::Port::Login), port(standin::Port::Game))});
+                 {200, standin::HttpStandin::serverList(port(standin::Port::Login), port(standin::Port::Game), 3)});
     offerNoUpdate();
     return true;
 }
@@ -52,6 +54,25 @@ void Session::offerNoUpdate()
 {
     m_http.route(DownloadMgr::VERSION_NOTE_PATH, {200, std::to_string(DownloadMgr::CLIENT_VERSION) + ",current"});
     m_http.route(DownloadMgr::MANIFEST_PATH, {200, ""});
+}
+
+std::string Session::loginServerAddress() const
+{
+    if (!m_loginUnreachable)
+        return "127.0.0.1:" + std::to_string(port(standin::Port::Login));
+    // A port just given up by a listener: nothing answers there.
+    uint16_t closed = 0;
+    const int fd = standin::listenLoopback(0, closed);
+    if (fd >= 0)
+        ::close(fd);
+    return "127.0.0.1:" + std::to_string(closed);
+}
+
+void Session::setLoginUnreachable(bool unreachable)
+{
+    m_loginUnreachable = unreachable;
+    if (m_directorMade)
+        LoginServerAddress::instance().set(loginServerAddress());
 }
 
 bool Session::prepareGame(const SessionOptions& options, std::string& error)
@@ -72,7 +93,7 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
     settings.resDir = options.resDir;
     settings.dataDir = m_dataDir;
     settings.loginServerGiven = true;
-    settings.loginServer = "127.0.0.1:" + std::to_string(port(standin::Port::Login));
+    settings.loginServer = loginServerAddress();
     settings.updateServerGiven = true;
     settings.updateServer = "127.0.0.1:" + std::to_string(m_http.port());
     if (!applyStartupSettings(settings, error))

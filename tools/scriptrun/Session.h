@@ -50,6 +50,9 @@ public:
     uint16_t port(standin::Port p) const { return m_server->port(p); }
     // The update server answers that the application and its resources are current.
     void offerNoUpdate();
+    // With on, the game's login server is a loopback port nobody listens on (from the next
+    // connect); with off, the stand-in again.
+    void setLoginUnreachable(bool unreachable);
 
     const std::string& dataDir() const { return m_dataDir; }
     CapturingSurface* surface() const { return m_surface; }
@@ -73,6 +76,9 @@ private:
     int64_t m_frames = 0;
     bool m_directorMade = false;
     bool m_closeRequested = false;
+    bool m_loginUnreachable = false;
+
+    std::string loginServerAddress() const;
 };
 
 } // namespace scriptrun

@@ -58,12 +58,17 @@ int HttpStandin::hits(const std::string& path) const
     return it == m_hits.end() ? 0 : it->second;
 }
 
-std::string HttpStandin::serverList(uint16_t loginPort, uint16_t gamePort)
+std::string HttpStandin::serverList(uint16_t loginPort, uint16_t gamePort, int gameServers)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<server loginserver=\"127.0.0.1:" + std::to_string(loginPort) + "\"/>\n"
-           "<server name=\"S1\" distid=\"1\" gameserver=\"127.0.0.1:" + std::to_string(gamePort) +
-           "\" version=\"1\" status=\"11\"/>\n";
+    std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<server loginserver=\"127.0.0.1:" + std::to_string(loginPort) + "\"/>\n";
+    for (int i = 1; i <= gameServers; ++i) {
+        const char* status = i % 3 == 1 ? "11" : i % 3 == 2 ? "12" : "10";
+        list += "<server name=\"S" + std::to_string(i) + "\" distid=\"" + std::to_string(i) +
+                "\" gameserver=\"127.0.0.1:" + std::to_string(gamePort) + "\" version=\"1\" status=\"" + status +
+                "\"/>\n";
+    }
+    return list;
 }
 
 std::string HttpStandin::manifestLine(const std::string& path, const std::string& bytes)

@@ -42,8 +42,9 @@ public:
     // Lets every held answer go on.
     void release();
 
-    // The server list naming one open game server at 127.0.0.1:gamePort.
-    static std::string serverList(uint16_t loginPort, uint16_t gamePort);
+    // The server list naming open game servers at 127.0.0.1:gamePort: "S1" (busy) and, with
+    // more, "S2" (full), "S3" (idle) and so on.
+    static std::string serverList(uint16_t loginPort, uint16_t gamePort, int gameServers = 1);
     // "path,crc,size" of a file with these bytes, as the update manifest lists it.
     static std::string manifestLine(const std::string& path, const std::string& bytes);
     // Serves a current version note and a manifest of a few sample files (a few MiB in all).

@@ -1,5 +1,7 @@
 #include "tools/standin/LoginRoadScript.h"
 
+#include "tools/standin/ReturningPlayer.h"
+
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
@@ -57,9 +59,9 @@ std::string syncBytes(const std::string& bytes)
 
 std::string ackBody(uint16_t seq) { return syncVarint(2) + syncVarint(seq); }
 
-std::string playerDataBody(uint16_t seq, const StandinPlayer& player, int64_t sysTime)
+std::string playerDataBody(uint16_t seq, const StandinPlayer& player, int64_t sysTime, const std::string& more)
 {
-    return ackBody(seq) + syncVarint(3) + syncVarint(player.playerId) + syncVarint(4) + syncBytes(player.nickname) +
+    return ackBody(seq) + syncVarint(3) + syncVarint(player.playerId) + syncVarint(4) + syncBytes(player.nickname) + more +
            syncVarint(3002) + syncVarint(sysTime) + syncVarint(3011) + syncVarint(1);
 }
 
@@ -100,6 +102,12 @@ void LoginRoadScript::setFullSync(bool full)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullSync = full;
+}
+
+void LoginRoadScript::setReturningPlayer()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    makeReturning(m_player);
 }
 
 void LoginRoadScript::setGameReply(uint16_t requestId, GameReply reply)
@@ -246,8 +254,11 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
         return;
     }
     if (request.id == kCSRequestPlayerData) {
-        sync(m_fullSync ? syncsample::buildSyncStream(fullSyncRecords(request.seq, m_player.nickname))
-                        : playerDataBody(request.seq, m_player, 1700000000));
+        if (m_fullSync)
+            sync(syncsample::buildSyncStream(fullSyncRecords(request.seq, m_player.nickname)));
+        else
+            sync(playerDataBody(request.seq, m_player, 1700000000,
+                                m_player.returning ? returningRecords(m_player) : std::string()));
         return;
     }
     // A test can hold the store's answers back (the receipt stays unacknowledged).

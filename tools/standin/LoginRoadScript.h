@@ -20,8 +20,10 @@ namespace standin {
 // Sync-stream encoding (sign-and-magnitude varints, length-prefixed bytes).
 std::string syncVarint(int64_t value);
 std::string syncBytes(const std::string& bytes);
-// RequestSeqNum, BaseNickName, SysTime and SyncDataFlushOver: what a login needs.
-std::string playerDataBody(uint16_t seq, const std::string& nickname, int64_t sysTime);
+// RequestSeqNum, the player id, BaseNickName, SysTime and SyncDataFlushOver: what a login needs;
+// `more` (sync records of further fields) goes before the flush-over flag.
+std::string playerDataBody(uint16_t seq, const StandinPlayer& player, int64_t sysTime,
+                           const std::string& more = std::string());
 std::string ackBody(uint16_t seq);
 // Every field of the player data, answering the player-data request of sequence `seq`.
 syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname);
@@ -33,6 +35,8 @@ public:
     void setCompressSync(bool compress);
     // Answers the player-data request with the full stream of fullSyncRecords().
     void setFullSync(bool full);
+    // The player becomes the returning player of ReturningPlayer.h.
+    void setReturningPlayer();
     // Whether receipt requests get their charge result (result 0) before their acknowledgement.
     void setAnswerReceipts(bool answer);
     // Stops answering on a port (to script faults by hand).

@@ -1,9 +1,11 @@
 #pragma once
 // The stand-in's answers to the feature modules' requests on the game port: the reply or push
 // each request gets from a real server, built from the small player record the stand-in keeps.
+#include "cscommon/msg/dbsync.pb.h"
 #include "tools/standin/StandinServer.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ struct StandinPlayer {
     int64_t corpsId = -1;   // the corps the player founded; -1 for none
     std::string corpsName;
     int friendBuyNum = 0;   // friend places bought
+    // A returning player (see ReturningPlayer.h): these fields travel with the player data and
+    // follow the home screens' requests.
+    bool returning = false;
+    PBPlayerDB db;
+    PBPersistenceDB persistence;
+    std::map<int64_t, std::pair<int, int>> attachments;   // mail id: coins, diamonds
 };
 
 // A corps name the stand-in refuses, as a server refuses a name in use.

@@ -1,6 +1,8 @@
 // velm_standin: the loopback stand-in for the login and game servers.
 //   velm_standin [--login-port N] [--game-port N] [--http-port N] [--nickname NAME] [--account NAME:PW]...
-//                [--full-sync]
+//                [--full-sync | --returning]
+// --returning serves the returning player of ReturningPlayer.h (level 5, mails, tasks, the
+// sign-in prize pending).
 // Port 0 picks a free port; the ports in use are printed on the first line of output.
 #include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
             script->setNickname(argv[++i]);
         } else if (arg == "--full-sync") {
             script->setFullSync(true);
+        } else if (arg == "--returning") {
+            script->setReturningPlayer();
         } else if (arg == "--account" && hasValue && std::strchr(argv[i + 1], ':')) {
             const std::string account = argv[++i];
             const size_t colon = account.find(':');
@@ -54,7 +58,7 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--nickname NAME] "
-                         "[--account NAME:PW]... [--full-sync]\n");
+                         "[--account NAME:PW]... [--full-sync | --returning]\n");
             return 2;
         }
     }
@@ -77,7 +81,7 @@ int main(int argc, char** argv)
     http.offerSampleUpdate();
     http.route("/qx/serverlist.xml",
                {200, standin::HttpStandin::serverList(server.port(standin::Port::Login),
-                                                      server.port(standin::Port::Game))});
+                                                      server.port(standin::Port::Game), 3)});
     std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u http 127.0.0.1:%u\n",
                 server.port(standin::Port::Login), server.port(standin::Port::Game), http.port());
     std::fflush(stdout);

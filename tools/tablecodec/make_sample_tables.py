@@ -404,7 +404,9 @@ def _():
 def _():
     rows = []
     for i in range(1, 11):
-        rows.append(row('dan', ID=i, NAME=f'Rank {i}', PICTURE=f'dan/dan_{i}.png', LEVEL=i * 5, PRESTIGE=i * 100, GOLD=i * 1000,
+        # Rising from rank 2 asks for level 5: the returning player of the home screens' runs.
+        rows.append(row('dan', ID=i, NAME=f'Rank {i}', PICTURE=f'dan/dan_{i}.png', LEVEL=max(1, (i - 1) * 5),
+                        PRESTIGE=i * 100, GOLD=i * 1000,
                         PASS=[101, 102, 103, 201, 202, 203][(i - 1) % 6], DEKARON1=4, DEKARON2=5 if i % 2 else -1,
                         DEKARON3=-1, DEKARON4=-1, DEKARON5=-1, DEKARON6=-1, TIME=600, NUMBER=5, PRICE1=20, PRICE2=10,
                         PRICE3=50, LIMIT=10, MONEY=100 * i, JEWEL=i, HP=155, ATK=100 + i))

@@ -57,8 +57,11 @@ BattleFieldLayer* BattleTest::show(const BattleState& state)
 {
     BattleFieldLayer* field = BattleFieldLayer::create(state);
     EXPECT_NE(field, nullptr) << "the battle field refused the state";
-    if (field)
+    if (field) {
+        // A host takes the place of the first screen, so nothing of it can take the strokes.
+        GameMainScene::switchActiveLayer(ve::VeLayer::create(), false);
         game->addChild(field, 1);
+    }
     return field;
 }
 

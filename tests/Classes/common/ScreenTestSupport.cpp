@@ -147,6 +147,8 @@ void ScreenTest::TearDown()
     setShakeRandomSource(nullptr);
     resetPlayer();
     if (m_ownsSaveData) {
+        // The login screen's update check runs beside the frame: it ends before its server goes.
+        DownloadMgr::instance().waitForWorker();
         SaveData::instance().close();
         XmlServerListMap::instance().clear();
         if (httpStandin())
@@ -154,6 +156,7 @@ void ScreenTest::TearDown()
         httpStandin().reset();
     }
     ve::VeFileUtilsLinux::setWritableDirectory("");
+    ve::VeFileUtils::sharedFileUtils()->setSearchPaths({});
     GameLogLayer::setSink(nullptr);
     if (HasFailure()) {
         for (const std::string& line : logLines)
@@ -205,6 +208,8 @@ GameMainScene* ScreenTest::runGameScene()
     frame();
     return game;
 }
+
+standin::HttpStandin* ScreenTest::updateServer() { return httpStandin().get(); }
 
 void ScreenTest::frame(float seconds)
 {

@@ -22,6 +22,9 @@ class VeMenu;
 
 class GameMainScene;
 class TipLayer;
+namespace standin {
+class HttpStandin;
+}
 
 namespace screentest {
 
@@ -51,6 +54,8 @@ protected:
     // The game scene itself, started on the sample assets (server list from a loopback stand-in)
     // with the fixture rows loaded over the sample tables; null on failure (reported).
     GameMainScene* runGameScene();
+    // The HTTP stand-in of runGameScene (server list, version note, manifest, files).
+    standin::HttpStandin* updateServer();
 
     // One frame after `seconds` of virtual time.
     void frame(float seconds = kFrame);

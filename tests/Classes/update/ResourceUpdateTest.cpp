@@ -4,7 +4,6 @@
 // own files that no manifest may name, and failures that are named, never taken for success.
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
-#include "Classes/core/StartLayer.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "tests/support/TempDir.h"
@@ -110,7 +109,7 @@ TEST_F(ResourceUpdateTest, AllCurrentFetchesNothing)
     const auto progress = check().back();
     EXPECT_TRUE(progress.finished);
     EXPECT_EQ(progress.failure, "");
-    EXPECT_EQ(StartLayer::statusText(progress), "resources are current");
+    EXPECT_EQ(DownloadMgr::statusText(progress), "resources are current");
     EXPECT_EQ(http.hits("/velm/assets/a.txt"), 0);
     EXPECT_EQ(http.hits("/velm/assets/zero.txt"), 0);
     EXPECT_FALSE(fs::exists(data.file("res_crc.txt")));
@@ -326,7 +325,7 @@ TEST_F(ResourceUpdateTest, FailedChecksNameTheirFailure)
         EXPECT_TRUE(progress.finished);
         EXPECT_EQ(progress.failure.rfind(c.failure, 0), 0u) << progress.failure;
         EXPECT_GT(progress.failure.size(), std::string("cannot fetch the resource manifest: ").size());
-        const std::string shown = StartLayer::statusText(progress);
+        const std::string shown = DownloadMgr::statusText(progress);
         EXPECT_EQ(shown.find("resources are current"), std::string::npos) << shown;
         EXPECT_NE(shown.find(progress.failure), std::string::npos) << shown;
         EXPECT_NE(shown.find("going on"), std::string::npos) << shown;
@@ -355,7 +354,7 @@ TEST_F(ResourceUpdateTest, NetworkWaitsRunBesideTheFrame)
     const auto meanwhile = mgr.getProgress();
     EXPECT_TRUE(meanwhile.checking);
     EXPECT_FALSE(meanwhile.finished);
-    EXPECT_EQ(StartLayer::statusText(meanwhile), "checking for updates...");
+    EXPECT_EQ(DownloadMgr::statusText(meanwhile), "checking for updates...");
     EXPECT_TRUE(XmlServerListMap::instance().getServerList().empty());
 
     http.release();

@@ -6,6 +6,10 @@
 
 #include <rapidjson/document.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace ve::extension {
 namespace {
 
@@ -87,6 +91,38 @@ TEST(DictionaryHelperTest, IndexedReadsStayInsideTheArray)
     const IndexCase cases[] = {{&d["list"], 2, true}, {&d["list"], 3, false}, {&d["list"], -1, false},
                                {&null, 0, false},     {&d["obj"], 0, false}};
     for (const IndexCase& c : cases) EXPECT_EQ(h->isValidArrayIndex(*c.value, c.index), c.valid) << c.index;
+}
+
+// Reads through an index give what a scan gives: the first of a repeated name, names that share
+// length and ends, the empty name, and an object too large to index.
+TEST(DictionaryHelperTest, IndexedObjectReadsAsAScanDoes)
+{
+    DictionaryHelper* h = DictionaryHelper::instance();
+    std::string large = "{";
+    for (int i = 0; i < 100; ++i) large += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    large += "\"k7\":-1}";
+    const rapidjson::Document docs[] = {
+        parse(R"({"colorR":1,"colorG":2,"colorB":3,"tag":4,"tag":5,"":6,"nul":null,"sub":{"tag":7}})"),
+        parse(large.c_str()),
+    };
+    const char* keys[] = {"colorR", "colorG", "colorB", "colorX", "tag", "", "nul", "absent", "k7", "k99", "k100"};
+    for (const rapidjson::Document& d : docs) {
+        struct Read {
+            bool has;
+            int value;
+        };
+        std::vector<Read> scanned;
+        for (const char* key : keys) scanned.push_back({h->hasKey(d, key), h->getIntValue(d, key, -9)});
+        const DictionaryHelper::IndexedObject indexed(d);
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            EXPECT_EQ(h->hasKey(d, keys[i]), scanned[i].has) << keys[i];
+            EXPECT_EQ(h->getIntValue(d, keys[i], -9), scanned[i].value) << keys[i];
+        }
+        // Other objects read while one is indexed are scanned as before.
+        EXPECT_EQ(h->getIntValue(h->getSubDictionary(d, "sub"), "tag", -9), d.HasMember("sub") ? 7 : -9);
+    }
+    EXPECT_EQ(h->getIntValue(docs[0], "tag", -9), 4);
+    EXPECT_EQ(h->getIntValue(docs[1], "k7", -9), 7);
 }
 
 } // namespace

@@ -66,6 +66,7 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"wait tip uitext", "a tip is matched by text"},
         {"wait connection chat", "a connection is login or game"},
         {"expect tips 2x", "is not a count of tip dialogs"},
+        {"expect nodes MailItem 5x", "is not a count of nodes"},
         {"shot ../escape", "is not a screenshot name"},
         {"shot failed", "is not a screenshot name"},
         {"standin full-sync maybe", "neither on nor off"},

@@ -10,14 +10,15 @@ from kitlib import style as S
 from kitlib.canvas import Canvas, shade
 from kitlib.out import KIT
 
-# name, tag, caption, colour, base x, base y (the map draws them at 1 + 200 / depth times this)
-BUILDINGS = [('jiaowai', 10012, 'CAMPAIGN', (90, 150, 80, 255), 90, 150),
-             ('jingji', 10014, 'ARENA', (200, 80, 70, 255), 230, 200),
-             ('zhaohuan', 10019, 'SUMMON', (150, 90, 210, 255), 370, 140),
-             ('shilian', 10016, 'TOWER', (110, 110, 170, 255), 500, 210),
-             ('xunlian', 10018, 'TRAINING', (210, 150, 60, 255), 630, 140),
-             ('lingzhou', 10015, 'RUNES', (60, 150, 190, 255), 760, 200),
-             ('suijiguanka', 10017, 'WILD', (170, 110, 70, 255), 880, 140)]
+# name, tag, caption, colour, base x, base y: the centre of the building (the map draws it at
+# 1 + 200 / depth times this, and takes taps on the box of that size around it)
+BUILDINGS = [('jiaowai', 10012, 'CAMPAIGN', (90, 150, 80, 255), 90, 250),
+             ('jingji', 10014, 'ARENA', (200, 80, 70, 255), 230, 300),
+             ('zhaohuan', 10019, 'SUMMON', (150, 90, 210, 255), 370, 240),
+             ('shilian', 10016, 'TOWER', (110, 110, 170, 255), 500, 310),
+             ('xunlian', 10018, 'TRAINING', (210, 150, 60, 255), 630, 240),
+             ('lingzhou', 10015, 'RUNES', (60, 150, 190, 255), 760, 300),
+             ('suijiguanka', 10017, 'WILD', (170, 110, 70, 255), 880, 240)]
 
 
 def building_picture(caption, colour):
@@ -36,7 +37,7 @@ def city():
     nodes = []
     for name, tag, caption, colour, x, y in BUILDINGS:
         path = f'MainScene/city_{name}.ExportJson'
-        A.export(path, f'city_{name}', [A.Bone('house', building_picture(caption, colour), y=95)],
+        A.export(path, f'city_{name}', [A.Bone('house', building_picture(caption, colour))],
                  [A.bob('idle', 'house', 3, 60, loop=True)])
         # The map reads this scene with the search paths narrowed to "MainScene".
         nodes.append(Sc.node(tag, x, y, [Sc.armature(f'city_{name}.ExportJson', 'idle')]))
@@ -111,10 +112,10 @@ def city_lord():
            L.label('Label_player_level', (150, 196, 130, 30), '1', 22, align='right'),
            L.label('deco_account', (20, 236, 120, 30), 'Account', 20, P.T_DIM, align='left'),
            L.label('Label_player_account', (120, 236, 160, 30), 'guest', 20, align='right'),
-           L.label('deco_rank', (20, 286, 120, 30), 'Rank', 20, P.T_DIM, align='left'),
-           L.label('Label_level_num', (150, 286, 130, 30), '1', 22, P.T_GOLD, align='right'),
-           L.label('deco_fame', (20, 326, 120, 30), 'Prestige', 20, P.T_DIM, align='left'),
-           L.label('Label_pop_num', (150, 326, 130, 30), '0', 22, align='right'),
+           L.label('deco_rank', (20, 286, 150, 30), 'Level needed', 20, P.T_DIM, align='left'),
+           L.label('Label_level_num', (170, 286, 110, 30), '1', 22, P.T_GOLD, align='right'),
+           L.label('deco_fame', (20, 326, 150, 30), 'Prestige needed', 20, P.T_DIM, align='left'),
+           L.label('Label_pop_num', (170, 326, 110, 30), '0', 22, align='right'),
            L.framed_bar('ProgressBar_exp', (20, 372, 260, 24), 'blue', 50),
            L.label('Label_condition', (20, 404, 260, 56), 'Beat 5 rank challenges', 18, P.T_DIM, wrap=True))
     doc.add(me)
@@ -122,7 +123,7 @@ def city_lord():
         x = 350 + (k - 1) * 330
         box = S.inset(f'deco_rank_{k}', (x, 70, 310, 380))
         box.add(L.label(f'deco_rank_caption_{k}', (10, 10, 290, 30), caption, 22, P.T_DIM),
-                L.image(f'icon_{k}', (115, 48, 80, 80), art.Img('gameui/ui/rank_empty.png', 80, 80, None)),
+                L.image(f'icon_{k}', (115, 48, 80, 80), art.Img('gameui/ui/rank_empty.png', 80, 80, None), stretch=True),
                 L.label(f'label_zhijie_{k}', (10, 134, 290, 34), 'Rank 1', 24, P.T_GOLD),
                 L.label(f'Label_point_{k}', (10, 172, 290, 30), 'Rank 1', 20))
         for j, (key, caption2) in enumerate((('Label_challenge_num', 'Challenges'), ('Label_atk_num', 'Attack'),
@@ -140,15 +141,18 @@ def city_lord():
 
 
 def sign_in():
+    """Each day: a card with its amount; the gold frame marks today, a veil the days to come and a
+    stamp the days signed."""
     doc, panel = S.popup('qiandao_1.json', 'Daily sign-in', 760, 380)
+    veil = art.blank('gameui/ui/day_later.png', 8, 8, (8, 10, 18, 150))
     for d in range(1, 6):
         x = 20 + (d - 1) * 146
-        day = L.image(f'bottom_select_{d}', (x, 50, 136, 220), art.highlight())
-        day.add(L.image(f'bottom_finish_{d}', (6, 6, 124, 208),
-                        art.badge('gameui/ui/day_done.png', 124, 208, (70, 110, 80, 255), '')),
-                L.label(f'deco_day_{d}', (0, 14, 136, 30), f'Day {d}', 22, P.T_GOLD),
+        day = L.image(f'deco_day_{d}', (x, 50, 136, 220), art.inset())
+        day.add(L.image(f'bottom_select_{d}', (-4, -4, 144, 228), art.highlight()),
+                L.label(f'deco_day_caption_{d}', (0, 14, 136, 30), f'Day {d}', 22, P.T_GOLD),
                 L.image(f'deco_day_icon_{d}', (36, 56, 64, 64), art.icon('coin' if d < 4 else 'diamond', 64)),
                 L.label(f'text_variable_count_{d}', (0, 128, 136, 34), 'x100', 22),
+                L.image(f'bottom_finish_{d}', (0, 0, 136, 220), veil, stretch=True),
                 L.image(f'icon_seal_{d}', (28, 150, 80, 60), art.badge('gameui/ui/seal.png', 80, 60, P.RED, 'SIGNED')))
         panel.add(day)
     panel.add(L.button('button_qiandao', (290, 296, 180, 60), 'Sign in', 'green', size=26))
@@ -161,9 +165,9 @@ def settings():
               L.button('btn_music', (360, 60, 160, 54), 'On / Off', 'blue'),
               L.label('lab_save', (40, 130, 300, 50), 'Remember my account', 22, align='left'),
               L.button('btn_save', (360, 130, 160, 54), 'On / Off', 'blue'),
-              L.label('Lab_blnding', (40, 200, 300, 50), 'Bind a guest account', 22, align='left'),
-              L.button('btn_binding', (360, 200, 160, 54), 'Bind', 'teal'),
-              L.label('lab_tip', (30, 270, 500, 50), 'Binding keeps your hero safe on any device', 18, P.T_DIM,
+              L.label('Lab_blnding', (40, 200, 480, 50), 'Your account has a name and password', 22, align='left'),
+              L.button('btn_binding', (120, 200, 320, 54), 'Bind this guest account', 'teal', size=20),
+              L.label('lab_tip', (30, 270, 500, 50), 'A remembered account logs in without typing', 18, P.T_DIM,
                       wrap=True),
               L.button('btn_close', (200, 330, 160, 54), 'Close', 'red'))
     L.write(doc)
@@ -182,9 +186,9 @@ def tasks():
     panel_doc = L.Doc('task_2.json', 1024, 614, touch=False)
     panel = L.image('deco_panel', (312, 180, 400, 260), art.panel())
     panel.add(S.title('Reward', (60, -18, 280, 44)),
-              L.image('complete_reward1_icon', (60, 60, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
+              L.image('complete_reward1_icon', (60, 60, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
               L.label('lab_complete_reward1_num', (40, 146, 120, 30), 'x1', 22),
-              L.image('complete_reward2_icon', (260, 60, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
+              L.image('complete_reward2_icon', (260, 60, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
               L.label('lab_complete_reward2_num', (240, 146, 120, 30), 'x1', 22),
               L.button('complete_botton', (120, 190, 160, 54), 'Collect', 'green'))
     art.badge('gameui/ui/reward_empty.png', 80, 80, P.DIM, 'ITEM', letter='?')
@@ -194,16 +198,16 @@ def tasks():
     row = L.Doc('task_3.json', 940, 110)
     back = S.row_back('deco_row', (0, 0, 940, 110))
     icon = L.layout('task_icon', (10, 15, 80, 80))
-    icon.add(L.image('task_icon0', (0, 0, 80, 80), art.icon('task', 80)))
+    icon.add(L.image('task_icon0', (0, 0, 80, 80), art.icon('task', 80), stretch=True))
     back.add(icon,
              L.label('lab_name', (100, 10, 300, 34), 'Task', 24, P.T_GOLD, align='left'),
              L.label('lab_task_discribe', (100, 46, 340, 54), 'What to do', 18, wrap=True, align='left'),
              L.label('lab_current', (440, 12, 60, 34), '0', 22, align='right'),
              L.label('deco_of', (500, 12, 20, 34), '/', 22),
              L.label('lab_total', (520, 12, 60, 34), '1', 22, align='left'),
-             L.image('reward1_icon', (440, 52, 48, 48), art.icon('coin')),
+             L.image('reward1_icon', (440, 52, 48, 48), art.icon('coin'), stretch=True),
              L.label('lab_reward1_num', (490, 52, 80, 48), 'x100', 18, align='left'),
-             L.image('reward2_icon', (580, 52, 48, 48), art.icon('exp')),
+             L.image('reward2_icon', (580, 52, 48, 48), art.icon('exp'), stretch=True),
              L.label('lab_reward2_num', (630, 52, 80, 48), 'x10', 18, align='left'),
              L.button('btn_task_go', (740, 28, 180, 54), 'Go', 'blue'),
              L.button('btn_task_complete', (740, 28, 180, 54), 'Collect', 'green'))
@@ -212,9 +216,9 @@ def tasks():
 
 
 def mail():
-    doc, panel = S.popup('mail_1.json', 'Mail', 760, 520)
-    panel.add(S.inset('deco_list_back', (20, 40, 720, 460)),
-              L.list_view('deco_mail_list', (30, 48, 700, 444), bounce=True, margin=6, tag=8),
+    doc, panel = S.popup('mail_1.json', 'Mail', 760, 480)
+    panel.add(S.inset('deco_list_back', (20, 40, 720, 420)),
+              L.list_view('deco_mail_list', (30, 48, 700, 404), bounce=True, margin=6, tag=8),
               L.close('deco_mail_close', 722, -14, tag=11))
     L.write(doc)
     row = L.Doc('nailItem_2.json', 700, 86)
@@ -227,7 +231,7 @@ def mail():
     row.add(back)
     L.write(row)
     doc, panel = S.popup('mail2_1.json', 'Letter', 640, 460)
-    panel.add(L.label('deco_from', (30, 40, 80, 34), 'From', 20, P.T_DIM, align='left'),
+    panel.add(L.label('deco_subject', (30, 40, 80, 34), 'Subject', 20, P.T_DIM, align='left'),
               L.label('Label_name', (110, 40, 500, 34), 'Sender', 22, P.T_GOLD, align='left'),
               S.inset('deco_text_back', (30, 84, 580, 170)),
               L.label('Label_14', (44, 92, 552, 154), 'The letter text', 20, wrap=True, align='left'))

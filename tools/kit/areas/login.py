@@ -94,13 +94,16 @@ def register():
 
 
 def server_list_pictures():
+    # The screen draws it at (512, 307): the last-played row sits at canvas y 51..103 and the
+    # list window (rows of 480 x 52) spans canvas x 84..596, y 162..517.
     def back():
         c = Canvas(640, 540)
         c.round_rect(0, 0, 640, 540, 22, shade(P.NIGHT, 0.6))
         c.panel(2, 2, 636, 536, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
-        c.panel(60, 110, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
-        c.label(320, 40, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
-        c.label(160, 82, 'LAST PLAYED', P.DIM, largest=2)
+        c.label(320, 22, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
+        c.label(320, 42, 'LAST PLAYED', P.DIM, largest=2)
+        c.label(320, 138, 'ALL SERVERS', P.DIM, largest=2)
+        c.panel(80, 154, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
         return c
     KIT.once('login/serverlistbg.png', back)
 

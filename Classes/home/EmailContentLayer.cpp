@@ -1,0 +1,98 @@
+#include "Classes/home/EmailContentLayer.h"
+
+#include "Classes/common/ScreenLayout.h"
+#include "Classes/home/EmailLayer.h"
+#include "cscommon/msg/NoticeMailWrapers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Label.h"
+
+#include <string>
+
+EmailContentLayer* EmailContentLayer::create(EmailLayer* owner, const SCMailWraper& content)
+{
+    auto* layer = new EmailContentLayer();
+    if (layer->init(owner, content)) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+bool EmailContentLayer::init(EmailLayer* owner, const SCMailWraper& content)
+{
+    if (!TouchGroup::init())
+        return false;
+    ScreenLayout layout;
+    if (!layout.loadInto(this, LAYOUT_FILE))
+        return false;
+    auto* subject = layout.find<ve::ui::Label>("Label_name");
+    auto* text = layout.find<ve::ui::Label>("Label_14");
+    auto* coins = layout.find<ve::ui::Label>("Label_coin_num");
+    auto* diamonds = layout.find<ve::ui::Label>("Label_diamond_num");
+    auto* attachment = layout.find<ve::ui::Widget>("Panel_fujian");
+    auto* coinImage = layout.find<ve::ui::ImageView>("Image_coin");
+    auto* diamondImage = layout.find<ve::ui::ImageView>("Image_diamond");
+    m_pTakeButton = layout.find<ve::ui::Button>("Button_lingqu");
+    m_pDeleteButton = layout.find<ve::ui::Button>("Button_shanchu");
+    auto* back = layout.find<ve::ui::Widget>("Image_return");
+    if (!layout.ok())
+        return false;
+    subject->setText(content.getSubject());
+    text->setText(content.getContent());
+    coins->setText(std::to_string(content.getCoin()));
+    diamonds->setText(std::to_string(content.getDiamond()));
+    const bool attached = content.getCoin() != 0 || content.getDiamond() != 0;
+    attachment->setVisible(attached);
+    m_pTakeButton->setEnabled(attached);
+    m_pDeleteButton->setEnabled(!attached);
+    if (attached) {
+        coinImage->setVisible(content.getCoin() >= 1);
+        diamondImage->setVisible(content.getDiamond() >= 1);
+    }
+    back->setTouchEnabled(true);
+    back->addTouchEventListener(this, toucheventselector(EmailContentLayer::menuEventReturn));
+    m_pTakeButton->addTouchEventListener(this, toucheventselector(EmailContentLayer::menuEventTake));
+    m_pDeleteButton->addTouchEventListener(this, toucheventselector(EmailContentLayer::menuEventDelete));
+    m_nMailId = content.getId();
+    m_pOwner = owner;
+    return true;
+}
+
+void EmailContentLayer::close()
+{
+    m_bClosed = true;
+    // The pop-up goes while it is still dispatching the touch: keep it to the frame's end.
+    retain();
+    removeFromParent();
+    autorelease();
+}
+
+void EmailContentLayer::menuEventReturn(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (type == ve::ui::TOUCH_EVENT_ENDED && !m_bClosed)
+        close();
+}
+
+void EmailContentLayer::menuEventTake(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (type != ve::ui::TOUCH_EVENT_ENDED || m_bClosed)
+        return;
+    EmailLayer* owner = m_pOwner;
+    const int64_t id = m_nMailId;
+    close();
+    if (owner)
+        owner->takeMail(id);
+}
+
+void EmailContentLayer::menuEventDelete(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (type != ve::ui::TOUCH_EVENT_ENDED || m_bClosed)
+        return;
+    EmailLayer* owner = m_pOwner;
+    const int64_t id = m_nMailId;
+    close();
+    if (owner)
+        owner->deleteMail(id);
+}

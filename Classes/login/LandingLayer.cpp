@@ -1,0 +1,136 @@
+#include "Classes/login/LandingLayer.h"
+
+#include "Classes/common/ScreenLayout.h"
+#include "Classes/common/SysTipLayer.h"
+#include "Classes/common/UIUtil.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/XmlServerListMap.h"
+#include "Classes/login/AccountCheck.h"
+#include "Classes/login/LoginLayer.h"
+#include "Classes/login/TextCaret.h"
+#include "Classes/modules/LoginModule.h"
+#include "engine/actions/VeActionMove.h"
+#include "engine/render/VeSprite.h"
+#include "engine/render/VeTexture2D.h"
+#include "engine/ui/TouchGroup.h"
+
+LandingLayer* LandingLayer::create(LoginLayer* owner)
+{
+    auto* layer = new LandingLayer();
+    if (layer->init(owner)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LandingLayer::init(LoginLayer* owner)
+{
+    if (!VeLayer::init())
+        return false;
+    m_pOwner = owner;
+    m_pForm = ve::ui::TouchGroup::create();
+    addChild(m_pForm);
+    ScreenLayout layout;
+    if (!layout.loadInto(m_pForm, LAYOUT_FILE))
+        return false;
+    m_pNameField = layout.find<ve::ui::TextField>("tex_name");
+    m_pPasswordField = layout.find<ve::ui::TextField>("tex_pw");
+    m_pAnonyBtn = layout.find<ve::ui::Widget>("btn_anony");
+    m_pRegisterBtn = layout.find<ve::ui::Widget>("btn_register");
+    m_pPlayBtn = layout.find<ve::ui::Widget>("btn_play");
+    if (!layout.ok())
+        return false;
+
+    m_pNameField->addTextFieldEventListener(this, textfieldeventselector(LandingLayer::nameFieldEvent));
+    ve::VeTexture2D* caret = TextCaret::createTexture();
+    m_pNameCaret = TextCaret::attach(m_pNameField, caret);
+    m_pPasswordCaret = TextCaret::attach(m_pPasswordField, caret);
+    m_pPasswordField->addTextFieldEventListener(this, textfieldeventselector(LandingLayer::passwordFieldEvent));
+    for (ve::ui::Widget* button : {m_pAnonyBtn, m_pRegisterBtn, m_pPlayBtn})
+        button->addTouchEventListener(this, toucheventselector(LandingLayer::buttonEvent));
+
+    SaveData& save = SaveData::instance();
+    const std::string name = save.getValue(LoginModule::KEY_LOGIN_NAME);
+    if (!name.empty())
+        m_pNameField->setText(name);
+    const std::string password = save.getValue(LoginModule::KEY_LOGIN_PW);
+    if (!password.empty())
+        m_pPasswordField->setText(password);
+    save.save();
+    return true;
+}
+
+void LandingLayer::onEnter()
+{
+    VeLayer::onEnter();
+    scheduleUpdate();
+}
+
+void LandingLayer::onExit()
+{
+    unscheduleUpdate();
+    VeLayer::onExit();
+}
+
+void LandingLayer::fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, float lift,
+                              ve::ui::TextFieldEventType type)
+{
+    TextCaret::follow(field, caret, type);
+    const float rise = lift * TextCaret::textHeight(field);
+    if (type == ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED)
+        m_pForm->runAction(ve::VeMoveBy::create(0.1f, ve::VePoint(0, rise)));
+    else if (type == ve::ui::TEXT_FIELD_KEYBOARD_DETACHED)
+        m_pForm->runAction(ve::VeMoveBy::create(0.1f, ve::VePoint(0, -rise)));
+}
+
+void LandingLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
+{
+    fieldEvent(m_pNameField, m_pNameCaret, NAME_LIFT, type);
+}
+
+void LandingLayer::passwordFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
+{
+    fieldEvent(m_pPasswordField, m_pPasswordCaret, PASSWORD_LIFT, type);
+}
+
+void LandingLayer::buttonEvent(ve::VeObject* sender, ve::ui::TouchEventType type)
+{
+    if (type != ve::ui::TOUCH_EVENT_ENDED || !m_pOwner)
+        return;
+    // Each of these may replace this form: nothing of it is touched afterwards.
+    if (sender == m_pAnonyBtn)
+        m_pOwner->showLoginPanel();
+    else if (sender == m_pRegisterBtn)
+        m_pOwner->showRegister();
+    else if (sender == m_pPlayBtn)
+        play();
+}
+
+void LandingLayer::play()
+{
+    const std::string name = m_pNameField->getStringValue();
+    const std::string password = m_pPasswordField->getStringValue();
+    if (const char* fault = AccountCheck::loginFault(name, password)) {
+        SysTipLayer::showTip(fault);
+        return;
+    }
+    const XmlServerListMap::ServerInfo server =
+        XmlServerListMap::instance().getServerInfo(m_pOwner->getCurrentServer());
+    setLoginAccount(name, password);
+    m_bLoginSent = LoginModule::instance().beginNormalLogin(server, name, password);
+}
+
+void LandingLayer::update(float)
+{
+    LoginModule& login = LoginModule::instance();
+    // Only the answer to this form's own login counts: the panel leaves the same code behind
+    // for its enter button, and a login screen made anew must not take that for a login.
+    if (!m_bLoginSent || login.getLoginStep() != 4 || !m_pOwner)
+        return;
+    login.setLoginStep(0);
+    m_pOwner->setAccountName(m_pNameField->getStringValue());
+    // Replaces this form.
+    m_pOwner->showLoginPanel();
+}

@@ -1,0 +1,432 @@
+#include "Classes/login/LoginLayer.h"
+
+#include "Classes/common/ScreenLayout.h"
+#include "Classes/common/UITipLayer.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/Screens.h"
+#include "Classes/core/SoundMgr.h"
+#include "Classes/core/XmlServerListMap.h"
+#include "Classes/login/InterludeAnimation.h"
+#include "Classes/login/LandingLayer.h"
+#include "Classes/login/RegisterLayer.h"
+#include "Classes/login/SelectInfoLayer.h"
+#include "Classes/login/ServerListLayer.h"
+#include "Classes/modules/LoginModule.h"
+#include "Classes/net/Signal.h"
+#include "cscommon/table/OptionalTable.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/armature/VeArmatureAnimation.h"
+#include "engine/armature/VeArmatureDataManager.h"
+#include "engine/core/VeDirector.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/render/VeSprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TouchGroup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+const int kOptionalRowBeforeDay1 = 19;
+} // namespace
+
+LoginLayer* LoginLayer::create(bool showLogo, std::string server)
+{
+    auto* layer = new LoginLayer();
+    if (layer->init(showLogo, std::move(server))) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LoginLayer::init(bool showLogo, std::string server)
+{
+    m_bPanelShown = false;
+    m_bUpdateBarShown = false;
+    m_pLoginProgress = nullptr;
+    if (!VeLayer::init())
+        return false;
+
+    if (server.empty()) {
+        m_strCurrentServer = SaveData::instance().getValue(LoginModule::KEY_GAME_SERVER);
+        if (m_strCurrentServer.empty()) {
+            // The list arrives beside the frame: until it does there is no last server to take.
+            if (XmlServerListMap::instance().getServerList().empty())
+                m_bServerPending = true;
+            else
+                setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+        }
+    } else {
+        setCurrentServer(server);
+    }
+
+    m_nLogoSeconds = 0;
+    if (showLogo) {
+        m_fLogoElapsed = 0.0f;
+        m_pLogo = ve::VeSprite::create(LOGO_FILE);
+        if (m_pLogo) {
+            m_pLogo->setAnchorPoint(ve::VePoint(0, 0));
+            addChild(m_pLogo);
+        } else {
+            GAME_LOG("logo %s is missing", LOGO_FILE);
+        }
+        m_nLogoSeconds = static_cast<int>(LOGO_SECONDS);
+    } else {
+        startUpdateCheck();
+    }
+    m_bLoginSucc = false;
+    return true;
+}
+
+void LoginLayer::onEnter()
+{
+    VeLayer::onEnter();
+    scheduleUpdate();
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &LoginLayer::onLoginSuccess);
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_FAILED, *this, &LoginLayer::onLoginFailed);
+}
+
+void LoginLayer::onExit()
+{
+    unscheduleUpdate();
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &LoginLayer::onLoginSuccess);
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_FAILED, *this, &LoginLayer::onLoginFailed);
+    VeLayer::onExit();
+}
+
+int LoginLayer::onLoginSuccess(unsigned short, int)
+{
+    m_bLoginSucc = true;
+    return 0;
+}
+
+// The module shows why itself.
+int LoginLayer::onLoginFailed(unsigned short, int) { return 0; }
+
+void LoginLayer::setCurrentServer(std::string name)
+{
+    m_strCurrentServer = std::move(name);
+    m_bServerPending = false;
+    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, m_strCurrentServer);
+    if (!SaveData::instance().save())
+        GAME_LOG("the chosen game server could not be written to save.xml");
+    if (m_bPanelShown && m_pCurrentServerLabel)
+        m_pCurrentServerLabel->setText(m_strCurrentServer);
+}
+
+void LoginLayer::startUpdateCheck()
+{
+    ve::extension::VeArmatureDataManager::instance()->addArmatureFile("gameui/dly/dly.ExportJson");
+    if (ve::extension::VeArmature* busy = ve::extension::VeArmature::create("dly")) {
+        busy->getAnimation()->playWithIndex(0);
+        busy->setPosition(ve::VePoint(512, 307));
+        addChild(busy);
+    } else {
+        GAME_LOG("the update animation dly is missing");
+    }
+
+    showLanding();
+
+    const ve::VeSize visible = ve::VeDirector::sharedDirector()->getVisibleSize();
+    m_bUpdateBarShown = true;
+    m_pUpdateBar = ve::ui::LoadingBar::create();
+    m_pUpdateBar->setAnchorPoint(ve::VePoint(0, 0));
+    m_pUpdateBar->loadTexture("gameui/update_progress.png");
+    m_pUpdateBar->setSize(ve::VeSize(500, 15));
+    // Centred under the update text.
+    m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f - 250.0f, 130));
+    m_pUpdateBar->setPercent(0);
+    addChild(m_pUpdateBar);
+
+    m_pUpdateLabel = ve::VeLabelTTF::createWithFont(CHECKING_TEXT, "fonts/stxihei.ttf", 18);
+    if (m_pUpdateLabel) {
+        m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, 110));
+        addChild(m_pUpdateLabel);
+    }
+    m_bUpdateFinished = false;
+    m_nUpdatePercent = 0;
+    m_strUpdateText = CHECKING_TEXT;
+
+    m_bCheckWanted = true;
+    m_bCheckStarted = DownloadMgr::instance().checkUpdate();
+    if (m_bCheckStarted)
+        reportCheckStarted();
+    SoundMgr::instance().playMusic("sound/title.mp3");
+}
+
+void LoginLayer::setUpdateProgress(int percent) { m_nUpdatePercent = std::clamp(percent, 0, 100); }
+
+void LoginLayer::setUpdateProgressText(std::string text) { m_strUpdateText = std::move(text); }
+
+void LoginLayer::setUpdateFinished() { m_bUpdateFinished = true; }
+
+void LoginLayer::showNewVersionTip(std::string)
+{
+    // The note itself comes from the server and is not shown.
+    if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, NEW_VERSION_TEXT,
+                                                CallbackListener(this, &LoginLayer::onNewVersionTipClosed)))
+        addChild(tip, 1000);
+}
+
+// Headless runs follow the update on standard output.
+void LoginLayer::reportStatus(const std::string& status)
+{
+    if (status.empty() || status == m_strShownStatus)
+        return;
+    m_strShownStatus = status;
+    std::printf("velm: %s\n", status.c_str());
+    std::fflush(stdout);
+}
+
+void LoginLayer::reportCheckStarted()
+{
+    DownloadMgr::Progress checking;
+    checking.checking = true;
+    reportStatus(DownloadMgr::statusText(checking));
+}
+
+// The download manager publishes its progress under its own lock; the frame takes a copy and
+// hands it to the setters, so nothing the worker writes is read here while it changes.
+void LoginLayer::pollUpdate()
+{
+    if (!m_bCheckWanted)
+        return;
+    DownloadMgr& update = DownloadMgr::instance();
+    if (!m_bCheckStarted) {
+        m_bCheckStarted = update.checkUpdate();
+        if (!m_bCheckStarted)
+            return;
+        reportCheckStarted();
+    }
+    const DownloadMgr::Progress progress = update.getProgress();
+    const std::string status = DownloadMgr::statusText(progress);
+    reportStatus(status);
+    if (!progress.newVersionNote.empty()) {
+        m_bCheckWanted = false;
+        if (!m_bNewVersionShown) {
+            m_bNewVersionShown = true;
+            GAME_LOG("update check: %s", status.c_str());
+            showNewVersionTip(progress.newVersionNote);
+        }
+        return;
+    }
+    if (progress.checking)
+        return;
+    setUpdateProgress(static_cast<int>(progress.percent));
+    if (!progress.text.empty())
+        setUpdateProgressText(progress.text);
+    if (progress.finished) {
+        m_bCheckWanted = false;
+        GAME_LOG("update check: %s", status.c_str());
+        // A failed check stays named on screen; the game goes on with the files at hand.
+        if (!progress.failure.empty()) {
+            m_bUpdateFailed = true;
+            setUpdateProgressText(status);
+        }
+        setUpdateFinished();
+    }
+}
+
+void LoginLayer::setSubLayer(ve::VeNode* node)
+{
+    if (!node)
+        return;
+    if (m_pSubLayer)
+        removeChild(m_pSubLayer, true);
+    m_pSubLayer = node;
+    addChild(node);
+}
+
+void LoginLayer::showLanding()
+{
+    if (LandingLayer* form = LandingLayer::create(this)) {
+        m_bPanelShown = false;
+        setSubLayer(form);
+    }
+}
+
+void LoginLayer::showRegister()
+{
+    if (RegisterLayer* form = RegisterLayer::create(this, RegisterLayer::MODE_REGISTER)) {
+        m_bPanelShown = false;
+        setSubLayer(form);
+    }
+}
+
+void LoginLayer::showServerList()
+{
+    if (ServerListLayer* list = ServerListLayer::create(this)) {
+        m_bPanelShown = false;
+        setSubLayer(list);
+    }
+}
+
+void LoginLayer::showLoginPanel()
+{
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    ScreenLayout layout;
+    if (!layout.loadInto(group, PANEL_FILE) || !dynamic_cast<ve::ui::Layout*>(layout.root()))
+        return;
+    ve::ui::Widget* enter = layout.find<ve::ui::Widget>("btn_enter");
+    ve::ui::Widget* change = layout.find<ve::ui::Widget>("btn_changeServer");
+    ve::ui::Label* server = layout.find<ve::ui::Label>("lab_current_server");
+    ve::ui::Widget* bottom = layout.find<ve::ui::Widget>("progress_bottom");
+    ve::ui::Slider* progress = layout.find<ve::ui::Slider>("progress");
+    ve::ui::Widget* area = layout.find<ve::ui::Widget>("server_discricts");
+    if (!layout.ok())
+        return;
+
+    m_bPanelShown = true;
+    m_pLoginPanel = group;
+    m_pEnterBtn = enter;
+    m_pChangeServerBtn = change;
+    m_pCurrentServerLabel = server;
+    m_pProgressBottom = bottom;
+    m_pLoginProgress = progress;
+    m_pServerArea = area;
+    enter->addTouchEventListener(this, toucheventselector(LoginLayer::menuEventBtn));
+    change->addTouchEventListener(this, toucheventselector(LoginLayer::menuEventBtn));
+    server->setText(m_strCurrentServer);
+    bottom->setVisible(false);
+    progress->setEnabled(false);
+    // Also the mark that a named login's id is at hand: the enter button may go on to the game.
+    LoginModule::instance().setLoginStep(4);
+    setSubLayer(group);
+}
+
+void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
+{
+    if (type != ve::ui::TOUCH_EVENT_ENDED)
+        return;
+    if (sender == m_pChangeServerBtn) {
+        showServerList();
+        return;
+    }
+    if (sender != m_pEnterBtn)
+        return;
+    if (m_bPanelShown) {
+        m_pLoginProgress->setEnabled(true);
+        m_pProgressBottom->setVisible(true);
+        m_pServerArea->setVisible(false);
+    }
+    SoundMgr::instance().playMusic("sound/title.mp3");
+    const XmlServerListMap::ServerInfo server = XmlServerListMap::instance().getServerInfo(m_strCurrentServer);
+    LoginModule& login = LoginModule::instance();
+    if (m_strAccountName.empty()) {
+        GAME_LOG("begin anonymous login.");
+        login.beginAnonymousLogin(server);
+    } else if (login.getLoginStep() == 4) {
+        login.setLoginStep(0);
+        GAME_LOG("begin login with [%s].", m_strAccountName.c_str());
+        login.loginGameServer(server.host, server.port);
+    }
+}
+
+void LoginLayer::update(float dt)
+{
+    if (m_bServerPending && !XmlServerListMap::instance().getServerList().empty())
+        setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+
+    LoginModule& login = LoginModule::instance();
+    if (m_bPanelShown && m_pLoginProgress && m_pLoginProgress->isEnabled()) {
+        const float p = login.getLoginProgress();
+        m_pLoginProgress->setPercent(static_cast<int>(p * 100));
+        if (p >= 1.0f) {
+            m_pLoginProgress->setEnabled(false);
+            m_pProgressBottom->setVisible(false);
+            m_pServerArea->setVisible(true);
+        }
+    }
+
+    pollUpdate();
+    if (m_bUpdateBarShown) {
+        m_pUpdateBar->setPercent(m_nUpdatePercent);
+        if (m_pUpdateLabel && m_strUpdateText != m_pUpdateLabel->getString())
+            m_pUpdateLabel->setString(m_strUpdateText.c_str());
+        if (m_bUpdateFinished) {
+            m_bUpdateFinished = false;
+            m_pUpdateBar->setVisible(false);
+            // A failure stays readable; a good end leaves nothing behind.
+            if (m_pUpdateLabel && !m_bUpdateFailed)
+                m_pUpdateLabel->setVisible(false);
+            m_bUpdateBarShown = false;
+        }
+    }
+
+    if (m_nLogoSeconds != 0) {
+        m_fLogoElapsed += dt;
+        if (m_fLogoElapsed >= static_cast<float>(m_nLogoSeconds)) {
+            m_nLogoSeconds = 0;
+            startUpdateCheck();
+        }
+    }
+
+    if (login.getLoginStep() == 6) {
+        login.setLoginStep(0);
+        const XmlServerListMap::ServerInfo server = XmlServerListMap::instance().getServerInfo(m_strCurrentServer);
+        if (m_strAccountName.empty()) {
+            GAME_LOG("begin anonymous login.");
+            login.loginGameServer(server.host, server.port);
+        }
+    }
+
+    // Last: entering the game replaces this screen.
+    if (m_bLoginSucc && LogicPlayer::instance().getSyncDataFlushOver() != 0 &&
+        !LogicPlayer::instance().getBaseNickName().empty()) {
+        m_bLoginSucc = false;
+        enterGame();
+    }
+}
+
+bool LoginLayer::isNewPlayerName(const std::string& nickname)
+{
+    std::string upper = nickname;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper.rfind(NEW_PLAYER_PREFIX, 0) == 0;
+}
+
+void LoginLayer::takeContinuousPrize()
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    if (player.getFetchContinuousPrize() < 1)
+        return;
+    const int day = player.getContinuousLoginDay();
+    const OptionalElement row = OptionalTable::instance()->getOptionalElement(day + kOptionalRowBeforeDay1);
+    if (!row.isValidate()) {
+        GAME_LOG("continuous login day %d has no prize row %d; the balance stays", day, day + kOptionalRowBeforeDay1);
+        return;
+    }
+    if (day > 3)
+        player.setMoneyDiamond(player.getMoneyDiamond() - row.VALUE);
+    else
+        player.setMoneyCoin(player.getMoneyCoin() - row.VALUE);
+}
+
+// Switches away from this screen: nothing of it is touched afterwards.
+void LoginLayer::enterGame()
+{
+    if (isNewPlayerName(LogicPlayer::instance().getBaseNickName())) {
+        SaveData::instance().setStringValue(KEY_INTERLUDE, "true");
+        SaveData::instance().save();
+        // Without its story files the new player goes straight to character creation.
+        ve::VeLayer* next = InterludeAnimation::create();
+        if (!next)
+            next = SelectInfoLayer::create();
+        GameMainScene::switchActiveLayer(next, false);
+        return;
+    }
+    takeContinuousPrize();
+    if (ve::VeNode* background = GameMainScene::getBackgroundNode())
+        background->setVisible(true);
+    GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);
+}

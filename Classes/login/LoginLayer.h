@@ -1,0 +1,112 @@
+#pragma once
+// The first screen and the host of the way in: the maker's logo, the resource update with its
+// progress, one sub-layer at a time (the login form, the account form, the server list or the
+// login panel with the chosen server and the enter button), the game-server login, and once
+// the player's data are in, the opening interlude (a new player) or the main map.
+#include "Classes/core/DownloadMgr.h"
+#include "engine/layers/VeLayer.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace ve {
+class VeLabelTTF;
+class VeSprite;
+namespace ui {
+class Label;
+class LoadingBar;
+class Slider;
+class TouchGroup;
+} // namespace ui
+} // namespace ve
+
+class LoginLayer : public ve::VeLayer {
+public:
+    static constexpr const char* KEY_INTERLUDE = "guochangdonghua";
+    static constexpr const char* PANEL_FILE = "gameui/loading_1.json";
+    static constexpr const char* LOGO_FILE = "logo/korvane.jpg";
+    static constexpr const char* CHECKING_TEXT = "Check update information";
+    static constexpr const char* NEW_VERSION_TEXT = "Has new version, update!";
+    static constexpr const char* NEW_PLAYER_PREFIX = "USER_";
+    static constexpr float LOGO_SECONDS = 2.0f;
+
+    // showLogo: two seconds of the logo before the update check; server: the game server's
+    // name, empty for the one remembered in save.xml.
+    static LoginLayer* create(bool showLogo, std::string server);
+
+    using VeLayer::init;
+    virtual bool init(bool showLogo, std::string server);
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Remembers the game server and saves it as "gameserver" at once.
+    void setCurrentServer(std::string name);
+    std::string getCurrentServer() const { return m_strCurrentServer; }
+    // The account of a named login or registration; empty on the anonymous way.
+    void setAccountName(std::string name) { m_strAccountName = std::move(name); }
+    const std::string& getAccountName() const { return m_strAccountName; }
+
+    void showLanding();
+    void showRegister();
+    void showServerList();
+    void showLoginPanel();
+    ve::VeNode* getSubLayer() const { return m_pSubLayer; }
+    bool isPanelShown() const { return m_bPanelShown; }
+
+    // The update's progress as the frame hands it over from the download manager's snapshot.
+    void setUpdateProgress(int percent);
+    void setUpdateProgressText(std::string text);
+    void setUpdateFinished();
+    void showNewVersionTip(std::string text);
+    bool isUpdateBarShown() const { return m_bUpdateBarShown; }
+    ve::ui::LoadingBar* getUpdateBar() const { return m_pUpdateBar; }
+    ve::VeLabelTTF* getUpdateLabel() const { return m_pUpdateLabel; }
+
+    int onLoginSuccess(unsigned short id, int value);
+    int onLoginFailed(unsigned short id, int value);
+    void menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void onNewVersionTipClosed(ve::VeObject*) {}
+
+    // Takes the continuous-login prize of the day out of the client's copy of the balance (the
+    // daily sign-in gives it back): diamonds from the fourth day on, coins before.
+    static void takeContinuousPrize();
+    // Whether a nickname is that of a player who has not created a character yet.
+    static bool isNewPlayerName(const std::string& nickname);
+
+private:
+    void setSubLayer(ve::VeNode* node);
+    void startUpdateCheck();
+    void pollUpdate();
+    void reportStatus(const std::string& status);
+    void reportCheckStarted();
+    void enterGame();
+
+    bool m_bPanelShown = false;
+    ve::ui::TouchGroup* m_pLoginPanel = nullptr;
+    ve::VeSprite* m_pLogo = nullptr;
+    ve::VeNode* m_pSubLayer = nullptr;
+    std::string m_strCurrentServer;
+    bool m_bServerPending = false;   // nothing remembered and no list yet: the last server once it comes
+    bool m_bUpdateBarShown = false;
+    ve::ui::LoadingBar* m_pUpdateBar = nullptr;
+    ve::VeLabelTTF* m_pUpdateLabel = nullptr;
+    bool m_bUpdateFinished = false;
+    bool m_bUpdateFailed = false;
+    std::string m_strUpdateText;
+    int m_nUpdatePercent = 0;
+    bool m_bCheckWanted = false;      // the update check is due
+    bool m_bCheckStarted = false;     // the manager took it
+    bool m_bNewVersionShown = false;
+    std::string m_strShownStatus;
+    std::string m_strAccountName;
+    int m_nLogoSeconds = 0;
+    float m_fLogoElapsed = 0.0f;
+    bool m_bLoginSucc = false;
+    ve::ui::Widget* m_pEnterBtn = nullptr;
+    ve::ui::Widget* m_pChangeServerBtn = nullptr;
+    ve::ui::Label* m_pCurrentServerLabel = nullptr;
+    ve::ui::Slider* m_pLoginProgress = nullptr;
+    ve::ui::Widget* m_pProgressBottom = nullptr;
+    ve::ui::Widget* m_pServerArea = nullptr;
+};

@@ -1,0 +1,55 @@
+#include "Classes/login/TextCaret.h"
+
+#include "engine/actions/VeActionInterval.h"
+#include "engine/actions/VeActionProperty.h"
+#include "engine/render/VeSprite.h"
+#include "engine/render/VeTexture2D.h"
+
+ve::VeTexture2D* TextCaret::createTexture()
+{
+    const unsigned char white[3] = {255, 255, 255};
+    auto* texture = new ve::VeTexture2D();
+    if (!texture->initWithData(white, ve::kVeTexture2DPixelFormat_RGB888, 1, 1, ve::VeSize(1, 1))) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+ve::VeSprite* TextCaret::attach(ve::ui::TextField* field, ve::VeTexture2D* texture)
+{
+    if (!field || !texture)
+        return nullptr;
+    ve::VeSprite* caret = ve::VeSprite::createWithTexture(texture);
+    if (!caret)
+        return nullptr;
+    caret->setTextureRect(ve::VeRect(0, 0, 3, 20));
+    caret->setVisible(false);
+    field->addNode(caret);
+    return caret;
+}
+
+void TextCaret::follow(ve::ui::TextField* field, ve::VeSprite* caret, ve::ui::TextFieldEventType type)
+{
+    if (!field || !caret)
+        return;
+    // The renderer is the field's label: its box is the text (or, while empty, the placeholder).
+    const ve::VeRect box = field->getRenderer()->boundingBox();
+    const bool empty = field->getStringValue()[0] == '\0';
+    const float x = box.getMinX() + (empty ? 0.0f : static_cast<float>(static_cast<int>(box.size.width)));
+    caret->setPosition(ve::VePoint(x + 2.0f, (box.getMinY() + box.getMaxY()) / 2));
+    caret->stopAllActions();
+    caret->runAction(ve::VeRepeatForever::create(ve::VeBlink::create(1.0f, 1)));
+    if (type == ve::ui::TEXT_FIELD_KEYBOARD_DETACHED) {
+        caret->setVisible(false);
+        caret->stopAllActions();
+    } else {
+        caret->setVisible(true);
+    }
+}
+
+float TextCaret::textHeight(ve::ui::TextField* field)
+{
+    return field ? field->getRenderer()->getContentSize().height : 0.0f;
+}

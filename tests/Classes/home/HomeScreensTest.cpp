@@ -1,0 +1,328 @@
+// The home screens in the running game scene on the sample resources, driven by touches: the
+// city scrolls within its bounds and opens a building only on a tap, a building above the
+// player's level shows its text and opens nothing, the menu's fold state outlives the map and
+// its chat button keeps one chat layer, the sign-in panel marks and credits the day, and the
+// task list puts finished tasks first.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/common/UITipLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/Screens.h"
+#include "Classes/home/MainMapLayer.h"
+#include "Classes/home/MainMenu.h"
+#include "Classes/home/QianDaoUILayer.h"
+#include "Classes/home/TaskLayer.h"
+#include "Classes/modules/TaskModule.h"
+#include "cscommon/msg/dbsync.pb.h"
+#include "cscommon/table/OptionalTable.h"
+#include "engine/core/VeFileUtils.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/WidgetSearch.h"
+
+#include <cmath>
+
+using namespace screentest;
+
+namespace {
+
+// A layer that says which slot made it.
+class Opened : public ve::VeLayer {
+public:
+    static Opened* create(const std::string& what)
+    {
+        auto* layer = new Opened();
+        layer->init();
+        layer->autorelease();
+        layer->what = what;
+        return layer;
+    }
+    std::string what;
+};
+
+std::string opened()
+{
+    auto* layer = dynamic_cast<Opened*>(GameMainScene::getActiveLayer());
+    return layer ? layer->what : std::string();
+}
+
+PBDoingTaskWraper doing(int id, int status, int value)
+{
+    PBDoingTask pb;
+    pb.set_taskid(id);
+    pb.set_status(status);
+    pb.set_value(value);
+    PBDoingTaskWraper w;
+    w.init(pb);
+    return w;
+}
+
+class HomeScreensTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_searchPaths = ve::VeFileUtils::sharedFileUtils()->getSearchPaths();
+        screens::YingLingDianTypeLayerNew.set([](int type) { return Opened::create("summons " + std::to_string(type)); });
+        screens::TrialSelTowerLayerNew.set([] { return Opened::create("tower"); });
+        screens::TalkLayer.set([] { return Opened::create("chat"); });
+        ASSERT_NE(runGameScene(), nullptr);
+        LogicPlayer& player = LogicPlayer::instance();
+        player.setBaseLevel(5);
+        player.setFetchContinuousPrize(0);
+    }
+    void TearDown() override
+    {
+        LogicPlayer& player = LogicPlayer::instance();
+        player.setFetchContinuousPrize(0);
+        player.setContinuousLoginDay(0);
+        player.setMoneyCoin(0);
+        player.setMoneyDiamond(0);
+        for (int i = 0; i < LogicPlayer::sizeTaskDoingList(); ++i)
+            player.setTaskDoingList(i, PBDoingTaskWraper());
+        TaskModule::instance().setUpdateFlag(false);
+        ScreenTest::TearDown();
+        // The map adds the city's folder to the search paths.
+        ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
+    }
+
+    MainMapLayer* openMap()
+    {
+        MainMapLayer* map = MainMapLayer::create();
+        EXPECT_NE(map, nullptr);
+        if (!map)
+            return nullptr;
+        GameMainScene::switchActiveLayer(map, true);
+        frame();
+        return map;
+    }
+
+    ve::VePoint cityPoint(MainMapLayer* map, const std::string& name)
+    {
+        for (const MainMapLayer::CityStruct& city : map->getCityStruct()) {
+            if (city.name == name)
+                return city.node->getParent()->convertToWorldSpace(city.node->getPosition());
+        }
+        ADD_FAILURE() << "no building " << name;
+        return ve::VePoint();
+    }
+
+    // A touch that moves by dx in small steps before it ends.
+    void dragBy(ve::VePoint from, float dx)
+    {
+        touchDown(from);
+        const int steps = 20;
+        for (int i = 1; i <= steps; ++i) {
+            touchMove(ve::VePoint(from.x + dx * i / steps, from.y));
+            frame();
+        }
+        touchUp(ve::VePoint(from.x + dx, from.y));
+        frame();
+    }
+
+    std::vector<std::string> m_searchPaths;
+
+    ve::ui::Widget* menuWidget(MainMapLayer* map, const char* name)
+    {
+        auto* menu = dynamic_cast<MainMenu*>(map->getChildByTag(UIBaseGuideLayer::TAG_MAIN_MENU));
+        return menu ? menu->getUILayer()->getWidgetByName(name) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(HomeScreensTest, CityScrollsWithinItsBoundsAndOpensOnlyOnATap)
+{
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getCityStruct().size(), 7u);
+    ve::VeNode* background = GameMainScene::getBackgroundNode();
+
+    dragBy(ve::VePoint(100, 300), 900);
+    EXPECT_FLOAT_EQ(map->getRootX(), 282.0f);
+    EXPECT_FLOAT_EQ(map->getCityRoot()->getPositionX(), 282.0f);
+    EXPECT_FLOAT_EQ(map->getBgOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(background->getPositionX(), 0.0f);
+    dragBy(ve::VePoint(1000, 300), -950);
+    EXPECT_FLOAT_EQ(map->getRootX(), -180.0f);
+    EXPECT_FLOAT_EQ(map->getBgOffset(), -276.0f);
+    EXPECT_FLOAT_EQ(background->getPositionX(), -69.0f);
+    // Depth: the building nearest the centre is drawn largest.
+    float largest = 0;
+    std::string nearest;
+    for (const MainMapLayer::CityStruct& city : map->getCityStruct()) {
+        if (city.node->getScale() > largest) {
+            largest = city.node->getScale();
+            nearest = city.name;
+        }
+    }
+    const float nearestX = cityPoint(map, nearest).x;
+    for (const MainMapLayer::CityStruct& city : map->getCityStruct())
+        EXPECT_LE(std::abs(nearestX - 512), std::abs(cityPoint(map, city.name).x - 512) + 1) << city.name;
+
+    // Moving two points on the summon hall is a drag; less is a tap.
+    ve::VePoint hall = cityPoint(map, "zhaohuan");
+    dragBy(hall, 2.0f);
+    runFor(1.5f);
+    EXPECT_EQ(GameMainScene::getActiveLayer(), map);
+    hall = cityPoint(map, "zhaohuan");
+    dragBy(hall, 1.5f);
+    EXPECT_FALSE(map->isTouchOn());   // centring
+    runFor(1.5f);
+    EXPECT_EQ(opened(), "summons 2");
+}
+
+TEST_F(HomeScreensTest, BuildingAboveThePlayersLevelShowsItsTextAndOpensNothing)
+{
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    // The tower is gated by level-up row 3 (level 6 in the fixture rows).
+    tap(cityPoint(map, "shilian"));
+    runFor(1.0f);
+    EXPECT_EQ(GameMainScene::getActiveLayer(), map);
+    ASSERT_TRUE(map->getTipLabel()->isVisible());
+    EXPECT_EQ(std::string(map->getTipLabel()->getStringValue()), "x");
+    runFor(1.2f);
+    EXPECT_FALSE(map->getTipLabel()->isVisible());
+
+    // At the level it opens; touches while the city is being centred do nothing.
+    LogicPlayer::instance().setBaseLevel(6);
+    const ve::VePoint tower = cityPoint(map, "shilian");
+    const ve::VePoint hall = cityPoint(map, "zhaohuan");
+    tap(tower);
+    frame();
+    EXPECT_FALSE(map->isTouchOn());
+    tap(hall);
+    runFor(1.5f);
+    EXPECT_EQ(opened(), "tower");
+}
+
+TEST_F(HomeScreensTest, FoldStateOutlivesTheMapAndChatIsKeptOnce)
+{
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(SaveData::instance().getValue(MainMenu::KEY_FOLD), "true");
+    ve::ui::Widget* rotate = menuWidget(map, "Btn_rotate");
+    ASSERT_NE(rotate, nullptr);
+    tap(rotate);
+    runFor(0.3f);
+    EXPECT_EQ(SaveData::instance().getValue(MainMenu::KEY_FOLD), "false");
+
+    for (int i = 0; i < 3; ++i) {
+        tap(menuWidget(map, "Btn_chat"));
+        frame();
+    }
+    ve::VeNode* menu = map->getChildByTag(UIBaseGuideLayer::TAG_MAIN_MENU);
+    size_t chats = 0;
+    for (Opened* layer : childrenOf<Opened>(menu))
+        chats += layer->what == "chat";
+    EXPECT_EQ(chats, 1u);
+
+    // A new map (as every screen's way home makes one): the panel starts folded, off screen.
+    map = openMap();
+    ASSERT_NE(map, nullptr);
+    auto* newMenu = dynamic_cast<MainMenu*>(map->getChildByTag(UIBaseGuideLayer::TAG_MAIN_MENU));
+    ASSERT_NE(newMenu, nullptr);
+    EXPECT_FALSE(newMenu->isFuncUnfold());
+    frame();
+    ve::ui::Widget* panel = menuWidget(map, "Image_Button_Bg");
+    EXPECT_FLOAT_EQ(panel->getPositionX(), 1024.0f + panel->getContentSize().width);
+}
+
+TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    const struct {
+        int day;
+        const char* seals;     // per day: 1 shown
+        const char* selected;
+        const char* later;
+    } rows[] = {{1, "00000", "10000", "01111"}, {3, "11000", "00100", "00011"}, {5, "11110", "00001", "00000"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("day " + std::to_string(row.day));
+        player.setContinuousLoginDay(row.day);
+        QianDaoUILayer* panel = QianDaoUILayer::create();
+        ASSERT_NE(panel, nullptr);
+        std::string seals, selected, later;
+        for (const QianDaoUILayer::Reward& reward : panel->getRewards()) {
+            seals += reward.seal->isVisible() ? '1' : '0';
+            selected += reward.select->isVisible() ? '1' : '0';
+            later += reward.finish->isVisible() ? '1' : '0';
+        }
+        EXPECT_EQ(seals, row.seals);
+        EXPECT_EQ(selected, row.selected);
+        EXPECT_EQ(later, row.later);
+    }
+
+    // Day 3 on the map: the coins of row 22 come back, the flag clears, the tip closes the panel.
+    player.setContinuousLoginDay(3);
+    player.setFetchContinuousPrize(1);
+    player.setMoneyCoin(100);
+    player.setMoneyDiamond(7);
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    QianDaoUILayer* panel = childrenOf<QianDaoUILayer>(map).at(0);
+    ve::ui::Widget* button = panel->getWidgetByName("button_qiandao");
+    tap(button);
+    tap(button);
+    frame();
+    EXPECT_EQ(player.getMoneyCoin(), 100 + OptionalTable::instance()->getOptionalElement(22).VALUE);
+    EXPECT_EQ(player.getMoneyDiamond(), 7);
+    EXPECT_EQ(player.getFetchContinuousPrize(), 0);
+    std::vector<UITipLayer*> tips = childrenOf<UITipLayer>(panel);
+    ASSERT_EQ(tips.size(), 1u);
+    tap(tips[0]->getWidgetByName("Button_queding_1"));
+    frame();
+    EXPECT_TRUE(childrenOf<QianDaoUILayer>(map).empty());
+
+    // Day 4 pays in diamonds.
+    player.setContinuousLoginDay(4);
+    QianDaoUILayer* diamonds = QianDaoUILayer::create();
+    ASSERT_NE(diamonds, nullptr);
+    map->addChild(diamonds, MainMapLayer::Z_SIGN_IN);
+    frame();
+    tap(diamonds->getWidgetByName("button_qiandao"));
+    frame();
+    EXPECT_EQ(player.getMoneyDiamond(), 7 + OptionalTable::instance()->getOptionalElement(23).VALUE);
+}
+
+TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)
+{
+    // Sample tasks: 1 and 2 are main tasks (2 finished, with a go target), 3 and 4 daily, 99 none.
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setTaskDoingList(0, doing(1, 0, 0));
+    player.setTaskDoingList(1, doing(99, 2, 0));
+    player.setTaskDoingList(2, doing(3, 0, 4));
+    player.setTaskDoingList(3, doing(2, 2, 5));
+    player.setTaskDoingList(4, doing(4, -1, 1));
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    ve::ui::ListView* list = tasks->getListView();
+    ASSERT_EQ(list->getItems()->count(), 2u);
+    auto rowText = [&](int row, const char* name) {
+        auto* label = dynamic_cast<ve::ui::Label*>(ve::ui::findWidgetByName(list->getItem(row), name));
+        return label ? std::string(label->getStringValue()) : std::string();
+    };
+    auto rowButton = [&](int row, const char* name) {
+        return ve::ui::findWidgetByName(list->getItem(row), name)->isEnabled();
+    };
+    EXPECT_EQ(rowText(0, "lab_name"), "Grow\xC2\xA0stronger");
+    EXPECT_TRUE(rowButton(0, "btn_task_complete"));
+    EXPECT_TRUE(rowButton(0, "btn_task_go"));
+    EXPECT_EQ(rowText(1, "lab_name"), "First\xC2\xA0steps");
+    EXPECT_FALSE(rowButton(1, "btn_task_complete"));
+    EXPECT_FALSE(rowButton(1, "btn_task_go"));   // TARGET "0"
+
+    const std::vector<TaskLayer::TaskDate> daily = TaskLayer::tasksOfType(TaskLayer::TYPE_DAILY);
+    ASSERT_EQ(daily.size(), 1u);   // task 4 is not to be listed
+    EXPECT_EQ(daily[0].row.ID, 3);
+    EXPECT_EQ(daily[0].value, 4);
+}

@@ -1,0 +1,132 @@
+// The login screen: the update's progress reaches the bar from the download worker through the
+// frame, who counts as a new player, and the continuous-login prize taken from the balance.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/core/DownloadMgr.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/login/LoginLayer.h"
+#include "cscommon/table/OptionalTable.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/ui/LoadingBar.h"
+#include "tools/standin/HttpStandin.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+using namespace screentest;
+
+namespace {
+
+TEST(LoginRules, NewPlayersByNickname)
+{
+    const std::pair<const char*, bool> names[] = {{"USER_42", true}, {"user_7", true}, {"User_", true},
+                                                   {"USER", false}, {"Bob", false},   {"xUSER_1", false},
+                                                   {"", false}};
+    for (const auto& [name, fresh] : names)
+        EXPECT_EQ(LoginLayer::isNewPlayerName(name), fresh) << name;
+}
+
+class LoginLayerTest : public ScreenTest {
+protected:
+    void TearDown() override
+    {
+        LogicPlayer& player = LogicPlayer::instance();
+        player.setFetchContinuousPrize(0);
+        player.setContinuousLoginDay(0);
+        player.setMoneyCoin(0);
+        player.setMoneyDiamond(0);
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_F(LoginLayerTest, ContinuousPrizeComesOffCoinsOrDiamonds)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    LogicPlayer& player = LogicPlayer::instance();
+    auto value = [](int row) { return OptionalTable::instance()->getOptionalElement(row).VALUE; };
+    struct Case {
+        int flag, day;
+        int coins, diamonds;
+    };
+    const Case cases[] = {{0, 4, 100000, 1000},
+                          {1, 1, 100000 - value(20), 1000},
+                          {1, 3, 100000 - value(22), 1000},
+                          {1, 4, 100000, 1000 - value(23)},
+                          {1, 9, 100000, 1000}};   // no prize row: nothing taken
+    for (const Case& c : cases) {
+        player.setMoneyCoin(100000);
+        player.setMoneyDiamond(1000);
+        player.setFetchContinuousPrize(c.flag);
+        player.setContinuousLoginDay(c.day);
+        LoginLayer::takeContinuousPrize();
+        EXPECT_EQ(player.getMoneyCoin(), c.coins) << "day " << c.day;
+        EXPECT_EQ(player.getMoneyDiamond(), c.diamonds) << "day " << c.day;
+    }
+}
+
+// The worker downloads while the frame draws the bar: the percent only grows, stands part-way
+// while a file is held back, and the bar and its text go once the files are in. Built with
+// VELM_TSAN (./tsan.sh) this is the race check of the hand-over.
+TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    standin::HttpStandin* http = updateServer();
+    const std::string a(1 << 20, 'a'), b(1 << 20, 'b');
+    http->route("/velm/new_apk.txt", {200, "1,current"});
+    http->route("/velm/assets/res_crc.txt", {200, standin::HttpStandin::manifestLine("update/a.bin", a) + "\r\n" +
+                                                       standin::HttpStandin::manifestLine("update/b.bin", b) + "\r\n"});
+    http->route("/velm/assets/update/a.bin", {200, a});
+    standin::HttpStandin::Response held{200, b};
+    held.stallAfter = b.size() / 2;
+    held.held = true;
+    http->route("/velm/assets/update/b.bin", held);
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    runFor(LoginLayer::LOGO_SECONDS + 0.1f);
+    ASSERT_TRUE(login->isUpdateBarShown());
+    ve::ui::LoadingBar* bar = login->getUpdateBar();
+
+    std::vector<int> seen;
+    auto frames = [&](const std::function<bool()>& until) {
+        for (int i = 0; i < 20000 && !until(); ++i) {
+            frame();
+            if (seen.empty() || seen.back() != bar->getPercent())
+                seen.push_back(bar->getPercent());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    frames([&] { return bar->getPercent() >= 70; });
+    EXPECT_TRUE(login->isUpdateBarShown());
+    EXPECT_GE(bar->getPercent(), 70);
+    EXPECT_LT(bar->getPercent(), 100);
+    EXPECT_NE(std::string(login->getUpdateLabel()->getString()).find("%"), std::string::npos);
+    http->release();
+    frames([&] { return !login->isUpdateBarShown(); });
+    ASSERT_FALSE(login->isUpdateBarShown());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(login->getUpdateLabel()->isVisible());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("update/b.bin")));
+}
+
+TEST_F(LoginLayerTest, AFailedCheckStaysNamedOnScreen)
+{
+    ASSERT_NE(runGameScene(), nullptr);   // no manifest: the check fails
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    runFor(LoginLayer::LOGO_SECONDS + 0.1f);
+    for (int i = 0; i < 20000 && login->isUpdateBarShown(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_FALSE(login->isUpdateBarShown());
+    EXPECT_FALSE(login->getUpdateBar()->isVisible());
+    ASSERT_TRUE(login->getUpdateLabel()->isVisible());
+    EXPECT_NE(std::string(login->getUpdateLabel()->getString()).find("update failed"), std::string::npos);
+}
+
+} // namespace

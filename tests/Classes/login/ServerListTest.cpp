@@ -1,0 +1,121 @@
+// The server list: how far it scrolls, what counts as a tap, and that only rows inside the
+// visible window can be chosen.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/core/DownloadMgr.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/XmlServerListMap.h"
+#include "Classes/login/LoginLayer.h"
+#include "Classes/login/ServerListLayer.h"
+#include "Classes/modules/LoginModule.h"
+#include "engine/effects/VeClippingNode.h"
+#include "tools/standin/HttpStandin.h"
+
+using namespace screentest;
+
+namespace {
+
+TEST(ServerListRules, ScrollMaximumAndLoadTexts)
+{
+    const std::pair<size_t, float> maxima[] = {{0, 0}, {4, 0}, {5, 0}, {6, 60}, {7, 120}};
+    for (const auto& [rows, maximum] : maxima)
+        EXPECT_EQ(ServerListLayer::scrollMaximum(rows), maximum) << rows;
+    EXPECT_STREQ(ServerListLayer::stateKey(0), "kong_xian");
+    EXPECT_STREQ(ServerListLayer::stateKey(1), "yong_ji");
+    EXPECT_STREQ(ServerListLayer::stateKey(2), "bao_man");
+    EXPECT_STREQ(ServerListLayer::stateKey(7), "");
+    EXPECT_STREQ(ServerListLayer::stateKey(-1), "");
+}
+
+class ServerListTest : public ScreenTest {
+protected:
+    // The login screen showing a list of seven servers, "S2" remembered.
+    ServerListLayer* showList(LoginLayer*& login)
+    {
+        if (!runGameScene())
+            return nullptr;
+        DownloadMgr::instance().waitForWorker();
+        XmlServerListMap::instance().clear();
+        if (!XmlServerListMap::instance().parse(standin::HttpStandin::serverList(2001, 2002, 7)))
+            return nullptr;
+        login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+        if (!login)
+            return nullptr;
+        login->setCurrentServer("S2");
+        login->showServerList();
+        frame();
+        return dynamic_cast<ServerListLayer*>(login->getSubLayer());
+    }
+
+    // A design point of the list window's space.
+    static ve::VePoint world(ServerListLayer* list, float x, float y)
+    {
+        return list->getWindow()->convertToWorldSpace(ve::VePoint(x, y));
+    }
+};
+
+TEST_F(ServerListTest, DragsScrollWithinTheMaximumAndOnlyVisibleRowsAreTapped)
+{
+    LoginLayer* login = nullptr;
+    ServerListLayer* list = showList(login);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getRows().size(), 7u);
+    EXPECT_EQ(list->getMaximum(), 120.0f);
+    ASSERT_NE(list->getRememberedRow(), nullptr);
+    EXPECT_EQ(list->getRows()[0].node->getPosition().y, 147.0f);
+
+    // A drag of 200 points up stops at the maximum and chooses nothing.
+    const ve::VePoint centre = world(list, 0, 0);
+    touchDown(centre);
+    for (int i = 1; i <= 10; ++i)
+        touchMove(ve::VePoint(centre.x, centre.y + 20.0f * static_cast<float>(i)));
+    touchUp(ve::VePoint(centre.x, centre.y + 200));
+    frame();
+    EXPECT_EQ(list->getScrollOffset(), 120.0f);
+    EXPECT_EQ(list->getRows()[6].node->getPosition().y, -93.0f);
+    EXPECT_EQ(login->getSubLayer(), list);
+
+    // Row 1 now lies above the window, clipped away: a tap on its spot chooses nothing.
+    const ve::VePoint hidden = world(list, 0, 147.0f - 60.0f + 120.0f);
+    ASSERT_FALSE(list->windowRect().containsPoint(ve::VePoint(0, 207)));
+    EXPECT_EQ(list->rowAt(ve::VePoint(0, 207)), -1);
+    tap(hidden);
+    frame();
+    EXPECT_EQ(login->getSubLayer(), list);
+    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_GAME_SERVER), "S2");
+
+    // Half a point down and back sums to nothing: a tap, on row 3 (S4), inside the window.
+    const ve::VePoint row3 = world(list, 0, 147.0f - 180.0f + 120.0f);
+    touchDown(row3);
+    touchMove(ve::VePoint(row3.x, row3.y - 0.5f));
+    touchMove(row3);
+    touchUp(row3);
+    frame();
+    EXPECT_EQ(SaveData::instance().getValue(LoginModule::KEY_GAME_SERVER), "S4");
+    EXPECT_EQ(login->getCurrentServer(), "S4");
+    EXPECT_TRUE(login->isPanelShown());
+}
+
+TEST_F(ServerListTest, AFewServersNeverScroll)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    DownloadMgr::instance().waitForWorker();
+    XmlServerListMap::instance().clear();
+    ASSERT_TRUE(XmlServerListMap::instance().parse(standin::HttpStandin::serverList(2001, 2002, 4)));
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    login->showServerList();
+    frame();
+    auto* list = dynamic_cast<ServerListLayer*>(login->getSubLayer());
+    ASSERT_NE(list, nullptr);
+    const ve::VePoint centre = world(list, 0, 0);
+    touchDown(centre);
+    touchMove(ve::VePoint(centre.x, centre.y + 100));
+    touchUp(ve::VePoint(centre.x, centre.y + 100));
+    frame();
+    EXPECT_EQ(list->getScrollOffset(), 0.0f);
+    EXPECT_EQ(list->getRows()[3].node->getPosition().y, 147.0f - 180.0f);
+}
+
+} // namespace
