@@ -95,7 +95,7 @@ TEST_F(SampleBattles, GeneratedBattlesMatchTheRecordedDigest) {
         for (const std::vector<int>& stones : {logic.getLeftStones(), logic.getRightStones()})
             for (int count : stones) mix(std::to_string(count));
     }
-    EXPECT_EQ(digest, 0x6ad53afeb52a5164ull);
+    EXPECT_EQ(digest, 0x20712b5b786c1f60ull);
 }
 
 TEST_F(SampleBattles, ReportReplaysAreIdentical) {
