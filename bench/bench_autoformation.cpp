@@ -11,6 +11,7 @@
 #include "Classes/heroes/AutoFormation.h"
 #include "Classes/heroes/TeamSelLayer.h"
 #include "cscommon/msg/dbsync.pb.h"
+#include "bench/SampleTables.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeFileUtils.h"
@@ -35,7 +36,7 @@ bool loadSampleTables()
             std::fprintf(stderr, "bench: %s\n", text.c_str());
         };
         tableEnv().log = [](const std::string&) {};
-        return TableData::instance()->loadTables(std::string(VELM_TABLE_ASSETS) + "/table");
+        return sampleTablesLoaded();
     }();
     return loaded;
 }
