@@ -3,6 +3,8 @@
 // strokes. Each speed figure reports `target_ratio`: 1 or more meets its target
 // (40,000 six-against-six battles a second on one core; 20 µs a stroke). Battles also report
 // their rate per second of CPU time (`battles_per_cpu_s`), which a busy machine disturbs less.
+#include "bench/SampleTables.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,14 +37,6 @@ private:
 
 constexpr double kBattlesPerSecondTarget = 40000.0;
 constexpr double kStrokeMicrosecondsTarget = 20.0;
-
-bool sampleTablesLoaded() {
-    static const bool loaded = [] {
-        tableEnv().searchRoot = std::string(VELM_TABLE_ASSETS);
-        return TableData::instance()->loadTables("table");
-    }();
-    return loaded;
-}
 
 void BM_Battle6v6(benchmark::State& st) {
     if (!sampleTablesLoaded()) {

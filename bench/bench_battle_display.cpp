@@ -8,6 +8,7 @@
 // field's own background). Target: at most 3x.
 // BM_BattleSkipped: the frames of the whole battle in skip mode (one logic step each), against
 // frames of the same field once the battle is over, which draw the same and step nothing.
+#include "bench/SampleTables.h"
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 
@@ -52,7 +53,7 @@ bool loadAssets(BattleState& state, std::string& error)
         loaded = true;
         VeFileUtilsLinux::setResourceDirectory(VELM_TABLE_ASSETS);
         tableEnv().searchRoot = VELM_TABLE_ASSETS;
-        ok = TableData::instance()->loadTables("table");
+        ok = sampleTablesLoaded();
     }
     if (!ok) {
         error = "the sample tables did not load";

@@ -1,6 +1,8 @@
 #include "Classes/screens/RegisterScreens.h"
 
+#include "Classes/campaign/CampaignScreens.h"
 #include "Classes/common/CommonScreens.h"
+#include "Classes/heroes/HeroScreens.h"
 #include "Classes/social/SocialScreens.h"
 #include "Classes/maps/MapScreens.h"
 #include "Classes/home/HomeScreens.h"
@@ -13,4 +15,6 @@ void registerScreens()
     registerMapScreens();
     registerHomeScreens();
     registerLoginScreens();
+    registerHeroScreens();
+    registerCampaignScreens();
 }

@@ -43,15 +43,16 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
         const SkillInfo& slot = skills->findSkillInfo(servant.getSkillId(i));
         m_skills[i] = &slot;
         if (slot.skill.ID == -1) continue;
+        const SkillRoll roll{&slot, slot.skill.ID, slot.skill.ODDS, slot.buff.EFFECT, slot.buff.MUN};
         if (slot.skill.TIME != 0)
-            m_activeSkills[m_nActiveSkills++] = &slot;
+            m_activeSkills[m_nActiveSkills++] = roll;
         else
-            m_passiveSkills[m_nPassiveSkills++] = &slot;
+            m_passiveSkills[m_nPassiveSkills++] = roll;
     }
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a
     // side's total.
     m_nCurLife = m_nIdType == -1 ? 0 : m_nBaseLife;
-    m_vecStates.assign(HERO_STATE_NUM, 0);
+    m_states.fill(0);
     m_pListener = listener;
     return true;
 }
@@ -66,30 +67,30 @@ int BattleHero::getDiamondType() const {
 }
 
 void BattleHero::skipTurn() {
-    m_vecStates[0] -= 1;
-    if (m_vecStates[0] == 0)
+    m_states[0] -= 1;
+    if (m_states[0] == 0)
         clearState(0);
-    else if (m_vecStates[0] < 0)
-        m_vecStates[0] = 0;
+    else if (m_states[0] < 0)
+        m_states[0] = 0;
 }
 
 void BattleHero::onRoundEnd() {
     for (int i = 1; i < HERO_STATE_NUM; ++i) {
-        m_vecStates[i] -= 1;
-        if (m_vecStates[i] == 0)
+        m_states[i] -= 1;
+        if (m_states[i] == 0)
             clearState(i);
-        else if (m_vecStates[i] < 0)
-            m_vecStates[i] = 0;
+        else if (m_states[i] < 0)
+            m_states[i] = 0;
     }
 }
 
 void BattleHero::setState(int source, int index, int value, const SkillInfo& skill) {
-    m_vecStates[index] = value;
+    m_states[index] = value;
     m_pListener->onStateChange(source, m_nPos, skill);
 }
 
 void BattleHero::clearState(int index) {
-    m_vecStates[index] = 0;
+    m_states[index] = 0;
     m_pListener->onStateEnd(m_nPos);
 }
 
@@ -129,7 +130,7 @@ void BattleHero::addCaptainBuff(int effect, int value) {
 
 std::vector<bool> BattleHero::getStateFlags() const {
     std::vector<bool> flags(HERO_STATE_NUM);
-    for (int i = 0; i < HERO_STATE_NUM; ++i) flags[i] = m_vecStates[i] >= 1;
+    for (int i = 0; i < HERO_STATE_NUM; ++i) flags[i] = m_states[i] >= 1;
     return flags;
 }
 

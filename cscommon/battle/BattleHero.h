@@ -2,9 +2,11 @@
 // One combatant of a running battle, built from a servant record: life, attack, stone,
 // the skills sorted for choosing, eight state counters and the hero that hit it last.
 // The engine owns twelve and re-initialises a fallen one when a reserve takes its place.
+#include <array>
 #include <string>
 #include <vector>
 
+#include "cscommon/battle/BattleDefines.h"
 #include "cscommon/battle/BattleEvent.h"
 #include "cscommon/battle/FixRandom.h"
 #include "cscommon/msg/PlayerRecordWrapers.h"
@@ -26,7 +28,7 @@ public:
     // The stone, 1..4; a hero without a valid stone never reaches the rules (the engine
     // refuses such states).
     int getDiamondType() const;
-    bool canAct() const { return !isDead() && m_vecStates[0] <= 0; }
+    bool canAct() const { return !isDead() && m_states[0] <= 0; }
 
     void skipTurn();
     void onRoundEnd();
@@ -36,20 +38,33 @@ public:
     // The skill for this turn; valid until the hero's next init. Both choices are made many
     // times a turn, so they are inline.
     const SkillInfo& chooseSkill(FixRandom* generator) const {
-        if (m_nActiveSkills > 0 && m_vecStates[1] <= 0) {
+        if (m_nActiveSkills > 0 && m_states[1] <= 0) {
             const int k = generator->randomRange(0, m_nActiveSkills);
-            const SkillInfo& active = *m_activeSkills[k];
-            if (active.skill.ID > 0 && generator->randomChance(active.skill.ODDS)) return active;
+            const SkillRoll& active = m_activeSkills[k];
+            if (active.id > 0 && generator->randomChance(active.odds)) return *active.info;
         }
         return *m_skills[0];
+    }
+    // The buff effect and value of the passive that acts in one defensive check.
+    struct PassiveEffect {
+        int effect;
+        int mun;
+    };
+    // The same draws as choosePassiveSkill; effect 0 when no passive acts.
+    PassiveEffect rollPassive(FixRandom* generator) const {
+        if (m_nPassiveSkills == 0) return {0, 0};
+        const int k = generator->randomRange(0, m_nPassiveSkills);
+        const SkillRoll& passive = m_passiveSkills[k];
+        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {0, 0};
+        return {passive.effect, passive.mun};
     }
     // A passive skill for one defensive check, or an invalid one.
     const SkillInfo& choosePassiveSkill(FixRandom* generator) const {
         if (m_nPassiveSkills == 0) return noSkill();
         const int k = generator->randomRange(0, m_nPassiveSkills);
-        const SkillInfo& passive = *m_passiveSkills[k];
-        if (passive.skill.ID < 1) return noSkill();
-        return generator->randomChance(passive.skill.ODDS) ? passive : noSkill();
+        const SkillRoll& passive = m_passiveSkills[k];
+        if (passive.id < 1) return noSkill();
+        return generator->randomChance(passive.odds) ? *passive.info : noSkill();
     }
 
     void hurt(int source, int amount, const SkillInfo& skill);
@@ -73,13 +88,23 @@ public:
     const SkillInfo& getNormalSkill() const { return *m_skills[0]; }
     int getActiveSkillCount() const { return m_nActiveSkills; }
     int getPassiveSkillCount() const { return m_nPassiveSkills; }
-    int getState(int index) const { return m_vecStates[index]; }
+    int getState(int index) const { return m_states[index]; }
 
 private:
     // An empty slot; also what choosePassiveSkill gives when no passive acts.
     static const SkillInfo& noSkill() { return s_noSkill; }
     static inline const SkillInfo s_noSkill{};
     static const ModelElement& noModel();
+
+    // What a turn reads of an active or passive skill, copied out of the wide joined row at
+    // init so that the draws of a turn touch the hero alone.
+    struct SkillRoll {
+        const SkillInfo* info = nullptr;
+        int id = -1;
+        int odds = 0;
+        int effect = 0;
+        int mun = 0;
+    };
 
     int m_nPos = 0;
     int m_nIdType = -1;
@@ -89,12 +114,12 @@ private:
     // Slots 0..4 (slot 0 is the normal skill), the joined rows of the skill utility read in
     // place; the active and passive skills are the valid slots by TIME, in slot order.
     const SkillInfo* m_skills[5] = {&noSkill(), &noSkill(), &noSkill(), &noSkill(), &noSkill()};
-    const SkillInfo* m_activeSkills[5] = {};
-    const SkillInfo* m_passiveSkills[5] = {};
+    SkillRoll m_activeSkills[5];
+    SkillRoll m_passiveSkills[5];
     int m_nActiveSkills = 0;
     int m_nPassiveSkills = 0;
     int m_nCurLife = 0;
-    std::vector<int> m_vecStates = std::vector<int>(8, 0);
+    std::array<int, HERO_STATE_NUM> m_states{};
     BattleEvent* m_pListener = nullptr;
     // The model row read in place; an empty position keeps the one it had.
     const ModelElement* m_pModel = &noModel();

@@ -117,12 +117,27 @@ bool BattleLogic::step() {
     }
 }
 
+namespace {
+// Whether the AI's kept answer for these counters is "no rune": most gesture phases of a
+// battle end there, so they are answered before anything else is set up.
+bool aiKeptNoRune(const std::vector<int>& stones, const int (&keptStones)[STONE_COUNTER_NUM], bool valid, int index) {
+    return valid && index == -1 && std::equal(std::begin(keptStones), std::end(keptStones), stones.begin());
+}
+}  // namespace
+
 bool BattleLogic::gesturePhase() {
-    const int left = processGesture({m_pLeftGenerator, m_vecLeftRunes, m_vecLeftStones, m_vecBattleHerosLeft,
-                                     m_vecBattleHerosRight});
+    const bool leftIdle = m_pLeftGenerator == &m_aiGenerator &&
+                          aiKeptNoRune(m_vecLeftStones, m_leftAiAnswer.stones, m_leftAiAnswer.valid, m_leftAiAnswer.index);
+    const int left = leftIdle ? -1
+                              : processGesture({m_pLeftGenerator, m_vecLeftRunes, m_vecLeftStones,
+                                                m_vecBattleHerosLeft, m_vecBattleHerosRight});
     if (left != -1) m_pListener->onRuneCast(m_vecLeftRunes[left].SIGN);
-    const int right = processGesture({m_pRightGenerator, m_vecRightRunes, m_vecRightStones, m_vecBattleHerosRight,
-                                      m_vecBattleHerosLeft});
+    const bool rightIdle = m_pRightGenerator == &m_aiGenerator &&
+                           aiKeptNoRune(m_vecRightStones, m_rightAiAnswer.stones, m_rightAiAnswer.valid,
+                                        m_rightAiAnswer.index);
+    const int right = rightIdle ? -1
+                                : processGesture({m_pRightGenerator, m_vecRightRunes, m_vecRightStones,
+                                                  m_vecBattleHerosRight, m_vecBattleHerosLeft});
     return left != -1 || right != -1;
 }
 

@@ -49,12 +49,12 @@ public:
 
     BattleHero* getHero(int position);
     std::vector<bool> getHeroStates(int position) const;
-    std::vector<RuneElement> getLeftRunes() const { return m_vecLeftRunes; }
-    std::vector<RuneElement> getRightRunes() const { return m_vecRightRunes; }
-    std::vector<BackServantData> getLeftBakHeros() const { return m_vecLeftBak; }
-    std::vector<BackServantData> getRightBakHeros() const { return m_vecRightBak; }
-    std::vector<int> getLeftStones() const { return m_vecLeftStones; }
-    std::vector<int> getRightStones() const { return m_vecRightStones; }
+    const std::vector<RuneElement>& getLeftRunes() const { return m_vecLeftRunes; }
+    const std::vector<RuneElement>& getRightRunes() const { return m_vecRightRunes; }
+    const std::vector<BackServantData>& getLeftBakHeros() const { return m_vecLeftBak; }
+    const std::vector<BackServantData>& getRightBakHeros() const { return m_vecRightBak; }
+    const std::vector<int>& getLeftStones() const { return m_vecLeftStones; }
+    const std::vector<int>& getRightStones() const { return m_vecRightStones; }
     int getLeftTotalLife() const;
     int getRightTotalLife() const;
 

@@ -125,15 +125,15 @@ void setGuideCountReader(std::function<int()> reader) { guideReader() = std::mov
 int readGuideCount() { return guideReader() ? guideReader()() : 3; }
 
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
-    const SkillInfo& p = defender->choosePassiveSkill(generator);
-    if (p.buff.EFFECT != 7) return damage;
-    return scaleBy(damage, reduceFactor(p.buff.MUN));
+    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
+    if (p.effect != 7) return damage;
+    return scaleBy(damage, reduceFactor(p.mun));
 }
 
 int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage) {
-    const SkillInfo& p = defender->choosePassiveSkill(generator);
-    if (p.buff.EFFECT != 8) return 0;
-    return scaleBy(damage, reflectFactor(p.buff.MUN));
+    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
+    if (p.effect != 8) return 0;
+    return scaleBy(damage, reflectFactor(p.mun));
 }
 
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,

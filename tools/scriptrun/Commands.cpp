@@ -3,6 +3,7 @@
 #include "tools/scriptrun/Conditions.h"
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
+#include "tools/scriptrun/StoreScript.h"
 #include "tools/scriptrun/BattleTestHost.h"
 
 #include "Classes/core/GameMainScene.h"
@@ -689,6 +690,21 @@ std::vector<CommandSpec> makeTable()
                          return false;
                      r.session().server().sendFrame(Port::Game, SC_SYNC_PLAYER_DATA_ID, records);
                      r.session().server().sync();
+                     return true;
+                 }});
+    t.push_back({"store",
+                 "store products all|none | allowed on|off | next purchased RECEIPT | next failed\n"
+                 "        (the run's local store: what it sells and how the next payment ends)",
+                 true,
+                 [](const Step& s, std::string& e) {
+                     std::vector<std::string> words;
+                     for (const auto& a : s.args) words.push_back(a.text);
+                     return checkStoreWords(words, e);
+                 },
+                 [](Runner& r, const Step& s) {
+                     std::vector<std::string> words;
+                     for (const auto& a : s.args) words.push_back(a.text);
+                     applyStoreWords(scriptStore(r.session()), words);
                      return true;
                  }});
     t.push_back({"standin",

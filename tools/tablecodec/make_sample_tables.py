@@ -180,11 +180,13 @@ def _():
     ids = [928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842]
     limited = {928376494, 928380201, 928376653}
     rows = []
-    for pos, cid in enumerate(ids, start=1):
-        rows.append(row('charge', CHARGEID=cid, POSITION=pos, RMB=pos * 6, DIAMOND=pos * 60, LISTNAME=f'{pos * 60} diamonds' if pos < 7 else 'Month card',
-                        ICON=f'shop/charge_{pos}.png', LISTDES='nil' if pos == 1 else f'Get {pos * 66} with the bonus', TYPE=1,
-                        REALDIAMOND=pos * 66, DIAMOND1=pos * 6,
-                        LISTDES1='Once only' if cid in limited else 'nil'))
+    # the month card leads the list; the shop keeps the pack at position 7 off its list
+    positions = {928380116: 7, 939962842: 1}
+    for k, cid in enumerate(ids, start=1):
+        rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=k * 6, DIAMOND=k * 60,
+                        LISTNAME=f'{k * 60} diamonds' if k < 7 else 'Month card', ICON=f'shop/charge_{k}.png',
+                        LISTDES='nil' if k == 3 else '30 days of diamonds' if k == 7 else f'Get {k * 66} with the bonus',
+                        TYPE=1, REALDIAMOND=k * 66, DIAMOND1=k * 6, LISTDES1='Once only' if cid in limited else 'nil'))
     return rows
 
 
@@ -486,7 +488,10 @@ def _():
     rows = []
     for lv in range(1, MASTER_MAX + 1):
         # master.csv names PHY twice (stamina cap, then a second value), so it is built by position
-        rows.append([lv, 100 * lv, 50 + lv, 1, 6, lv, 4 if lv < 10 else 5, 1,
+        # starters and alternates grow with the level (1, 3, 4, 5 then 6 starters)
+        dep = 1 if lv == 1 else 3 if lv < 4 else 4 if lv < 10 else 5 if lv < 15 else 6
+        alt = 1 if lv < 10 else 2 if lv < 15 else 4
+        rows.append([lv, 100 * lv, 50 + lv, 1, 6, lv, dep, alt,
                      6 if lv == MASTER_MAX else min(4, 1 + lv // 5), min(4, 1 + lv // 5), 20, 5, 5, lv])
     return rows
 
@@ -671,6 +676,9 @@ UITEXTS = {
     'nin_shi_fou_gou_qing_kong_tiao_zhan_cd': 'Clear the %d min cooldown?',
     'tiao_zhan_leng_que_shi_jian': 'The challenge is cooling down.',
     'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card: %d days left.',
+    'chong_zhi_shi_bai': 'The payment did not go through.\\nNothing was charged.',
+    'chong_zhi_wei_que_ren': 'The payment was not confirmed.\\nPlease contact support.',
+    'chong_zhi_deng_dai': 'Payment received.\\nIt is credited once you are back online.',
     'ti_li_gou_mai': 'Buy stamina', 'tip_buy_phy': 'Buy %d stamina?\\n(%d of %d bought today)',
 }
 
@@ -695,7 +703,7 @@ def _():
 def _():
     return [row('town', ID=i, TEXT=TOWN_NAMES[i - 1], PICTURECLOSED=f'town/town_{i}_closed.png',
                 PICTUREOPEN=f'town/town_{i}_open.png')
-            for i in (1, 2)]
+            for i in (1, 2, 3)]   # chapter 3 has no checkpoints yet: locked on the chapter map
 
 
 # ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------

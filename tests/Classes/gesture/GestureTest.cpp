@@ -7,6 +7,7 @@
 
 #include "Classes/gesture/GSMouseGesture.h"
 #include "Classes/gesture/GestureLayer.h"
+#include "tests/engine/GLDirectorFixture.h"
 #include "tests/engine/InputInjection.h"
 
 namespace {
@@ -140,7 +141,6 @@ TEST(GSMouseGesture, AcceptanceAndTies) {
     EXPECT_EQ(names.names, std::vector<std::string>{"2"});
 }
 
-using ve::test::InputTest;
 
 // A receiver behind the layer, to show that the layer does not swallow touches.
 class Behind : public ve::VeObject, public ve::VeTouchDelegate {
@@ -151,8 +151,17 @@ public:
     std::string log;
 };
 
-class GestureLayerTest : public InputTest {
+// The layer draws the finger's trail, so these run with GL.
+class GestureLayerTest : public ve::test::GLDirectorTest {
 public:
+    void SetUp() override {
+        GLDirectorTest::SetUp();
+        ve::VeEGLViewProtocol::resetTouches();
+    }
+    void TearDown() override {
+        ve::VeEGLViewProtocol::resetTouches();
+        GLDirectorTest::TearDown();
+    }
     // A right-then-up stroke ("02", sign 2) in frame pixels (y down).
     static void strokeRightUp(float x, float y) {
         ve::test::touchBegan(1, x, y);

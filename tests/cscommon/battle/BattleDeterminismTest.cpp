@@ -2,6 +2,7 @@
 // tables, a fresh engine, a second fresh engine, a reused engine and a reused engine
 // without a listener all give the same log and outcome. Also: replays of a stored report
 // and the battle-state text file with every field of a state.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -67,6 +68,34 @@ TEST_F(SampleBattles, SameStateSameBattleOverGeneratedStates) {
     EXPECT_GT(roundLimits, 10);
     EXPECT_GT(reservesEntered, 100);
     EXPECT_GT(runesCast, 10);
+}
+
+// Generated battles against a digest of their logs, results and counters recorded from the
+// engine: a change to any rule, draw or order of draws shows here. Regenerating the sample
+// tables or changing the state generator changes it as well; re-record it then from an
+// engine known to be right.
+TEST_F(SampleBattles, GeneratedBattlesMatchTheRecordedDigest) {
+    std::mt19937 random(4242);
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    uint64_t digest = 14695981039346656037ull;
+    auto mix = [&digest](const std::string& text) {
+        for (const unsigned char c : text + "\n") {
+            digest ^= c;
+            digest *= 1099511628211ull;
+        }
+    };
+    BattleLogic logic;
+    for (int n = 0; n < 2000; ++n) {
+        const BattleState state = generateBattleState(pick, {n % 2 == 0, false});
+        const int guide = n % 3 == 0 ? 0 : 3;
+        setGuideCountReader([guide] { return guide; });
+        const Outcome outcome = play(logic, state, true);
+        mix(outcome.log);
+        mix(outcome.result);
+        for (const std::vector<int>& stones : {logic.getLeftStones(), logic.getRightStones()})
+            for (int count : stones) mix(std::to_string(count));
+    }
+    EXPECT_EQ(digest, 0x20712b5b786c1f60ull);
 }
 
 TEST_F(SampleBattles, ReportReplaysAreIdentical) {

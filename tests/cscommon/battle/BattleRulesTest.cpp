@@ -41,7 +41,9 @@ TEST(FixRandom, KnownSequencesAndDerivedDraws) {
 // The remainder the generator takes without dividing, against the plain one for every draw
 // and every span, small and large.
 TEST(FixRandomRemainder, MatchesPlainRemainderForEveryDraw) {
-    for (uint32_t span : {1u, 2u, 3u, 5u, 6u, 7u, 11u, 13u, 15u, 16u, 17u, 1000u, 32767u, 32768u, 40000u, 0xFFFFFFFFu})
+    std::vector<uint32_t> spans = {1000u, 32767u, 32768u, 40000u, 0xFFFFFFFFu};
+    for (uint32_t span = 1; span <= 17; ++span) spans.push_back(span);
+    for (uint32_t span : spans)
         for (uint32_t draw = 0; draw <= 32767; ++draw)
             ASSERT_EQ(FixRandom::remainder(draw, span), draw % span) << draw << " % " << span;
 }

@@ -36,16 +36,17 @@ def buy_tip_layer():
 
 
 def reward_tip_layer():
-    """The icons are children of the root: the dialog moves the shown one to x = 500."""
+    """The icons are children of the root, each holding its amount (so that a hidden icon hides
+    its amount): the dialog moves the shown one to x = 500. The name wraps to three lines."""
     doc, panel = S.popup('chengzhu_2.json', 'Reward', 520, 300)
     panel.add(
-        L.label('label_name', (20, 44, 480, 40), 'Lord of the city', 24, P.T_GOLD),
+        L.label('label_name', (20, 30, 480, 74), 'Lord of the city', 20, P.T_GOLD, wrap=True),
         L.button('Button_fetch', (175, 222, 170, 54), 'Collect', 'green'))
-    doc.add(
-        L.image('Image_coin', (406, 238, 48, 48), art.icon('coin')),
-        L.label('label_coin_num', (540, 238, 160, 48), '1000', 26, align='left'),
-        L.image('Image_diamond', (406, 292, 48, 48), art.icon('diamond')),
-        L.label('label_diamond_num', (540, 292, 160, 48), '10', 26, align='left'))
+    coin = L.image('Image_coin', (406, 266, 48, 48), art.icon('coin'))
+    coin.add(L.label('label_coin_num', (56, 0, 160, 48), '1000', 26, align='left'))
+    diamond = L.image('Image_diamond', (406, 316, 48, 48), art.icon('diamond'))
+    diamond.add(L.label('label_diamond_num', (56, 0, 160, 48), '10', 26, align='left'))
+    doc.add(coin, diamond)
     L.write(doc)
 
 
