@@ -1,6 +1,7 @@
 #include "Classes/summons/YingLingDianInfoLayer.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/Screens.h"
 #include "Classes/summons/SummonRules.h"
@@ -14,13 +15,7 @@ using namespace summonrules;
 
 YingLingDianInfoLayer* YingLingDianInfoLayer::create(int type, int servantIndex)
 {
-    auto* layer = new YingLingDianInfoLayer();
-    if (layer->init(type, servantIndex)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createNode<YingLingDianInfoLayer>(type, servantIndex);
 }
 
 bool YingLingDianInfoLayer::init(int type, int servantIndex)
@@ -31,12 +26,9 @@ bool YingLingDianInfoLayer::init(int type, int servantIndex)
     m_nEggType = eggTypeOf(type);
     if (m_nEggType < EGG_COIN || m_nEggType > EGG_FRIEND)
         m_nEggType = EGG_COIN;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     m_pFigureBg = layout.find<ve::ui::Widget>("img_yinglingButBg");
     m_pBtnClose = layout.find<ve::ui::Widget>("btn_close");

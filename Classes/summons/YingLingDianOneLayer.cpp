@@ -1,6 +1,7 @@
 #include "Classes/summons/YingLingDianOneLayer.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/common/UIUtil.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
@@ -31,16 +32,7 @@ void addParticles(ve::extension::VeArmature* figure, const char* file)
 }
 } // namespace
 
-YingLingDianOneLayer* YingLingDianOneLayer::create(int type)
-{
-    auto* layer = new YingLingDianOneLayer();
-    if (layer->init(type)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+YingLingDianOneLayer* YingLingDianOneLayer::create(int type) { return createNode<YingLingDianOneLayer>(type); }
 
 bool YingLingDianOneLayer::init(int type)
 {
@@ -49,12 +41,9 @@ bool YingLingDianOneLayer::init(int type)
     m_nEggType = eggTypeOf(type);
     if (m_nEggType < EGG_COIN || m_nEggType > EGG_FRIEND)
         m_nEggType = EGG_COIN;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     m_pBtnClose = layout.find<ve::ui::Widget>("btn_close");
     m_pLabInfo = layout.find<ve::ui::Widget>("lab_info");

@@ -1,6 +1,7 @@
 #include "Classes/summons/YingLingDianTenLayer.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/Screens.h"
@@ -32,16 +33,7 @@ constexpr int Z_FIGURE = 100;
 constexpr int Z_SHOWN_CARD = 1000;
 } // namespace
 
-YingLingDianTenLayer* YingLingDianTenLayer::create(int type)
-{
-    auto* layer = new YingLingDianTenLayer();
-    if (layer->init(type)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+YingLingDianTenLayer* YingLingDianTenLayer::create(int type) { return createNode<YingLingDianTenLayer>(type); }
 
 bool YingLingDianTenLayer::init(int type)
 {
@@ -50,12 +42,9 @@ bool YingLingDianTenLayer::init(int type)
     m_nEggType = eggTypeOf(type);
     if (m_nEggType < EGG_COIN || m_nEggType > EGG_FRIEND)
         m_nEggType = EGG_COIN;
-    m_pGroup = ve::ui::TouchGroup::create();
-    if (!m_pGroup)
-        return false;
-    addChild(m_pGroup);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pGroup, LAYOUT_FILE))
+    m_pGroup = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pGroup)
         return false;
     m_pImgBg = layout.find<ve::ui::Widget>("img_yinglingbg");
     for (int i = 1; i <= CARD_NUM; ++i)

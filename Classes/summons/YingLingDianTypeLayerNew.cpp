@@ -1,6 +1,7 @@
 #include "Classes/summons/YingLingDianTypeLayerNew.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/common/UITipLayer.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
@@ -25,13 +26,7 @@ using namespace summonrules;
 
 YingLingDianTypeLayerNew* YingLingDianTypeLayerNew::create(int type)
 {
-    auto* layer = new YingLingDianTypeLayerNew();
-    if (layer->init(type)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createNode<YingLingDianTypeLayerNew>(type);
 }
 
 bool YingLingDianTypeLayerNew::init(int type)
@@ -43,12 +38,9 @@ bool YingLingDianTypeLayerNew::init(int type)
         type = EGG_COIN;
     }
     m_nEggType = type;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     m_pImgOne = layout.find<ve::ui::ImageView>("img_one");
     m_pImgTen = layout.find<ve::ui::ImageView>("img_ten");

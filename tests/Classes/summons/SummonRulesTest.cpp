@@ -70,6 +70,7 @@ TEST(SummonRulesTest, PicturesByGradeAndStoneAndCardCounts)
     EXPECT_EQ(stoneJewel(2), "gameui/icon/jewel_1.png");
     EXPECT_EQ(stoneJewel(5), "");
     EXPECT_EQ(currencyIcon(3), "gameui/icon_friendship.png");
-    for (const auto& [entries, cards] : std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 1}, {3, 3}, {10, 10}, {12, 10}})
+    const std::vector<std::pair<size_t, size_t>> cardCases = {{0, 0}, {1, 1}, {3, 3}, {10, 10}, {12, 10}};
+    for (const auto& [entries, cards] : cardCases)
         EXPECT_EQ(shownCardCount(entries), cards) << entries;
 }
