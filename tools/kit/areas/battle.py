@@ -262,9 +262,11 @@ def settlement():
     prizes.add(L.label('deco_prizes', (10, 4, 700, 30), 'Prizes', 20, P.T_DIM))
     for k in range(1, 5):
         x = 40 + (k - 1) * 170
-        prizes.add(L.image(f'icon_{k}', (x, 36, 96, 96), art.grade_frame('c', 1)),
-                   L.image(f'prize_{k}', (x + 8, 44, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
-                   L.label(f'Label_num_{k}', (x + 96, 96, 70, 30), 'x1', 20, align='left'))
+        # A slot's picture and count sit in its frame: hiding the frame hides the slot.
+        slot = L.image(f'icon_{k}', (x, 36, 96, 96), art.grade_frame('c', 1))
+        slot.add(L.image(f'prize_{k}', (8, 8, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
+                 L.label(f'Label_num_{k}', (96, 60, 70, 30), '1', 20, align='left'))
+        prizes.add(slot)
     me = S.inset('deco_me', (20, 180, 350, 250))
     me.add(L.image('Image_player_icon', (20, 20, 88, 88), art.Img('gameui/icon_male.png', 88, 88, None)),
            L.label('Label_player_name', (120, 20, 220, 34), 'Player', 24, P.T_GOLD, align='left'),
@@ -283,9 +285,9 @@ def settlement():
                L.label('Label_friend_ask_tip', (10, 140, 330, 30), 'Add them as a friend?', 18),
                L.button('Button_addfriend', (95, 180, 160, 54), 'Add friend', 'teal'))
     panel.add(prizes, me, friend,
-              L.label('Label_tip', (20, 440, 720, 30), 'Grow stronger and try again', 20, P.T_RED),
-              L.button('Button_servant', (60, 474, 200, 56), 'Level heroes', 'blue'),
-              L.button('Button_lingzhou', (280, 474, 200, 56), 'Upgrade runes', 'purple'),
+              L.label('Label_tip', (20, 440, 720, 30), 'Grow stronger and try again', 20, P.T_RED, visible=False),
+              L.button('Button_servant', (60, 474, 200, 56), 'Level heroes', 'blue', visible=False),
+              L.button('Button_lingzhou', (280, 474, 200, 56), 'Upgrade runes', 'purple', visible=False),
               L.button('Button_40', (500, 474, 200, 56), 'Continue', 'green'))
     L.write(doc)
 
