@@ -2,6 +2,7 @@
 
 #include "Classes/battle/BattleFieldLayer.h"
 #include "Classes/battle/SettlementPanel.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/Screens.h"
@@ -22,13 +23,7 @@ bool reportable(const BattleResult& result)
 MyMainTaskBattleLayer* MyMainTaskBattleLayer::create(BattleState state, PBPlayerSummaryInfoWraper friendInfo,
                                                      bool isFriend)
 {
-    auto* layer = new MyMainTaskBattleLayer();
-    if (layer->init(std::move(state), std::move(friendInfo), isFriend)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createNode<MyMainTaskBattleLayer>(std::move(state), std::move(friendInfo), isFriend);
 }
 
 bool MyMainTaskBattleLayer::init(BattleState state, PBPlayerSummaryInfoWraper friendInfo, bool isFriend)

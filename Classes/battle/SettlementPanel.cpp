@@ -2,6 +2,7 @@
 
 #include "Classes/battle/PrizeId.h"
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/SoundMgr.h"
@@ -37,13 +38,7 @@ void run(const SettlementPanel::Handler& handler)
 
 SettlementPanel* SettlementPanel::create()
 {
-    auto* panel = new SettlementPanel();
-    if (panel->init()) {
-        panel->autorelease();
-        return panel;
-    }
-    panel->release();
-    return nullptr;
+    return createNode<SettlementPanel>();
 }
 
 bool SettlementPanel::init()

@@ -2,6 +2,7 @@
 
 #include "Classes/common/GraySprite.h"
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "cscommon/table/CheckpointTable.h"
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
@@ -11,13 +12,7 @@
 
 CheckPointItem* CheckPointItem::create(int checkpointId)
 {
-    auto* item = new CheckPointItem();
-    if (item->init(checkpointId)) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return createNode<CheckPointItem>(checkpointId);
 }
 
 bool CheckPointItem::init(int checkpointId)

@@ -3,6 +3,7 @@
 #include "Classes/battle/PrizeId.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/core/CreateNode.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "cscommon/table/SkillTable.h"
@@ -18,13 +19,7 @@ const ve::VeColor3B kGradeColours[] = {
 
 FriendAssistWidget* FriendAssistWidget::create(const PBPlayerSummaryInfoWraper& info)
 {
-    auto* card = new FriendAssistWidget();
-    if (card->init(info)) {
-        card->autorelease();
-        return card;
-    }
-    card->release();
-    return nullptr;
+    return createNode<FriendAssistWidget>(info);
 }
 
 std::string FriendAssistWidget::stoneImage(int stone)

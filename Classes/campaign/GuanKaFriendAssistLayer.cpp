@@ -5,6 +5,7 @@
 #include "Classes/campaign/FriendAssistWidget.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/FriendAssistModule.h"
 #include "Classes/modules/PlayerModule.h"
@@ -41,13 +42,7 @@ int64_t dataKey(void* data) { return static_cast<int64_t>(reinterpret_cast<intpt
 
 GuanKaFriendAssistLayer* GuanKaFriendAssistLayer::create(std::map<int64_t, PBPlayerSummaryInfoWraper> friends)
 {
-    auto* layer = new GuanKaFriendAssistLayer();
-    if (layer->init(std::move(friends))) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createNode<GuanKaFriendAssistLayer>(std::move(friends));
 }
 
 bool GuanKaFriendAssistLayer::init(std::map<int64_t, PBPlayerSummaryInfoWraper> friends)

@@ -2,18 +2,13 @@
 
 #include "Classes/battle/SettlementPanel.h"
 #include "Classes/campaign/SelGuankaDetailLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "cscommon/table/TableUtil.h"
 #include "engine/render/VeSprite.h"
 
 SaoDangLayer* SaoDangLayer::create(SelGuankaDetailLayer* owner, const PBBattlePrizeWraper& prize)
 {
-    auto* layer = new SaoDangLayer();
-    if (layer->init(owner, prize)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createNode<SaoDangLayer>(owner, prize);
 }
 
 bool SaoDangLayer::init(SelGuankaDetailLayer* owner, const PBBattlePrizeWraper& prize)

@@ -9,6 +9,7 @@
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
@@ -83,13 +84,7 @@ Rewards rewardsOf(const CheckpointElement& e, int difficulty)
 
 SelGuankaDetailLayer* SelGuankaDetailLayer::create(int chapter)
 {
-    auto* layer = new SelGuankaDetailLayer();
-    if (layer->init(chapter)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createNode<SelGuankaDetailLayer>(chapter);
 }
 
 std::string SelGuankaDetailLayer::buyTipText(const std::string& format, int price, int bought, int allowed)
