@@ -653,7 +653,7 @@ UITEXTS = {
     'bian_dui': 'Team ', 'mo_ren_bian_dui': 'Default team', 'bei_yong_bian_dui': 'Spare team',
     'kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui': 'An empty team cannot be the default.',
     'kong_bian_dui_bu_ke_chu_zhan': 'An empty team cannot fight.',
-    'shang_zhen_ying_xiong_wei_kong': 'Put at least one of your own heroes on the field.',
+    'shang_zhen_ying_xiong_wei_kong': 'Put at least one of your own\\nheroes on the field.',
     'wu_fa_shang_zhen_di_yi_ti_bu': 'No reserve place is open yet.',
     'wu_fa_shang_zhen_di_san_ti_bu': 'The third reserve place is still locked.',
     'wu_fa_shang_zhen_di_san_shou_fa': 'The third starter place is still locked.',
@@ -669,7 +669,7 @@ UITEXTS = {
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
     # campaign, arena, tower, shops
     'bu_xian_ci_shu': 'Unlimited', 'xu_yao_quan_bu_tong_guan_cai_ke_yi_sao_dang': 'Clear this stage first to sweep it.',
-    'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds? (%d of %d bought)',
+    'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds?\\n(%d of %d bought today)',
     'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': 'Not enough diamonds. Buy some?',
     'miao': ' s', 'fen_zhong': ' min', 'gu_wu_sheng_ming_hua_fei': 'Boost life for %d diamonds?',
     'gu_wu_gong_ji_hua_fei': 'Boost attack for %d diamonds?',
