@@ -5,11 +5,19 @@
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/table/TableUtil.h"
+#include "engine/core/VeDirector.h"
 
 #include <ctime>
 
 namespace {
-int64_t localClock() { return static_cast<int64_t>(std::time(nullptr)); }
+// The clock the frames run on, so that countdowns of server time move with the frames (a
+// scripted run's or a test's clock is virtual); the time of day where there is no director.
+int64_t localClock()
+{
+    if (ve::VeDirector::hasSharedDirector())
+        return static_cast<int64_t>(ve::VeDirector::sharedDirector()->now().tv_sec);
+    return static_cast<int64_t>(std::time(nullptr));
+}
 } // namespace
 
 int LogicPlayer::lastSectionOf(int chapter)

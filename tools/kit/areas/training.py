@@ -130,7 +130,7 @@ def forget():
     stage = S.inset('deco_stage', (20, 120, 400, 486))
     stage.add(L.image('Image_27', (50, 60, 300, 260), art.badge('gameui/ui/glow.png', 300, 260, (255, 230, 140, 60), '')),
               L.label('Label_name', (10, 330, 380, 40), 'Hero', 26, P.T_GOLD),
-              L.label('Label_warn', (10, 370, 380, 44), 'Choose a hero first', 20, P.T_RED, wrap=True),
+              L.label('Label_warn', (10, 370, 380, 44), 'This hero has no skill to forget', 20, P.T_RED, wrap=True),
               L.button('Button_random', (20, 420, 170, 56), 'Random', 'amber'),
               L.button('Button_fix', (210, 420, 170, 56), 'Choose', 'blue'))
     doc.add(stage, S.inset('deco_list_back', (430, 120, 584, 486)),
