@@ -487,11 +487,9 @@ void HeroSkillTrain::checkTrainResult(float)
         const std::vector<int> now = LogicPlayer::instance().getLogicServant(packIndex).getSkillIds();
         const std::vector<int> learnt = training::newSkills(m_vSlotSkills[at(m_nCurSlot)], now);
         for (size_t j = 0; j < learnt.size(); ++j) {
-            ve::ui::ImageView* icon = ve::ui::ImageView::create();
+            ve::ui::ImageView* icon = training::createSkillIcon(learnt[j]);
             if (!icon)
                 continue;
-            training::loadImage(icon, training::skillIcon(learnt[j]));
-            icon->setScale(0.25f);
             icon->setPosition(ve::VePoint(341.0f + 50.0f * static_cast<float>(j), 281));
             m_pResultTip->addChild(icon);
         }

@@ -265,7 +265,11 @@ void ServantUpLevelUILayer::calcItemNeed(int job, int from, int to)
 
 void ServantUpLevelUILayer::warn(ve::ui::Label* label)
 {
-    label->stopAllActions();
+    // The three warnings share one place: only the newest is shown.
+    for (ve::ui::Label* other : {m_pNoServant, m_pNoMaterial, m_pNoBeyond}) {
+        other->stopAllActions();
+        other->setVisible(false);
+    }
     label->setVisible(true);
     label->runAction(ve::VeSequence::create(
         ve::VeDelayTime::create(WARNING_TIME),

@@ -51,6 +51,18 @@ std::string skillName(int skillId)
     return row.isValidate() ? row.NAME : std::string();
 }
 
+ve::ui::ImageView* createSkillIcon(int skillId)
+{
+    ve::ui::ImageView* icon = ve::ui::ImageView::create();
+    if (!icon)
+        return nullptr;
+    icon->setIgnoreSize(false);
+    icon->setSize(ve::VeSize(192, 192));
+    loadImage(icon, skillIcon(skillId));
+    icon->setScale(0.25f);
+    return icon;
+}
+
 void loadImage(ve::ui::ImageView* image, const std::string& file)
 {
     if (image && !file.empty())

@@ -28,6 +28,9 @@ bool gradeColour(int grade, ve::VeColor3B& colour);
 std::string skillIcon(int skillId);
 // The NAME of a skill row; empty when there is none.
 std::string skillName(int skillId);
+// A skill's picture as the screens show it: drawn in a 192-point box at a quarter scale, as the
+// layouts' skill places are; null when the widget cannot be made.
+ve::ui::ImageView* createSkillIcon(int skillId);
 // Loads `file` into the image when it is not empty.
 void loadImage(ve::ui::ImageView* image, const std::string& file);
 // The playing figure of a model ("char/" + MODEL + ".ExportJson"); null, logged, when the
