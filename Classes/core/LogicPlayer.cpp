@@ -5,6 +5,7 @@
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/table/TableUtil.h"
+#include "engine/core/VeDirector.h"
 
 #include <ctime>
 #include <functional>
@@ -17,10 +18,16 @@ std::function<int64_t()>& localClockSource()
     return source;
 }
 
+// The clock countdowns of server time run on: one set for scripted runs, else the clock the
+// frames run on (a test's clock is virtual), else the time of day where there is no director.
 int64_t localClock()
 {
     const std::function<int64_t()>& source = localClockSource();
-    return source ? source() : static_cast<int64_t>(std::time(nullptr));
+    if (source)
+        return source();
+    if (ve::VeDirector::hasSharedDirector())
+        return static_cast<int64_t>(ve::VeDirector::sharedDirector()->now().tv_sec);
+    return static_cast<int64_t>(std::time(nullptr));
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Classes/heroes/HeroScreens.h"
 #include "Classes/social/SocialScreens.h"
 #include "Classes/summons/SummonScreens.h"
+#include "Classes/training/TrainingScreens.h"
 #include "Classes/maps/MapScreens.h"
 #include "Classes/home/HomeScreens.h"
 #include "Classes/login/LoginScreens.h"
@@ -19,4 +20,5 @@ void registerScreens()
     registerHeroScreens();
     registerCampaignScreens();
     registerSummonScreens();
+    registerTrainingScreens();
 }

@@ -107,6 +107,8 @@ public:
 
     // Where the frame time is read from (the time of day unless replaced, e.g. by tests).
     void setTimeSource(std::function<VeTimeval()> source);
+    // The time read from that source.
+    VeTimeval now() const;
 
     virtual VeScheduler* getScheduler() { return m_pScheduler; }
     virtual void setScheduler(VeScheduler* pScheduler);
@@ -126,7 +128,6 @@ protected:
     void showStats();
     void calculateDeltaTime();
     void setDefaultValues();
-    VeTimeval now() const;
 
     VeScheduler* m_pScheduler = nullptr;
     VeActionManager* m_pActionManager = nullptr;

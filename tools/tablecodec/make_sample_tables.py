@@ -586,8 +586,10 @@ def _():
 
 @table('train')
 def _():
-    return [row('train', SEAT=seat, RANK=seat * 5, PRICE=seat * 100, TIME=3600 * seat, GRASP=seat * 10, RELIEVE=seat,
-                EXP=seat * 50, MONEY1=100, MONEY2=200, MONEY3=300, MONEY4=400, MONEY5=500) for seat in range(1, 5)]
+    # One row per training slot 0..4; GRASP is in tenths of a percent.
+    return [row('train', SEAT=seat, RANK=seat * 5, PRICE=seat * 100, TIME=3600 * (seat + 1), GRASP=(seat + 1) * 100,
+                RELIEVE=seat, EXP=(seat + 1) * 50, MONEY1=100, MONEY2=200, MONEY3=300, MONEY4=400, MONEY5=500)
+            for seat in range(0, 5)]
 
 
 UITEXTS = {
@@ -665,6 +667,8 @@ UITEXTS = {
     # training
     'ji_kai_qi': ' Lv to unlock', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
     'shi_fou_shi_yong_wu_zuan_shi_qing_ling': 'Finish now for %d diamonds?', 'yi_wang_cheng_gong': '%s was forgotten.',
+    'shi_fou_hua_fei_zuan_shi_kai_qi': 'Unlock this slot for %d diamonds?',
+    'kai_qi_shi_bai': 'The slot could not be unlocked.',
     'qing_xuan_ze_sheng_ji_ying_ling': 'Choose a hero to level up.',
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
     # campaign, arena, tower, shops

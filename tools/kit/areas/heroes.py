@@ -92,7 +92,9 @@ def hero_cell():
             L.label('levelnum', (134, 38, 40, 24), '1', 18, align='left'),
             L.label('job', (176, 38, 70, 24), 'Job', 16, align='left'))
     for k in range(5):
-        doc.add(L.image(f'skill{k + 1}', (104 + k * 28, 70, 26, 26), skill_empty(), stretch=True))
+        # skill pictures are shown at a quarter scale: a box four times the shown size
+        doc.add(L.image(f'skill{k + 1}', (65 + k * 28, 31, 104, 104), skill_empty(), stretch=True, scaleX=0.25,
+                        scaleY=0.25))
     doc.add(L.image('Image_4', (0, 0, 250, 110), art.Img('gameui/tiptrans.png', 250, 110, None), touch=True))
     L.write(doc)
 

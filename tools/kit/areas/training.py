@@ -9,6 +9,13 @@ from kitlib import style as S
 from areas.heroes import skill_empty
 
 
+def skill_slot(name, cx, cy, size):
+    """A skill icon shown `size` points wide: the screens scale skill pictures to a quarter, so
+    the box is four times that size at a quarter scale."""
+    return L.image(name, (cx - 2 * size, cy - 2 * size, 4 * size, 4 * size), skill_empty(), stretch=True,
+                   scaleX=0.25, scaleY=0.25)
+
+
 def hall_tabs(doc, first, second, x=560, y=64):
     for k, (name, word, colour) in enumerate((first, second)):
         doc.add(L.image(name, (x + k * 210, y, 200, 50),
@@ -23,25 +30,25 @@ def slots():
             L.close('closebtn', 966, 8))
     hall_tabs(doc, ('shengji', 'Level up', P.GREEN), ('yiwang', 'Forget', P.PURPLE), x=40)
     L.write(doc)
-    # a training slot
+    # a training slot: the hero's figure stands in the upper half, feet about 215 from the top
     doc = L.Doc('xunlianjineng_4.json', 300, 465)
     panel = L.image('Image_10_0', (0, 0, 300, 465), art.panel())
-    panel.add(L.label('namelabel', (10, 14, 280, 34), 'Hero', 24, P.T_GOLD),
-              L.image('toneimage', (20, 56, 40, 40), art.grade_icon('d')),
-              L.image('stoneimage', (240, 56, 40, 40), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
-              L.label('deco_lv', (90, 60, 50, 30), 'Lv', 20, P.T_DIM, align='right'),
-              L.label('levelnum', (146, 60, 60, 30), '1', 22, align='left'),
-              L.label('deco_time', (20, 230, 260, 26), 'Time left', 18, P.T_DIM),
-              L.label('time', (20, 258, 260, 34), '00:00:00', 26, P.T_GOLD),
-              L.label('deco_chance', (20, 300, 150, 28), 'Skill chance', 18, P.T_DIM, align='left'),
-              L.label('gailv', (170, 300, 110, 28), '10%', 20, align='right'),
-              L.label('deco_exp', (20, 332, 150, 28), 'Experience', 18, P.T_DIM, align='left'),
-              L.label('exp', (170, 332, 110, 28), '50', 20, align='right'),
-              L.button('surebtn', (60, 390, 180, 56), 'Finish now', 'green'))
+    panel.add(L.label('namelabel', (10, 10, 280, 34), 'Hero', 24, P.T_GOLD),
+              L.image('toneimage', (20, 50, 40, 40), art.grade_icon('d')),
+              L.image('stoneimage', (240, 50, 40, 40), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
+              L.label('deco_lv', (90, 54, 50, 30), 'Lv', 20, P.T_DIM, align='right'),
+              L.label('levelnum', (146, 54, 60, 30), '1', 22, align='left'),
+              L.label('deco_time', (20, 298, 260, 22), 'Time left', 16, P.T_DIM),
+              L.label('time', (20, 318, 260, 32), '00:00:00', 26, P.T_GOLD),
+              L.label('deco_chance', (20, 352, 150, 24), 'Skill chance', 18, P.T_DIM, align='left'),
+              L.label('gailv', (170, 352, 110, 24), '10%', 20, align='right'),
+              L.label('deco_exp', (20, 378, 150, 24), 'Experience', 18, P.T_DIM, align='left'),
+              L.label('exp', (170, 378, 110, 24), '50', 20, align='right'),
+              L.button('surebtn', (60, 406, 180, 52), 'Finish now', 'green'))
     for k in range(5):
-        panel.add(L.image(f'skill{k + 1}', (22 + k * 52, 110, 48, 48), skill_empty(), stretch=True))
-    progress = L.image('progressimage', (20, 180, 260, 26), art.bar_back())
-    progress.add(L.bar('progressbar', (3, 3, 254, 20), 'gold', 30))
+        panel.add(skill_slot(f'skill{k + 1}', 46 + k * 52, 244, 40))
+    progress = L.image('progressimage', (20, 270, 260, 22), art.bar_back())
+    progress.add(L.bar('progressbar', (3, 3, 254, 16), 'gold', 30))
     doc.add(panel, progress)
     L.write(doc)
     # an idle slot: the whole panel takes the touch
@@ -67,16 +74,17 @@ def slots():
 
 def hero_picker():
     doc = S.fullscreen('xunlianjineng_2.json', 'Choose a hero to train', 'training')
+    # the chosen hero's figure stands low in the panel, above the start button
     info = S.inset('deco_info', (20, 70, 400, 536))
-    info.add(L.label('namelabel', (10, 200, 380, 36), 'Hero', 26, P.T_GOLD),
-             L.label('deco_lv', (40, 250, 80, 30), 'Lv', 20, P.T_DIM, align='right'),
-             L.label('levelnum', (130, 250, 60, 30), '1', 22, align='left'),
-             L.label('deco_arrow', (190, 250, 40, 30), '>', 22, P.T_DIM),
-             L.label('nextnum', (230, 250, 60, 30), '2', 22, P.T_GREEN, align='left'),
-             L.framed_bar('ProgressBar_11', (40, 290, 320, 24), 'blue', 40))
+    info.add(L.label('namelabel', (10, 16, 380, 36), 'Hero', 26, P.T_GOLD),
+             L.label('deco_lv', (40, 60, 80, 30), 'Lv', 20, P.T_DIM, align='right'),
+             L.label('levelnum', (130, 60, 60, 30), '1', 22, align='left'),
+             L.label('deco_arrow', (190, 60, 40, 30), '>', 22, P.T_DIM),
+             L.label('nextnum', (230, 60, 60, 30), '2', 22, P.T_GREEN, align='left'),
+             L.framed_bar('ProgressBar_11', (40, 100, 320, 24), 'blue', 40))
     for k in range(4):
-        info.add(L.image(f'skill{k + 1}', (50 + k * 80, 330, 60, 60), skill_empty(), stretch=True))
-    info.add(L.image('trains', (100, 420, 200, 60), art.badge('gameui/ui/start_training.png', 200, 60, P.GREEN,
+        info.add(skill_slot(f'skill{k + 1}', 80 + k * 80, 170, 60))
+    info.add(L.image('trains', (100, 460, 200, 60), art.badge('gameui/ui/start_training.png', 200, 60, P.GREEN,
                                                              'START TRAINING')))
     doc.add(info, S.inset('deco_list_back', (430, 120, 584, 486)),
             L.list_view('mylistview', (438, 128, 567, 470), bounce=True, margin=4),
@@ -86,13 +94,15 @@ def hero_picker():
                         art.badge(f'gameui/ui/tab_{word.lower().replace(" ", "_")}.png', 200, 50, colour, word.upper()),
                         touch=True))
     L.write(doc)
-    doc = L.Doc('jinengtip.json')
-    doc.add(L.image('deco_panel', (262, 180, 500, 260), art.panel()),
-            L.label('deco_title', (262, 200, 500, 40), 'Training complete', 28, P.T_GOLD),
-            L.label('deco_exp', (362, 254, 150, 36), 'Experience +', 22, P.T_DIM, align='right'),
-            L.label('explabel', (520, 254, 140, 36), '50', 24, P.T_GREEN, align='left'),
-            L.label('deco_new', (262, 300, 500, 30), 'New skills', 18, P.T_DIM),
-            L.button('surebtn', (422, 372, 180, 56), 'OK', 'green'))
+    # modal: the panels beneath take no touch while the result is shown; the new skills' icons
+    # are centred 281 points up, from x 341 on
+    doc = L.Doc('jinengtip.json', colour=(8, 10, 18), opacity=120, touch=True)
+    doc.add(L.image('deco_panel', (262, 170, 500, 270), art.panel()),
+            L.label('deco_title', (262, 186, 500, 40), 'Training complete', 28, P.T_GOLD),
+            L.label('deco_exp', (362, 230, 150, 34), 'Experience +', 22, P.T_DIM, align='right'),
+            L.label('explabel', (520, 230, 140, 34), '50', 24, P.T_GREEN, align='left'),
+            L.label('deco_new', (262, 268, 500, 24), 'New skills', 18, P.T_DIM),
+            L.button('surebtn', (422, 374, 180, 56), 'OK', 'green'))
     L.write(doc)
 
 
@@ -111,7 +121,7 @@ def cards():
             # The selection mark: the card's chosen look, off until a card is chosen.
             L.image('Image_26', (0, 0, 250, 130), art.highlight(), stretch=True, visible=False))
     for k in range(5):
-        doc.add(L.image(f'skill{k + 1}_0', (108 + k * 27, 68, 25, 25), skill_empty(), stretch=True))
+        doc.add(skill_slot(f'skill{k + 1}_0', 120 + k * 27, 80, 25))
     L.write(doc)
     doc = L.Doc('selectmaterialforuplevelwidget.json', 260, 130)
     doc.add(L.image('Image_bg', (0, 0, 260, 130), art.row()),
@@ -123,16 +133,17 @@ def cards():
             L.label('job_0_0', (170, 40, 80, 24), 'Job', 16, align='left'),
             L.check_box('CheckBox_49', (206, 76, 44, 44)))
     for k in range(5):
-        doc.add(L.image(f'skill{k + 1}', (108 + k * 19, 100, 18, 18), skill_empty(), stretch=True))
+        doc.add(skill_slot(f'skill{k + 1}', 117 + k * 19, 109, 18))
     L.write(doc)
 
 
 def forget():
     doc = S.fullscreen('xunlianjineng_3.json', 'Forget a skill', 'training')
+    # the chosen hero's figure stands in the glow, feet about 370 from the stage's top
     stage = S.inset('deco_stage', (20, 120, 400, 486))
-    stage.add(L.image('Image_27', (50, 60, 300, 260), art.badge('gameui/ui/glow.png', 300, 260, (255, 230, 140, 60), '')),
-              L.label('Label_name', (10, 330, 380, 40), 'Hero', 26, P.T_GOLD),
-              L.label('Label_warn', (10, 370, 380, 44), 'Choose a hero first', 20, P.T_RED, wrap=True),
+    stage.add(L.image('Image_27', (50, 130, 300, 260), art.badge('gameui/ui/glow.png', 300, 260, (255, 230, 140, 60), '')),
+              L.label('Label_name', (10, 14, 380, 40), 'Hero', 26, P.T_GOLD),
+              L.label('Label_warn', (10, 60, 380, 44), 'This hero has no skill to forget', 20, P.T_RED, wrap=True),
               L.button('Button_random', (20, 420, 170, 56), 'Random', 'amber'),
               L.button('Button_fix', (210, 420, 170, 56), 'Choose', 'blue'))
     doc.add(stage, S.inset('deco_list_back', (430, 120, 584, 486)),
@@ -166,11 +177,12 @@ def level_up():
     hall_tabs(doc, ('Image_xunlian', 'Train', P.AMBER), ('Image_forget', 'Forget', P.PURPLE), x=230)
     doc.add(L.image('Image_shengji', (20, 64, 200, 50), art.badge('gameui/ui/tab_level_up.png', 200, 50, P.GREEN,
                                                                   'LEVEL UP')))
+    # the chosen hero's figure stands about 350 from the panel's top
     left = S.inset('deco_left', (20, 120, 400, 486))
-    left.add(L.image('Image_23_0_1', (100, 40, 200, 200), art.badge('gameui/ui/pick_hero.png', 200, 200, P.INSET, 'CHOOSE',
-                                                                     letter='+'), touch=True),
-             L.button('Button_86', (110, 250, 180, 56), 'Choose hero', 'blue'),
-             L.label('Label_servant_name', (10, 320, 380, 36), 'Hero', 26, P.T_GOLD),
+    left.add(L.image('Image_23_0_1', (140, 8, 120, 100), art.badge('gameui/ui/pick_hero.png', 120, 100, P.INSET, 'CHOOSE',
+                                                                    letter='+'), touch=True),
+             L.button('Button_86', (110, 114, 180, 48), 'Choose hero', 'blue'),
+             L.label('Label_servant_name', (10, 168, 380, 36), 'Hero', 26, P.T_GOLD),
              L.label('Label_noservant', (10, 420, 380, 40), 'Choose a hero first', 20, P.T_RED),
              L.label('Label_nomaterial', (10, 420, 380, 40), 'Choose materials', 20, P.T_RED),
              L.label('Label_nobeyond', (10, 420, 380, 40), 'Above your own level', 20, P.T_RED))
@@ -192,11 +204,12 @@ def level_up():
         mats.add(L.image(f'icon_{k + 1}', (20 + (k % 4) * 130, 14 + (k // 4) * 84, 76, 76),
                          art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True))
     frame = L.image('Image_material_kuang', (20, 186, 70, 70), art.grade_frame('c', 1), stretch=True)
-    frame.add(L.image('Image_material_icon', (5, 5, 60, 60), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True))
+    # the band item's count goes with its frame: both are hidden when no item is needed
+    frame.add(L.image('Image_material_icon', (5, 5, 60, 60), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
+              L.label('Label_material_num', (76, 14, 90, 40), '0/1', 20, align='left'))
     mats.add(frame,
-             L.label('Label_material_num', (96, 200, 90, 40), '0/1', 20, align='left'),
-             L.image('bottom_gold', (180, 196, 140, 44), art.inset()),
-             L.label('gold_num', (190, 196, 130, 44), 'X0', 20, P.T_GOLD),
+             L.image('bottom_gold', (180, 196, 140, 44), art.inset()).add(
+                 L.label('gold_num', (10, 0, 130, 44), 'X0', 20, P.T_GOLD)),
              L.button('Button_87', (330, 176, 100, 40), 'Auto', 'teal', size=18),
              L.button('Button_88', (440, 176, 110, 40), 'Materials', 'blue', size=18),
              L.button('Button_90', (330, 220, 220, 44), 'Level up', 'green'))

@@ -1,0 +1,102 @@
+#pragma once
+// The level-up tab of the training hall: the hero to raise, up to eight material heroes, and
+// before confirming what they are worth (experience, level reached, attack and life there,
+// coins and the item some level bands need). The synced hero tells when the server has raised
+// it; the result tip then shows the gain.
+#include "Classes/training/TrainingRules.h"
+#include "engine/ui/TouchGroup.h"
+
+#include <string>
+#include <vector>
+
+namespace ve {
+class VeParticleSystemQuad;
+}
+namespace ve::extension {
+class VeArmature;
+}
+namespace ve::ui {
+class Button;
+class ImageView;
+class Label;
+class LoadingBar;
+} // namespace ve::ui
+
+class ServantUpLevelUILayer : public ve::ui::TouchGroup {
+public:
+    static constexpr const char* LAYOUT_FILE = "gameui/heroservasntupLevel.json";
+    static constexpr float STATE_INTERVAL = 0.2f;
+    static constexpr float BUTTON_PAUSE = 2.0f;
+    static constexpr float WARNING_TIME = 2.0f;
+
+    static ServantUpLevelUILayer* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // -1 for none. The chosen hero is never among its own materials.
+    void setChosenServant(int packIndex);
+    int getChosenServant() const { return m_nChosenServant; }
+    // At most eight idle heroes other than the chosen one are kept, in the order given.
+    void setMaterials(const std::vector<int>& materials);
+    const std::vector<int>& getMaterials() const { return m_vMaterials; }
+    void setPickerOpen(bool open);
+    void showServantInfo();
+
+    int getGainedExp() const { return m_prediction.gainedExp; }
+    int getLifeBefore() const { return m_nLifeBefore; }
+    int getAtkBefore() const { return m_nAtkBefore; }
+    const training::LevelUpPrediction& getPrediction() const { return m_prediction; }
+    const std::vector<training::BandItem>& getItemNeed() const { return m_vItems; }
+
+    void updateState(float dt);
+    void menuEventSelectServant(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuEventAutoMaterial(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuEventSelectMaterial(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuEventUpLevel(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuEventClose(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuEventTrain(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuEventForget(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void hideNode(ve::VeNode* node);
+
+private:
+    void showServantModel();
+    void calcItemNeed(int job, int from, int to);
+    void warn(ve::ui::Label* label);
+    void showNow(int level, int atk, int life);
+
+    int m_nAtkBefore = 0;
+    int m_nLifeBefore = 0;
+    int m_nChosenServant = -1;
+    int m_nDisplayedServant = -1;
+    ve::ui::Widget* m_pInfoPanel = nullptr;
+    ve::ui::Widget* m_pLevelPanel = nullptr;
+    ve::ui::Widget* m_pExpPanel = nullptr;
+    ve::ui::ImageView* m_pItemFrame = nullptr;
+    ve::ui::ImageView* m_pItemIcon = nullptr;
+    ve::ui::Label* m_pItemCount = nullptr;
+    ve::ui::Label* m_pExpLabel = nullptr;
+    ve::ui::Widget* m_pPickImage = nullptr;
+    ve::ui::Button* m_pServantButton = nullptr;
+    std::vector<ve::ui::ImageView*> m_vMaterialIcons;
+    ve::ui::Button* m_pUpLevelButton = nullptr;
+    ve::ui::Label* m_pLevel[2] = {nullptr, nullptr};
+    ve::ui::Label* m_pAtk[2] = {nullptr, nullptr};
+    ve::ui::Label* m_pLife[2] = {nullptr, nullptr};
+    ve::ui::LoadingBar* m_pExpBar = nullptr;
+    ve::ui::Label* m_pNameLabel = nullptr;
+    ve::extension::VeArmature* m_pHeroArmature = nullptr;
+    std::vector<int> m_vMaterials;
+    int m_nLastLevel = -1;
+    int m_nLastExp = -1;
+    ve::ui::Label* m_pNoServant = nullptr;
+    ve::ui::Label* m_pNoMaterial = nullptr;
+    ve::ui::Label* m_pNoBeyond = nullptr;
+    std::string m_strNoMaterialText;
+    training::LevelUpPrediction m_prediction;
+    ve::VeParticleSystemQuad* m_pParticle = nullptr;
+    std::vector<training::BandItem> m_vItems;
+    float m_fButtonTimer = BUTTON_PAUSE;
+    ve::ui::Label* m_pCoinLabel = nullptr;
+    ve::ui::ImageView* m_pCoinBack = nullptr;
+};

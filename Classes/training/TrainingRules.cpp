@@ -1,0 +1,148 @@
+#include "Classes/training/TrainingRules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace training {
+
+std::string formatCountdown(int remainingSeconds)
+{
+    if (remainingSeconds <= 0)
+        return "00:00:00";
+    const int hours = remainingSeconds / 3600;
+    const int minutes = (remainingSeconds - hours * 3600) / 60;
+    const int seconds = remainingSeconds % 60;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
+    return text;
+}
+
+PanelPlace builtPanelPlace(int slot, bool training)
+{
+    if (slot == 0 && training)
+        return {10, 0};
+    return {10.0f + 320.0f * static_cast<float>(slot), 10};
+}
+
+PanelPlace idlePanelPlace(int slot) { return {320.0f * static_cast<float>(slot), 0}; }
+
+int graspPercent(int grasp) { return grasp / 10; }
+
+std::vector<int> newSkills(const std::vector<int>& base, const std::vector<int>& now)
+{
+    std::vector<int> learnt;
+    if (base.size() != static_cast<size_t>(kSkillCount))
+        return learnt;
+    const size_t count = std::min(now.size(), base.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (now[i] > 0 && now[i] != base[i])
+            learnt.push_back(now[i]);
+    }
+    return learnt;
+}
+
+int firstChangedSkill(const std::vector<int>& before, const std::vector<int>& after)
+{
+    for (size_t i = 2; i < static_cast<size_t>(kSkillCount); ++i) {
+        const int was = i < before.size() ? before[i] : -1;
+        const int is = i < after.size() ? after[i] : -1;
+        if (was != is)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int percentOf(int part, int whole)
+{
+    if (whole <= 0)
+        return 100;
+    return static_cast<int>(static_cast<double>(part) / static_cast<double>(whole) * 100.0);
+}
+
+LevelUpPrediction predictLevelUp(const LevelUpInput& in)
+{
+    LevelUpPrediction out;
+    auto need = [&](int level) { return in.need ? in.need(level) : 9999; };
+    if (in.materials.empty()) {
+        out.reached = in.level + 1;
+        out.atkAfter = in.atkPerLevel + in.atk;
+        out.lifeAfter = in.lifePerLevel + in.life;
+        out.levelGained = true;
+        out.barPercent = percentOf(in.exp, need(in.level));
+        return out;
+    }
+    long long total = in.exp;
+    for (const MaterialWorth& m : in.materials) {
+        total += m.exp;
+        out.coinCost += m.coins;
+    }
+    out.gainedExp = static_cast<int>(std::min<long long>(total - in.exp, 0x7fffffff));
+    int n = in.level;
+    while (n < kLevelCap) {
+        const int cost = need(n);
+        if (total < cost)
+            break;
+        total -= cost;
+        ++n;
+    }
+    out.reached = std::max(n, in.level);
+    if (out.reached == in.level) {
+        out.atkAfter = in.atk;
+        out.lifeAfter = in.life;
+        out.barPercent = percentOf(in.exp, need(in.level));
+        return out;
+    }
+    const int gained = out.reached - in.level;
+    out.levelGained = true;
+    out.beyond = out.reached > in.playerLevel;
+    out.atkAfter = in.atkPerLevel * gained + in.atk;
+    out.lifeAfter = in.lifePerLevel * gained + in.life;
+    out.barPercent = percentOf(in.exp, need(out.reached));
+    return out;
+}
+
+std::vector<BandItem> bandItems(const std::vector<BandRow>& rows, int job, int from, int to)
+{
+    std::vector<BandItem> items;
+    for (const BandRow& row : rows) {
+        if (row.job != job || row.level < from || row.level >= to)
+            continue;
+        auto it = std::find_if(items.begin(), items.end(), [&](const BandItem& i) { return i.itemId == row.itemId; });
+        if (it == items.end())
+            items.push_back({row.itemId, row.count});
+        else
+            it->count += row.count;
+    }
+    return items;
+}
+
+std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen)
+{
+    std::vector<int> taken;
+    for (const Candidate& c : pack) {
+        if (static_cast<int>(taken.size()) >= kMaxMaterials)
+            break;
+        if (c.idType == 0 || c.idType == -1 || c.busy || c.packIndex == chosen || c.packIndex < 0)
+            continue;
+        if (c.grade == 0 || c.grade == 1)
+            taken.push_back(c.packIndex);
+    }
+    return taken;
+}
+
+std::vector<int> cleanMaterials(const std::vector<int>& materials, int chosen)
+{
+    std::vector<int> kept;
+    std::set<int> seen;
+    for (int index : materials) {
+        if (static_cast<int>(kept.size()) >= kMaxMaterials)
+            break;
+        if (index < 0 || index == chosen || !seen.insert(index).second)
+            continue;
+        kept.push_back(index);
+    }
+    return kept;
+}
+
+} // namespace training

@@ -1,0 +1,105 @@
+#pragma once
+// The training hall's rules that need no widget: countdown texts, panel places, the skills a
+// training taught, the level-up prediction and the choice of material heroes. The screens show
+// what these compute; the tests check them directly.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace training {
+
+constexpr int kSlotCount = 5;
+constexpr int kSkillCount = 6;
+constexpr int kMaxMaterials = 8;
+constexpr int kPageSize = 8;
+// The prediction never goes past this level, whatever the materials are worth.
+constexpr int kLevelCap = 101;
+
+// "HH:MM:SS" of a remaining time; hours are not limited to two digits, a time at or below zero
+// is "00:00:00".
+std::string formatCountdown(int remainingSeconds);
+
+struct PanelPlace {
+    float x = 0;
+    float y = 0;
+};
+// Where the screen's first build puts a slot's panel (a training panel in slot 0 sits lower).
+PanelPlace builtPanelPlace(int slot, bool training);
+// Where an idle panel goes when a purchase or a result makes the slot idle.
+PanelPlace idlePanelPlace(int slot);
+
+// The train table keeps the chance of learning a skill in tenths of a percent.
+int graspPercent(int grasp);
+
+// The skill ids `now` holds that `base` did not, in position order. A base that is not a whole
+// six-entry list (the placeholder of a slot whose start the client did not see) teaches
+// nothing: the start is unknown, so no skill can be called new.
+std::vector<int> newSkills(const std::vector<int>& base, const std::vector<int>& now);
+
+// The first forgettable position (2..5) whose id changed; -1 when none did.
+int firstChangedSkill(const std::vector<int>& before, const std::vector<int>& after);
+
+// What one material hero is worth: its experience and its coin price.
+struct MaterialWorth {
+    int exp = 0;
+    int coins = 0;
+};
+
+struct LevelUpInput {
+    int level = 1;          // the hero's level
+    int exp = 0;            // experience within that level
+    int atk = 0;
+    int life = 0;
+    int atkPerLevel = 0;    // LVATK2 of the hero row
+    int lifePerLevel = 0;   // LVHP2
+    int playerLevel = 1;
+    std::vector<MaterialWorth> materials;
+    // Experience the hero needs to pass a level.
+    std::function<int(int)> need;
+};
+
+struct LevelUpPrediction {
+    int gainedExp = 0;
+    int coinCost = 0;
+    int reached = 1;        // level reached; the next level when there are no materials
+    int atkAfter = 0;
+    int lifeAfter = 0;
+    bool beyond = false;    // the level reached is above the player's own
+    bool levelGained = false;
+    int barPercent = 0;     // experience bar at the level shown
+};
+
+// Recomputed whole from its input every time, so nothing from an earlier material set stays.
+LevelUpPrediction predictLevelUp(const LevelUpInput& in);
+
+struct BandRow {
+    int job = 0;
+    int level = 0;
+    int itemId = 0;
+    int count = 0;
+    int number = 0;   // the row's key, the order items are listed in
+};
+struct BandItem {
+    int itemId = 0;
+    int count = 0;
+};
+// The items the levels from..to-1 of a job need, summed per item in row order.
+std::vector<BandItem> bandItems(const std::vector<BandRow>& rows, int job, int from, int to);
+
+struct Candidate {
+    int packIndex = -1;
+    int idType = -1;
+    int grade = 0;
+    bool busy = false;
+};
+// The heroes an automatic fill takes: grade D or C, idle, not the chosen hero, in pack order,
+// at most eight.
+std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen);
+// A material list as the level-up may send it: the chosen hero, repeats and negative indexes
+// dropped, at most eight kept.
+std::vector<int> cleanMaterials(const std::vector<int>& materials, int chosen);
+
+// Whole percent of part/whole, truncated; 100 when the whole is not positive.
+int percentOf(int part, int whole);
+
+} // namespace training

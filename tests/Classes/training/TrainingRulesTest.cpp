@@ -1,0 +1,206 @@
+// The training hall's rules: countdown texts, panel places, the skills a training taught (with
+// the placeholder base a restart leaves), the forgotten position, the level-up prediction, the
+// band items and the choice of materials.
+#include "Classes/training/TrainingRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace training;
+
+TEST(TrainingRulesTest, CountdownShowsHoursMinutesAndSeconds)
+{
+    struct Case {
+        int remaining;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{3725, "01:02:05"}, {36000, "10:00:00"}, {360000, "100:00:00"},
+                                           {59, "00:00:59"}, {1, "00:00:01"}, {0, "00:00:00"}, {-40, "00:00:00"}})
+        EXPECT_EQ(formatCountdown(c.remaining), c.shown) << c.remaining;
+}
+
+TEST(TrainingRulesTest, PanelsStandSideBySideAndATrainingInSlotZeroSitsLower)
+{
+    struct Case {
+        int slot;
+        bool training;
+        float x, y;       // first build
+        float idleX, idleY;   // idle panel after a purchase or a result
+    };
+    for (const Case& c : std::vector<Case>{{0, false, 10, 10, 0, 0}, {0, true, 10, 0, 0, 0}, {1, false, 330, 10, 320, 0},
+                                           {2, true, 650, 10, 640, 0}, {3, false, 970, 10, 960, 0},
+                                           {4, false, 1290, 10, 1280, 0}}) {
+        const PanelPlace built = builtPanelPlace(c.slot, c.training);
+        const PanelPlace idle = idlePanelPlace(c.slot);
+        EXPECT_EQ(built.x, c.x) << c.slot;
+        EXPECT_EQ(built.y, c.y) << c.slot;
+        EXPECT_EQ(idle.x, c.idleX) << c.slot;
+        EXPECT_EQ(idle.y, c.idleY) << c.slot;
+    }
+    // The chance is in tenths of a percent, on every panel alike.
+    EXPECT_EQ(graspPercent(300), 30);
+    EXPECT_EQ(graspPercent(5), 0);
+}
+
+TEST(TrainingRulesTest, NewSkillsAreThoseTheBaseDidNotHold)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> base, now, learnt;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", {1001, 1002, 0, 0, -1, -1}, {1001, 1002, 0, 0, -1, -1}, {}},
+        {"one at position 3", {1001, 1002, 0, 0, -1, -1}, {1001, 1002, 0, 1005, -1, -1}, {1005}},
+        {"two, in position order", {1001, 1002, 0, 0, 0, -1}, {1001, 1002, 1007, 0, 1003, -1}, {1007, 1003}},
+        {"a replaced skill", {1001, 1002, 1004, 0, 0, 0}, {1001, 1002, 1006, 0, 0, 0}, {1006}},
+        {"a forgotten skill is not new", {1001, 1002, 1004, 0, 0, 0}, {1001, 1002, 0, 0, 0, 0}, {}},
+        // After a restart the slot's base is five zeros: the start is unknown, so nothing is
+        // called new and position 5 is never read from a base that lacks it.
+        {"placeholder base", {0, 0, 0, 0, 0}, {1001, 1002, 1003, 0, 0, 1009}, {}},
+        {"no base", {}, {1001, 1002, 1003, 0, 0, 0}, {}},
+        {"short servant list", {1001, 1002, 0, 0, 0, 0}, {1001, 1002, 1003}, {1003}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(newSkills(c.base, c.now), c.learnt) << c.what;
+}
+
+TEST(TrainingRulesTest, TheForgottenSkillIsTheFirstChangedPositionFromTwo)
+{
+    EXPECT_EQ(firstChangedSkill({1, 2, 3, 4, 5, 6}, {1, 2, 3, 0, 5, 6}), 3);
+    EXPECT_EQ(firstChangedSkill({1, 2, 3, 4, 5, 6}, {9, 9, 3, 4, 5, 6}), -1);   // 0 and 1 never count
+    EXPECT_EQ(firstChangedSkill({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}), -1);
+    EXPECT_EQ(firstChangedSkill({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 6}), 5);
+}
+
+namespace {
+
+// 10 experience per level from level 1 on, 9999 from level 60 (the top) on.
+int need(int level) { return level >= 60 ? 9999 : 10 * level; }
+
+LevelUpInput hero(std::vector<MaterialWorth> materials, int playerLevel = 50)
+{
+    LevelUpInput in;
+    in.level = 5;
+    in.exp = 20;
+    in.atk = 100;
+    in.life = 500;
+    in.atkPerLevel = 8;
+    in.lifePerLevel = 20;
+    in.playerLevel = playerLevel;
+    in.materials = std::move(materials);
+    in.need = need;
+    return in;
+}
+
+} // namespace
+
+TEST(TrainingRulesTest, PredictionFromMaterials)
+{
+    struct Case {
+        const char* what;
+        LevelUpInput in;
+        int gained, coins, reached, atk, life;
+        bool beyond, levelGained;
+        int bar;
+    };
+    const std::vector<Case> cases = {
+        // No materials: the next level is shown, nothing is gained and nothing costs.
+        {"none", hero({}), 0, 0, 6, 108, 520, false, true, 40},
+        // 29 more than the 20 held is 49 of the 50 needed: experience only.
+        {"below the level", hero({{29, 10}}), 29, 10, 5, 100, 500, false, false, 40},
+        // 30 more makes exactly 50: level 6, with 0 left over.
+        {"exactly one level", hero({{20, 10}, {10, 15}}), 30, 25, 6, 108, 520, false, true, 33},
+        // 50 + 60 + 70 = 180 from 20 held: levels 5, 6 and 7 passed.
+        {"three levels", hero({{160, 5}}), 160, 5, 8, 124, 560, false, true, 25},
+        {"above the player's level", hero({{160, 5}}, 7), 160, 5, 8, 124, 560, true, true, 25},
+    };
+    for (const Case& c : cases) {
+        const LevelUpPrediction p = predictLevelUp(c.in);
+        EXPECT_EQ(p.gainedExp, c.gained) << c.what;
+        EXPECT_EQ(p.coinCost, c.coins) << c.what;
+        EXPECT_EQ(p.reached, c.reached) << c.what;
+        EXPECT_EQ(p.atkAfter, c.atk) << c.what;
+        EXPECT_EQ(p.lifeAfter, c.life) << c.what;
+        EXPECT_EQ(p.beyond, c.beyond) << c.what;
+        EXPECT_EQ(p.levelGained, c.levelGained) << c.what;
+        EXPECT_EQ(p.barPercent, c.bar) << c.what;
+    }
+}
+
+TEST(TrainingRulesTest, PredictionStopsAtTheCapAndAtTheTopLevel)
+{
+    LevelUpInput in = hero({{1000000000, 1}});
+    in.need = [](int) { return 1; };
+    EXPECT_EQ(predictLevelUp(in).reached, kLevelCap);
+    in.need = need;
+    in.materials = {{20000, 1}};
+    EXPECT_EQ(predictLevelUp(in).reached, 60);
+    in.need = [](int) { return 0; };   // a broken table row: no division, no endless climb
+    EXPECT_EQ(predictLevelUp(in).reached, kLevelCap);
+    EXPECT_EQ(predictLevelUp(hero({})).barPercent, 40);
+}
+
+TEST(TrainingRulesTest, EachPredictionIsComputedAfresh)
+{
+    // A set that went above the player's level, then one that only adds experience, then
+    // none: nothing of the earlier sets stays.
+    const LevelUpPrediction high = predictLevelUp(hero({{160, 5}}, 7));
+    ASSERT_TRUE(high.beyond);
+    const LevelUpPrediction low = predictLevelUp(hero({{1, 3}}, 7));
+    EXPECT_FALSE(low.beyond);
+    EXPECT_EQ(low.reached, 5);
+    EXPECT_EQ(low.coinCost, 3);
+    const LevelUpPrediction none = predictLevelUp(hero({}, 7));
+    EXPECT_FALSE(none.beyond);
+    EXPECT_EQ(none.coinCost, 0);
+    EXPECT_EQ(none.gainedExp, 0);
+}
+
+TEST(TrainingRulesTest, BandItemsSumTheLevelsPassedForTheJob)
+{
+    const std::vector<BandRow> rows = {
+        {1, 1, -1, 2, 1}, {1, 2, 1000004, 4, 2}, {1, 3, 1000001, 6, 3}, {1, 4, 1000004, 1, 4}, {2, 2, 1000004, 9, 5}};
+    struct Case {
+        int job, from, to;
+        std::vector<std::pair<int, int>> items;
+    };
+    for (const Case& c : std::vector<Case>{{1, 2, 5, {{1000004, 5}, {1000001, 6}}},
+                                           {1, 1, 2, {{-1, 2}}},
+                                           {1, 5, 9, {}},
+                                           {2, 1, 3, {{1000004, 9}}},
+                                           {1, 3, 3, {}}}) {
+        std::vector<std::pair<int, int>> got;
+        for (const BandItem& item : bandItems(rows, c.job, c.from, c.to))
+            got.emplace_back(item.itemId, item.count);
+        EXPECT_EQ(got, c.items) << c.job << " " << c.from << ".." << c.to;
+    }
+}
+
+TEST(TrainingRulesTest, AutomaticMaterialsAreIdleLowGradeHeroesOtherThanTheChosenOne)
+{
+    std::vector<Candidate> pack = {
+        {0, 900001, 0, false}, {1, 900002, 1, true},  {2, 900003, 2, false}, {3, -1, 0, false},
+        {4, 900004, 0, false}, {5, 0, 0, false},      {6, 900005, 4, false}, {7, 900006, 1, false},
+    };
+    EXPECT_EQ(autoMaterials(pack, 4), (std::vector<int>{0, 7}));
+    EXPECT_EQ(autoMaterials(pack, -1), (std::vector<int>{0, 4, 7}));
+    std::vector<Candidate> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back({i, 900001, i % 2, false});
+    EXPECT_EQ(autoMaterials(many, 3), (std::vector<int>{0, 1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(autoMaterials({}, 0).empty());
+}
+
+TEST(TrainingRulesTest, MaterialListsKeepEightAndNeverTheChosenHero)
+{
+    struct Case {
+        std::vector<int> given;
+        int chosen;
+        std::vector<int> kept;
+    };
+    for (const Case& c : std::vector<Case>{{{1, 2, 3}, 2, {1, 3}},
+                                           {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, {0, 1, 2, 3, 4, 5, 6, 7}},
+                                           {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                           {{4, 4, -1, 5}, 9, {4, 5}},
+                                           {{}, 3, {}}})
+        EXPECT_EQ(cleanMaterials(c.given, c.chosen), c.kept);
+}

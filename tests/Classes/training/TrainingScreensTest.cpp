@@ -1,0 +1,193 @@
+// The training panels with their countdowns, and the level-up screen and its material picker in the running game scene on the sample
+// resources: however fast the player taps, no ninth material is ticked or kept, and the hero
+// being raised is never among its own materials.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/training/SelectMaterialForUpLevelLayer.h"
+#include "Classes/training/SelectMaterialForUpLevelWidget.h"
+#include "Classes/training/HeroSkillTrain.h"
+#include "Classes/training/ServantUpLevelUILayer.h"
+#include "cscommon/msg/dbsync.pb.h"
+#include "engine/ui/ImageView.h"
+
+using namespace screentest;
+
+namespace {
+
+PBPlayerServantCoreWraper hero(int id, int level)
+{
+    PBPlayerServantCore pb;
+    pb.set_idtype(id);
+    pb.set_level(level);
+    for (int skill : {1001, 1002, 0, 0, -1, -1})
+        pb.add_skillid(skill);
+    PBPlayerServantCoreWraper w;
+    w.init(pb);
+    return w;
+}
+
+class TrainingScreensTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(runGameScene(), nullptr);
+        // Twelve heroes of grades D and C in slots 0..11.
+        LogicPlayer& player = LogicPlayer::instance();
+        for (int i = 0; i < 12; ++i)
+            player.setServantPack(i, hero(i % 2 == 0 ? 900001 : 900002, 3));
+        // Empty training slots: no hero is busy.
+        for (int i = 0; i < 5; ++i)
+            player.setTrain(i, PBTrainSlotWraper());
+    }
+
+    void openLevelUp()
+    {
+        screen = ServantUpLevelUILayer::create();
+        ASSERT_NE(screen, nullptr);
+        GameMainScene::switchActiveLayer(screen, true);
+        frame();
+    }
+
+    ServantUpLevelUILayer* screen = nullptr;
+};
+
+PBTrainSlotWraper slot(int opened, int servant, int endTime)
+{
+    PBTrainSlot pb;
+    pb.set_isopened(opened);
+    pb.set_trainservantindex(servant);
+    pb.set_endtime(endTime);
+    PBTrainSlotWraper w;
+    w.init(pb);
+    return w;
+}
+
+TEST_F(TrainingScreensTest, SlotPanelsAndCountdowns)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setSysTime(100000);
+    struct Case {
+        int opened, servant, end;
+        float x, y;
+        bool training;
+        const char* time;
+    };
+    // Idle, training with a countdown, training whose time is over, and two for sale; then a
+    // countdown past 99 hours on its own in slot 0, which sits lower.
+    const std::vector<Case> first = {{1, -1, 0, 10, 10, false, ""},
+                                     {1, 1, 100000 + 3725, 330, 10, true, "01:02:05"},
+                                     {1, 2, 99000, 650, 10, false, "00:00:00"},
+                                     {0, -1, 0, 970, 10, false, ""},
+                                     {0, -1, 0, 1290, 10, false, ""}};
+    const std::vector<Case> second = {{1, 3, 100000 + 360000, 10, 0, true, "100:00:00"},
+                                      {0, -1, 0, 330, 10, false, ""},
+                                      {1, -1, 0, 650, 10, false, ""},
+                                      {1, -1, 0, 970, 10, false, ""},
+                                      {1, -1, 0, 1290, 10, false, ""}};
+    for (const auto* cases : {&first, &second}) {
+        for (int i = 0; i < 5; ++i) {
+            const Case& c = (*cases)[static_cast<size_t>(i)];
+            player.setTrain(i, slot(c.opened, c.servant, c.end));
+        }
+        // Server time follows the frames' clock, which only the test moves.
+        player.setSysTime(100000);
+        HeroSkillTrain* train = HeroSkillTrain::create();
+        ASSERT_NE(train, nullptr);
+        GameMainScene::switchActiveLayer(train, true);
+        frame();
+        frame();
+        for (int i = 0; i < 5; ++i) {
+            const Case& c = (*cases)[static_cast<size_t>(i)];
+            ve::ui::Widget* panel = train->getSlotPanel(i);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->getPosition().x, c.x) << i;
+            EXPECT_EQ(panel->getPosition().y, c.y) << i;
+            EXPECT_EQ(train->isTraining(i), c.training) << i;
+            EXPECT_EQ(train->getTimeText(i), c.time) << i;
+        }
+    }
+}
+
+TEST_F(TrainingScreensTest, NoNinthMaterialHoweverFastTheTaps)
+{
+    openLevelUp();
+    screen->setChosenServant(0);
+    SelectMaterialForUpLevelLayer* picker = SelectMaterialForUpLevelLayer::create(screen);
+    ASSERT_NE(picker, nullptr);
+    screen->addChild(picker, 100);
+    frame();
+    // Eight cells are built; the second page comes with a bounce. The chosen hero is not offered.
+    std::vector<SelectMaterialForUpLevelWidget*> cells = picker->getCells();
+    ASSERT_EQ(cells.size(), 8u);
+    for (SelectMaterialForUpLevelWidget* cell : cells)
+        EXPECT_NE(cell->getPackIndex(), 0);
+    picker->listViewEvent(nullptr, ve::ui::SCROLLVIEW_EVENT_BOUNCE_BOTTOM);
+    cells = picker->getCells();
+    ASSERT_EQ(cells.size(), 11u);
+
+    // Nine ticks between two polls of the picker's count.
+    for (SelectMaterialForUpLevelWidget* cell : cells)
+        cell->menuEventSelect(cell->getBackground(), ve::ui::TOUCH_EVENT_ENDED);
+    EXPECT_EQ(picker->tickedCount(), 8);
+    EXPECT_FALSE(cells[8]->isSelected());
+    // Unticking one lets another in.
+    cells[0]->menuEventSelect(nullptr, ve::ui::TOUCH_EVENT_ENDED);
+    cells[9]->menuEventSelect(nullptr, ve::ui::TOUCH_EVENT_ENDED);
+    EXPECT_TRUE(cells[9]->isSelected());
+    EXPECT_EQ(picker->tickedCount(), 8);
+
+    picker->menuEventConfirm(nullptr, ve::ui::TOUCH_EVENT_ENDED);
+    frame();
+    EXPECT_EQ(screen->getMaterials().size(), 8u);
+}
+
+TEST_F(TrainingScreensTest, MaterialsAreClampedAndNeverHoldTheChosenHero)
+{
+    openLevelUp();
+    struct Case {
+        const char* what;
+        int chosenBefore;
+        std::vector<int> given;
+        int chosenAfter;
+        std::vector<int> kept;
+    };
+    const std::vector<Case> cases = {
+        {"twelve given", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"the chosen hero given", 3, {1, 2, 3, 4}, 3, {1, 2, 4}},
+        {"a material chosen afterwards", 0, {1, 2, 3, 4}, 2, {1, 3, 4}},
+        {"outside the pack", 0, {1, 400, -1, 5}, 0, {1, 5}},
+    };
+    for (const Case& c : cases) {
+        screen->setChosenServant(c.chosenBefore);
+        screen->setMaterials(c.given);
+        screen->setChosenServant(c.chosenAfter);
+        EXPECT_EQ(screen->getMaterials(), c.kept) << c.what;
+    }
+}
+
+TEST_F(TrainingScreensTest, PredictionFollowsEveryChange)
+{
+    openLevelUp();
+    // Two grade-D level-3 materials are worth far more than one level of a level-3 hero.
+    screen->setChosenServant(0);
+    screen->setMaterials({2, 4});
+    const int coins = screen->getPrediction().coinCost;
+    EXPECT_EQ(coins, 100);
+    EXPECT_GT(screen->getPrediction().reached, 3);
+    // No materials: no cost left over to refuse a level-up with, nothing gained.
+    screen->setMaterials({});
+    EXPECT_EQ(screen->getPrediction().coinCost, 0);
+    EXPECT_EQ(screen->getPrediction().gainedExp, 0);
+    EXPECT_FALSE(screen->getPrediction().beyond);
+    EXPECT_TRUE(screen->getItemNeed().empty());
+    // No hero: nothing predicted.
+    screen->setChosenServant(-1);
+    EXPECT_EQ(screen->getPrediction().coinCost, 0);
+}
+
+} // namespace
