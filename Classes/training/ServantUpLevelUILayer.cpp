@@ -243,7 +243,7 @@ void ServantUpLevelUILayer::showServantInfo()
         return;
     const training::BandItem& item = m_vItems.front();
     const int held = getItemCount(player.getItemPack(), item.itemId);
-    m_pItemCount->setColor(item.count < held ? ve::VeColor3B{0, 255, 0} : ve::VeColor3B{255, 0, 0});
+    m_pItemCount->setColor(item.count <= held ? ve::VeColor3B{0, 255, 0} : ve::VeColor3B{255, 0, 0});
     m_pItemFrame->setVisible(true);
     const ItemElement row = ItemTable::instance()->getItemElement(item.itemId);
     if (row.isValidate() && !row.RESOURCES.empty())
@@ -345,10 +345,11 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
         warn(m_pNoBeyond);
         return;
     }
-    // A band row with item -1 asks for no item.
+    // A band row with item -1 asks for no item. Holding exactly the need is enough, as with every
+    // other price and material check of the game.
     if (!m_vItems.empty() && m_vItems.front().itemId != -1) {
         const int held = getItemCount(player.getItemPack(), m_vItems.front().itemId);
-        if (!(held > m_vItems.front().count)) {
+        if (held < m_vItems.front().count) {
             m_pNoMaterial->setText(text("sheng_ji_cai_liao_bu_zu"));
             warn(m_pNoMaterial);
             return;
