@@ -181,7 +181,7 @@ def rune_row():
              L.label('xiaoguolabel', (110, 50, 360, 60), 'What it does', 18, wrap=True, align='left'),
              L.image('Image_15', (70, 82, 40, 30), art.badge('gameui/ui/count.png', 40, 30, P.RED, '')),
              L.label('Label_num', (70, 82, 40, 30), 'x1', 16),
-             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), stretch=True))
+             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), stretch=True, visible=False))
     doc.add(back)
     L.write(doc)
 
