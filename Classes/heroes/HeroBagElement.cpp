@@ -108,6 +108,8 @@ void HeroBagElement::updateSelectMark()
         if (!m_pSelectMark)
             return;
         m_pSelectMark->loadTexture(MARK_IMAGE);
+        // On the picture's lower corner, clear of the name and level.
+        m_pSelectMark->setPosition(ve::VePoint(-45, -20));
         addChild(m_pSelectMark, Z_MARK);
     } else if (m_pSelectMark) {
         m_pSelectMark->removeFromParentAndCleanup(true);
