@@ -50,14 +50,11 @@ bool HeroGroupSelLayer::init()
 {
     if (!VeLayer::init())
         return false;
-    uiLayer = ve::ui::TouchGroup::create();
+    ScreenLayout layout;
+    uiLayer = layout.loadIntoNewGroup(this, m_shape.layoutFile);
     if (!uiLayer)
         return false;
-    addChild(uiLayer);
     uiLayer->setPositionX(30);
-    ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, m_shape.layoutFile))
-        return false;
     auto* number = layout.find<ve::ui::Label>("numlabel");
     auto* close = layout.find<ve::ui::Button>("closebtn");
     m_pClearBtn = layout.find<ve::ui::Button>("clearbtn");

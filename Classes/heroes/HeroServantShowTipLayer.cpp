@@ -2,6 +2,7 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/heroes/HeroPictures.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ModelTable.h"
@@ -25,13 +26,7 @@ constexpr int kZGlow = 10002;
 
 HeroServantShowTipLayer* HeroServantShowTipLayer::create(PBPlayerServantCoreWraper servant)
 {
-    auto* tip = new HeroServantShowTipLayer();
-    if (tip->init(servant)) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
+    return createNode<HeroServantShowTipLayer>(servant);
 }
 
 int HeroServantShowTipLayer::expPercent(int levelExp, int needed)

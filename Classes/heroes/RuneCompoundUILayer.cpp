@@ -49,12 +49,9 @@ bool RuneCompoundUILayer::init()
 {
     if (!VeLayer::init())
         return false;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     m_pRuneList = layout.find<ve::ui::ListView>("ListView_15");
     m_pCreateRune = layout.find<ve::ui::ImageView>("createrune");

@@ -1,21 +1,13 @@
 #include "Classes/heroes/RuneWidget.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/heroes/HeroPictures.h"
 #include "cscommon/table/RuneTable.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 
-RuneWidget* RuneWidget::create(int runeId)
-{
-    auto* row = new RuneWidget();
-    if (row->init(runeId)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
-}
+RuneWidget* RuneWidget::create(int runeId) { return createNode<RuneWidget>(runeId); }
 
 bool RuneWidget::init(int runeId)
 {

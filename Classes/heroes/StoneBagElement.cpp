@@ -1,22 +1,14 @@
 #include "Classes/heroes/StoneBagElement.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/heroes/HeroPictures.h"
 #include "Classes/heroes/StoneSelLayer.h"
 #include "engine/ui/Label.h"
 
-StoneBagElement* StoneBagElement::create(const std::string& layoutFile)
-{
-    auto* cell = new StoneBagElement();
-    if (cell->initWithLayout(layoutFile)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
-}
+StoneBagElement* StoneBagElement::create(const char* layoutFile) { return createWithLayout<StoneBagElement>(layoutFile); }
 
-bool StoneBagElement::initWithLayout(const std::string& layoutFile)
+bool StoneBagElement::initWithLayout(const char* layoutFile)
 {
     if (!ImageView::init())
         return false;

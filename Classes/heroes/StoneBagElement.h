@@ -18,8 +18,8 @@ public:
     static constexpr int Z_MARK = 4;
 
     // The cell with `layoutFile` loaded; null, logged, when the file lacks a widget it fills.
-    static StoneBagElement* create(const std::string& layoutFile);
-    bool initWithLayout(const std::string& layoutFile);
+    static StoneBagElement* create(const char* layoutFile);
+    bool initWithLayout(const char* layoutFile);
 
     void setPackIndex(int index) { m_nPackIndex = index; }
     int getPackIndex() const { return m_nPackIndex; }

@@ -43,12 +43,9 @@ bool StoneSelLayer::init()
 {
     if (!VeLayer::init())
         return false;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     auto* number = layout.find<ve::ui::Label>("numlabel");
     auto* close = layout.find<ve::ui::Button>("closebtn");
