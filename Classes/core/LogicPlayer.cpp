@@ -7,10 +7,24 @@
 #include "cscommon/table/TableUtil.h"
 
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace {
-int64_t localClock() { return static_cast<int64_t>(std::time(nullptr)); }
+std::function<int64_t()>& localClockSource()
+{
+    static std::function<int64_t()> source;
+    return source;
+}
+
+int64_t localClock()
+{
+    const std::function<int64_t()>& source = localClockSource();
+    return source ? source() : static_cast<int64_t>(std::time(nullptr));
+}
 } // namespace
+
+void LogicPlayer::setLocalClock(std::function<int64_t()> clock) { localClockSource() = std::move(clock); }
 
 int LogicPlayer::lastSectionOf(int chapter)
 {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +127,9 @@ public:
     static int lastSectionOf(int chapter);
 
     int getServerTime() const;
+    // Where the local time of day (seconds) that the server time runs on comes from; an empty
+    // function restores the system clock. Runs on a virtual clock point it there.
+    static void setLocalClock(std::function<int64_t()> clock);
     int getPickCardCoinFreeLeftTime() const { return m_PickCardCoinFreeTime + 14400 - getServerTime(); }
     int getPickCardDiamondFreeLeftTime() const { return m_PickCardDiamondFreeTime + 43200 - getServerTime(); }
 

@@ -4,6 +4,7 @@
 #include "Classes/common/CommonScreens.h"
 #include "Classes/heroes/HeroScreens.h"
 #include "Classes/social/SocialScreens.h"
+#include "Classes/summons/SummonScreens.h"
 #include "Classes/maps/MapScreens.h"
 #include "Classes/home/HomeScreens.h"
 #include "Classes/login/LoginScreens.h"
@@ -17,4 +18,5 @@ void registerScreens()
     registerLoginScreens();
     registerHeroScreens();
     registerCampaignScreens();
+    registerSummonScreens();
 }

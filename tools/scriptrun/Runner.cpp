@@ -104,6 +104,7 @@ bool Runner::play(const std::vector<Step>& steps, size_t begin, size_t end)
 void Runner::frame(bool draw)
 {
     ++m_frames;
+    m_session.countFrame();
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     if (ve::platform::WindowSurface* window = m_session.window())
         window->pollEvents();

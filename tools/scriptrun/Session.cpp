@@ -1,6 +1,7 @@
 #include "tools/scriptrun/Session.h"
 
 #include "Classes/core/DownloadMgr.h"
+#include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginServerAddress.h"
 #include "Classes/core/MyObserver.h"
 #include "app/AppDelegate.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ Session::Session() = default;
 
 Session::~Session()
 {
+    LogicPlayer::setLocalClock(nullptr);
     m_http.stop();
     if (m_server)
         m_server->stop();
@@ -133,6 +136,10 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
         return ve::VeTimeval{static_cast<long>(micros / 1000000), static_cast<long>(micros % 1000000)};
     });
     director->setOpenGLView(new ve::VeEGLView(std::move(surface)));
+    // The server time moves with the virtual clock too, from the time of day at the start, so
+    // countdowns read the same on every run and "clock" jumps move them.
+    const int64_t startOfRun = static_cast<int64_t>(std::time(nullptr));
+    LogicPlayer::setLocalClock([this, startOfRun] { return startOfRun + m_allFrames / kFramesPerSecond; });
     return true;
 }
 

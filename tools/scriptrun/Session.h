@@ -64,6 +64,8 @@ public:
     static constexpr int kFramesPerSecond = 60;
     // The director's frame clock counts drawn frames; only the runner moves it.
     void advanceFrameClock() { ++m_frames; }
+    // Every frame, drawn or not, moves the time of day the game reads.
+    void countFrame() { ++m_allFrames; }
 
 private:
     std::shared_ptr<standin::LoginRoadScript> m_script;
@@ -74,6 +76,7 @@ private:
     ve::platform::WindowSurface* m_window = nullptr; // inside m_surface when windowed
     std::unique_ptr<AppDelegate> m_app;
     int64_t m_frames = 0;
+    int64_t m_allFrames = 0;
     bool m_directorMade = false;
     bool m_closeRequested = false;
     bool m_loginUnreachable = false;

@@ -148,10 +148,12 @@ std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& pl
     case 18: {   // CSPickEgg: one hero, or ten for a ten-summon
         CSPickEgg msg;
         if (parsed(msg, request)) {
+            // The answer names servant-pack slots: the first ones, which scripts fill with the
+            // heroes they want summoned.
             SCPickServant picked;
             const int count = msg.picknumtype() == 11 ? 10 : 1;
             for (int i = 0; i < count; ++i)
-                picked.add_servanttypeid(msg.picktype() * 100 + i + 1);
+                picked.add_servanttypeid(i);
             out.push_back(push(20, picked));
         }
         break;

@@ -25,7 +25,8 @@ def pictures():
     art.badge('teamsrc/captain.png', 36, 36, P.GOLD, 'C', shape='disc')
     for g in P.GRADES:
         art.grade_icon(g)
-        art.badge(f'gameui/bottom_role_{g}.png', 250, 110, shade(P.GRADE[g], 0.55), '')
+        # the ten summon's card frames
+        art.badge(f'gameui/bottom_role_{g}.png', 90, 120, shade(P.GRADE[g], 0.8), '')
     for n, stone in ((5, 2), (6, 1), (7, 3)):
         art.badge(f'gameui/icon/jewel_{n}.png', 44, 44, P.STONE[stone], 'SHARD', shape='gem')
     for n, stone in ((1, 2), (2, 1), (3, 3), (4, 4)):

@@ -85,8 +85,8 @@ def single():
     tabs(doc)
     doc.add(L.image('img_yinglingbg', (212, 126, 600, 380), art.badge('gameui/ui/summon_stage.png', 600, 380,
                                                                       (40, 30, 70, 255), '')))
-    stage = L.layout('pl_yingling', (362, 150, 300, 330), touch=True)
-    stage.add(L.label('deco_tap', (0, 290, 300, 40), 'Tap to reveal', 20, P.T_GOLD))
+    doc.add(L.label('deco_tap', (362, 134, 300, 36), 'Tap the figure to reveal it', 20, P.T_GOLD))
+    stage = L.layout('pl_yingling', (362, 176, 300, 310), touch=True)
     doc.add(stage, L.layout('Panel_Donghua', (212, 126, 600, 380)),
             L.label('lab_info', (212, 512, 600, 36), 'A hero answers your call', 22))
     fresh = L.image('bottom_fresh_des', (212, 556, 600, 50), art.inset())
@@ -97,43 +97,67 @@ def single():
     L.write(doc)
 
 
+# The ten summon's ellipse: the cards fly around the finish button (its centre, in layout
+# points from the top) on semi-axes of 300 and about 130.8, to these angles in half-turns.
+TEN_CENTRE = (512, 302)
+TEN_ANGLES = (0.27, 0.43, 0.57, 0.71, 1.0, 1.27, 1.43, 1.57, 1.71, 2.0)
+
+
+def ten_landing(k):
+    """Where card k (0..9) lands, as a timeline position (y from the bottom)."""
+    import math
+    b = math.sqrt(300.0 ** 2 - 270.0 ** 2)
+    angle = TEN_ANGLES[k] * math.pi
+    return round(TEN_CENTRE[0] + 300 * math.cos(angle), 1), round(614 - TEN_CENTRE[1] + b * math.sin(angle), 1)
+
+
 def ten():
     doc = S.fullscreen('zhaohuan_4.json', 'Summon ten', 'summons')
     tabs(doc)
-    doc.add(L.image('img_yinglingbg', (12, 122, 1000, 290), art.badge('gameui/ui/summon_stage_wide.png', 1000, 290,
-                                                                       (40, 30, 70, 255), '')))
+    doc.add(L.image('img_yinglingbg', (12, 122, 1000, 366), art.badge('gameui/ui/summon_stage_wide.png', 1000, 366,
+                                                                       (40, 30, 70, 255), ''), touch=True))
     card = art.badge('gameui/ui/summon_card.png', 90, 120, P.PURPLE, 'HERO', letter='?')
     for n in range(2, 12):
         k = n - 2
-        doc.add(L.image(f'img_yingling{n}', (42 + k * 96, 210, 90, 120), card, touch=True))
-    details = S.inset('deco_details', (12, 420, 700, 186))
-    details.add(L.image('img_tone', (14, 14, 40, 40), art.grade_icon('d')),
-                L.image('img_jewer', (14, 64, 40, 40), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
-                L.label('lab_name', (64, 10, 220, 34), 'Hero', 24, P.T_GOLD, align='left'),
-                L.label('lab_Job', (64, 48, 220, 30), 'Job', 20, align='left'),
-                L.label('deco_atk', (64, 84, 80, 30), 'Attack', 18, P.T_DIM, align='left'),
-                L.label('lab_atk', (144, 84, 100, 30), '0', 20, align='left'),
-                L.label('deco_hp', (64, 120, 80, 30), 'Life', 18, P.T_DIM, align='left'),
-                L.label('lab_hp', (144, 120, 100, 30), '0', 20, align='left'),
-                L.image('img_skill', (300, 20, 64, 64), skill_empty(), stretch=True),
-                L.label('lab_skill', (380, 14, 310, 70), 'Skill', 18, wrap=True, align='left'),
-                L.label('lab_captain_skill', (300, 100, 390, 60), 'Captain skill', 18, P.T_GOLD, wrap=True, align='left'))
-    fresh = L.image('bottom_fresh_des', (590, 66, 420, 50), art.inset())
-    fresh.add(L.label('deco_fresh', (0, 0, 400, 50), 'Tap a card to see the hero', 18, P.T_DIM))
-    doc.add(details, fresh, L.layout('Panel_Donghua', (12, 122, 1000, 290)),
-            L.button('btn_finish', (870, 490, 140, 60), 'Done', 'green'))
-    pool(doc, 730, 424, vertical=True)
+        doc.add(L.image(f'img_yingling{n}', (42 + k * 96, 180, 90, 120), card, touch=True))
+    details = S.inset('deco_details', (12, 494, 700, 116))
+    details.add(L.image('img_tone', (10, 8, 40, 40), art.grade_icon('d')),
+                L.image('img_jewer', (10, 60, 40, 40), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
+                L.label('lab_name', (58, 4, 190, 32), 'Hero', 24, P.T_GOLD, align='left'),
+                L.label('lab_Job', (58, 38, 190, 26), 'Job', 18, align='left'),
+                L.label('deco_atk', (58, 64, 60, 24), 'Attack', 16, P.T_DIM, align='left'),
+                L.label('lab_atk', (120, 64, 100, 24), '0', 18, align='left'),
+                L.label('deco_hp', (58, 88, 60, 24), 'Life', 16, P.T_DIM, align='left'),
+                L.label('lab_hp', (120, 88, 100, 24), '0', 18, align='left'),
+                L.image('img_skill', (250, 8, 56, 56), skill_empty(), stretch=True),
+                L.label('lab_skill', (314, 4, 380, 56), 'Tap a card', 16, wrap=True, align='left'),
+                L.label('lab_captain_skill', (250, 66, 444, 46), '', 16, P.T_GOLD, wrap=True, align='left'))
+    fresh = L.image('bottom_fresh_des', (720, 494, 292, 116), art.inset())
+    fresh.add(L.label('deco_fresh', (10, 0, 272, 116), 'Tap a card to see the hero; tap outside to put it back', 18,
+                      P.T_DIM, wrap=True))
+    x, y = TEN_CENTRE
+    doc.add(details, fresh, L.layout('Panel_Donghua', (12, 122, 1000, 366)),
+            L.button('btn_finish', (x - 70, y - 30, 140, 60), 'Done', 'green'))
+    pool_row(doc, 592, 72)
     doc.add(L.close('btn_close', 966, 8))
     for n in range(2, 12):
-        k = n - 2
-        x, y = 42 + k * 96 + 45, 614 - 270
+        px, py = ten_landing(n - 2)
         doc.action(f'click_{n}_on', 0.05, [(f'img_yingling{n}', [
-            {'frameid': 0, 'positionx': x, 'positiony': y, 'scalex': 1, 'scaley': 1},
-            {'frameid': 8, 'positionx': 512, 'positiony': 307, 'scalex': 1.8, 'scaley': 1.8}])])
+            {'frameid': 0, 'positionx': px, 'positiony': py, 'scalex': 1, 'scaley': 1},
+            {'frameid': 8, 'positionx': x, 'positiony': 614 - y, 'scalex': 1.8, 'scaley': 1.8}])])
         doc.action(f'click_{n}_off', 0.05, [(f'img_yingling{n}', [
-            {'frameid': 0, 'positionx': 512, 'positiony': 307, 'scalex': 1.8, 'scaley': 1.8},
-            {'frameid': 8, 'positionx': x, 'positiony': y, 'scalex': 1, 'scaley': 1}])])
+            {'frameid': 0, 'positionx': x, 'positiony': 614 - y, 'scalex': 1.8, 'scaley': 1.8},
+            {'frameid': 8, 'positionx': px, 'positiony': py, 'scalex': 1, 'scaley': 1}])])
     L.write(doc)
+
+
+def pool_row(parent, x, y):
+    """The five pool counts in a compact row of 80-point steps."""
+    for k in range(5):
+        g = 'sabcd'[k]
+        px = x + k * 80
+        parent.add(L.image(f'deco_pool_{g}', (px, y, 30, 30), art.grade_icon(g), stretch=True),
+                   L.label(f'lab_servant{k + 1}', (px + 34, y, 42, 30), '0', 18, align='left'))
 
 
 def info():
