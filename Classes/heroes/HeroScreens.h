@@ -1,6 +1,6 @@
 #pragma once
 // The hero area's screens: its registration, and the slots of the battle-array pickers the
-// formation screen opens (each takes the array index), filled when the pickers exist.
+// formation screen opens (each takes the array index).
 #include "Classes/core/ScreenSlot.h"
 
 namespace screens {
@@ -9,5 +9,6 @@ extern ScreenSlot<int> AlterSelLayer;
 extern ScreenSlot<int> StoneSelLayer;
 } // namespace screens
 
-// Fills the slots of the formation screen, the diamond shop and the coin and stamina tips.
+// Fills the slots of the formation screen and its pickers, the rune screens, the diamond shop and
+// the coin and stamina tips.
 void registerHeroScreens();

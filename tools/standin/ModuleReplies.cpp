@@ -300,6 +300,16 @@ std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& pl
         }
         break;
     }
+    case 72: {   // CSRuneUpLevel: always succeeds (the result names no rune: the pack is the player's)
+        CSRuneUpLevel msg;
+        if (parsed(msg, request)) {
+            SCRuneCompond result;
+            result.set_success(1);
+            result.set_runetypeid(-1);
+            out.push_back(push(19, result));
+        }
+        break;
+    }
     case 73: {   // CSTaskGetReward
         SCNoticeModuleTaskPrize msg;
         *msg.mutable_prize() = prize(73);

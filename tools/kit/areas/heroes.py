@@ -84,7 +84,7 @@ def hero_cell():
     doc = L.Doc('herobagelement_1.json', 250, 110)
     doc.add(L.image('diban', (6, 10, 90, 90), art.grade_frame('d', 2), stretch=True),
             L.image('herokuang', (6, 10, 90, 90), art.grade_frame('d', 1), stretch=True),
-            L.image('Image_5', (186, 4, 56, 56), art.Img('gameui/selectedbag.png', 64, 64, None), stretch=True),
+            L.image('Image_5', (100, 4, 146, 64), art.Img('gameui/bottom_list_5.png', 250, 110, None), stretch=True),
             L.image('jewerkuang', (70, 70, 34, 34), art.Img('gameui/bottom_7.png', 64, 64, None), stretch=True),
             L.image('jewerimage', (73, 73, 28, 28), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
             L.label('Label_8', (104, 8, 140, 28), 'Hero', 20, P.T_GOLD, align='left'),
@@ -99,36 +99,39 @@ def hero_cell():
     L.write(doc)
 
 
+def picker_screen(file, title, count_caption):
+    """The pickers' screens: their touch group stands 30 points right of the screen's left edge,
+    so everything is placed 30 points left of where it shows, and a strip of backdrop fills the
+    edge."""
+    doc = S.fullscreen(file, title, 'heroes')
+    doc.add(L.image('deco_edge', (-30, 0, 30, 614), art.backdrop('heroes', S.AREA_TINTS['heroes']), stretch=True))
+    doc.add(L.label('deco_num', (0, 540, 200, 40), count_caption, 22, P.T_DIM, align='right'),
+            S.inset('deco_list_back', (400, 70, 584, 470)),
+            L.list_view('mylistview', (408, 78, 567, 454), bounce=True, margin=4),
+            L.button('clearbtn', (400, 550, 180, 56), 'Clear', 'red'),
+            L.button('surebtn', (600, 550, 180, 56), 'Confirm', 'green'),
+            L.close('closebtn', 936, 8))
+    return doc
+
+
 def pickers():
     for file, title, prefix, count in (('teamstarter_1.json', 'Starters', 'starter', 6),
                                        ('teamalter_1.json', 'Reserves', 'alter', 4)):
-        doc = S.fullscreen(file, title, 'heroes')
-        slots = S.inset('deco_slots', (30, 70, 380, 460))
+        doc = picker_screen(file, title, 'Heroes allowed')
+        slots = S.inset('deco_slots', (0, 70, 380, 460))
         for k in range(count):
             row, col = divmod(k, 2)
             slots.add(L.button(f'{prefix}{k + 1}', (60 + col * 160, 30 + row * 140, 100, 100), '',
                                faces=(empty_slot(), empty_slot(), empty_slot())))
-        doc.add(slots, L.label('deco_num', (30, 540, 200, 40), 'Placed', 22, P.T_DIM, align='right'),
-                L.label('numlabel', (240, 540, 100, 40), '0/6' if count == 6 else '0/4', 24, P.T_GOLD, align='left'),
-                S.inset('deco_list_back', (430, 70, 584, 470)),
-                L.list_view('mylistview', (438, 78, 567, 454), bounce=True, margin=4),
-                L.button('clearbtn', (430, 550, 180, 56), 'Clear', 'red'),
-                L.button('surebtn', (630, 550, 180, 56), 'Confirm', 'green'),
-                L.close('closebtn', 966, 8))
+        doc.add(slots, L.label('numlabel', (210, 540, 100, 40), str(count), 24, P.T_GOLD, align='left'))
         L.write(doc)
-    doc = S.fullscreen('teamstone_1.json', 'Runes', 'heroes')
-    slots = S.inset('deco_slots', (30, 70, 380, 460))
+    doc = picker_screen('teamstone_1.json', 'Runes', 'Runes allowed')
+    slots = S.inset('deco_slots', (0, 70, 380, 460))
     for k in range(4):
         row, col = divmod(k, 2)
         slots.add(L.button(f'stone{k + 1}', (60 + col * 160, 60 + row * 180, 100, 100), '',
                            faces=(rune_empty(), rune_empty(), rune_empty())))
-    doc.add(slots, L.label('deco_num', (30, 540, 200, 40), 'Chosen', 22, P.T_DIM, align='right'),
-            L.label('numlabel', (240, 540, 100, 40), '0/4', 24, P.T_GOLD, align='left'),
-            S.inset('deco_list_back', (430, 70, 584, 470)),
-            L.list_view('mylistview', (438, 78, 567, 454), bounce=True, margin=4),
-            L.button('clearbtn', (430, 550, 180, 56), 'Clear', 'red'),
-            L.button('surebtn', (630, 550, 180, 56), 'Confirm', 'green'),
-            L.close('closebtn', 966, 8))
+    doc.add(slots, L.label('numlabel', (210, 540, 100, 40), '4', 24, P.T_GOLD, align='left'))
     L.write(doc)
     cell = L.Doc('stonebagelement_1.json', 250, 110)
     cell.add(L.image('Image_11', (0, 0, 250, 110), art.row(), touch=True),
@@ -141,29 +144,34 @@ def pickers():
 
 
 def hero_tip():
-    doc, panel = S.popup('herotips.json', None, 720, 500)
-    panel.add(L.image('Image_class', (30, 30, 96, 96), art.grade_frame('d', 2)),
-              L.image('Image_tone', (36, 36, 40, 40), art.grade_icon('d')),
-              L.label('Label_name', (140, 30, 300, 40), 'Hero', 30, P.T_GOLD, align='left'),
-              L.label('Label_chenghao', (140, 74, 300, 30), 'Title', 20, P.T_DIM, align='left'),
-              L.label('Label_job', (460, 30, 230, 36), 'Job', 22, align='right'),
-              L.label('deco_lv', (140, 108, 40, 30), 'Lv', 20, P.T_DIM, align='left'),
-              L.label('Label_level', (180, 108, 60, 30), '1', 22, align='left'),
-              L.framed_bar('ProgressBar_Exp', (250, 110, 300, 24), 'blue', 25),
-              L.label('deco_atk', (30, 150, 100, 30), 'Attack', 20, P.T_DIM, align='left'),
-              L.label('Label_atk', (130, 150, 120, 30), '100', 22, align='left'),
-              L.label('deco_life', (270, 150, 100, 30), 'Life', 20, P.T_DIM, align='left'),
-              L.label('Label_life', (370, 150, 120, 30), '500', 22, align='left'),
-              L.label('Label_hero_descript', (30, 190, 660, 70), 'The hero\'s story', 18, wrap=True, align='left'))
+    """The hero tip: the game stands the hero's model at (361, 237) on the screen, feet down, so
+    the panel keeps that place (panel x 150 to 270, y 250 to 350) free: texts to its right and
+    above, skills below."""
+    doc, panel = S.popup('herotips.json', None, 720, 560)
+    panel.add(L.image('Image_class', (20, 20, 96, 96), art.grade_frame('d', 2)),
+              L.image('Image_tone', (26, 26, 40, 40), art.grade_icon('d')),
+              L.label('Label_name', (130, 20, 300, 40), 'Hero', 30, P.T_GOLD, align='left'),
+              L.label('Label_chenghao', (130, 62, 300, 30), 'Title', 20, P.T_DIM, align='left'),
+              L.label('Label_job', (460, 20, 240, 36), 'Job', 22, align='right'),
+              L.label('deco_lv', (130, 96, 40, 30), 'Lv', 20, P.T_DIM, align='left'),
+              L.label('Label_level', (170, 96, 60, 30), '1', 22, align='left'),
+              L.framed_bar('ProgressBar_Exp', (240, 100, 300, 24), 'blue', 25),
+              L.image('deco_stage', (110, 320, 200, 40), art.badge('gameui/ui/stage.png', 200, 40, (40, 50, 80, 200), '',
+                                                                   )),
+              L.label('deco_atk', (340, 150, 100, 30), 'Attack', 20, P.T_DIM, align='left'),
+              L.label('Label_atk', (440, 150, 120, 30), '100', 22, align='left'),
+              L.label('deco_life', (340, 184, 100, 30), 'Life', 20, P.T_DIM, align='left'),
+              L.label('Label_life', (440, 184, 120, 30), '500', 22, align='left'),
+              L.label('Label_hero_descript', (340, 222, 360, 110), 'The hero\'s story', 18, wrap=True, align='left'))
     for k in range(5):
         x = 40 + k * 130
-        frame = L.image(f'skillkuang_{k + 1}', (x, 270, 80, 80), art.grade_frame('b', 1), stretch=True, touch=True)
-        panel.add(frame, L.image(f'Image_skill{k + 1}', (x + 8, 278, 64, 64), art.Img('gameui/ui/skill_empty.png', 40, 40, None),
+        frame = L.image(f'skillkuang_{k + 1}', (x, 364, 80, 80), art.grade_frame('b', 1), stretch=True, touch=True)
+        panel.add(frame, L.image(f'Image_skill{k + 1}', (x + 8, 372, 64, 64), art.Img('gameui/ui/skill_empty.png', 40, 40, None),
                                  stretch=True),
-                  L.label(f'skill_level_{k + 1}', (x, 352, 80, 24), 'Lv 1', 16))
-    panel.add(L.image('Image_74', (36, 266, 88, 88), art.highlight(), stretch=True),
-              L.label('Label_skill_name', (30, 384, 660, 32), 'Skill', 22, P.T_GOLD, align='left'),
-              L.label('Label_skill_descript', (30, 418, 660, 60), 'What the skill does', 18, wrap=True, align='left'))
+                  L.label(f'skill_level_{k + 1}', (x, 446, 80, 22), 'Lv 1', 16))
+    panel.add(L.image('Image_74', (36, 360, 88, 88), art.highlight(), stretch=True),
+              L.label('Label_skill_name', (30, 470, 660, 30), 'Skill', 22, P.T_GOLD, align='left'),
+              L.label('Label_skill_descript', (30, 500, 660, 50), 'What the skill does', 18, wrap=True, align='left'))
     L.write(doc)
 
 
@@ -176,7 +184,7 @@ def rune_row():
              L.label('xiaoguolabel', (110, 50, 360, 60), 'What it does', 18, wrap=True, align='left'),
              L.image('Image_15', (70, 82, 40, 30), art.badge('gameui/ui/count.png', 40, 30, P.RED, '')),
              L.label('Label_num', (70, 82, 40, 30), 'x1', 16),
-             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), stretch=True))
+             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), stretch=True, visible=False))
     doc.add(back)
     L.write(doc)
 

@@ -1,0 +1,29 @@
+#include "Classes/heroes/StarterSelLayer.h"
+
+#include "Classes/core/CreateNode.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/heroes/HeroBagElement.h"
+#include "cscommon/table/MasterTable.h"
+#include "cscommon/table/UITextTableUtil.h"
+
+StarterSelLayer* StarterSelLayer::create() { return createNode<StarterSelLayer>(); }
+
+StarterSelLayer::StarterSelLayer()
+    : HeroGroupSelLayer({LAYOUT_FILE, ROOT_NAME, "starter", TeamGroupEdit::STARTER_FIRST, TeamGroupEdit::STARTER_SLOTS,
+                         true, 0.75f, HeroBagElement::MODE_STARTER})
+{
+}
+
+int StarterSelLayer::maximumOf(const MasterElement& master) const { return master.DEP; }
+
+std::string StarterSelLayer::fullKey(int maximum) const { return starterFullKey(maximum); }
+
+bool StarterSelLayer::refuseConfirm()
+{
+    if (!getGroup().allEmpty() || getArrayIndex() != LogicPlayer::instance().getBattleArrayActive())
+        return false;
+    showRefusal(UITextTableUtil::instance()->getText("kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui"));
+    return true;
+}
+
+void StarterSelLayer::adoptCell(HeroBagElement* cell) { cell->setStarterLayer(this); }
