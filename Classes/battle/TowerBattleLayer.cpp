@@ -1,22 +1,40 @@
 #include "Classes/battle/TowerBattleLayer.h"
 
-#include "engine/label/VeLabelTTF.h"
-#include "engine/menu/VeMenu.h"
-#include "engine/menu/VeMenuItem.h"
+#include "Classes/battle/BattleFieldLayer.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Screens.h"
+#include "Classes/core/SoundMgr.h"
+#include "Classes/modules/BattleModule.h"
+#include "Classes/modules/MainCityModule.h"
+#include "Classes/modules/TrialTowerModule.h"
+#include "cscommon/battle/BattleLogic.h"
+#include "cscommon/table/PlayerLvUpTable.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/armature/VeArmatureAnimation.h"
+#include "engine/armature/VeArmatureDataManager.h"
+#include "engine/render/VeSprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TouchGroup.h"
 
-#include <string>
+#include <cstdint>
 
 namespace {
-const char* const kFont = "DejaVu Sans";
+const ve::VePoint kBannerPosition(512, 430);
+constexpr int kBannerZ = 100000000;
+constexpr int kVictoryArmatureZ = 100;
+const char* const kVictoryExport = "gameui/battle_victor.ExportJson";
+const char* const kVictoryArmature = "battle_victor";
 
-ve::VeMenuItemSprite* choice(const char* caption, ve::VeObject* target, ve::SEL_MenuHandler handler)
+bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_ENDED; }
+
+void offer(ve::ui::Button* button, TowerBattleLayer* host, ve::ui::SEL_TouchEvent handler)
 {
-    ve::VeLabelTTF* normal = ve::VeLabelTTF::createWithFont(caption, kFont, 40);
-    ve::VeLabelTTF* pressed = ve::VeLabelTTF::createWithFont(caption, kFont, 40);
-    if (!normal || !pressed)
-        return nullptr;
-    pressed->setColor(ve::VeColor3B{255, 216, 133});
-    return ve::VeMenuItemSprite::create(normal, pressed, target, handler);
+    button->setVisible(true);
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(host, handler);
 }
 } // namespace
 
@@ -31,46 +49,138 @@ TowerBattleLayer* TowerBattleLayer::create(BattleState state, int contextId, int
     return nullptr;
 }
 
-bool TowerBattleLayer::init(BattleState, int contextId, int level, int monster)
+bool TowerBattleLayer::init(BattleState state, int contextId, int level, int monster)
 {
     if (!VeLayer::init())
         return false;
+    m_bWon = false;
+    m_pFieldLayer = BattleFieldLayer::create(std::move(state));
+    if (!m_pFieldLayer) {
+        GAME_LOG("the fight of context %d, level %d, monster %d cannot be shown", contextId, level, monster);
+        return false;
+    }
+    SoundMgr::instance().playMusic(MUSIC);
+    addChild(m_pFieldLayer);
+    scheduleUpdate();
+    m_nBattleState = STATE_FIGHTING;
     m_nContextId = contextId;
     m_nLevel = level;
     m_nMonster = monster;
-    addChild(ve::VeLayerColor::create(ve::_veColor4B{36, 20, 24, 255}));
-    const std::string title = "TowerBattleLayer (not built yet)";
-    const std::string fight = "context " + std::to_string(contextId) + ", level " + std::to_string(level) +
-                              ", monster " + std::to_string(monster);
-    float y = 420;
-    for (const std::string& line : {title, fight}) {
-        if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(line.c_str(), kFont, 32)) {
-            label->setPosition(ve::VePoint(512, y));
-            addChild(label, 1);
-        }
-        y -= 60;
-    }
-    ve::VeMenuItemSprite* won = choice(WON_CAPTION, this, menu_selector(TowerBattleLayer::menuWonEvent));
-    ve::VeMenuItemSprite* lost = choice(LOST_CAPTION, this, menu_selector(TowerBattleLayer::menuLostEvent));
-    ve::VeMenu* menu = ve::VeMenu::create();
-    if (!won || !lost || !menu)
-        return false;
-    won->setPosition(ve::VePoint(-150, -120));
-    lost->setPosition(ve::VePoint(150, -120));
-    menu->addChild(won);
-    menu->addChild(lost);
-    addChild(menu, 1);
     return true;
 }
 
-void TowerBattleLayer::menuWonEvent(ve::VeObject*) { close(true); }
-
-void TowerBattleLayer::menuLostEvent(ve::VeObject*) { close(false); }
-
-void TowerBattleLayer::close(bool won)
+void TowerBattleLayer::update(float)
 {
-    if (m_bClosed)
+    if (m_nBattleState == STATE_FIGHTING) {
+        if (m_pFieldLayer->isBattleOver())
+            onBattleOver(BattleModule::instance().getBattleLogic()->getResult().win);
         return;
-    m_bWon = won;
-    m_bClosed = true;
+    }
+    if (m_nBattleState != STATE_WAIT_PRIZE)
+        return;
+    PBBattlePrizeWraper prize;
+    const bool popped = m_nContextId == LADDER_CONTEXT ? MainCityModule::instance().popDanChallengePrize(prize)
+                                                       : TrialTowerModule::instance().popTowerPrize(prize);
+    if (!popped)
+        return;
+    m_nBattleState = STATE_SETTLED;
+    m_bWon = true;
+    showPrizePanel(prize);
+}
+
+void TowerBattleLayer::onBattleOver(bool won)
+{
+    if (m_nBattleState != STATE_FIGHTING)
+        return;
+    if (!won) {
+        m_nBattleState = STATE_SETTLED;
+        showLosePanel();
+        return;
+    }
+    if (m_nContextId == LADDER_CONTEXT)
+        MainCityModule::instance().requestChallengeFinishMonster(static_cast<std::int16_t>(m_nMonster));
+    else
+        TrialTowerModule::instance().requestFinishMonster(m_nContextId, m_nLevel, m_nMonster);
+    m_nBattleState = STATE_WAIT_PRIZE;
+}
+
+bool TowerBattleLayer::showPanelHead()
+{
+    if (m_panel.group) {
+        m_panel.group->removeFromParentAndCleanup(true);
+        m_panel = SettlementPanel();
+    }
+    if (!m_panel.load()) {
+        // Without its panel the fight could never be closed: the map takes it as closed.
+        GAME_LOG("the result of the fight cannot be shown; back to the map");
+        m_nBattleState = STATE_CLOSED;
+        return false;
+    }
+    addChild(m_panel.group);
+    m_panel.close->setTouchEnabled(true);
+    m_panel.close->addTouchEventListener(this, toucheventselector(TowerBattleLayer::menuCloseEvent));
+    m_panel.showPlayer();
+    return true;
+}
+
+void TowerBattleLayer::addBanner(const char* file)
+{
+    if (ve::VeSprite* banner = ve::VeSprite::create(file)) {
+        banner->setPosition(kBannerPosition);
+        addChild(banner, kBannerZ);
+    }
+}
+
+void TowerBattleLayer::showLosePanel()
+{
+    if (!showPanelHead())
+        return;
+    m_panel.prizeArea->setVisible(false);
+    m_panel.exp->setVisible(false);
+    m_panel.tip->setVisible(true);
+    offer(m_panel.servantButton, this, toucheventselector(TowerBattleLayer::menuServantEvent));
+    const int runeLevel = PlayerLvUpTable::instance()->getPlayerLvUpElement(RUNE_SHORTCUT_ROW).LV;
+    if (LogicPlayer::instance().getBaseLevel() >= runeLevel)
+        offer(m_panel.runeButton, this, toucheventselector(TowerBattleLayer::menuRuneEvent));
+    else
+        m_panel.runeButton->setVisible(false);
+    addBanner("gameui/lose.png");
+    SoundMgr::instance().playEffect("sound/lose.mp3");
+}
+
+void TowerBattleLayer::showPrizePanel(PBBattlePrizeWraper prize)
+{
+    if (!showPanelHead())
+        return;
+    // The defeat's notice and shortcuts are not part of a victory.
+    m_panel.tip->setVisible(false);
+    m_panel.servantButton->setVisible(false);
+    m_panel.runeButton->setVisible(false);
+    m_panel.showPrize(prize);
+    ve::extension::VeArmatureDataManager::instance()->addArmatureFile(kVictoryExport);
+    if (ve::extension::VeArmature* shine = ve::extension::VeArmature::create(kVictoryArmature)) {
+        shine->getAnimation()->playWithIndex(0);
+        shine->setPosition(kBannerPosition);
+        addChild(shine, kVictoryArmatureZ);
+    }
+    addBanner("gameui/vectory.png");
+    SoundMgr::instance().playEffect("sound/win.mp3");
+}
+
+void TowerBattleLayer::menuCloseEvent(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (isEnded(type) && m_nBattleState == STATE_SETTLED)
+        m_nBattleState = STATE_CLOSED;
+}
+
+void TowerBattleLayer::menuServantEvent(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (isEnded(type))
+        GameMainScene::switchActiveLayer(screens::ServantUpLevelUILayer.create(), true);
+}
+
+void TowerBattleLayer::menuRuneEvent(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (isEnded(type))
+        GameMainScene::switchActiveLayer(screens::RunePromotionUILayer.create(), true);
 }

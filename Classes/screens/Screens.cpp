@@ -1,5 +1,6 @@
 #include "Classes/screens/RegisterScreens.h"
 
+#include "Classes/arena/ArenaScreens.h"
 #include "Classes/campaign/CampaignScreens.h"
 #include "Classes/common/CommonScreens.h"
 #include "Classes/heroes/HeroScreens.h"
@@ -17,4 +18,5 @@ void registerScreens()
     registerLoginScreens();
     registerHeroScreens();
     registerCampaignScreens();
+    registerArenaScreens();
 }
