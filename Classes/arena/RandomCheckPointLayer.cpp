@@ -249,7 +249,7 @@ void RandomCheckPointLayer::showTip(int buttons, const std::string& question,
                                     void (RandomCheckPointLayer::*answer)(ve::VeObject*))
 {
     if (UITipLayer* tip = UITipLayer::createTip(buttons, question, CallbackListener(this, answer)))
-        addChild(tip, 10);
+        addChild(tip, TIP_Z);
 }
 
 void RandomCheckPointLayer::menuCloseEvent(ve::VeObject*, ve::ui::TouchEventType type)
@@ -319,7 +319,7 @@ void RandomCheckPointLayer::onBuyChallengeResult(ve::VeObject* sender)
         if (UITipLayer* notice = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM,
                                                        text("zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi"),
                                                        CallbackListener(this, &RandomCheckPointLayer::onTipClosed)))
-            addChild(notice, 100);
+            addChild(notice, NOTICE_Z);
         return;
     }
     TradeModule::instance().buyItem(ITEM_BUY_CHALLENGE, -1);
@@ -363,7 +363,7 @@ void RandomCheckPointLayer::onBuyStaminaResult(ve::VeObject* sender)
         return;
     if (isVipFunctionOpen(VIP_BUYPOWER, LogicPlayer::instance().getVipLevel(), this))
         if (ve::VeLayer* shop = screens::BuyPhysicalTipLayer.create())
-            addChild(shop, 100);
+            addChild(shop, NOTICE_Z);
 }
 
 void RandomCheckPointLayer::onTipClosed(ve::VeObject*) {}

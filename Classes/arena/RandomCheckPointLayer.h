@@ -26,6 +26,9 @@ public:
     static constexpr int ITEM_BUY_CHALLENGE = 4;
     static constexpr int LADDER_CONTEXT = -2;
     static constexpr int PANEL_Z = 500;
+    // Questions and notices show above the checkpoint panel, which would otherwise cover them.
+    static constexpr int TIP_Z = 510;
+    static constexpr int NOTICE_Z = 600;
 
     struct GuankaImge {
         ve::ui::ImageView* m_pKuang = nullptr;

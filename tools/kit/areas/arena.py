@@ -110,15 +110,17 @@ def tower():
     doc.add(S.inset('deco_list_back', (20, 66, 584, 540)),
             L.list_view('ListView_13', (27, 72, 570, 528), margin=6))
     side = S.inset('deco_side', (620, 66, 390, 540))
-    side.add(L.image('Image_TrialBG', (45, 10, 300, 200), art.Img('gameui/ui/tower_empty.png', 300, 200, None)),
+    side.add(L.image('Image_TrialBG', (45, 10, 300, 200), art.Img('gameui/ui/tower_empty.png', 300, 200, None),
+                     stretch=True),
              L.label('Label_TrialLevel', (10, 214, 370, 36), 'Floor 1', 26, P.T_GOLD),
              L.label('deco_foes', (10, 252, 370, 28), 'Foes', 18, P.T_DIM))
     for k in range(1, 7):
         x = 10 + (k - 1) * 62
-        side.add(L.image(f'Image_kuang{k}', (x, 284, 58, 58), art.grade_frame('d', 1), stretch=True),
-                 L.image(f'img_opponent{k}', (x + 4, 288, 50, 50), art.Img('gameui/ui/head_empty.png', 56, 56, None),
+        # outer frame, head, inner frame on top
+        side.add(L.image(f'img_opponent{k}', (x, 284, 58, 58), art.grade_frame('d', 2), stretch=True),
+                 L.image(f'img_icon{k}', (x + 4, 288, 50, 50), art.Img('gameui/ui/head_empty.png', 56, 56, None),
                          stretch=True),
-                 L.image(f'img_icon{k}', (x + 36, 322, 22, 22), art.grade_icon('d'), stretch=True))
+                 L.image(f'Image_kuang{k}', (x, 284, 58, 58), art.grade_frame('d', 1), stretch=True))
     side.add(L.label('deco_count', (10, 360, 200, 30), 'Resets left', 20, P.T_DIM, align='left'),
              L.label('lab_value_count', (210, 360, 160, 30), '1', 22, align='left'),
              L.label('deco_reward', (10, 396, 200, 30), 'Reward', 20, P.T_DIM, align='left'),
@@ -162,7 +164,7 @@ def wild():
     L.write(doc)
     doc = L.Doc('suijiguanka_2.json')
     panel = L.image('deco_panel', (625, 70, 390, 530), art.panel())
-    panel.add(L.image('Image_bg', (15, 15, 360, 180), art.Img('gameui/ui/wild_empty.png', 360, 180, None)),
+    panel.add(L.image('Image_bg', (15, 15, 360, 180), art.Img('gameui/ui/wild_empty.png', 360, 180, None), stretch=True),
               L.label('Label_checkpoint_name', (15, 200, 360, 36), 'Wild battle', 26, P.T_GOLD),
               L.label('Label_checkpoint_descript', (15, 238, 360, 56), 'Beat the strong foes', 18, wrap=True),
               L.label('deco_cost', (15, 300, 120, 28), 'Stamina cost', 16, P.T_DIM, align='left'),
