@@ -23,7 +23,6 @@
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "engine/core/VeScheduler.h"
-#include "engine/input/VeEGLViewProtocol.h"
 #include "engine/layers/VeScene.h"
 #include "engine/particles/VeParticleSystem.h"
 #include "engine/render/VeGLStateCache.h"
@@ -44,17 +43,7 @@ using namespace ve::bench;
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 614;
 constexpr float kFrame = 1.0f / 60.0f;
-
-class BenchView : public VeEGLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { glFinish(); }
-    void setIMEKeyboardState(bool) override {}
-};
 
 bool loadAssets(BattleState& state, std::string& error)
 {
@@ -75,27 +64,6 @@ bool loadAssets(BattleState& state, std::string& error)
         return false;
     state = setup.state;
     return true;
-}
-
-VeScene* startDirector()
-{
-    VeDirector* director = VeDirector::sharedDirector();
-    auto* view = new BenchView();
-    view->setFrameSize(kWidth, kHeight);
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionIndependentScale);
-    director->setProjection(kVeDirectorProjection2D);
-    VeScene* scene = VeScene::create();
-    director->runWithScene(scene);
-    return scene;
-}
-
-void endDirector()
-{
-    VeDirector* director = VeDirector::sharedDirector();
-    director->end();
-    director->mainLoop();
-    veGLInvalidateStateCache();
 }
 
 // The quads a frame draws, counted from what is shown: a sprite (glyphs and skins included)
@@ -165,9 +133,9 @@ public:
         for (size_t i = 0; i < count; ++i) {
             // The first quad covers the screen, as the field's background does.
             const bool background = i == 0;
-            const float l = background ? 0 : static_cast<float>((i * 97) % (kWidth - 64));
-            const float b = background ? 0 : static_cast<float>((i * 61) % (kHeight - 64));
-            const float r = background ? kWidth : l + 64, t = background ? kHeight : b + 64;
+            const float l = background ? 0 : static_cast<float>((i * 97) % (kBenchWidth - 64));
+            const float b = background ? 0 : static_cast<float>((i * 61) % (kBenchHeight - 64));
+            const float r = background ? kBenchWidth : l + 64, t = background ? kBenchHeight : b + 64;
             const GLushort v = static_cast<GLushort>(m_vertices.size());
             const float su = (r - l) / 64, sv = (t - b) / 64;  // texels drawn 1:1, as sprites draw them
             m_vertices.insert(m_vertices.end(), {{l, b, 0, sv}, {r, b, su, sv}, {l, t, 0, 0}, {r, t, su, 0}});
@@ -198,7 +166,7 @@ public:
         veGLBindVAO(0);
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(m_program);
-        const GLfloat mvp[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        const GLfloat mvp[16] = {2.0f / kBenchWidth, 0, 0, 0, 0, 2.0f / kBenchHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
         glUniformMatrix4fv(glGetUniformLocation(m_program, "u_mvp"), 1, GL_FALSE, mvp);
         glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
         glActiveTexture(GL_TEXTURE0);
@@ -236,7 +204,7 @@ void BM_BattleBusiestFrame(benchmark::State& state)
     BattleState battle;
     std::string error;
     if (!loadAssets(battle, error)) return state.SkipWithError(error.c_str());
-    VeScene* scene = startDirector();
+    VeScene* scene = startBenchDirector();
     VeDirector* director = VeDirector::sharedDirector();
     // Play the battle once, drawn, and find its busiest frame by quads shown.
     BattleFieldLayer* field = BattleFieldLayer::create(battle);
@@ -272,7 +240,7 @@ void BM_BattleBusiestFrame(benchmark::State& state)
     reportCost(state, frameCosts.median(), rawCosts.median(), "raw_batch");
     state.counters["quads"] = static_cast<double>(busiestQuads);
     state.counters["frames"] = frames;
-    endDirector();
+    endBenchDirector();
 }
 BENCHMARK(BM_BattleBusiestFrame)->Unit(benchmark::kMillisecond);
 
@@ -284,7 +252,7 @@ void BM_BattleSkipped(benchmark::State& state)
     BattleState battle;
     std::string error;
     if (!loadAssets(battle, error)) return state.SkipWithError(error.c_str());
-    VeScene* scene = startDirector();
+    VeScene* scene = startBenchDirector();
     VeDirector* director = VeDirector::sharedDirector();
     CostSamples skipped, idle;
     int frames = 0;
@@ -306,7 +274,7 @@ void BM_BattleSkipped(benchmark::State& state)
     }
     state.counters["frames"] = frames;
     reportCost(state, skipped.median(), idle.median(), "idle_frame");
-    endDirector();
+    endBenchDirector();
 }
 BENCHMARK(BM_BattleSkipped)->Unit(benchmark::kMillisecond)->Iterations(3);
 

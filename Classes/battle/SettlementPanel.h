@@ -1,53 +1,124 @@
 #pragma once
-// The result panel of a fight on a tower or ladder map ("gameui/jiesuan_1.json"): the
-// captain's head, the player's name and experience bar, and either the prizes, coins and
-// experience of a victory or the defeat notice with its shortcuts to hero level-up and rune
-// promotion. The host that shows it owns the buttons' handlers.
+// The settlement panel of a finished battle ("gameui/jiesuan_1.json"), shared by every battle
+// host and by the sweep: the prizes (at most four slots), the player's captain, name, coins,
+// experience and bar, the assisting player with an add-friend button, and after a loss a hint
+// with shortcuts to the screens that make the player stronger.
+//
+// A host creates it (null, logged, when the layout lacks a widget), adds it as a child, fills
+// the parts its battle has and gives the buttons their handlers; the panel itself decides no
+// navigation and sends nothing. The victory and defeat pictures go on the host, over the panel.
 #include "cscommon/msg/PlayerRecordWrapers.h"
+#include "engine/ui/TouchGroup.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace ve::ui {
 class Button;
 class ImageView;
 class Label;
 class LoadingBar;
-class TouchGroup;
-class Widget;
 } // namespace ve::ui
 
-struct SettlementPanel {
+class SettlementPanel : public ve::ui::TouchGroup {
+public:
     static constexpr const char* LAYOUT_FILE = "gameui/jiesuan_1.json";
-    static constexpr int PRIZE_SLOTS = 4;
+    static constexpr const char* VICTORY_IMAGE = "gameui/vectory.png";
+    static constexpr const char* DEFEAT_IMAGE = "gameui/lose.png";
+    static constexpr const char* VICTORY_ARMATURE = "battle_victor";
+    static constexpr const char* VICTORY_EXPORT = "gameui/battle_victor.ExportJson";
+    static constexpr const char* VICTORY_SOUND = "sound/win.mp3";
+    static constexpr const char* DEFEAT_SOUND = "sound/lose.mp3";
+    static constexpr int SLOTS = 4;
+    static constexpr int Z_VICTORY_ARMATURE = 100;
+    static constexpr int Z_DEFEAT_IMAGE = 100000000;
+    // The level-up table row whose LV opens the rune shortcut after a loss.
+    static constexpr int RUNE_SHORTCUT_ROW = 6;
 
-    ve::ui::TouchGroup* group = nullptr;
-    ve::ui::Widget* prizeArea = nullptr;
-    ve::ui::Widget* friendFrame = nullptr;
-    ve::ui::Button* close = nullptr;
-    ve::ui::ImageView* captainHead = nullptr;
-    ve::ui::Label* name = nullptr;
-    ve::ui::Label* coins = nullptr;
-    ve::ui::Label* exp = nullptr;
-    ve::ui::LoadingBar* expBar = nullptr;
-    ve::ui::Label* tip = nullptr;
-    ve::ui::Button* servantButton = nullptr;
-    ve::ui::Button* runeButton = nullptr;
-    ve::ui::ImageView* prizeFrames[PRIZE_SLOTS] = {};
-    ve::ui::ImageView* prizeImages[PRIZE_SLOTS] = {};
-    ve::ui::Label* prizeCounts[PRIZE_SLOTS] = {};
+    // How a prize id outside the hero and item ranges shows: in a slot with the layout's
+    // picture, or not at all.
+    enum class OtherPrize { KeepPicture, Skip };
+    using Handler = std::function<void()>;
 
-    // Reads the layout into a new touch group; false, logged, when a widget is missing (the
-    // group is then not kept).
-    bool load();
-    // The captain of the active battle array, the nickname and the experience bar.
-    void showPlayer();
-    // Prizes, coins and experience; the prize area hidden when no prize id is set.
-    void showPrize(const PBBattlePrizeWraper& prize);
+    static SettlementPanel* create();
+    bool init() override;
+
+    // The prize area: the record's non-empty entries in order, each in a slot with its picture
+    // and its own count, at most four; the area is hidden when the record has none. Answers the
+    // number of slots shown.
+    int showPrizes(const PBBattlePrizeWraper& prize, OtherPrize other);
+    void hidePrizes();
+
+    // The player's side: the captain of the active battle array, the nickname, "x" + coins and
+    // the experience bar of the current level.
+    void showPlayer(int coins);
+    void showExpGain(int exp);
+    void hideExpGain();
+
+    // The assisting player's side: head, name and "+" + friend points; the add-friend button and
+    // its question only for a player who is not a friend yet. Pressing it swaps the question
+    // for the sent notice, disables the button and calls the handler once.
+    void showFriend(const PBPlayerSummaryInfoWraper& info, bool isFriend, int friendPoints, Handler onAddFriend);
+    // No assisting player: the whole side is disabled (neither drawn nor touched).
+    void hideFriend();
+
+    // After a loss: the hint and the hero level-up shortcut; the rune shortcut too from the
+    // level of the level-up table's row 6 on (below it the button stays as laid out).
+    void showLossHelp(Handler onServant, Handler onRune);
+
+    void setCloseHandler(Handler onClose) { m_onClose = std::move(onClose); }
+
+    // The victory banner (at `bannerZ`) and armature, and the sound, on the host.
+    static void addVictoryShow(ve::VeNode* host, int bannerZ);
+    // The defeat banner and sound on the host.
+    static void addDefeatShow(ve::VeNode* host);
+
+    // The entry indexes of `ids` that take the slots, in slot order, at most four.
+    static std::vector<int> prizeSlots(const std::vector<int>& ids, OtherPrize other);
+    // The experience bar's percent, 0..100; full when the level needs nothing more.
+    static int expPercent(int exp, int needed);
+    static bool runeShortcutOpen(int level);
+    // The head picture of the active battle array's captain: the hero's model head, else a
+    // monster's; empty without a captain.
+    static std::string captainHeadPicture();
+
+    void menuCloseEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuAddFriendEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuServantEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
+    void menuRuneEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
+
+    ve::ui::Widget* getPrizeArea() const { return m_pPrizeArea; }
+    ve::ui::Widget* getFriendFrame() const { return m_pFriendFrame; }
+    ve::ui::Button* getAddFriendButton() const { return m_pAddFriendButton; }
+
+private:
+    struct ServantShow {
+        ve::ui::ImageView* icon = nullptr;
+        ve::ui::ImageView* image = nullptr;
+        ve::ui::Label* count = nullptr;
+    };
+
+    std::vector<ServantShow> m_vSlots;
+    ve::ui::Widget* m_pPrizeArea = nullptr;
+    ve::ui::Widget* m_pFriendFrame = nullptr;
+    ve::ui::Label* m_pFriendTip = nullptr;
+    ve::ui::Label* m_pFriendAskTip = nullptr;
+    ve::ui::Button* m_pAddFriendButton = nullptr;
+    ve::ui::Button* m_pClose = nullptr;
+    ve::ui::ImageView* m_pPlayerIcon = nullptr;
+    ve::ui::Label* m_pPlayerName = nullptr;
+    ve::ui::Label* m_pPlayerCoin = nullptr;
+    ve::ui::Label* m_pPlayerExp = nullptr;
+    ve::ui::LoadingBar* m_pExpBar = nullptr;
+    ve::ui::ImageView* m_pFriendIcon = nullptr;
+    ve::ui::Label* m_pFriendName = nullptr;
+    ve::ui::Label* m_pFriendPoints = nullptr;
+    ve::ui::Label* m_pTip = nullptr;
+    ve::ui::Button* m_pServantButton = nullptr;
+    ve::ui::Button* m_pRuneButton = nullptr;
+    Handler m_onClose;
+    Handler m_onAddFriend;
+    Handler m_onServant;
+    Handler m_onRune;
 };
-
-// The head image of the captain of the player's active battle array; empty when there is none.
-std::string activeCaptainHead();
-// The player's experience within the level, in percent (100 when the level's row gives none).
-int experiencePercent(int exp, int levelExp);
-// The picture of a prize id: an item's picture, a hero's head, or empty for other ids.
-std::string prizeImage(int id);

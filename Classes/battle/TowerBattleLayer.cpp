@@ -10,33 +10,8 @@
 #include "Classes/modules/MainCityModule.h"
 #include "Classes/modules/TrialTowerModule.h"
 #include "cscommon/battle/BattleLogic.h"
-#include "cscommon/table/PlayerLvUpTable.h"
-#include "engine/armature/VeArmature.h"
-#include "engine/armature/VeArmatureAnimation.h"
-#include "engine/armature/VeArmatureDataManager.h"
-#include "engine/render/VeSprite.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/TouchGroup.h"
 
 #include <cstdint>
-
-namespace {
-const ve::VePoint kBannerPosition(512, 430);
-constexpr int kBannerZ = 100000000;
-constexpr int kVictoryArmatureZ = 100;
-const char* const kVictoryExport = "gameui/battle_victor.ExportJson";
-const char* const kVictoryArmature = "battle_victor";
-
-bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_ENDED; }
-
-void offer(ve::ui::Button* button, TowerBattleLayer* host, ve::ui::SEL_TouchEvent handler)
-{
-    button->setVisible(true);
-    button->setTouchEnabled(true);
-    button->addTouchEventListener(host, handler);
-}
-} // namespace
 
 TowerBattleLayer* TowerBattleLayer::create(BattleState state, int contextId, int level, int monster)
 {
@@ -104,83 +79,44 @@ void TowerBattleLayer::onBattleOver(bool won)
     m_nBattleState = STATE_WAIT_PRIZE;
 }
 
-bool TowerBattleLayer::showPanelHead()
+bool TowerBattleLayer::addPanel()
 {
-    if (m_panel.group) {
-        m_panel.group->removeFromParentAndCleanup(true);
-        m_panel = SettlementPanel();
-    }
-    if (!m_panel.load()) {
+    m_pPanel = SettlementPanel::create();
+    if (!m_pPanel) {
         // Without its panel the fight could never be closed: the map takes it as closed.
-        GAME_LOG("the result of the fight cannot be shown; back to the map");
         m_nBattleState = STATE_CLOSED;
         return false;
     }
-    addChild(m_panel.group);
-    m_panel.close->setTouchEnabled(true);
-    m_panel.close->addTouchEventListener(this, toucheventselector(TowerBattleLayer::menuCloseEvent));
-    m_panel.showPlayer();
+    addChild(m_pPanel);
+    m_pPanel->setCloseHandler([this] { menuCloseEvent(); });
+    m_pPanel->hideFriend();
     return true;
-}
-
-void TowerBattleLayer::addBanner(const char* file)
-{
-    if (ve::VeSprite* banner = ve::VeSprite::create(file)) {
-        banner->setPosition(kBannerPosition);
-        addChild(banner, kBannerZ);
-    }
 }
 
 void TowerBattleLayer::showLosePanel()
 {
-    if (!showPanelHead())
+    if (!addPanel())
         return;
-    m_panel.prizeArea->setVisible(false);
-    m_panel.exp->setVisible(false);
-    m_panel.tip->setVisible(true);
-    offer(m_panel.servantButton, this, toucheventselector(TowerBattleLayer::menuServantEvent));
-    const int runeLevel = PlayerLvUpTable::instance()->getPlayerLvUpElement(RUNE_SHORTCUT_ROW).LV;
-    if (LogicPlayer::instance().getBaseLevel() >= runeLevel)
-        offer(m_panel.runeButton, this, toucheventselector(TowerBattleLayer::menuRuneEvent));
-    else
-        m_panel.runeButton->setVisible(false);
-    addBanner("gameui/lose.png");
-    SoundMgr::instance().playEffect("sound/lose.mp3");
+    m_pPanel->hidePrizes();
+    m_pPanel->showPlayer(0);
+    m_pPanel->hideExpGain();
+    m_pPanel->showLossHelp([] { GameMainScene::switchActiveLayer(screens::ServantUpLevelUILayer.create(), true); },
+                           [] { GameMainScene::switchActiveLayer(screens::RunePromotionUILayer.create(), true); });
+    SettlementPanel::addDefeatShow(this);
 }
 
 void TowerBattleLayer::showPrizePanel(PBBattlePrizeWraper prize)
 {
-    if (!showPanelHead())
+    if (!addPanel())
         return;
-    // The defeat's notice and shortcuts are not part of a victory.
-    m_panel.tip->setVisible(false);
-    m_panel.servantButton->setVisible(false);
-    m_panel.runeButton->setVisible(false);
-    m_panel.showPrize(prize);
-    ve::extension::VeArmatureDataManager::instance()->addArmatureFile(kVictoryExport);
-    if (ve::extension::VeArmature* shine = ve::extension::VeArmature::create(kVictoryArmature)) {
-        shine->getAnimation()->playWithIndex(0);
-        shine->setPosition(kBannerPosition);
-        addChild(shine, kVictoryArmatureZ);
-    }
-    addBanner("gameui/vectory.png");
-    SoundMgr::instance().playEffect("sound/win.mp3");
+    m_pPanel->showPrizes(prize, SettlementPanel::OtherPrize::KeepPicture);
+    m_pPanel->showPlayer(prize.getCoin());
+    m_pPanel->showExpGain(prize.getExp());
+    SettlementPanel::addVictoryShow(this, Z_VICTORY_BANNER);
 }
 
-void TowerBattleLayer::menuCloseEvent(ve::VeObject*, ve::ui::TouchEventType type)
+void TowerBattleLayer::menuCloseEvent()
 {
-    if (isEnded(type) && m_nBattleState == STATE_SETTLED)
+    if (m_nBattleState == STATE_SETTLED)
         m_nBattleState = STATE_CLOSED;
-}
-
-void TowerBattleLayer::menuServantEvent(ve::VeObject*, ve::ui::TouchEventType type)
-{
-    if (isEnded(type))
-        GameMainScene::switchActiveLayer(screens::ServantUpLevelUILayer.create(), true);
-}
-
-void TowerBattleLayer::menuRuneEvent(ve::VeObject*, ve::ui::TouchEventType type)
-{
-    if (isEnded(type))
-        GameMainScene::switchActiveLayer(screens::RunePromotionUILayer.create(), true);
 }

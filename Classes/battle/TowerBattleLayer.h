@@ -10,7 +10,6 @@
 #include "cscommon/battle/BattleState.h"
 #include "cscommon/msg/PlayerRecordWrapers.h"
 #include "engine/layers/VeLayer.h"
-#include "engine/ui/Widget.h"
 
 class BattleFieldLayer;
 
@@ -21,7 +20,7 @@ public:
     static constexpr int STATE_WAIT_PRIZE = 1;
     static constexpr int STATE_SETTLED = 2;
     static constexpr int STATE_CLOSED = 3;
-    static constexpr int RUNE_SHORTCUT_ROW = 6;
+    static constexpr int Z_VICTORY_BANNER = 100000000;
     static constexpr const char* MUSIC = "sound/boss.mp3";
 
     // Null when the fight cannot be shown (its battle field did not open; logged).
@@ -45,15 +44,13 @@ public:
     void onBattleOver(bool won);
     void showLosePanel();
     void showPrizePanel(PBBattlePrizeWraper prize);
-    const SettlementPanel& getPanel() const { return m_panel; }
+    SettlementPanel* getPanel() const { return m_pPanel; }
 
-    void menuCloseEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
-    void menuServantEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
-    void menuRuneEvent(ve::VeObject* sender, ve::ui::TouchEventType type);
+    // The panel's close button: the map removes the host once it is closed.
+    void menuCloseEvent();
 
 private:
-    bool showPanelHead();
-    void addBanner(const char* file);
+    bool addPanel();
 
     int m_nBattleState = STATE_FIGHTING;
     BattleFieldLayer* m_pFieldLayer = nullptr;
@@ -61,5 +58,5 @@ private:
     int m_nLevel = 0;
     int m_nMonster = 0;
     bool m_bWon = false;
-    SettlementPanel m_panel;
+    SettlementPanel* m_pPanel = nullptr;
 };

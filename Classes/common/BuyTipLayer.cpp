@@ -57,7 +57,7 @@ bool BuyTipLayer::init(MoneyType type, std::string price, std::string text, Call
     confirm->addTouchEventListener(this, toucheventselector(BuyTipLayer::menuEventConfirm));
     cancel->setTouchEnabled(true);
     cancel->addTouchEventListener(this, toucheventselector(BuyTipLayer::menuEventCancel));
-    m_listener = listener;
+    m_answer.setListener(listener);
     return true;
 }
 
@@ -73,14 +73,4 @@ void BuyTipLayer::menuEventCancel(ve::VeObject*, ve::ui::TouchEventType type)
         answer(RESULT_CANCEL);
 }
 
-void BuyTipLayer::answer(int result)
-{
-    if (m_bAnswered)
-        return;
-    m_bAnswered = true;
-    m_nResult = result;
-    retain();
-    m_listener.doNotify(this);
-    removeFromParent();
-    autorelease();
-}
+void BuyTipLayer::answer(int result) { m_answer.give(this, result); }

@@ -1,7 +1,7 @@
 #pragma once
 // The purchase confirmation ("gameui/buytiplayer.json"): the price after an "x", the coin or
 // the diamond picture, and one or two lines of text, with confirm and cancel buttons.
-#include "Classes/net/CallbackListener.h"
+#include "Classes/common/TipAnswer.h"
 #include "engine/ui/TouchGroup.h"
 
 #include <string>
@@ -22,7 +22,7 @@ public:
     using TouchGroup::init;
     bool init(MoneyType type, std::string price, std::string text, CallbackListener listener);
 
-    int getResult() const { return m_nResult; }
+    int getResult() const { return m_answer.getResult(); }
 
     void menuEventConfirm(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventCancel(ve::VeObject* sender, ve::ui::TouchEventType type);
@@ -30,7 +30,5 @@ public:
 private:
     void answer(int result);
 
-    int m_nResult = RESULT_CONFIRM;
-    CallbackListener m_listener;
-    bool m_bAnswered = false;
+    TipAnswer m_answer{RESULT_CONFIRM};
 };

@@ -29,6 +29,14 @@ bool ScreenLayout::loadInto(ve::ui::TouchGroup* group, const std::string& file)
     return true;
 }
 
+ve::ui::TouchGroup* ScreenLayout::loadIntoNewGroup(ve::VeNode* screen, const std::string& file)
+{
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    if (group)
+        screen->addChild(group);
+    return loadInto(group, file) ? group : nullptr;
+}
+
 ve::ui::Widget* ScreenLayout::findWidget(const char* name) const
 {
     return m_pSearchRoot && name ? ve::ui::findWidgetByName(m_pSearchRoot, name) : nullptr;

@@ -9,10 +9,9 @@
 //     {
 //         if (!VeLayer::init())
 //             return false;
-//         m_pGroup = ve::ui::TouchGroup::create();
-//         addChild(m_pGroup);
 //         ScreenLayout layout;
-//         if (!layout.loadInto(m_pGroup, "gameui/mail_1.json"))
+//         m_pGroup = layout.loadIntoNewGroup(this, "gameui/mail_1.json");
+//         if (!m_pGroup)
 //             return false;
 //         m_pClose = layout.find<ve::ui::Button>("btn_close");
 //         m_pList = layout.find<ve::ui::ListView>("ListView_mail");
@@ -49,6 +48,9 @@ public:
     // group's whole tree (every layout loaded into it). False, logged, when the file cannot be
     // read.
     bool loadInto(ve::ui::TouchGroup* group, const std::string& file);
+    // The same into a touch group made here and added to the screen first: the group, or null,
+    // logged, when it cannot be made or the file cannot be read.
+    ve::ui::TouchGroup* loadIntoNewGroup(ve::VeNode* screen, const std::string& file);
     // Reads a layout file on its own (a list row, a part of a pop-up); the caller adds root().
     bool load(const std::string& file);
 

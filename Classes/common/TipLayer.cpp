@@ -82,7 +82,6 @@ bool TipLayer::init(int buttons, std::string text, CallbackListener listener)
 {
     if (!VeLayer::init())
         return false;
-    m_nResult = RESULT_CANCEL;
     if (!initFrame(buttons))
         return false;
     if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(text.c_str(), kFont, 30)) {
@@ -90,7 +89,7 @@ bool TipLayer::init(int buttons, std::string text, CallbackListener listener)
         label->setPosition(ve::VePoint(505, 330));
         addChild(label);
     }
-    m_listener = listener;
+    m_answer.setListener(listener);
     return true;
 }
 
@@ -98,16 +97,4 @@ void TipLayer::menuEventConfirm(ve::VeObject*) { answer(RESULT_CONFIRM); }
 
 void TipLayer::menuEventCancel(ve::VeObject*) { answer(RESULT_CANCEL); }
 
-void TipLayer::answer(int result)
-{
-    if (m_bAnswered)
-        return;
-    m_bAnswered = true;
-    m_nResult = result;
-    // The listener may remove the asking layer, this tip with it.
-    retain();
-    m_listener.doNotify(this);
-    if (ve::VeNode* parent = getParent())
-        parent->removeChild(this, true);
-    autorelease();
-}
+void TipLayer::answer(int result) { m_answer.give(this, result); }

@@ -2,7 +2,7 @@
 // The older question dialog, drawn in code: a background that takes every touch, the tip
 // picture, the text, and menu buttons captioned with the texts of "que_ding" (bit 0) and
 // "qu_xiao" (bit 1). The system tips, the quit question and the checkpoint map use it.
-#include "Classes/net/CallbackListener.h"
+#include "Classes/common/TipAnswer.h"
 #include "engine/layers/VeLayer.h"
 
 #include <string>
@@ -22,7 +22,7 @@ public:
     using VeLayer::init;
     virtual bool init(int buttons, std::string text, CallbackListener listener);
 
-    int getResult() const { return m_nResult; }
+    int getResult() const { return m_answer.getResult(); }
 
     void menuEventConfirm(ve::VeObject* sender);
     void menuEventCancel(ve::VeObject* sender);
@@ -33,7 +33,5 @@ private:
     bool initFrame(int buttons);
     void answer(int result);
 
-    int m_nResult = RESULT_CANCEL;
-    CallbackListener m_listener;
-    bool m_bAnswered = false;
+    TipAnswer m_answer{RESULT_CANCEL};
 };

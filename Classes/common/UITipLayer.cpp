@@ -33,7 +33,6 @@ bool UITipLayer::initButtons(int buttons, ScreenLayout& layout)
 {
     if (!TouchGroup::init())
         return false;
-    m_nResult = RESULT_CANCEL;
     if (!layout.loadInto(this, LAYOUT_FILE))
         return false;
     ve::ui::Button* confirm = layout.find<ve::ui::Button>("Button_queding");
@@ -85,7 +84,7 @@ bool UITipLayer::init(int buttons, std::string text, CallbackListener listener)
         end->setVisible(true);
         end->setText(lines[1]);
     }
-    m_listener = listener;
+    m_answer.setListener(listener);
     return true;
 }
 
@@ -103,7 +102,7 @@ bool UITipLayer::initBuyTip(int buttons, std::string theme, std::string center, 
     themeLabel->setText(theme);
     centerLabel->setText(center);
     endLabel->setText(end);
-    m_listener = listener;
+    m_answer.setListener(listener);
     return true;
 }
 
@@ -119,16 +118,4 @@ void UITipLayer::menuEventCancel(ve::VeObject*, ve::ui::TouchEventType type)
         answer(RESULT_CANCEL);
 }
 
-void UITipLayer::answer(int result)
-{
-    // One answer per tip, however many touches end on its buttons before it is gone.
-    if (m_bAnswered)
-        return;
-    m_bAnswered = true;
-    m_nResult = result;
-    // The listener may remove the asking screen and this tip with it.
-    retain();
-    m_listener.doNotify(this);
-    removeFromParent();
-    autorelease();
-}
+void UITipLayer::answer(int result) { m_answer.give(this, result); }

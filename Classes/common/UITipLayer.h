@@ -2,7 +2,7 @@
 // The standard question or notice of the screens ("gameui/tiplayer.json"): one or two lines of
 // text with a confirm button, or a confirm and a cancel button. The answer goes to the asking
 // object through its listener, then the tip removes itself.
-#include "Classes/net/CallbackListener.h"
+#include "Classes/common/TipAnswer.h"
 #include "engine/ui/TouchGroup.h"
 
 #include <string>
@@ -37,7 +37,7 @@ public:
     // The text split at line breaks: one line in "label_center", a second in "Label_end".
     virtual bool init(int buttons, std::string text, CallbackListener listener);
 
-    int getResult() const { return m_nResult; }
+    int getResult() const { return m_answer.getResult(); }
 
     void menuEventConfirm(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventCancel(ve::VeObject* sender, ve::ui::TouchEventType type);
@@ -47,7 +47,5 @@ private:
     bool initButtons(int buttons, ScreenLayout& layout);
     void answer(int result);
 
-    int m_nResult = RESULT_CANCEL;
-    CallbackListener m_listener;
-    bool m_bAnswered = false;
+    TipAnswer m_answer{RESULT_CANCEL};
 };

@@ -69,6 +69,15 @@ void EmailContentLayer::close()
     autorelease();
 }
 
+void EmailContentLayer::closeAndAct(void (EmailLayer::*action)(int64_t))
+{
+    EmailLayer* owner = m_pOwner;
+    const int64_t id = m_nMailId;
+    close();
+    if (owner)
+        (owner->*action)(id);
+}
+
 void EmailContentLayer::menuEventReturn(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED && !m_bClosed)
@@ -77,22 +86,12 @@ void EmailContentLayer::menuEventReturn(ve::VeObject*, ve::ui::TouchEventType ty
 
 void EmailContentLayer::menuEventTake(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED || m_bClosed)
-        return;
-    EmailLayer* owner = m_pOwner;
-    const int64_t id = m_nMailId;
-    close();
-    if (owner)
-        owner->takeMail(id);
+    if (type == ve::ui::TOUCH_EVENT_ENDED && !m_bClosed)
+        closeAndAct(&EmailLayer::takeMail);
 }
 
 void EmailContentLayer::menuEventDelete(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED || m_bClosed)
-        return;
-    EmailLayer* owner = m_pOwner;
-    const int64_t id = m_nMailId;
-    close();
-    if (owner)
-        owner->deleteMail(id);
+    if (type == ve::ui::TOUCH_EVENT_ENDED && !m_bClosed)
+        closeAndAct(&EmailLayer::deleteMail);
 }

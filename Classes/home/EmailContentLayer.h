@@ -26,6 +26,8 @@ public:
 
 private:
     void close();
+    // Closes the pop-up, then hands its mail to the mailbox's action (take or delete).
+    void closeAndAct(void (EmailLayer::*action)(int64_t));
 
     ve::ui::Widget* m_pTakeButton = nullptr;
     ve::ui::Widget* m_pDeleteButton = nullptr;

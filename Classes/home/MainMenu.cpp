@@ -28,12 +28,9 @@ bool MainMenu::init()
 {
     if (!VeLayer::init())
         return false;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     m_pRoot = dynamic_cast<ve::ui::Layout*>(layout.root());
     m_pBtnRotate = layout.find<ve::ui::Widget>("Btn_rotate");

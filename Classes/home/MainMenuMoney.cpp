@@ -19,12 +19,9 @@ bool MainMenuMoney::init()
 {
     if (!VeLayer::init())
         return false;
-    m_pUILayer = ve::ui::TouchGroup::create();
-    if (!m_pUILayer)
-        return false;
-    addChild(m_pUILayer);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pUILayer, LAYOUT_FILE))
+    m_pUILayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pUILayer)
         return false;
     m_pLabPhysical = layout.find<ve::ui::Label>("lab_Physical");
     m_pLabMoneyCoin = layout.find<ve::ui::Label>("lab_MoneyCoin");

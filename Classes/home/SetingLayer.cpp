@@ -17,12 +17,9 @@ bool SetingLayer::init()
 {
     if (!VeLayer::init())
         return false;
-    m_pUILayer = ve::ui::TouchGroup::create();
-    if (!m_pUILayer)
-        return false;
-    addChild(m_pUILayer);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pUILayer, LAYOUT_FILE))
+    m_pUILayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pUILayer)
         return false;
     m_pRoot = dynamic_cast<ve::ui::Layout*>(layout.root());
     m_pBtnClose = layout.find<ve::ui::Button>("btn_close");

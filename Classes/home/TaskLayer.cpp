@@ -195,12 +195,9 @@ bool TaskLayer::init()
         return false;
     m_bLockFinsh = false;
     nTabLayer = TYPE_MAIN;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     m_pTabMain = layout.find<ve::ui::Widget>("Tab_main");
     m_pTabDaily = layout.find<ve::ui::Widget>("Tab_daily");

@@ -69,12 +69,9 @@ bool ZhuChengLayer::init()
 {
     if (!VeLayer::init())
         return false;
-    uiLayer = ve::ui::TouchGroup::create();
-    if (!uiLayer)
-        return false;
-    addChild(uiLayer);
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    uiLayer = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!uiLayer)
         return false;
     auto* upgrade = layout.find<ve::ui::Button>("button_upgrade");
     auto* reward = layout.find<ve::ui::Button>("Button_reward");

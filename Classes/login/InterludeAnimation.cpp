@@ -1,5 +1,6 @@
 #include "Classes/login/InterludeAnimation.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SoundMgr.h"
@@ -41,16 +42,7 @@ void show(VeArmature* figure)
 }
 } // namespace
 
-InterludeAnimation* InterludeAnimation::create()
-{
-    auto* layer = new InterludeAnimation();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+InterludeAnimation* InterludeAnimation::create() { return createNode<InterludeAnimation>(); }
 
 bool InterludeAnimation::init()
 {

@@ -3,6 +3,7 @@
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/common/UIUtil.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/login/AccountCheck.h"
@@ -14,26 +15,16 @@
 #include "engine/render/VeTexture2D.h"
 #include "engine/ui/TouchGroup.h"
 
-LandingLayer* LandingLayer::create(LoginLayer* owner)
-{
-    auto* layer = new LandingLayer();
-    if (layer->init(owner)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+LandingLayer* LandingLayer::create(LoginLayer* owner) { return createNode<LandingLayer>(owner); }
 
 bool LandingLayer::init(LoginLayer* owner)
 {
     if (!VeLayer::init())
         return false;
     m_pOwner = owner;
-    m_pForm = ve::ui::TouchGroup::create();
-    addChild(m_pForm);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pForm, LAYOUT_FILE))
+    m_pForm = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pForm)
         return false;
     m_pNameField = layout.find<ve::ui::TextField>("tex_name");
     m_pPasswordField = layout.find<ve::ui::TextField>("tex_pw");

@@ -2,6 +2,7 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
@@ -39,13 +40,7 @@ const int kOptionalRowBeforeDay1 = 19;
 
 LoginLayer* LoginLayer::create(bool showLogo, std::string server)
 {
-    auto* layer = new LoginLayer();
-    if (layer->init(showLogo, std::move(server))) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createNode<LoginLayer>(showLogo, std::move(server));
 }
 
 bool LoginLayer::init(bool showLogo, std::string server)

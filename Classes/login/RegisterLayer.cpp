@@ -3,6 +3,7 @@
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
 #include "Classes/common/UIUtil.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/SaveData.h"
@@ -20,16 +21,7 @@
 
 #include <cstdint>
 
-RegisterLayer* RegisterLayer::create(LoginLayer* owner, int mode)
-{
-    auto* layer = new RegisterLayer();
-    if (layer->init(owner, mode)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+RegisterLayer* RegisterLayer::create(LoginLayer* owner, int mode) { return createNode<RegisterLayer>(owner, mode); }
 
 bool RegisterLayer::init(LoginLayer* owner, int mode)
 {
@@ -37,10 +29,9 @@ bool RegisterLayer::init(LoginLayer* owner, int mode)
         return false;
     m_nMode = mode;
     m_pOwner = owner;
-    m_pForm = ve::ui::TouchGroup::create();
-    addChild(m_pForm);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pForm, LAYOUT_FILE))
+    m_pForm = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pForm)
         return false;
     m_pNameField = layout.find<ve::ui::TextField>("tex_name");
     m_pPasswordField = layout.find<ve::ui::TextField>("tex_pw");

@@ -1,6 +1,7 @@
 #include "Classes/login/SelectInfoLayer.h"
 
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/Screens.h"
@@ -42,16 +43,7 @@ void showAll(const std::array<ve::extension::VeArmature*, 2>& figures, bool show
 }
 } // namespace
 
-SelectInfoLayer* SelectInfoLayer::create()
-{
-    auto* layer = new SelectInfoLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SelectInfoLayer* SelectInfoLayer::create() { return createNode<SelectInfoLayer>(); }
 
 void SelectInfoLayer::setRandomSource(std::function<int()> source) { randomSource() = std::move(source); }
 

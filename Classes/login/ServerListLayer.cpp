@@ -1,6 +1,7 @@
 #include "Classes/login/ServerListLayer.h"
 
 #include "Classes/common/MenuItemBtn.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SaveData.h"
@@ -21,16 +22,7 @@ const char* const kFont = "fonts/stxihei.ttf";
 const float kFontSize = 24;
 } // namespace
 
-ServerListLayer* ServerListLayer::create(LoginLayer* owner)
-{
-    auto* layer = new ServerListLayer();
-    if (layer->init(owner)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ServerListLayer* ServerListLayer::create(LoginLayer* owner) { return createNode<ServerListLayer>(owner); }
 
 const char* ServerListLayer::stateKey(int state)
 {

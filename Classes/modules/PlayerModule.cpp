@@ -326,7 +326,7 @@ SendResult PlayerModule::requestActiveBattleArray(int index)
 }
 
 template <class W>
-SendResult PlayerModule::sendMainTask(short chapter, short section, int star, uint32_t assistPlayer)
+SendResult PlayerModule::sendMainTask(short chapter, short section, int star, int64_t assistPlayer)
 {
     int c = chapter;
     int s = section;
@@ -348,11 +348,11 @@ SendResult PlayerModule::sendMainTask(short chapter, short section, int star, ui
     request.setChapter(c);
     request.setSection(s);
     request.setStar(star);
-    request.setAssistPlayer(static_cast<int64_t>(assistPlayer));
+    request.setAssistPlayer(assistPlayer);
     return LogicPlayer::sendGameMsg(request, true);
 }
 
-SendResult PlayerModule::requestMainTaskSweep(short chapter, short section, int star, uint32_t assistPlayer)
+SendResult PlayerModule::requestMainTaskSweep(short chapter, short section, int star, int64_t assistPlayer)
 {
     VE_ASSERT(chapter > 0 && chapter < MAINTASK_CHAPTER_NUM, "chapter>0 && chapter<MAINTASK_CHAPTER_NUM");
     VE_ASSERT(section > 0 && section < MAINTASK_SECTION_NUM, "section>0 && section<MAINTASK_SECTION_NUM");
@@ -360,7 +360,7 @@ SendResult PlayerModule::requestMainTaskSweep(short chapter, short section, int 
     return sendMainTask<CSMainTaskSweepWraper>(chapter, section, star, assistPlayer);
 }
 
-SendResult PlayerModule::requestMainTaskFinish(short chapter, short section, int star, uint32_t assistPlayer)
+SendResult PlayerModule::requestMainTaskFinish(short chapter, short section, int star, int64_t assistPlayer)
 {
     VE_ASSERT(chapter > 0 && chapter < MAINTASK_CHAPTER_NUM, "chapter>0 && chapter<MAINTASK_CHAPTER_NUM");
     VE_ASSERT(section > 0 && section < MAINTASK_SECTION_NUM, "section>0 && section<MAINTASK_SECTION_NUM");

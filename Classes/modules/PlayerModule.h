@@ -45,8 +45,8 @@ public:
     SendResult setBattleArray(int index, int nCaptainIndex, const std::vector<int>& ba);
     SendResult setBattleRune(int index, const std::vector<int>& rune);
     SendResult requestActiveBattleArray(int index);
-    SendResult requestMainTaskSweep(short chapter, short section, int star, uint32_t assistPlayer);
-    SendResult requestMainTaskFinish(short chapter, short section, int star, uint32_t assistPlayer);
+    SendResult requestMainTaskSweep(short chapter, short section, int star, int64_t assistPlayer);
+    SendResult requestMainTaskFinish(short chapter, short section, int star, int64_t assistPlayer);
     SendResult requestFetchMainTaskPrize();
     SendResult requestSetGuideStepFinish(int nModule, int nStep);
     SendResult requestChargeReceipt(const std::string& receipt);
@@ -69,7 +69,7 @@ public:
 private:
     // Marks the main-task bit locally and fills chapter, section and star of the request.
     template <class W>
-    SendResult sendMainTask(short chapter, short section, int star, uint32_t assistPlayer);
+    SendResult sendMainTask(short chapter, short section, int star, int64_t assistPlayer);
 
     std::deque<PBBattlePrizeWraper> m_mainTaskPrizes;
     std::unique_ptr<char[]> m_decodeBuffer;

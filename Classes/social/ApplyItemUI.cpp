@@ -1,28 +1,16 @@
 #include "Classes/social/ApplyItemUI.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "engine/ui/Label.h"
 
-ApplyItemUI* ApplyItemUI::create(const char* layoutFile)
-{
-    auto* row = new ApplyItemUI();
-    if (row->initWithLayout(layoutFile)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
-}
+ApplyItemUI* ApplyItemUI::create(const char* layoutFile) { return createWithLayout<ApplyItemUI>(layoutFile); }
 
 bool ApplyItemUI::initWithLayout(const char* layoutFile)
 {
-    if (!ImageView::init())
-        return false;
     ScreenLayout layout;
-    if (!layout.load(layoutFile))
+    if (!loadRow(layout, layoutFile))
         return false;
-    m_pLayout = layout.root();
-    addChild(m_pLayout);
     m_pCheckBox = layout.find<ve::ui::CheckBox>("mycheckbox");
     m_pBackImage = layout.find<ve::ui::ImageView>("backimage");
     m_pName = layout.find<ve::ui::Label>("namelabel");

@@ -1,8 +1,8 @@
 #pragma once
 // An applicant row of the corps application screen: name, level, join time and job, and a
 // selection mark set through its check box or a tap on the row.
+#include "Classes/social/LayoutRow.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/ui/ImageView.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace ve::ui {
 class Label;
 }
 
-class ApplyItemUI : public ve::ui::ImageView {
+class ApplyItemUI : public LayoutRow {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/juntuan_shenqing_liebiao.json";
 
@@ -28,7 +28,6 @@ public:
     void onBackTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
 
 private:
-    ve::ui::Widget* m_pLayout = nullptr;
     bool m_bSelected = false;
     ve::ui::CheckBox* m_pCheckBox = nullptr;
     ve::ui::Widget* m_pBackImage = nullptr;

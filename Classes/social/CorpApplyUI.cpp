@@ -2,11 +2,8 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
-#include "Classes/core/GameMainScene.h"
 #include "Classes/social/ApplyItemUI.h"
-#include "Classes/social/CorpMemberUI.h"
-#include "Classes/social/CorpScienceUI.h"
-#include "Classes/social/CorpShopUI.h"
+#include "Classes/social/CorpsTabs.h"
 #include "Classes/social/MemberItemUI.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/ui/Button.h"
@@ -85,25 +82,17 @@ void CorpApplyUI::buildApplications()
 void CorpApplyUI::onMemberTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(CorpMemberUI::create(), true);
+        openCorpsMembers();
 }
 
 void CorpApplyUI::onScienceTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpScienceUI* next = CorpScienceUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsScience(m_corpsData);
 }
 
 void CorpApplyUI::onShopTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpShopUI* next = CorpShopUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsShop(m_corpsData);
 }

@@ -1,14 +1,7 @@
 #include "Classes/social/CorpItemUI.h"
 
-CorpItemUI* CorpItemUI::create()
-{
-    auto* item = new CorpItemUI();
-    if (item->init()) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
-}
+#include "Classes/core/CreateNode.h"
+
+CorpItemUI* CorpItemUI::create() { return createNode<CorpItemUI>(); }
 
 void CorpItemUI::setCorpsInfo(int64_t, const std::string&, short, int, int, int, int) {}

@@ -2,14 +2,10 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
-#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/core/Screens.h"
 #include "Classes/modules/CorpsModule.h"
 #include "Classes/modules/FriendModule.h"
-#include "Classes/social/CorpApplyUI.h"
-#include "Classes/social/CorpScienceUI.h"
-#include "Classes/social/CorpShopUI.h"
+#include "Classes/social/CorpsTabs.h"
 #include "Classes/social/MemberItemUI.h"
 #include "Classes/social/SocialRules.h"
 #include "cscommon/table/CorpsTable.h"
@@ -36,10 +32,9 @@ bool CorpMemberUI::init() { return VeLayer::init() && initUI(); }
 
 bool CorpMemberUI::initUI()
 {
-    m_pGroup = ve::ui::TouchGroup::create();
-    addChild(m_pGroup);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pGroup, LAYOUT_FILE))
+    m_pGroup = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pGroup)
         return false;
     m_pRoot = layout.root();
     m_pKickBtn = layout.find<ve::ui::Button>("kickoutbtn");
@@ -268,35 +263,23 @@ void CorpMemberUI::onAddFriendTouched(ve::VeObject*, ve::ui::TouchEventType type
 void CorpMemberUI::onCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);
+        closeCorpsScreen();
 }
 
 void CorpMemberUI::onScienceTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpScienceUI* next = CorpScienceUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsScience(m_corpsData);
 }
 
 void CorpMemberUI::onShopTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpShopUI* next = CorpShopUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsShop(m_corpsData);
 }
 
 void CorpMemberUI::onApplyTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpApplyUI* next = CorpApplyUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsApplications(m_corpsData);
 }

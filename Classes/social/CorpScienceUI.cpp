@@ -3,14 +3,10 @@
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/core/CreateNode.h"
-#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/CorpsModule.h"
-#include "Classes/social/CorpApplyUI.h"
-#include "Classes/social/CorpMemberUI.h"
-#include "Classes/social/CorpShopUI.h"
+#include "Classes/social/CorpsTabs.h"
 #include "Classes/social/ScienceItemUI.h"
 #include "Classes/social/SocialRules.h"
 #include "cscommon/table/CorpsTable.h"
@@ -57,10 +53,9 @@ bool CorpScienceUI::init() { return VeLayer::init() && initUI(); }
 
 bool CorpScienceUI::initUI()
 {
-    m_pGroup = ve::ui::TouchGroup::create();
-    addChild(m_pGroup);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pGroup, LAYOUT_FILE))
+    m_pGroup = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pGroup)
         return false;
     m_pRoot = layout.root();
     m_pScrollView = layout.find<ve::ui::ScrollView>("myscrollview");
@@ -218,31 +213,23 @@ void CorpScienceUI::waitDonation(float)
 void CorpScienceUI::onCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);
+        closeCorpsScreen();
 }
 
 void CorpScienceUI::onMemberTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(CorpMemberUI::create(), true);
+        openCorpsMembers();
 }
 
 void CorpScienceUI::onShopTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpShopUI* next = CorpShopUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsShop(m_corpsData);
 }
 
 void CorpScienceUI::onApplyTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpApplyUI* next = CorpApplyUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsApplications(m_corpsData);
 }

@@ -3,12 +3,8 @@
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
-#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/core/Screens.h"
-#include "Classes/social/CorpApplyUI.h"
-#include "Classes/social/CorpMemberUI.h"
-#include "Classes/social/CorpScienceUI.h"
+#include "Classes/social/CorpsTabs.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "engine/armature/VeArmature.h"
@@ -106,31 +102,23 @@ void CorpShopUI::onBuyTouched(ve::VeObject*, ve::ui::TouchEventType) {}
 void CorpShopUI::onMemberTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(CorpMemberUI::create(), true);
+        openCorpsMembers();
 }
 
 void CorpShopUI::onScienceTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpScienceUI* next = CorpScienceUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsScience(m_corpsData);
 }
 
 void CorpShopUI::onApplyTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
-    if (type != ve::ui::TOUCH_EVENT_ENDED)
-        return;
-    CorpApplyUI* next = CorpApplyUI::create();
-    if (next)
-        next->setCorpsData(m_corpsData);
-    GameMainScene::switchActiveLayer(next, true);
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        openCorpsApplications(m_corpsData);
 }
 
 void CorpShopUI::onCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);
+        closeCorpsScreen();
 }

@@ -2,13 +2,11 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
-#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/CorpsModule.h"
 #include "Classes/social/CorpItemUI.h"
-#include "Classes/social/CorpMemberUI.h"
+#include "Classes/social/CorpsTabs.h"
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
 #include "engine/label/VeLabelTTF.h"
@@ -32,10 +30,9 @@ bool CorpsBgUI::init()
 {
     if (!VeLayer::init())
         return false;
-    m_pGroup = ve::ui::TouchGroup::create();
-    addChild(m_pGroup);
     ScreenLayout layout;
-    if (!layout.loadInto(m_pGroup, LAYOUT_FILE))
+    m_pGroup = layout.loadIntoNewGroup(this, LAYOUT_FILE);
+    if (!m_pGroup)
         return false;
     m_pRoot = layout.root();
     auto* diamonds = layout.find<ve::ui::Label>("diamondnum");
@@ -167,7 +164,7 @@ void CorpsBgUI::onJoinTouched(ve::VeObject*, ve::ui::TouchEventType) {}
 void CorpsBgUI::onCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type == ve::ui::TOUCH_EVENT_ENDED)
-        GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);
+        closeCorpsScreen();
 }
 
 void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
@@ -282,6 +279,6 @@ void CorpsBgUI::updateCreateWait(float dt)
     } else if (m_nCreateState == 2) {
         hideLoading();
         unschedule(schedule_selector(CorpsBgUI::updateCreateWait));
-        GameMainScene::switchActiveLayer(CorpMemberUI::create(), true);
+        openCorpsMembers();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/core/CreateNode.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "engine/ui/Button.h"
@@ -11,16 +12,7 @@
 
 #include <iterator>
 
-FriendWidget* FriendWidget::create(const SCPlayerInfoWraper& info)
-{
-    auto* row = new FriendWidget();
-    if (row->init(info)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
-}
+FriendWidget* FriendWidget::create(const SCPlayerInfoWraper& info) { return createNode<FriendWidget>(info); }
 
 bool FriendWidget::init(const SCPlayerInfoWraper& info)
 {

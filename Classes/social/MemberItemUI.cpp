@@ -1,31 +1,19 @@
 #include "Classes/social/MemberItemUI.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/social/CorpMemberUI.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 
-MemberItemUI* MemberItemUI::create(const char* layoutFile)
-{
-    auto* row = new MemberItemUI();
-    if (row->initWithLayout(layoutFile)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
-}
+MemberItemUI* MemberItemUI::create(const char* layoutFile) { return createWithLayout<MemberItemUI>(layoutFile); }
 
 bool MemberItemUI::initWithLayout(const char* layoutFile)
 {
-    if (!ImageView::init())
-        return false;
     ScreenLayout layout;
-    if (!layout.load(layoutFile))
+    if (!loadRow(layout, layoutFile))
         return false;
-    m_pLayout = layout.root();
-    addChild(m_pLayout);
     m_pBackImage = layout.find<ve::ui::Layout>("backimage");
     m_pName = layout.find<ve::ui::Label>("namelabel");
     m_pLevel = layout.find<ve::ui::Label>("levellabel");

@@ -1,8 +1,8 @@
 #pragma once
 // A member row of the corps member screen: name, level, job, contribution, days in the corps
 // and last seen; selectable through its check box or a tap on its info mark.
+#include "Classes/social/LayoutRow.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/ui/ImageView.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ namespace ve::ui {
 class Label;
 }
 
-class MemberItemUI : public ve::ui::ImageView {
+class MemberItemUI : public LayoutRow {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/juntuan_chengyuan_liebiao.json";
 
@@ -48,7 +48,6 @@ private:
     int m_nOfflineTime = 0;
     bool m_bSelected = false;
     CorpMemberUI* m_pOwner = nullptr;
-    ve::ui::Widget* m_pLayout = nullptr;
     ve::ui::Widget* m_pBackImage = nullptr;
     ve::ui::CheckBox* m_pCheckBox = nullptr;
     ve::ui::Label* m_pName = nullptr;

@@ -1,29 +1,17 @@
 #include "Classes/social/ScienceItemUI.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/social/CorpScienceUI.h"
 #include "engine/ui/Label.h"
 
-ScienceItemUI* ScienceItemUI::create(const char* layoutFile)
-{
-    auto* row = new ScienceItemUI();
-    if (row->initWithLayout(layoutFile)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
-}
+ScienceItemUI* ScienceItemUI::create(const char* layoutFile) { return createWithLayout<ScienceItemUI>(layoutFile); }
 
 bool ScienceItemUI::initWithLayout(const char* layoutFile)
 {
-    if (!ImageView::init())
-        return false;
     ScreenLayout layout;
-    if (!layout.load(layoutFile))
+    if (!loadRow(layout, layoutFile))
         return false;
-    m_pLayout = layout.root();
-    addChild(m_pLayout);
     m_pBackImage = layout.find<ve::ui::ImageView>("backimage");
     m_pName = layout.find<ve::ui::Label>("namelabel");
     m_pLevel = layout.find<ve::ui::Label>("levellabel");

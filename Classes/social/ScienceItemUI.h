@@ -1,7 +1,7 @@
 #pragma once
 // A branch row of the corps science screen: name, level and description, and the effect and
 // progress figures the screen's header shows when the row is selected.
-#include "engine/ui/ImageView.h"
+#include "Classes/social/LayoutRow.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace ve::ui {
 class Label;
 }
 
-class ScienceItemUI : public ve::ui::ImageView {
+class ScienceItemUI : public LayoutRow {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/juntuan_keji _liebiao.json";
     static constexpr const char* SELECT_IMAGE = "gameui/corpselect.png";
@@ -43,7 +43,6 @@ public:
     void onBackTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
 
 private:
-    ve::ui::Widget* m_pLayout = nullptr;
     ve::ui::ImageView* m_pSelection = nullptr;
     int m_nIndex = 0;
     CorpScienceUI* m_pOwner = nullptr;

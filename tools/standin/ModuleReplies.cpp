@@ -114,9 +114,16 @@ std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& pl
         }
         break;
     }
-    case 9: {   // CSMainTaskFinish
+    case 9:      // CSMainTaskFinish
+    case 77: {   // CSMainTaskSweep: an item, a hero and another item, with their counts
         SCNoticeMainTaskPrize msg;
-        *msg.mutable_prize() = prize(90);
+        PBBattlePrize p = prize(request.id == 9 ? 90 : 77);
+        p.set_friendpoint(5);
+        for (auto [id, count] : {std::pair{1000002, 3}, {900002, 1}, {-1, 0}, {1000005, 12}}) {
+            p.add_prize(id);
+            p.add_prizecount(count);
+        }
+        *msg.mutable_prize() = p;
         out.push_back(push(15, msg));
         break;
     }
@@ -258,8 +265,19 @@ std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& pl
         CSFriendAssistRequest msg;
         if (parsed(msg, request)) {
             SCFriendAssistInfo info;
-            info.mutable_info()->set_playerid(msg.playerid());
-            info.mutable_info()->set_nickname("Helper");
+            // A helper whose captain is one of the sample heroes, told apart by the id.
+            PBPlayerSummaryInfo* summary = info.mutable_info();
+            summary->set_playerid(msg.playerid());
+            summary->set_nickname("Helper " + std::to_string(msg.playerid() & 0xFFFF));
+            PBPlayerServantCore* captain = summary->mutable_captain();
+            const int hero = static_cast<int>(msg.playerid() % 6);   // the sample heroes' skills
+            captain->set_idtype(900001 + hero);
+            captain->set_level(10);
+            captain->set_stone(1 + hero % 4);
+            captain->set_atk(60);
+            captain->set_life(400);
+            for (int k : {1, 2, -1, 3})
+                captain->add_skillid(k < 0 ? -1 : 1000 + hero * 5 + k);
             out.push_back(push(29, info));
         }
         break;

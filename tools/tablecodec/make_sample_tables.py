@@ -352,8 +352,9 @@ def buff_of_effect(effect):
 def _():
     cols, types = header_of('checkpoint')
     rows = []
-    for chapter in (1, 2):
-        for point in (1, 2, 3):
+    # Chapter 3 is long enough for its list to scroll.
+    for chapter, points in ((1, 3), (2, 3), (3, 10)):
+        for point in range(1, points + 1):
             cid = chapter * 100 + point
             v = {c: 0 for c, t in zip(cols, types) if t == 'i'}
             v.update(ID=cid, NAME=f'Stage {chapter}-{point}', TEXT=f'Chapter {chapter}', CHAPTER=chapter, POINT=point,
@@ -370,7 +371,7 @@ def _():
                 signs = [RUNES[(cid + star) % 10], -1, RUNES[(cid + star + 3) % 10], -1]
                 for k, value in enumerate(signs, start=1):
                     v[f'SIGN{star}{k}'] = value
-                rewards = [ITEMS[point], HEROES[chapter], -1, ITEMS[star]]
+                rewards = [ITEMS[point % len(ITEMS)], HEROES[chapter], -1, ITEMS[star]]
                 for k, value in enumerate(rewards, start=1):
                     v[f'REWARD{star}{k}'] = value
                     v[f'REWARDNUM{star}{k}'] = 1
@@ -379,7 +380,7 @@ def _():
                 v[f'MONEY{star}'] = 20 * cid * star
                 for k in range(1, 5):
                     v[f"{['ONE', 'TWO', 'THREE'][star - 1]}{k}"] = k
-            v['MONSTER'] = MONSTERS[point]
+            v['MONSTER'] = MONSTERS[point % len(MONSTERS)]
             rows.append(row('checkpoint', **v))
     return rows
 
@@ -652,6 +653,7 @@ UITEXTS = {
     'bian_dui': 'Team ', 'mo_ren_bian_dui': 'Default team', 'bei_yong_bian_dui': 'Spare team',
     'kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui': 'An empty team cannot be the default.',
     'kong_bian_dui_bu_ke_chu_zhan': 'An empty team cannot fight.',
+    'shang_zhen_ying_xiong_wei_kong': 'Put at least one of your own\\nheroes on the field.',
     'wu_fa_shang_zhen_di_yi_ti_bu': 'No reserve place is open yet.',
     'wu_fa_shang_zhen_di_san_ti_bu': 'The third reserve place is still locked.',
     'wu_fa_shang_zhen_di_san_shou_fa': 'The third starter place is still locked.',
@@ -667,7 +669,7 @@ UITEXTS = {
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
     # campaign, arena, tower, shops
     'bu_xian_ci_shu': 'Unlimited', 'xu_yao_quan_bu_tong_guan_cai_ke_yi_sao_dang': 'Clear this stage first to sweep it.',
-    'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds? (%d of %d bought)',
+    'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds?\\n(%d of %d bought today)',
     'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': 'Not enough diamonds. Buy some?',
     'miao': ' s', 'fen_zhong': ' min', 'gu_wu_sheng_ming_hua_fei': 'Boost life for %d diamonds?',
     'gu_wu_gong_ji_hua_fei': 'Boost attack for %d diamonds?',
@@ -703,7 +705,7 @@ def _():
 def _():
     return [row('town', ID=i, TEXT=TOWN_NAMES[i - 1], PICTURECLOSED=f'town/town_{i}_closed.png',
                 PICTUREOPEN=f'town/town_{i}_open.png')
-            for i in (1, 2, 3)]   # chapter 3 has no checkpoints yet: locked on the chapter map
+            for i in (1, 2, 3)]
 
 
 # ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------

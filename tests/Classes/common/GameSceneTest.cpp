@@ -11,7 +11,6 @@
 #include "Classes/core/WaitRequestLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/TouchGroup.h"
 
 using namespace screentest;
 
@@ -49,10 +48,8 @@ public:
     {
         if (!VeLayer::init())
             return false;
-        ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
-        addChild(group);
         ScreenLayout layout;
-        if (!layout.loadInto(group, file))
+        if (!layout.loadIntoNewGroup(this, file))
             return false;
         m_pButton = layout.find<ve::ui::Button>("btn_x");
         m_pLabel = layout.find<ve::ui::Label>("lab_y");

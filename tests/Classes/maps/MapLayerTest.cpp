@@ -245,7 +245,7 @@ TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)
     tick();
     ASSERT_EQ(battle->getBattleState(), TowerBattleLayer::STATE_SETTLED);
     EXPECT_EQ(map->getBattleLayer(), battle);
-    battle->menuCloseEvent(nullptr, ve::ui::TOUCH_EVENT_ENDED);
+    battle->menuCloseEvent();
     tick();
     EXPECT_EQ(map->getBattleLayer(), nullptr);
     EXPECT_EQ(map->getPosition().x, 0.0f);
@@ -269,7 +269,7 @@ TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
     ASSERT_NE(map->getBattleLayer(), nullptr);
     map->getBattleLayer()->onBattleOver(false);
     tick();
-    map->getBattleLayer()->menuCloseEvent(nullptr, ve::ui::TOUCH_EVENT_ENDED);
+    map->getBattleLayer()->menuCloseEvent();
     tick();
     EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({5, 2})));
     EXPECT_EQ(map->getCells().at(6, 2).kind, MapCell::KIND_MONSTER);

@@ -158,8 +158,10 @@ TEST_F(NetFixture, EveryModuleRequestReachesTheServerWithEveryField)
         {"requestActiveBattleArray(1)", [&] { return pm.requestActiveBattleArray(1); }, 8, true, "CSActiveBattleArray", "ArrayIndex: 1"},
         {"requestMainTaskFinish(3, 5, 2, 77)", [&] { return pm.requestMainTaskFinish(3, 5, 2, 77); }, 9, true, "CSMainTaskFinish",
          "Chapter: 3 Section: 5 AssistPlayer: 77 Star: 2"},
-        {"requestMainTaskSweep(3, 5, 0, all ones)", [&] { return pm.requestMainTaskSweep(3, 5, 0, 0xFFFFFFFFu); }, 77, true, "CSMainTaskSweep",
-         "Chapter: 2 Section: 1 AssistPlayer: 4294967295 Star: 1"},
+        {"requestMainTaskFinish(3, 5, 1, 64-bit id)", [&] { return pm.requestMainTaskFinish(3, 5, 1, 0x123456789LL); }, 9, true, "CSMainTaskFinish",
+         "Chapter: 3 Section: 5 AssistPlayer: 4886718345 Star: 1"},
+        {"requestMainTaskSweep(3, 5, 0, none)", [&] { return pm.requestMainTaskSweep(3, 5, 0, -1); }, 77, true, "CSMainTaskSweep",
+         "Chapter: 2 Section: 1 AssistPlayer: -1 Star: 1"},
         {"requestFetchMainTaskPrize() with a prize left", [&] { player.setDayLimitMainTaskPrizeLeftTimes(1); return pm.requestFetchMainTaskPrize(); }, 10, true, "CSFetchMainTaskPrize", ""},
         {"requestSetGuideStepFinish(5, 3)", [&] { return pm.requestSetGuideStepFinish(5, 3); }, 15, true, "CSGuideStepFinish", "Module: 5 Step: 3"},
         {"requestRenameNickName(Neo, 1)", [&] { return pm.requestRenameNickName("Neo", 1); }, 16, true, "CSRenameNickname", "NickName: \"Neo\" Sex: 1"},
@@ -223,7 +225,7 @@ TEST_F(NetFixture, RequestsThatAreNotSentAreReported)
         EXPECT_TRUE(logged("player info")) << id;
     }
     const std::string stateBefore = player.getTaskState();
-    EXPECT_FALSE(PlayerModule::instance().requestMainTaskSweep(1, 1, 0, 0xFFFFFFFFu).sent);
+    EXPECT_FALSE(PlayerModule::instance().requestMainTaskSweep(1, 1, 0, -1).sent);
     EXPECT_EQ(player.getTaskState(), stateBefore);
     EXPECT_EQ(player.getRequestSeqNum(), seq);
     EXPECT_TRUE(WaitRequestLayer::current()->pending().empty());

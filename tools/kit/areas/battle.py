@@ -257,36 +257,38 @@ def hud():
 
 def settlement():
     """jiesuan_1.json: the result panel of the campaign, sweep, tower and ladder battles."""
-    doc, panel = S.popup('jiesuan_1.json', None, 760, 540)
-    prizes = L.layout('Panel_42', (20, 20, 720, 150), image=art.inset())
-    prizes.add(L.label('deco_prizes', (10, 4, 700, 30), 'Prizes', 20, P.T_DIM))
+    # The panel sits low: the victory or defeat banner and its rays take the band above it.
+    doc, panel = S.popup('jiesuan_1.json', None, 760, 366, top=240)
+    prizes = L.layout('Panel_42', (20, 16, 720, 110), image=art.inset())
     for k in range(1, 5):
-        x = 40 + (k - 1) * 170
-        prizes.add(L.image(f'icon_{k}', (x, 36, 96, 96), art.grade_frame('c', 1)),
-                   L.image(f'prize_{k}', (x + 8, 44, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
-                   L.label(f'Label_num_{k}', (x + 96, 96, 70, 30), 'x1', 20, align='left'))
-    me = S.inset('deco_me', (20, 180, 350, 250))
-    me.add(L.image('Image_player_icon', (20, 20, 88, 88), art.Img('gameui/icon_male.png', 88, 88, None)),
-           L.label('Label_player_name', (120, 20, 220, 34), 'Player', 24, P.T_GOLD, align='left'),
-           L.image('deco_coin', (120, 64, 36, 36), art.icon('coin'), stretch=True),
-           L.label('Label_player_coin_num', (162, 64, 160, 36), 'x0', 22, align='left'),
-           L.label('deco_exp', (20, 130, 150, 30), 'Experience', 18, P.T_DIM, align='left'),
-           L.label('Label_player_exp_num', (170, 130, 160, 30), '+0', 22, P.T_GREEN, align='left'),
-           L.framed_bar('ProgressBar_exp', (20, 170, 310, 26), 'blue', 50))
-    friend = L.layout('friendkuang', (390, 180, 350, 250), image=art.inset())
-    friend.add(L.label('friendtip', (10, 6, 330, 28), 'Your helper', 18, P.T_DIM),
-               L.image('Image_friend_icon', (20, 40, 88, 88), art.Img('gameui/ui/head_empty.png', 56, 56, None),
+        x = 30 + (k - 1) * 175
+        # A slot's picture and count sit in its frame: hiding the frame hides the slot.
+        slot = L.image(f'icon_{k}', (x, 15, 80, 80), art.grade_frame('c', 1), stretch=True)
+        slot.add(L.image(f'prize_{k}', (6, 6, 68, 68), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
+                 L.label(f'Label_num_{k}', (86, 25, 80, 30), '1', 22, align='left'))
+        prizes.add(slot)
+    me = S.inset('deco_me', (20, 136, 350, 150))
+    me.add(L.image('Image_player_icon', (10, 10, 80, 80), art.Img('gameui/icon_male.png', 88, 88, None), stretch=True),
+           L.label('Label_player_name', (100, 10, 240, 30), 'Player', 24, P.T_GOLD, align='left'),
+           L.image('deco_coin', (100, 48, 30, 30), art.icon('coin'), stretch=True),
+           L.label('Label_player_coin_num', (136, 48, 200, 30), 'x0', 22, align='left'),
+           L.label('deco_exp', (100, 86, 60, 24), 'Exp', 18, P.T_DIM, align='left'),
+           L.label('Label_player_exp_num', (160, 86, 120, 24), '+0', 20, P.T_GREEN, align='left'),
+           L.framed_bar('ProgressBar_exp', (100, 116, 240, 22), 'blue', 50))
+    friend = L.layout('friendkuang', (390, 136, 350, 150), image=art.inset())
+    friend.add(L.image('Image_friend_icon', (10, 10, 80, 80), art.Img('gameui/ui/head_empty.png', 56, 56, None),
                        stretch=True),
-               L.label('Label_friend_name', (120, 40, 220, 34), 'Friend', 24, P.T_GOLD, align='left'),
-               L.image('deco_friend_points', (120, 84, 36, 36), art.icon('friend'), stretch=True),
-               L.label('Label_fiend_du_num', (162, 84, 160, 36), '+0', 22, align='left'),
-               L.label('Label_friend_ask_tip', (10, 140, 330, 30), 'Add them as a friend?', 18),
-               L.button('Button_addfriend', (95, 180, 160, 54), 'Add friend', 'teal'))
+               L.label('Label_friend_name', (100, 10, 240, 30), 'Friend', 24, P.T_GOLD, align='left'),
+               L.image('deco_friend_points', (100, 48, 30, 30), art.icon('friend'), stretch=True),
+               L.label('Label_fiend_du_num', (136, 48, 200, 30), '+0', 22, align='left'),
+               L.label('Label_friend_ask_tip', (10, 98, 200, 44), 'Add them as a friend?', 18, wrap=True),
+               L.label('friendtip', (10, 98, 200, 44), 'Friend request sent', 18, P.T_GREEN, wrap=True),
+               L.button('Button_addfriend', (216, 96, 124, 48), 'Add friend', 'teal', size=20))
     panel.add(prizes, me, friend,
-              L.label('Label_tip', (20, 440, 720, 30), 'Grow stronger and try again', 20, P.T_RED),
-              L.button('Button_servant', (60, 474, 200, 56), 'Level heroes', 'blue'),
-              L.button('Button_lingzhou', (280, 474, 200, 56), 'Upgrade runes', 'purple'),
-              L.button('Button_40', (500, 474, 200, 56), 'Continue', 'green'))
+              L.label('Label_tip', (20, 56, 720, 30), 'Grow stronger and try again', 22, P.T_RED, visible=False),
+              L.button('Button_servant', (40, 300, 210, 52), 'Level heroes', 'blue', visible=False),
+              L.button('Button_lingzhou', (270, 300, 210, 52), 'Upgrade runes', 'purple', visible=False),
+              L.button('Button_40', (500, 300, 220, 52), 'Continue', 'green'))
     L.write(doc)
 
     def banner(word, colour):

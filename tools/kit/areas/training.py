@@ -99,15 +99,17 @@ def hero_picker():
 def cards():
     doc = L.Doc('FriendAssistWidget.json', 250, 130)
     doc.add(L.image('Image_bg', (0, 0, 250, 130), art.row()),
-            L.image('herokuang_0', (10, 20, 90, 90), art.grade_frame('d', 2), stretch=True),
-            L.image('Image_26', (15, 25, 80, 80), art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True),
+            L.image('deco_head_back', (10, 20, 90, 90), art.grade_frame('d', 2), stretch=True),
+            L.image('herokuang_0', (15, 25, 80, 80), art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True),
             L.image('herokuang_0_0', (10, 20, 90, 90), art.grade_frame('d', 1), stretch=True),
             L.image('jewerimage_0', (72, 82, 30, 30), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
             L.label('Label_8_0', (108, 10, 136, 28), 'Hero', 20, P.T_GOLD, align='left'),
             L.label('Label_25', (108, 40, 60, 24), '1', 18, align='left'),
             L.label('job_0', (170, 40, 74, 24), 'Job', 16, align='left'),
             L.image('bottom_friend', (160, 96, 84, 28), art.badge('gameui/ui/friend_tag.png', 84, 28, P.PINK, '')),
-            L.label('Label_24', (160, 96, 84, 28), 'Friend', 16))
+            L.label('Label_24', (160, 96, 84, 28), 'Friend', 16),
+            # The selection mark: the card's chosen look, off until a card is chosen.
+            L.image('Image_26', (0, 0, 250, 130), art.highlight(), stretch=True, visible=False))
     for k in range(5):
         doc.add(L.image(f'skill{k + 1}_0', (108 + k * 27, 68, 25, 25), skill_empty(), stretch=True))
     L.write(doc)

@@ -1,0 +1,134 @@
+// The settlement panel every battle host and the sweep share: which prize ids are heroes and
+// items, which entries take the four slots, each slot's own count, the hidden prize area, and
+// the add-friend button that asks once.
+#include "tests/Classes/common/ScreenTestSupport.h"
+
+#include "Classes/battle/PrizeId.h"
+#include "Classes/battle/SettlementPanel.h"
+#include "Classes/core/GameMainScene.h"
+#include "cscommon/msg/dbsync.pb.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/WidgetSearch.h"
+
+#include <gtest/gtest.h>
+
+using namespace screentest;
+
+namespace {
+
+PBBattlePrizeWraper prizeOf(const std::vector<int>& ids, const std::vector<int>& counts)
+{
+    PBBattlePrize pb;
+    for (int id : ids)
+        pb.add_prize(id);
+    for (int n : counts)
+        pb.add_prizecount(n);
+    pb.set_coin(120);
+    pb.set_exp(30);
+    PBBattlePrizeWraper prize;
+    prize.init(pb);
+    return prize;
+}
+
+class SettlementTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(runGameScene(), nullptr);
+        panel = SettlementPanel::create();
+        ASSERT_NE(panel, nullptr);
+        GameMainScene::getActiveLayer()->addChild(panel, 100);
+        frame();
+    }
+
+    template <class W>
+    W* widget(const std::string& name)
+    {
+        return dynamic_cast<W*>(ve::ui::findWidgetByName(panel->getRootWidget(), name.c_str()));
+    }
+
+    SettlementPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST(PrizeIdTest, RangesNameHeroesAndItemsWithBothEndsExcluded)
+{
+    struct Case {
+        int id;
+        PrizeKind kind;
+    };
+    const std::vector<Case> cases = {
+        {-1, PrizeKind::Empty},     {0, PrizeKind::Other},        {5, PrizeKind::Other},
+        {900000, PrizeKind::Other}, {900001, PrizeKind::Hero},    {999999, PrizeKind::Hero},
+        {1000000, PrizeKind::Other}, {1000001, PrizeKind::Item},  {1099999, PrizeKind::Item},
+        {1100000, PrizeKind::Other}, {-2, PrizeKind::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prizeKind(c.id), c.kind) << c.id;
+}
+
+TEST(PrizeIdTest, SlotsTakeNonEmptyEntriesInOrderAtMostFour)
+{
+    using Other = SettlementPanel::OtherPrize;
+    struct Case {
+        const char* what;
+        std::vector<int> ids;
+        Other other;
+        std::vector<int> slots;
+    };
+    const std::vector<Case> cases = {
+        {"item, empty, hero, other: the battle keeps the other", {1000001, -1, 900001, 5}, Other::KeepPicture, {0, 2, 3}},
+        {"the sweep skips the other", {1000001, -1, 900001, 5}, Other::Skip, {0, 2}},
+        {"all empty", {-1, -1, -1, -1}, Other::KeepPicture, {}},
+        {"more than four", {1000001, 1000002, 1000003, 1000004, 900001}, Other::KeepPicture, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettlementPanel::prizeSlots(c.ids, c.other), c.slots) << c.what;
+}
+
+TEST_F(SettlementTest, SlotsShowEachPrizesOwnCountAndAnEmptyRecordHidesTheArea)
+{
+    EXPECT_EQ(panel->showPrizes(prizeOf({1000001, -1, 900001, 7}, {3, 0, 2, 9}), SettlementPanel::OtherPrize::Skip), 2);
+    EXPECT_TRUE(panel->getPrizeArea()->isVisible());
+    const std::vector<bool> shown = {true, true, false, false};
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(widget<ve::ui::ImageView>("icon_" + std::to_string(k))->isVisible(), shown[k - 1]) << k;
+    EXPECT_EQ(std::string(widget<ve::ui::Label>("Label_num_1")->getStringValue()), "3");
+    EXPECT_EQ(std::string(widget<ve::ui::Label>("Label_num_2")->getStringValue()), "2");
+
+    EXPECT_EQ(panel->showPrizes(prizeOf({-1, -1, -1, -1}, {0, 0, 0, 0}), SettlementPanel::OtherPrize::KeepPicture), 0);
+    EXPECT_FALSE(panel->getPrizeArea()->isVisible());
+}
+
+TEST_F(SettlementTest, AddFriendAsksOnceAndAFriendGetsNoButton)
+{
+    PBPlayerSummaryInfoWraper helper;
+    helper.setPlayerId(0x123456789LL);
+    int asked = 0;
+    panel->showFriend(helper, false, 5, [&] { ++asked; });
+    frame();
+    ve::ui::Button* add = panel->getAddFriendButton();
+    ASSERT_TRUE(add->isEnabled());
+    EXPECT_TRUE(widget<ve::ui::Label>("Label_friend_ask_tip")->isVisible());
+    EXPECT_EQ(std::string(widget<ve::ui::Label>("Label_fiend_du_num")->getStringValue()), "+5");
+    tap(add);
+    frame();
+    tap(add);
+    frame();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(widget<ve::ui::Label>("friendtip")->isVisible());
+    EXPECT_FALSE(widget<ve::ui::Label>("Label_friend_ask_tip")->isVisible());
+
+    panel->showFriend(helper, true, 0, [&] { ++asked; });
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(widget<ve::ui::Label>("Label_friend_ask_tip")->isVisible());
+    panel->hideFriend();
+    EXPECT_FALSE(panel->getFriendFrame()->isEnabled());
+}
