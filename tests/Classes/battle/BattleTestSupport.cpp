@@ -3,6 +3,7 @@
 #include "Classes/battle/BattleFieldLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/Screens.h"
 #include "Classes/modules/BattleModule.h"
 #include "cscommon/table/SysRandom.h"
 #include "engine/core/VeScheduler.h"
@@ -26,6 +27,8 @@ void BattleTest::SetUp()
     ScreenTest::SetUp();
     if (HasFatalFailure())
         return;
+    // A bare first screen: the login screen's update check has nothing to do with battles.
+    screens::LoginLayer.set([] { return ve::VeLayer::create(); });
     game = runGameScene();
     ASSERT_NE(game, nullptr);
     SaveData::instance().setValue("fuwenshu", 0);

@@ -159,7 +159,7 @@ def corps():
     for k, (name, caption, text) in enumerate((('namelabel', 'Name', 'Member'), ('levellabel', 'Lv', '1'),
                                                ('joblabel', 'Role', 'Member'), ('contributelabel', 'Given', '0'),
                                                ('dayslabel', 'Days', '0'), ('lastdaylabel', 'Seen', 'today'))):
-        x = 70 + k * 124
+        x = 62 + k * 118
         back.add(L.label(f'deco_{name}', (x, 20, 120, 30), caption, 18, P.T_DIM),
                  L.label(name, (x, 60, 120, 40), text, 20, P.T_GOLD if k == 0 else P.T_TEXT))
     back.add(L.check_box('mycheckbox', (14, 51, 44, 44)),
