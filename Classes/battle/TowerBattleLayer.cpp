@@ -1,24 +1,17 @@
 #include "Classes/battle/TowerBattleLayer.h"
 
-#include "engine/label/VeLabelTTF.h"
-#include "engine/menu/VeMenu.h"
-#include "engine/menu/VeMenuItem.h"
+#include "Classes/battle/BattleFieldLayer.h"
+#include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Screens.h"
+#include "Classes/core/SoundMgr.h"
+#include "Classes/modules/BattleModule.h"
+#include "Classes/modules/MainCityModule.h"
+#include "Classes/modules/TrialTowerModule.h"
+#include "cscommon/battle/BattleLogic.h"
 
-#include <string>
-
-namespace {
-const char* const kFont = "DejaVu Sans";
-
-ve::VeMenuItemSprite* choice(const char* caption, ve::VeObject* target, ve::SEL_MenuHandler handler)
-{
-    ve::VeLabelTTF* normal = ve::VeLabelTTF::createWithFont(caption, kFont, 40);
-    ve::VeLabelTTF* pressed = ve::VeLabelTTF::createWithFont(caption, kFont, 40);
-    if (!normal || !pressed)
-        return nullptr;
-    pressed->setColor(ve::VeColor3B{255, 216, 133});
-    return ve::VeMenuItemSprite::create(normal, pressed, target, handler);
-}
-} // namespace
+#include <cstdint>
 
 TowerBattleLayer* TowerBattleLayer::create(BattleState state, int contextId, int level, int monster)
 {
@@ -31,46 +24,99 @@ TowerBattleLayer* TowerBattleLayer::create(BattleState state, int contextId, int
     return nullptr;
 }
 
-bool TowerBattleLayer::init(BattleState, int contextId, int level, int monster)
+bool TowerBattleLayer::init(BattleState state, int contextId, int level, int monster)
 {
     if (!VeLayer::init())
         return false;
+    m_bWon = false;
+    m_pFieldLayer = BattleFieldLayer::create(std::move(state));
+    if (!m_pFieldLayer) {
+        GAME_LOG("the fight of context %d, level %d, monster %d cannot be shown", contextId, level, monster);
+        return false;
+    }
+    SoundMgr::instance().playMusic(MUSIC);
+    addChild(m_pFieldLayer);
+    scheduleUpdate();
+    m_nBattleState = STATE_FIGHTING;
     m_nContextId = contextId;
     m_nLevel = level;
     m_nMonster = monster;
-    addChild(ve::VeLayerColor::create(ve::_veColor4B{36, 20, 24, 255}));
-    const std::string title = "TowerBattleLayer (not built yet)";
-    const std::string fight = "context " + std::to_string(contextId) + ", level " + std::to_string(level) +
-                              ", monster " + std::to_string(monster);
-    float y = 420;
-    for (const std::string& line : {title, fight}) {
-        if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(line.c_str(), kFont, 32)) {
-            label->setPosition(ve::VePoint(512, y));
-            addChild(label, 1);
-        }
-        y -= 60;
-    }
-    ve::VeMenuItemSprite* won = choice(WON_CAPTION, this, menu_selector(TowerBattleLayer::menuWonEvent));
-    ve::VeMenuItemSprite* lost = choice(LOST_CAPTION, this, menu_selector(TowerBattleLayer::menuLostEvent));
-    ve::VeMenu* menu = ve::VeMenu::create();
-    if (!won || !lost || !menu)
-        return false;
-    won->setPosition(ve::VePoint(-150, -120));
-    lost->setPosition(ve::VePoint(150, -120));
-    menu->addChild(won);
-    menu->addChild(lost);
-    addChild(menu, 1);
     return true;
 }
 
-void TowerBattleLayer::menuWonEvent(ve::VeObject*) { close(true); }
-
-void TowerBattleLayer::menuLostEvent(ve::VeObject*) { close(false); }
-
-void TowerBattleLayer::close(bool won)
+void TowerBattleLayer::update(float)
 {
-    if (m_bClosed)
+    if (m_nBattleState == STATE_FIGHTING) {
+        if (m_pFieldLayer->isBattleOver())
+            onBattleOver(BattleModule::instance().getBattleLogic()->getResult().win);
         return;
-    m_bWon = won;
-    m_bClosed = true;
+    }
+    if (m_nBattleState != STATE_WAIT_PRIZE)
+        return;
+    PBBattlePrizeWraper prize;
+    const bool popped = m_nContextId == LADDER_CONTEXT ? MainCityModule::instance().popDanChallengePrize(prize)
+                                                       : TrialTowerModule::instance().popTowerPrize(prize);
+    if (!popped)
+        return;
+    m_nBattleState = STATE_SETTLED;
+    m_bWon = true;
+    showPrizePanel(prize);
+}
+
+void TowerBattleLayer::onBattleOver(bool won)
+{
+    if (m_nBattleState != STATE_FIGHTING)
+        return;
+    if (!won) {
+        m_nBattleState = STATE_SETTLED;
+        showLosePanel();
+        return;
+    }
+    if (m_nContextId == LADDER_CONTEXT)
+        MainCityModule::instance().requestChallengeFinishMonster(static_cast<std::int16_t>(m_nMonster));
+    else
+        TrialTowerModule::instance().requestFinishMonster(m_nContextId, m_nLevel, m_nMonster);
+    m_nBattleState = STATE_WAIT_PRIZE;
+}
+
+bool TowerBattleLayer::addPanel()
+{
+    m_pPanel = SettlementPanel::create();
+    if (!m_pPanel) {
+        // Without its panel the fight could never be closed: the map takes it as closed.
+        m_nBattleState = STATE_CLOSED;
+        return false;
+    }
+    addChild(m_pPanel);
+    m_pPanel->setCloseHandler([this] { menuCloseEvent(); });
+    m_pPanel->hideFriend();
+    return true;
+}
+
+void TowerBattleLayer::showLosePanel()
+{
+    if (!addPanel())
+        return;
+    m_pPanel->hidePrizes();
+    m_pPanel->showPlayer(0);
+    m_pPanel->hideExpGain();
+    m_pPanel->showLossHelp([] { GameMainScene::switchActiveLayer(screens::ServantUpLevelUILayer.create(), true); },
+                           [] { GameMainScene::switchActiveLayer(screens::RunePromotionUILayer.create(), true); });
+    SettlementPanel::addDefeatShow(this);
+}
+
+void TowerBattleLayer::showPrizePanel(PBBattlePrizeWraper prize)
+{
+    if (!addPanel())
+        return;
+    m_pPanel->showPrizes(prize, SettlementPanel::OtherPrize::KeepPicture);
+    m_pPanel->showPlayer(prize.getCoin());
+    m_pPanel->showExpGain(prize.getExp());
+    SettlementPanel::addVictoryShow(this, Z_VICTORY_BANNER);
+}
+
+void TowerBattleLayer::menuCloseEvent()
+{
+    if (m_nBattleState == STATE_SETTLED)
+        m_nBattleState = STATE_CLOSED;
 }

@@ -1,5 +1,6 @@
 #include "Classes/screens/RegisterScreens.h"
 
+#include "Classes/arena/ArenaScreens.h"
 #include "Classes/campaign/CampaignScreens.h"
 #include "Classes/common/CommonScreens.h"
 #include "Classes/heroes/HeroScreens.h"
@@ -21,4 +22,5 @@ void registerScreens()
     registerCampaignScreens();
     registerSummonScreens();
     registerTrainingScreens();
+    registerArenaScreens();
 }

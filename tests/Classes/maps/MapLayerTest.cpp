@@ -7,6 +7,7 @@
 #include "Classes/maps/ActionSprite.h"
 #include "Classes/maps/TmxMapLayer.h"
 #include "Classes/maps/TmxMapPlayerLayer.h"
+#include "Classes/modules/TrialTowerModule.h"
 #include "cscommon/table/CellMapTable.h"
 #include "cscommon/table/CellMapTableUtil.h"
 #include "cscommon/table/TableData.h"
@@ -238,7 +239,13 @@ TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)
     EXPECT_EQ(map->getPosition().x, -1024.0f);
     EXPECT_FALSE(map->touchBegan(nullptr, nullptr)) << "the map takes no touches during a fight";
 
-    battle->menuWonEvent(nullptr);
+    // Won: the host waits for the prize notice, shows it, and is closed by the player.
+    battle->onBattleOver(true);
+    TrialTowerModule::instance().msgNoticeTrialTowerPrize(SCNoticeTrialTowerPrizeWraper());
+    tick();
+    ASSERT_EQ(battle->getBattleState(), TowerBattleLayer::STATE_SETTLED);
+    EXPECT_EQ(map->getBattleLayer(), battle);
+    battle->menuCloseEvent();
     tick();
     EXPECT_EQ(map->getBattleLayer(), nullptr);
     EXPECT_EQ(map->getPosition().x, 0.0f);
@@ -260,7 +267,9 @@ TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
     stand(map, {6, 2});
     tick();
     ASSERT_NE(map->getBattleLayer(), nullptr);
-    map->getBattleLayer()->menuLostEvent(nullptr);
+    map->getBattleLayer()->onBattleOver(false);
+    tick();
+    map->getBattleLayer()->menuCloseEvent();
     tick();
     EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({5, 2})));
     EXPECT_EQ(map->getCells().at(6, 2).kind, MapCell::KIND_MONSTER);

@@ -110,15 +110,17 @@ def tower():
     doc.add(S.inset('deco_list_back', (20, 66, 584, 540)),
             L.list_view('ListView_13', (27, 72, 570, 528), margin=6))
     side = S.inset('deco_side', (620, 66, 390, 540))
-    side.add(L.image('Image_TrialBG', (45, 10, 300, 200), art.Img('gameui/ui/tower_empty.png', 300, 200, None)),
+    side.add(L.image('Image_TrialBG', (45, 10, 300, 200), art.Img('gameui/ui/tower_empty.png', 300, 200, None),
+                     stretch=True),
              L.label('Label_TrialLevel', (10, 214, 370, 36), 'Floor 1', 26, P.T_GOLD),
              L.label('deco_foes', (10, 252, 370, 28), 'Foes', 18, P.T_DIM))
     for k in range(1, 7):
         x = 10 + (k - 1) * 62
-        side.add(L.image(f'Image_kuang{k}', (x, 284, 58, 58), art.grade_frame('d', 1), stretch=True),
-                 L.image(f'img_opponent{k}', (x + 4, 288, 50, 50), art.Img('gameui/ui/head_empty.png', 56, 56, None),
+        # outer frame, head, inner frame on top
+        side.add(L.image(f'img_opponent{k}', (x, 284, 58, 58), art.grade_frame('d', 2), stretch=True),
+                 L.image(f'img_icon{k}', (x + 4, 288, 50, 50), art.Img('gameui/ui/head_empty.png', 56, 56, None),
                          stretch=True),
-                 L.image(f'img_icon{k}', (x + 36, 322, 22, 22), art.grade_icon('d'), stretch=True))
+                 L.image(f'Image_kuang{k}', (x, 284, 58, 58), art.grade_frame('d', 1), stretch=True))
     side.add(L.label('deco_count', (10, 360, 200, 30), 'Resets left', 20, P.T_DIM, align='left'),
              L.label('lab_value_count', (210, 360, 160, 30), '1', 22, align='left'),
              L.label('deco_reward', (10, 396, 200, 30), 'Reward', 20, P.T_DIM, align='left'),
@@ -137,46 +139,50 @@ def tower():
 
 
 def wild():
+    """The checkpoint panel opens on the right, beside the wheel, so the cooldown and purchase
+    buttons on the left stay in reach while it is shown."""
     doc = S.fullscreen('suijiguanka_1.json', 'Wild battles', 'arena')
     colours = [('img_green', P.GREEN), ('img_yellow', P.GOLD), ('img_red', P.RED), ('img_violet', P.PURPLE),
                ('img_croci', P.AMBER), ('img_blue', P.BLUE)]
-    doc.add(L.image('deco_wheel', (312, 90, 400, 400), art.badge('gameui/ui/wheel.png', 400, 400, (40, 40, 60, 255), '',
+    doc.add(L.image('deco_wheel', (270, 160, 340, 340), art.badge('gameui/ui/wheel.png', 340, 340, (40, 40, 60, 255), '',
                                                                  shape='disc')))
     import math
     for k, (name, colour) in enumerate(colours):
         a = math.radians(-90 + k * 60)
-        cx, cy = 512 + 150 * math.cos(a), 290 + 150 * math.sin(a)
-        lamp = art.badge(f'gameui/ui/lamp_{name[4:]}.png', 90, 90, colour, name[4:].upper(), shape='disc')
-        doc.add(L.image(name, (cx - 45, cy - 45, 90, 90), lamp))
-    doc.add(L.button('btn_transfer', (437, 255, 150, 70), 'Spin', 'red', size=28),
-            L.label('deco_time', (40, 90, 240, 30), 'Next challenge', 20, P.T_DIM, align='left'),
-            L.label('Label_time', (40, 124, 240, 40), '00:00', 28, P.T_GOLD, align='left'),
-            L.button('btn_cd', (40, 174, 200, 56), 'Clear wait', 'blue'),
-            L.label('deco_left', (760, 90, 200, 30), 'Challenges left', 20, P.T_DIM, align='left'),
-            L.label('Label_challenge_num', (760, 124, 200, 40), '5', 28, P.T_GOLD, align='left'),
-            L.button('btn_buy', (760, 174, 200, 56), 'Buy more', 'green'),
+        cx, cy = 440 + 125 * math.cos(a), 330 + 125 * math.sin(a)
+        lamp = art.badge(f'gameui/ui/lamp_{name[4:]}.png', 80, 80, colour, name[4:].upper(), shape='disc')
+        doc.add(L.image(name, (cx - 40, cy - 40, 80, 80), lamp))
+    doc.add(L.button('btn_transfer', (365, 295, 150, 70), 'Spin', 'red', size=28),
+            L.label('deco_time', (30, 90, 240, 30), 'Next challenge', 20, P.T_DIM, align='left'),
+            L.label('Label_time', (30, 124, 240, 40), '00:00', 28, P.T_GOLD, align='left'),
+            L.button('btn_cd', (30, 174, 200, 56), 'Clear wait', 'blue'),
+            L.label('deco_left', (30, 270, 240, 30), 'Challenges left', 20, P.T_DIM, align='left'),
+            L.label('Label_challenge_num', (30, 304, 200, 40), '5', 28, P.T_GOLD, align='left'),
+            L.button('btn_buy', (30, 354, 200, 56), 'Buy more', 'green'),
             L.close('btn_close', 966, 8))
     doc.action('Animation0', 0.05, [('btn_close', [{'frameid': 0, 'opacity': 0}, {'frameid': 20, 'opacity': 255}])])
     L.write(doc)
-    doc, panel = S.popup('suijiguanka_2.json', None, 720, 500, dim=False)
-    panel.add(L.image('Image_bg', (20, 20, 400, 240), art.Img('gameui/ui/wild_empty.png', 400, 240, None)),
-              L.label('Label_checkpoint_name', (440, 24, 260, 40), 'Wild battle', 26, P.T_GOLD, align='left'),
-              L.label('Label_checkpoint_descript', (440, 70, 260, 110), 'Beat the strong foes', 18, wrap=True,
-                      align='left'),
-              L.label('deco_cost', (440, 190, 140, 30), 'Stamina cost', 18, P.T_DIM, align='left'),
-              L.label('Label_cost_phy_num', (590, 190, 100, 30), '6', 22, align='left'),
-              L.label('deco_have', (440, 226, 140, 30), 'You have', 18, P.T_DIM, align='left'),
-              L.label('Label_have_phy_num', (590, 226, 100, 30), '0', 22, align='left'),
-              L.label('deco_foes', (20, 270, 330, 28), 'Foes', 18, P.T_DIM),
-              L.label('deco_prizes', (370, 270, 330, 28), 'Prizes', 18, P.T_DIM))
-    art.badge('gameui/ui/wild_empty.png', 400, 240, P.INSET, 'WILD')
+    doc = L.Doc('suijiguanka_2.json')
+    panel = L.image('deco_panel', (625, 70, 390, 530), art.panel())
+    panel.add(L.image('Image_bg', (15, 15, 360, 180), art.Img('gameui/ui/wild_empty.png', 360, 180, None), stretch=True),
+              L.label('Label_checkpoint_name', (15, 200, 360, 36), 'Wild battle', 26, P.T_GOLD),
+              L.label('Label_checkpoint_descript', (15, 238, 360, 56), 'Beat the strong foes', 18, wrap=True),
+              L.label('deco_cost', (15, 300, 120, 28), 'Stamina cost', 16, P.T_DIM, align='left'),
+              L.label('Label_cost_phy_num', (135, 300, 50, 28), '6', 20, align='left'),
+              L.label('deco_have', (195, 300, 110, 28), 'You have', 16, P.T_DIM, align='left'),
+              L.label('Label_have_phy_num', (305, 300, 70, 28), '0', 20, align='left'),
+              L.label('deco_foes', (15, 336, 360, 26), 'Foes', 18, P.T_DIM),
+              L.label('deco_prizes', (15, 436, 360, 26), 'Prizes', 18, P.T_DIM))
+    art.badge('gameui/ui/wild_empty.png', 360, 180, P.INSET, 'WILD')
     for k in range(1, 6):
-        panel.add(L.image(f'Image_hero_kuang_{k}', (20 + (k - 1) * 66, 306, 60, 60), art.grade_frame('d', 1), stretch=True),
-                  L.image(f'Image_hero_{k}', (24 + (k - 1) * 66, 310, 52, 52), art.Img('gameui/ui/head_empty.png', 56, 56, None),
+        x = 15 + (k - 1) * 72
+        panel.add(L.image(f'Image_hero_kuang_{k}', (x, 364, 64, 64), art.grade_frame('d', 1), stretch=True),
+                  L.image(f'Image_hero_{k}', (x + 4, 368, 56, 56), art.Img('gameui/ui/head_empty.png', 56, 56, None),
                           stretch=True),
-                  L.image(f'Image_prize_kuang_{k}', (370 + (k - 1) * 66, 306, 60, 60), art.grade_frame('c', 1), stretch=True),
-                  L.image(f'Image_prize_{k}', (374 + (k - 1) * 66, 310, 52, 52),
+                  L.image(f'Image_prize_kuang_{k}', (x, 464, 64, 64), art.grade_frame('c', 1), stretch=True),
+                  L.image(f'Image_prize_{k}', (x + 4, 468, 56, 56),
                           art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True))
+    doc.add(panel)
     L.write(doc)
     sound.tune('sound/boss.mp3', 'EEDDCC', beat=0.25, octave=0.5, decay=1.0)
 
