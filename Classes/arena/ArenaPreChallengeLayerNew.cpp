@@ -1,4 +1,5 @@
 #include "Classes/arena/ArenaPreChallengeLayerNew.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/PrepareArenaLayerNew.h"
 #include "Classes/battle/BattleFieldLayer.h"
@@ -26,16 +27,7 @@ std::string slotName(int position, bool defender)
 }
 } // namespace
 
-ArenaPreChallengeLayerNew* ArenaPreChallengeLayerNew::create(int formation, bool weak, PBBattleReportWraper& report)
-{
-    auto* layer = new ArenaPreChallengeLayerNew();
-    if (layer->init(formation, weak, report)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+ArenaPreChallengeLayerNew* ArenaPreChallengeLayerNew::create(int formation, bool weak, PBBattleReportWraper& report) { return createNode<ArenaPreChallengeLayerNew>(formation, weak, report); }
 
 bool ArenaPreChallengeLayerNew::init(int formation, bool weak, PBBattleReportWraper& report)
 {

@@ -1,4 +1,5 @@
 #include "Classes/arena/PrepareArenaLayerNew.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/ArenaFightPower.h"
 #include "Classes/arena/ArenaPreChallengeLayerNew.h"
@@ -79,16 +80,7 @@ std::string durationText(int seconds)
 
 } // namespace
 
-PrepareArenaLayerNew* PrepareArenaLayerNew::create()
-{
-    auto* layer = new PrepareArenaLayerNew();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+PrepareArenaLayerNew* PrepareArenaLayerNew::create() { return createNode<PrepareArenaLayerNew>(); }
 
 bool PrepareArenaLayerNew::init()
 {

@@ -1,4 +1,5 @@
 #include "Classes/arena/RandomCheckPointLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/ArenaRules.h"
 #include "Classes/common/ScreenLayout.h"
@@ -71,16 +72,7 @@ void backToCheckPoint(ve::VeNode*)
 
 } // namespace
 
-RandomCheckPointLayer* RandomCheckPointLayer::create()
-{
-    auto* layer = new RandomCheckPointLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+RandomCheckPointLayer* RandomCheckPointLayer::create() { return createNode<RandomCheckPointLayer>(); }
 
 bool RandomCheckPointLayer::init()
 {

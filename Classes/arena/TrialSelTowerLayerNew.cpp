@@ -1,4 +1,5 @@
 #include "Classes/arena/TrialSelTowerLayerNew.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/ArenaRules.h"
 #include "Classes/common/BuyTipLayer.h"
@@ -72,16 +73,7 @@ void finishTower(int towerIndex)
 
 } // namespace
 
-TrialSelTowerLayerNew* TrialSelTowerLayerNew::create()
-{
-    auto* layer = new TrialSelTowerLayerNew();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+TrialSelTowerLayerNew* TrialSelTowerLayerNew::create() { return createNode<TrialSelTowerLayerNew>(); }
 
 TrialSelTowerLayerNew* TrialSelTowerLayerNew::createWithTowerId(int towerId)
 {

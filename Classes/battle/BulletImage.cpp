@@ -1,4 +1,5 @@
 #include "Classes/battle/BulletImage.h"
+#include "Classes/core/CreateNode.h"
 
 #include <cmath>
 
@@ -25,16 +26,7 @@ float slope(const ve::VePoint& from, const ve::VePoint& to)
 float radiansOf(float degrees) { return degrees / 360.0f * 2.0f * 3.1415926f; }
 } // namespace
 
-BulletImage* BulletImage::create()
-{
-    auto* image = new BulletImage();
-    if (image->init()) {
-        image->autorelease();
-        return image;
-    }
-    image->release();
-    return nullptr;
-}
+BulletImage* BulletImage::create() { return createNode<BulletImage>(); }
 
 bool BulletImage::init()
 {

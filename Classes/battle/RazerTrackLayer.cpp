@@ -1,4 +1,5 @@
 #include "Classes/battle/RazerTrackLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/gesture/RazerLayer.h"
@@ -10,16 +11,7 @@
 #include "engine/effects/VeMotionStreak.h"
 #include "engine/particles/VeParticleSystemQuad.h"
 
-RazerTrackLayer* RazerTrackLayer::create()
-{
-    auto* layer = new RazerTrackLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+RazerTrackLayer* RazerTrackLayer::create() { return createNode<RazerTrackLayer>(); }
 
 bool RazerTrackLayer::init()
 {

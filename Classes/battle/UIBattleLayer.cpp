@@ -1,4 +1,5 @@
 #include "Classes/battle/UIBattleLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include <string>
 
@@ -38,16 +39,7 @@ const char* const kToneFrames[5] = {"gameui/battlefield_16.png", "gameui/battlef
                                     "gameui/battlefield_20.png"};
 } // namespace
 
-UIBattleLayer* UIBattleLayer::create()
-{
-    auto* layer = new UIBattleLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+UIBattleLayer* UIBattleLayer::create() { return createNode<UIBattleLayer>(); }
 
 int UIBattleLayer::lifePercent(int life, float lifeAtStart)
 {

@@ -1,17 +1,9 @@
 #include "Classes/battle/UIRoleBloodLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "engine/render/VeSprite.h"
 
-UIRoleBloodLayer* UIRoleBloodLayer::create()
-{
-    auto* layer = new UIRoleBloodLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+UIRoleBloodLayer* UIRoleBloodLayer::create() { return createNode<UIRoleBloodLayer>(); }
 
 bool UIRoleBloodLayer::init()
 {

@@ -1,19 +1,11 @@
 #include "Classes/campaign/GuanKaWidget.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 
-GuanKaWidget* GuanKaWidget::create(int chapter)
-{
-    auto* widget = new GuanKaWidget();
-    if (widget->init(chapter)) {
-        widget->autorelease();
-        return widget;
-    }
-    widget->release();
-    return nullptr;
-}
+GuanKaWidget* GuanKaWidget::create(int chapter) { return createNode<GuanKaWidget>(chapter); }
 
 bool GuanKaWidget::init(int)
 {

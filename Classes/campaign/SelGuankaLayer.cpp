@@ -1,4 +1,5 @@
 #include "Classes/campaign/SelGuankaLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/campaign/ChapterRules.h"
 #include "Classes/campaign/GuanKaWidget.h"
@@ -54,16 +55,7 @@ std::string congratulationText(const std::string& format, const std::string& nic
     return text;
 }
 
-SelGuankaLayer* SelGuankaLayer::create()
-{
-    auto* layer = new SelGuankaLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+SelGuankaLayer* SelGuankaLayer::create() { return createNode<SelGuankaLayer>(); }
 
 bool SelGuankaLayer::init()
 {

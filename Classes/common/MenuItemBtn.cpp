@@ -1,17 +1,9 @@
 #include "Classes/common/MenuItemBtn.h"
+#include "Classes/core/CreateNode.h"
 
 #include "engine/label/VeLabelTTF.h"
 
-MenuItemBtn* MenuItemBtn::create(const char* file, ve::VeObject* target, ve::SEL_MenuHandler selector)
-{
-    auto* item = new MenuItemBtn();
-    if (item->init(file, target, selector)) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
-}
+MenuItemBtn* MenuItemBtn::create(const char* file, ve::VeObject* target, ve::SEL_MenuHandler selector) { return createNode<MenuItemBtn>(file, target, selector); }
 
 void MenuItemBtn::setCaption(std::string text, int fontSize)
 {

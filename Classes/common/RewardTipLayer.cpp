@@ -1,4 +1,5 @@
 #include "Classes/common/RewardTipLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "engine/ui/Button.h"
@@ -6,16 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchGroup.h"
 
-RewardTipLayer* RewardTipLayer::create(int kind, CallbackListener listener)
-{
-    auto* tip = new RewardTipLayer();
-    if (tip->init(kind, listener)) {
-        tip->autorelease();
-        return tip;
-    }
-    tip->release();
-    return nullptr;
-}
+RewardTipLayer* RewardTipLayer::create(int kind, CallbackListener listener) { return createNode<RewardTipLayer>(kind, listener); }
 
 bool RewardTipLayer::init(int kind, CallbackListener listener)
 {

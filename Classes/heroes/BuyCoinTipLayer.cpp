@@ -1,4 +1,5 @@
 #include "Classes/heroes/BuyCoinTipLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/LogicPlayer.h"
@@ -9,16 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
-BuyCoinTipLayer* BuyCoinTipLayer::create()
-{
-    auto* tip = new BuyCoinTipLayer();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    tip->release();
-    return nullptr;
-}
+BuyCoinTipLayer* BuyCoinTipLayer::create() { return createNode<BuyCoinTipLayer>(); }
 
 bool BuyCoinTipLayer::init()
 {

@@ -1,4 +1,5 @@
 #include "Classes/heroes/BuyDiamondItemLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "cscommon/table/ChargeTable.h"
@@ -10,16 +11,7 @@ namespace {
 std::string shownDes(const std::string& des) { return des == "nil" ? std::string() : des; }
 } // namespace
 
-BuyDiamondItemLayer* BuyDiamondItemLayer::create(int chargeId)
-{
-    auto* item = new BuyDiamondItemLayer();
-    if (item->init(chargeId)) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
-}
+BuyDiamondItemLayer* BuyDiamondItemLayer::create(int chargeId) { return createNode<BuyDiamondItemLayer>(chargeId); }
 
 bool BuyDiamondItemLayer::init(int chargeId)
 {

@@ -1,4 +1,5 @@
 #include "Classes/heroes/BuyDiamondLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
@@ -20,16 +21,7 @@ constexpr int kListLines = 4;
 constexpr float kLineWidth = 915.0f;
 } // namespace
 
-BuyDiamondLayer* BuyDiamondLayer::create()
-{
-    auto* shop = new BuyDiamondLayer();
-    if (shop->init()) {
-        shop->autorelease();
-        return shop;
-    }
-    shop->release();
-    return nullptr;
-}
+BuyDiamondLayer* BuyDiamondLayer::create() { return createNode<BuyDiamondLayer>(); }
 
 bool BuyDiamondLayer::init()
 {

@@ -1,4 +1,5 @@
 #include "Classes/heroes/BuyPhysicalTipLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
@@ -14,16 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 
-BuyPhysicalTipLayer* BuyPhysicalTipLayer::create()
-{
-    auto* tip = new BuyPhysicalTipLayer();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    tip->release();
-    return nullptr;
-}
+BuyPhysicalTipLayer* BuyPhysicalTipLayer::create() { return createNode<BuyPhysicalTipLayer>(); }
 
 bool BuyPhysicalTipLayer::init()
 {

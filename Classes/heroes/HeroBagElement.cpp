@@ -1,4 +1,5 @@
 #include "Classes/heroes/HeroBagElement.h"
+#include "Classes/heroes/SelectMark.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
@@ -99,23 +100,7 @@ void HeroBagElement::showHero()
     m_pHeroKuang->setZOrder(3);
 }
 
-void HeroBagElement::updateSelectMark()
-{
-    if (m_bSelected) {
-        if (m_pSelectMark)
-            return;
-        m_pSelectMark = ve::ui::ImageView::create();
-        if (!m_pSelectMark)
-            return;
-        m_pSelectMark->loadTexture(MARK_IMAGE);
-        // On the picture's lower corner, clear of the name and level.
-        m_pSelectMark->setPosition(ve::VePoint(-45, -20));
-        addChild(m_pSelectMark, Z_MARK);
-    } else if (m_pSelectMark) {
-        m_pSelectMark->removeFromParentAndCleanup(true);
-        m_pSelectMark = nullptr;
-    }
-}
+void HeroBagElement::updateSelectMark() { heroes::showSelectMark(this, m_pSelectMark, m_bSelected); }
 
 void HeroBagElement::menuStarterTipEvent(ve::VeObject*, ve::ui::TouchEventType type)
 {

@@ -19,10 +19,8 @@ class AlterSelLayer;
 class HeroBagElement : public ve::ui::ImageView {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/herobagelement_1.json";
-    static constexpr const char* MARK_IMAGE = "gameui/selectedbag.png";
     static constexpr int MODE_STARTER = 0;
     static constexpr int MODE_ALTERNATE = 1;
-    static constexpr int Z_MARK = 4;
 
     static HeroBagElement* create();
 

@@ -1,4 +1,5 @@
 #include "Classes/heroes/StoneBagElement.h"
+#include "Classes/heroes/SelectMark.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
@@ -49,23 +50,7 @@ void StoneBagElement::showPicture()
     m_pPicture->setTouchEnabled(true);
 }
 
-void StoneBagElement::updateSelectMark()
-{
-    if (m_bSelected) {
-        if (m_pSelectMark)
-            return;
-        m_pSelectMark = ve::ui::ImageView::create();
-        if (!m_pSelectMark)
-            return;
-        m_pSelectMark->loadTexture(MARK_IMAGE);
-        // On the picture's lower corner, clear of the name and level.
-        m_pSelectMark->setPosition(ve::VePoint(-45, -20));
-        addChild(m_pSelectMark, Z_MARK);
-    } else if (m_pSelectMark) {
-        m_pSelectMark->removeFromParentAndCleanup(true);
-        m_pSelectMark = nullptr;
-    }
-}
+void StoneBagElement::updateSelectMark() { heroes::showSelectMark(this, m_pSelectMark, m_bSelected); }
 
 void StoneBagElement::menuCellEvent(ve::VeObject*, ve::ui::TouchEventType type)
 {

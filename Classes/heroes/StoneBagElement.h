@@ -14,8 +14,6 @@ class StoneSelLayer;
 
 class StoneBagElement : public ve::ui::ImageView {
 public:
-    static constexpr const char* MARK_IMAGE = "gameui/selectedbag.png";
-    static constexpr int Z_MARK = 4;
 
     // The cell with `layoutFile` loaded; null, logged, when the file lacks a widget it fills.
     static StoneBagElement* create(const char* layoutFile);

@@ -1,4 +1,5 @@
 #include "Classes/heroes/TeamSelLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
@@ -36,16 +37,7 @@ bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_E
 
 } // namespace
 
-TeamSelLayer* TeamSelLayer::create()
-{
-    auto* layer = new TeamSelLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+TeamSelLayer* TeamSelLayer::create() { return createNode<TeamSelLayer>(); }
 
 bool TeamSelLayer::init()
 {

@@ -1,4 +1,5 @@
 #include "Classes/home/EmailContentLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/home/EmailLayer.h"
@@ -9,16 +10,7 @@
 
 #include <string>
 
-EmailContentLayer* EmailContentLayer::create(EmailLayer* owner, const SCMailWraper& content)
-{
-    auto* layer = new EmailContentLayer();
-    if (layer->init(owner, content)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+EmailContentLayer* EmailContentLayer::create(EmailLayer* owner, const SCMailWraper& content) { return createNode<EmailContentLayer>(owner, content); }
 
 bool EmailContentLayer::init(EmailLayer* owner, const SCMailWraper& content)
 {

@@ -1,4 +1,5 @@
 #include "Classes/maps/ActionSprite.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
@@ -8,16 +9,7 @@
 
 #include <string>
 
-ActionSprite* ActionSprite::create(int)
-{
-    auto* sprite = new ActionSprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
-}
+ActionSprite* ActionSprite::create(int) { return createNode<ActionSprite>(); }
 
 bool ActionSprite::init()
 {

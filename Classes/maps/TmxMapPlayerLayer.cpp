@@ -1,20 +1,12 @@
 #include "Classes/maps/TmxMapPlayerLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/maps/ActionSprite.h"
 #include "Classes/maps/TmxMapLayer.h"
 
 #include <cmath>
 
-TmxMapPlayerLayer* TmxMapPlayerLayer::create(TmxMapLayer* map)
-{
-    auto* layer = new TmxMapPlayerLayer();
-    if (layer->init(map)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+TmxMapPlayerLayer* TmxMapPlayerLayer::create(TmxMapLayer* map) { return createNode<TmxMapPlayerLayer>(map); }
 
 bool TmxMapPlayerLayer::init(TmxMapLayer* map)
 {

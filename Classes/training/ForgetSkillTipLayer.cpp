@@ -1,4 +1,5 @@
 #include "Classes/training/ForgetSkillTipLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
@@ -25,16 +26,7 @@ std::vector<int> syncedSkills(int packIndex)
 }
 } // namespace
 
-ForgetSkillTipLayer* ForgetSkillTipLayer::create(ForgetSkillUILayer* owner, int packIndex, int kind)
-{
-    auto* tip = new ForgetSkillTipLayer();
-    if (tip->init(owner, packIndex, kind)) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
-}
+ForgetSkillTipLayer* ForgetSkillTipLayer::create(ForgetSkillUILayer* owner, int packIndex, int kind) { return createNode<ForgetSkillTipLayer>(owner, packIndex, kind); }
 
 bool ForgetSkillTipLayer::init(ForgetSkillUILayer* owner, int packIndex, int kind)
 {

@@ -6,6 +6,7 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
 #include "Classes/training/ForgetSkillTipLayer.h"
+#include "Classes/training/HeroCardRows.h"
 #include "Classes/training/HeroServantWidget.h"
 #include "Classes/training/TrainingLook.h"
 #include "Classes/training/TrainingRules.h"
@@ -83,60 +84,15 @@ bool ForgetSkillUILayer::compareServant(const LogicServant& a, const LogicServan
 
 void ForgetSkillUILayer::initServantList()
 {
-    m_vServants.clear();
-    m_vCards.clear();
-    const LogicPlayer& player = LogicPlayer::instance();
-    for (int i = 0; i < LogicPlayer::getMaxServantNum(); ++i) {
-        const LogicServant servant = player.getLogicServant(i);
-        if (servant.getIdType() != 0 && servant.getIdType() != -1)
-            m_vServants.push_back(servant);
-    }
-    std::sort(m_vServants.begin(), m_vServants.end(), compareServant);
-    m_paging.reset(static_cast<int>(m_vServants.size()));
-    PageRange page;
-    if (m_paging.takeFirstPage(page))
-        layoutPage(page);
-}
-
-void ForgetSkillUILayer::loadNextPage()
-{
-    PageRange page;
-    if (m_paging.takeNextPage(page))
-        layoutPage(page);
-}
-
-void ForgetSkillUILayer::layoutPage(const PageRange& page)
-{
-    std::vector<HeroServantWidget*> built;
-    for (int i = page.first; i < page.first + page.count; ++i) {
-        if (HeroServantWidget* card = HeroServantWidget::create(m_vServants[static_cast<size_t>(i)])) {
-            m_vCards.push_back(card);
-            built.push_back(card);
-        }
-    }
-    for (size_t n = 0; n < m_vCards.size(); ++n) {
-        ve::ui::ImageView* back = m_vCards[n]->getBackground();
-        back->setTouchEnabled(true);
-        back->setTag(static_cast<int>(n));
-        back->addTouchEventListener(this, toucheventselector(ForgetSkillUILayer::menuEventServant));
-    }
-    for (size_t first = 0; first < built.size(); first += 2) {
-        ve::ui::Layout* row = ve::ui::Layout::create();
-        if (!row)
-            break;
-        row->setSize(ve::VeSize(520, 130));
-        for (size_t j = 0; j < 2 && first + j < built.size(); ++j) {
-            built[first + j]->setPosition(ve::VePoint(255.0f * static_cast<float>(j), 0));
-            row->addChild(built[first + j]);
-        }
-        m_pListView->appendItem(row);
-    }
+    m_cardList.setUp(m_pListView, training::CardRowLook{520, 0, 255}, this,
+                     toucheventselector(ForgetSkillUILayer::menuEventServant), false);
+    m_cardList.fill(compareServant);
 }
 
 void ForgetSkillUILayer::listViewEvent(ve::VeObject*, ve::ui::ScrollviewEventType type)
 {
     if (type == ve::ui::SCROLLVIEW_EVENT_BOUNCE_BOTTOM)
-        loadNextPage();
+        m_cardList.loadNextPage();
 }
 
 void ForgetSkillUILayer::menuEventServant(ve::VeObject* sender, ve::ui::TouchEventType type)
@@ -144,15 +100,15 @@ void ForgetSkillUILayer::menuEventServant(ve::VeObject* sender, ve::ui::TouchEve
     if (!isEnded(type))
         return;
     const int tag = static_cast<ve::ui::Widget*>(sender)->getTag();
-    if (tag < 0 || tag >= static_cast<int>(m_vCards.size()))
+    if (tag < 0 || tag >= static_cast<int>(m_cardList.cards().size()))
         return;
     m_pWarnLabel->setVisible(false);
     m_pGlow->setVisible(true);
     if (m_pParticle)
         m_pParticle->setVisible(true);
-    HeroServantWidget* card = m_vCards[static_cast<size_t>(tag)];
+    HeroServantWidget* card = m_cardList.cards()[static_cast<size_t>(tag)];
     m_nSelectedServant = card->getPackIndex();
-    for (HeroServantWidget* other : m_vCards)
+    for (HeroServantWidget* other : m_cardList.cards())
         other->setSelected(false);
     card->setSelected(true);
 

@@ -2,8 +2,8 @@
 // The forget-skill tab of the training hall: the pack as hero cards, the chosen hero's figure,
 // and two ways to forget one of its skills at positions 2 to 5: one the server picks (priced in
 // coins) or one the player picks (priced in diamonds), asked in ForgetSkillTipLayer.
-#include "Classes/common/RowPaging.h"
 #include "Classes/core/LogicServant.h"
+#include "Classes/training/HeroCardRows.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -44,23 +44,19 @@ public:
     void hideNode(ve::VeNode* node);
 
     // The cards built so far, in list order; the tip redraws the forgetting hero's card.
-    const std::vector<HeroServantWidget*>& getCards() const { return m_vCards; }
+    const std::vector<HeroServantWidget*>& getCards() const { return m_cardList.cards(); }
     int getSelectedServant() const { return m_nSelectedServant; }
 
 private:
     void initServantList();
-    void loadNextPage();
-    void layoutPage(const PageRange& page);
     void openTip(int kind);
 
-    std::vector<HeroServantWidget*> m_vCards;
     ve::ui::ListView* m_pListView = nullptr;
     int m_nSelectedServant = -1;
     ve::extension::VeArmature* m_pHeroArmature = nullptr;
     ve::ui::Label* m_pWarnLabel = nullptr;
     ve::ui::Label* m_pNameLabel = nullptr;
-    std::vector<LogicServant> m_vServants;
     ve::ui::ImageView* m_pGlow = nullptr;
     ve::VeParticleSystemQuad* m_pParticle = nullptr;
-    RowPaging m_paging;
+    training::HeroCardList m_cardList;
 };

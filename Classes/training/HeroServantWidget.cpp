@@ -1,4 +1,5 @@
 #include "Classes/training/HeroServantWidget.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
@@ -9,16 +10,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 
-HeroServantWidget* HeroServantWidget::create(LogicServant servant)
-{
-    auto* card = new HeroServantWidget();
-    if (card->init(servant)) {
-        card->autorelease();
-        return card;
-    }
-    delete card;
-    return nullptr;
-}
+HeroServantWidget* HeroServantWidget::create(LogicServant servant) { return createNode<HeroServantWidget>(servant); }
 
 bool HeroServantWidget::init(const LogicServant& servant)
 {

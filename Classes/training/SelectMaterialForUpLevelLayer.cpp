@@ -1,4 +1,5 @@
 #include "Classes/training/SelectMaterialForUpLevelLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/LogicPlayer.h"
@@ -18,16 +19,7 @@ namespace {
 bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_ENDED; }
 } // namespace
 
-SelectMaterialForUpLevelLayer* SelectMaterialForUpLevelLayer::create(ServantUpLevelUILayer* owner)
-{
-    auto* picker = new SelectMaterialForUpLevelLayer();
-    if (picker->init(owner)) {
-        picker->autorelease();
-        return picker;
-    }
-    delete picker;
-    return nullptr;
-}
+SelectMaterialForUpLevelLayer* SelectMaterialForUpLevelLayer::create(ServantUpLevelUILayer* owner) { return createNode<SelectMaterialForUpLevelLayer>(owner); }
 
 bool SelectMaterialForUpLevelLayer::init(ServantUpLevelUILayer* owner)
 {

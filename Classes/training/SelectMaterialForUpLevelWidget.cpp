@@ -1,4 +1,5 @@
 #include "Classes/training/SelectMaterialForUpLevelWidget.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
@@ -10,16 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 
-SelectMaterialForUpLevelWidget* SelectMaterialForUpLevelWidget::create(const LogicServant& servant)
-{
-    auto* cell = new SelectMaterialForUpLevelWidget();
-    if (cell->init(servant)) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
-}
+SelectMaterialForUpLevelWidget* SelectMaterialForUpLevelWidget::create(const LogicServant& servant) { return createNode<SelectMaterialForUpLevelWidget>(servant); }
 
 bool SelectMaterialForUpLevelWidget::init(const LogicServant& servant)
 {

@@ -1,7 +1,9 @@
 #include "Classes/training/SelectServantUpLevelLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/training/HeroCardRows.h"
 #include "Classes/training/HeroServantWidget.h"
 #include "Classes/training/ServantUpLevelUILayer.h"
 #include "engine/ui/Button.h"
@@ -15,16 +17,7 @@ namespace {
 bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_ENDED; }
 } // namespace
 
-SelectServantUpLevelLayer* SelectServantUpLevelLayer::create(ServantUpLevelUILayer* owner)
-{
-    auto* picker = new SelectServantUpLevelLayer();
-    if (picker->init(owner)) {
-        picker->autorelease();
-        return picker;
-    }
-    delete picker;
-    return nullptr;
-}
+SelectServantUpLevelLayer* SelectServantUpLevelLayer::create(ServantUpLevelUILayer* owner) { return createNode<SelectServantUpLevelLayer>(owner); }
 
 bool SelectServantUpLevelLayer::init(ServantUpLevelUILayer* owner)
 {
@@ -59,61 +52,15 @@ bool SelectServantUpLevelLayer::compareServant(const LogicServant& a, const Logi
 
 void SelectServantUpLevelLayer::initServantList()
 {
-    m_vServants.clear();
-    m_vCards.clear();
-    const LogicPlayer& player = LogicPlayer::instance();
-    for (int i = 0; i < LogicPlayer::getMaxServantNum(); ++i) {
-        const LogicServant servant = player.getLogicServant(i);
-        if (servant.getIdType() != 0 && servant.getIdType() != -1)
-            m_vServants.push_back(servant);
-    }
-    std::sort(m_vServants.begin(), m_vServants.end(), compareServant);
-    m_paging.reset(static_cast<int>(m_vServants.size()));
-    PageRange page;
-    if (m_paging.takeFirstPage(page))
-        layoutPage(page);
-}
-
-void SelectServantUpLevelLayer::loadNextPage()
-{
-    PageRange page;
-    if (m_paging.takeNextPage(page))
-        layoutPage(page);
-}
-
-void SelectServantUpLevelLayer::layoutPage(const PageRange& page)
-{
-    std::vector<HeroServantWidget*> built;
-    for (int i = page.first; i < page.first + page.count; ++i) {
-        if (HeroServantWidget* card = HeroServantWidget::create(m_vServants[static_cast<size_t>(i)])) {
-            card->setSelected(false);
-            m_vCards.push_back(card);
-            built.push_back(card);
-        }
-    }
-    for (size_t n = 0; n < m_vCards.size(); ++n) {
-        ve::ui::ImageView* back = m_vCards[n]->getBackground();
-        back->setTouchEnabled(true);
-        back->setTag(static_cast<int>(n));
-        back->addTouchEventListener(this, toucheventselector(SelectServantUpLevelLayer::menuEventServant));
-    }
-    for (size_t first = 0; first < built.size(); first += 2) {
-        ve::ui::Layout* row = ve::ui::Layout::create();
-        if (!row)
-            break;
-        row->setSize(ve::VeSize(550, 130));
-        for (size_t j = 0; j < 2 && first + j < built.size(); ++j) {
-            built[first + j]->setPosition(ve::VePoint(j == 0 ? 10.0f : 280.0f, 0));
-            row->addChild(built[first + j]);
-        }
-        m_pListView->appendItem(row);
-    }
+    m_cardList.setUp(m_pListView, training::CardRowLook{550, 10, 280}, this,
+                     toucheventselector(SelectServantUpLevelLayer::menuEventServant), true);
+    m_cardList.fill(compareServant);
 }
 
 void SelectServantUpLevelLayer::listViewEvent(ve::VeObject*, ve::ui::ScrollviewEventType type)
 {
     if (type == ve::ui::SCROLLVIEW_EVENT_BOUNCE_BOTTOM)
-        loadNextPage();
+        m_cardList.loadNextPage();
 }
 
 void SelectServantUpLevelLayer::menuEventServant(ve::VeObject* sender, ve::ui::TouchEventType type)
@@ -121,11 +68,11 @@ void SelectServantUpLevelLayer::menuEventServant(ve::VeObject* sender, ve::ui::T
     if (!isEnded(type))
         return;
     const int tag = static_cast<ve::ui::Widget*>(sender)->getTag();
-    if (tag < 0 || tag >= static_cast<int>(m_vCards.size()))
+    if (tag < 0 || tag >= static_cast<int>(m_cardList.cards().size()))
         return;
-    HeroServantWidget* card = m_vCards[static_cast<size_t>(tag)];
+    HeroServantWidget* card = m_cardList.cards()[static_cast<size_t>(tag)];
     m_nSelectedServant = card->getPackIndex();
-    for (HeroServantWidget* other : m_vCards)
+    for (HeroServantWidget* other : m_cardList.cards())
         other->setSelected(false);
     card->setSelected(true);
     m_pOwner->setChosenServant(m_nSelectedServant);

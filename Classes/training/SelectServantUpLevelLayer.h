@@ -1,8 +1,8 @@
 #pragma once
 // The hero picker of the level-up: every hero of the pack, best grade and level first, as hero
 // cards eight a page in rows of two. A touched card becomes the level-up screen's hero at once.
-#include "Classes/common/RowPaging.h"
 #include "Classes/core/LogicServant.h"
+#include "Classes/training/HeroCardRows.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -29,19 +29,15 @@ public:
     void menuEventConfirm(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventClose(ve::VeObject* sender, ve::ui::TouchEventType type);
 
-    const std::vector<HeroServantWidget*>& getCards() const { return m_vCards; }
+    const std::vector<HeroServantWidget*>& getCards() const { return m_cardList.cards(); }
 
 private:
     using TouchGroup::init;
     void initServantList();
-    void loadNextPage();
-    void layoutPage(const PageRange& page);
     void close(int chosen);
 
     ve::ui::ListView* m_pListView = nullptr;
     int m_nSelectedServant = -1;
     ServantUpLevelUILayer* m_pOwner = nullptr;
-    std::vector<HeroServantWidget*> m_vCards;
-    std::vector<LogicServant> m_vServants;
-    RowPaging m_paging;
+    training::HeroCardList m_cardList;
 };

@@ -1,4 +1,5 @@
 #include "Classes/training/ServantUpLevelTipLayer.h"
+#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/LogicPlayer.h"
@@ -10,16 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LoadingBar.h"
 
-ServantUpLevelTipLayer* ServantUpLevelTipLayer::create(int packIndex, int kind, ServantUpLevelUILayer* owner)
-{
-    auto* tip = new ServantUpLevelTipLayer();
-    if (tip->init(packIndex, kind, owner)) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
-}
+ServantUpLevelTipLayer* ServantUpLevelTipLayer::create(int packIndex, int kind, ServantUpLevelUILayer* owner) { return createNode<ServantUpLevelTipLayer>(packIndex, kind, owner); }
 
 bool ServantUpLevelTipLayer::init(int packIndex, int kind, ServantUpLevelUILayer* owner)
 {

@@ -1,0 +1,24 @@
+#include "Classes/heroes/SelectMark.h"
+
+#include "engine/ui/ImageView.h"
+
+namespace heroes {
+
+void showSelectMark(ve::VeNode* cell, ve::ui::ImageView*& mark, bool selected)
+{
+    if (selected) {
+        if (mark)
+            return;
+        mark = ve::ui::ImageView::create();
+        if (!mark)
+            return;
+        mark->loadTexture(SELECT_MARK_IMAGE);
+        mark->setPosition(ve::VePoint(-45, -20));
+        cell->addChild(mark, SELECT_MARK_Z);
+    } else if (mark) {
+        mark->removeFromParentAndCleanup(true);
+        mark = nullptr;
+    }
+}
+
+} // namespace heroes

@@ -1,0 +1,19 @@
+#pragma once
+// The selected mark of a picker cell ("gameui/selectedbag.png"): added on the picture's lower
+// corner, clear of the name and level, while the cell is selected, and removed when it is not.
+namespace ve {
+class VeNode;
+}
+namespace ve::ui {
+class ImageView;
+}
+
+namespace heroes {
+
+constexpr const char* SELECT_MARK_IMAGE = "gameui/selectedbag.png";
+constexpr int SELECT_MARK_Z = 4;
+
+// `mark` is the cell's own pointer to its mark, null while it has none.
+void showSelectMark(ve::VeNode* cell, ve::ui::ImageView*& mark, bool selected);
+
+} // namespace heroes
