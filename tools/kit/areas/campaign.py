@@ -83,8 +83,8 @@ def checkpoint_list():
              L.label('Label_exp_name', (236, 236, 110, 40), '0', 22, align='left'),
              L.image('deco_stamina', (20, 296, 40, 40), art.icon('stamina'), stretch=True),
              L.label('physical', (66, 296, 110, 40), '6', 22, align='left'),
-             L.label('deco_fights', (180, 296, 90, 40), 'Fights', 18, P.T_DIM, align='right'),
-             L.label('fight_num_current', (276, 296, 80, 40), '3/5', 22, align='left'),
+             L.label('deco_fights', (150, 296, 90, 40), 'Fights', 18, P.T_DIM, align='right'),
+             L.label('fight_num_current', (246, 296, 116, 40), '3/5', 22, align='left'),
              L.label('deco_hint', (10, 360, 350, 80), 'Choose a stage on the left and press Fight', 18, P.T_DIM,
                      wrap=True))
     doc.add(side, L.image('effect_1', (640, 122, 370, 484), art.highlight()),
