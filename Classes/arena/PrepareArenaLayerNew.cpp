@@ -1,7 +1,6 @@
 #include "Classes/arena/PrepareArenaLayerNew.h"
 #include "Classes/core/CreateNode.h"
 
-#include "Classes/arena/ArenaFightPower.h"
 #include "Classes/arena/ArenaPreChallengeLayerNew.h"
 #include "Classes/arena/ArenaRules.h"
 #include "Classes/common/ScreenLayout.h"
@@ -17,6 +16,7 @@
 #include "Classes/modules/TradeModule.h"
 #include "cscommon/table/ArenaTable.h"
 #include "cscommon/table/DanTable.h"
+#include "cscommon/table/FightTableUtil.h"
 #include "cscommon/table/PriceTable.h"
 #include "cscommon/table/TableUtil.h"
 #include "cscommon/table/UITextTableUtil.h"
@@ -275,7 +275,7 @@ void PrepareArenaLayerNew::showFormation()
             icon->setScale(kRuneScale);
         }
     }
-    m_pFightPower->setText(std::to_string(arenaFightPower(player.getBaseLevel(), servants, runeIds)));
+    m_pFightPower->setText(std::to_string(FightTableUtil::instance()->calcFightPower(player.getBaseLevel(), servants, runeIds)));
 }
 
 void PrepareArenaLayerNew::menuEvent(ve::VeObject* sender, ve::ui::TouchEventType type)

@@ -1,7 +1,6 @@
 #include "Classes/campaign/CheckpointRules.h"
 
 #include "Classes/campaign/ChapterRules.h"
-#include "cscommon/table/FightTableUtil.h"
 
 namespace checkpointrules {
 
@@ -62,15 +61,6 @@ int captainPosition(const std::vector<int>& battleChars, int captain)
             position = static_cast<int>(i);
     }
     return position;
-}
-
-int fightPower(int level, const std::vector<PBPlayerServantCoreWraper>& servants, const std::vector<int>& runes)
-{
-    FightPowerParam param;
-    param.m_nLevel = level;
-    param.m_vecServants = servants;
-    param.m_vecRunes = runes;
-    return FightTableUtil::instance()->calcFightPower(param);
 }
 
 bool hasOwnFighter(const std::vector<int>& battleChars)

@@ -47,10 +47,6 @@ int captainPosition(const std::vector<int>& battleChars, int captain);
 // Whether any of the six field entries holds one of the player's own heroes.
 bool hasOwnFighter(const std::vector<int>& battleChars);
 
-// The fight power of a team: the player's level, ten servants (id type -1 for an empty place)
-// and the rune ids of its rune slots.
-int fightPower(int level, const std::vector<PBPlayerServantCoreWraper>& servants, const std::vector<int>& runes);
-
 // A task-state question: (chapter, section, difficulty) -> yes or no.
 using TaskQuery = std::function<bool(int chapter, int section, int difficulty)>;
 

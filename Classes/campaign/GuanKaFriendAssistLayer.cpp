@@ -9,6 +9,7 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/FriendAssistModule.h"
 #include "Classes/modules/PlayerModule.h"
+#include "cscommon/table/FightTableUtil.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/actions/VeActionMove.h"
 #include "engine/input/VeTouch.h"
@@ -81,7 +82,7 @@ bool GuanKaFriendAssistLayer::init(std::map<int64_t, PBPlayerSummaryInfoWraper> 
         if (rune >= 0 && rune < LogicPlayer::sizeRunePack())
             runes.push_back(player.getRunePack(rune).getId());
     }
-    power->setText(std::to_string(checkpointrules::fightPower(player.getBaseLevel(), team, runes)));
+    power->setText(std::to_string(FightTableUtil::instance()->calcFightPower(player.getBaseLevel(), team, runes)));
 
     battle->setTouchEnabled(true);
     battle->addTouchEventListener(this, toucheventselector(GuanKaFriendAssistLayer::menuBattleEvent));

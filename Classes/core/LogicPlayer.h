@@ -38,15 +38,6 @@ struct SendResult {
     bool sent = false;
 };
 
-// The lineup handed to the fight-power computation.
-struct FightPowerParam {
-    std::vector<PBPlayerServantCoreWraper> servants;   // IdType -1: an empty position
-    std::vector<int> runes;                            // rune ids, not slot indexes
-    int level = 0;
-    int lifeBonus = 0;                                 // percent
-    int atkBonus = 0;                                  // percent
-};
-
 class LogicPlayer : public qx::NonCopyable {
 public:
     // Sync keys the change hook reacts to.

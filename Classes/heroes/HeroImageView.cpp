@@ -1,14 +1,11 @@
 #include "Classes/heroes/HeroImageView.h"
 
+#include "Classes/core/CreateNode.h"
+
 HeroImageView* HeroImageView::create(const std::string& path)
 {
-    auto* view = new HeroImageView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    if (!path.empty())
+    HeroImageView* view = createNode<HeroImageView>();
+    if (view && !path.empty())
         view->loadTexture(path.c_str(), ve::ui::UI_TEX_TYPE_LOCAL);
-    view->autorelease();
     return view;
 }

@@ -22,7 +22,7 @@ int weight(int row) {
 
 }  // namespace
 
-int FightTableUtil::calcFightPower(FightPowerParam param) const {
+int FightTableUtil::calcFightPower(const FightPowerParam& param) const {
     bool anyServant = false;
     for (const PBPlayerServantCoreWraper& servant : param.m_vecServants)
         if (servant.getIdType() != -1) anyServant = true;
@@ -70,4 +70,13 @@ int FightTableUtil::calcFightPower(FightPowerParam param) const {
                  mul(weight(15), sum(yellow, bonus[19]));
     }
     return static_cast<int>(total);
+}
+
+int FightTableUtil::calcFightPower(int level, const std::vector<PBPlayerServantCoreWraper>& servants,
+                                   const std::vector<int>& runeIds) const {
+    FightPowerParam param;
+    param.m_nLevel = level;
+    param.m_vecServants = servants;
+    param.m_vecRunes = runeIds;
+    return calcFightPower(param);
 }

@@ -17,7 +17,10 @@ public:
     static FightTableUtil* instance();
     bool initialize() { return true; }
 
-    int calcFightPower(FightPowerParam param) const;
+    int calcFightPower(const FightPowerParam& param) const;
+    // The player's line-up as screens hold it: level, the placed servants, the equipped runes.
+    int calcFightPower(int level, const std::vector<PBPlayerServantCoreWraper>& servants,
+                       const std::vector<int>& runeIds) const;
 
 private:
     FightTableUtil() = default;

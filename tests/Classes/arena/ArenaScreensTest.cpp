@@ -1,11 +1,11 @@
 // The arena and tower screens on the sample layouts and tables: a battle array that cannot be
 // shown leaves nothing of the previous one on screen, and a tower named by a task's id opens
 // with that tower selected.
-#include "Classes/arena/ArenaFightPower.h"
 #include "Classes/arena/PrepareArenaLayerNew.h"
 #include "Classes/arena/TrialSelTowerLayerNew.h"
 #include "Classes/core/LogicPlayer.h"
 #include "cscommon/msg/dbsync.pb.h"
+#include "cscommon/table/FightTableUtil.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeFileUtils.h"
@@ -116,7 +116,7 @@ TEST_F(ArenaScreensTest, AnArrayThatCannotBeShownLeavesNothingOfThePreviousOne)
     EXPECT_EQ(nodesOf(runeIcon), 0u);
     std::vector<PBPlayerServantCoreWraper> servants(10, PBPlayerServantCoreWraper());
     servants[0] = servant(123);
-    EXPECT_EQ(power->getStringValue(), std::to_string(arenaFightPower(10, servants, {})));
+    EXPECT_EQ(power->getStringValue(), std::to_string(FightTableUtil::instance()->calcFightPower(10, servants, {})));
     EXPECT_NE(power->getStringValue(), firstPower);
 }
 
