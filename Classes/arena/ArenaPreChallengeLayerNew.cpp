@@ -1,10 +1,10 @@
 #include "Classes/arena/ArenaPreChallengeLayerNew.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/PrepareArenaLayerNew.h"
 #include "Classes/battle/BattleFieldLayer.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"

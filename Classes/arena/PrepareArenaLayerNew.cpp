@@ -1,5 +1,4 @@
 #include "Classes/arena/PrepareArenaLayerNew.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/ArenaPreChallengeLayerNew.h"
 #include "Classes/arena/ArenaRules.h"
@@ -7,6 +6,7 @@
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/common/TableTextFormat.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"

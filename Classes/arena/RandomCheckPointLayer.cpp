@@ -1,10 +1,10 @@
 #include "Classes/arena/RandomCheckPointLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/ArenaRules.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"

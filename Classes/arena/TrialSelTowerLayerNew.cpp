@@ -1,11 +1,11 @@
 #include "Classes/arena/TrialSelTowerLayerNew.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/arena/ArenaRules.h"
 #include "Classes/common/BuyTipLayer.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"

@@ -1,6 +1,6 @@
 #include "Classes/battle/RazerTrackLayer.h"
-#include "Classes/core/CreateNode.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/gesture/RazerLayer.h"
 #include "engine/actions/VeActionInstant.h"

@@ -1,6 +1,6 @@
 #include "Classes/battle/UIRoleBloodLayer.h"
-#include "Classes/core/CreateNode.h"
 
+#include "Classes/core/CreateNode.h"
 #include "engine/render/VeSprite.h"
 
 UIRoleBloodLayer* UIRoleBloodLayer::create() { return createNode<UIRoleBloodLayer>(); }

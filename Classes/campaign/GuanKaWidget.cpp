@@ -1,7 +1,7 @@
 #include "Classes/campaign/GuanKaWidget.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 

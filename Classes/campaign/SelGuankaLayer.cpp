@@ -1,11 +1,11 @@
 #include "Classes/campaign/SelGuankaLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/campaign/ChapterRules.h"
 #include "Classes/campaign/GuanKaWidget.h"
 #include "Classes/common/RewardTipLayer.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"

@@ -1,6 +1,6 @@
 #include "Classes/common/MenuItemBtn.h"
-#include "Classes/core/CreateNode.h"
 
+#include "Classes/core/CreateNode.h"
 #include "engine/label/VeLabelTTF.h"
 
 MenuItemBtn* MenuItemBtn::create(const char* file, ve::VeObject* target, ve::SEL_MenuHandler selector) { return createNode<MenuItemBtn>(file, target, selector); }

@@ -1,7 +1,7 @@
 #include "Classes/heroes/BuyCoinTipLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/heroes/BuyDiamondQuestion.h"
 #include "Classes/modules/TradeModule.h"

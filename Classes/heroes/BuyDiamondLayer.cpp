@@ -1,8 +1,8 @@
 #include "Classes/heroes/BuyDiamondLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/MyObserver.h"

@@ -1,9 +1,9 @@
 #include "Classes/heroes/BuyPhysicalTipLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
 #include "Classes/common/TipText.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/heroes/BuyDiamondQuestion.h"

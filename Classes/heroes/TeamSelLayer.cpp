@@ -1,9 +1,9 @@
 #include "Classes/heroes/TeamSelLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"

@@ -1,7 +1,7 @@
 #include "Classes/home/EmailContentLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/home/EmailLayer.h"
 #include "cscommon/msg/NoticeMailWrapers.h"
 #include "engine/ui/Button.h"

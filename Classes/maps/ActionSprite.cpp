@@ -1,6 +1,6 @@
 #include "Classes/maps/ActionSprite.h"
-#include "Classes/core/CreateNode.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "engine/armature/VeArmature.h"

@@ -1,6 +1,6 @@
 #include "Classes/maps/TmxMapPlayerLayer.h"
-#include "Classes/core/CreateNode.h"
 
+#include "Classes/core/CreateNode.h"
 #include "Classes/maps/ActionSprite.h"
 #include "Classes/maps/TmxMapLayer.h"
 

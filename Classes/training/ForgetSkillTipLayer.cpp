@@ -1,8 +1,8 @@
 #include "Classes/training/ForgetSkillTipLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/TableTextFormat.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/TrainModule.h"
 #include "Classes/training/ForgetSkillUILayer.h"

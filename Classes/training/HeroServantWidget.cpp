@@ -1,8 +1,8 @@
 #include "Classes/training/HeroServantWidget.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/training/TrainingLook.h"
 #include "Classes/training/TrainingRules.h"
 #include "cscommon/table/HeroTable.h"

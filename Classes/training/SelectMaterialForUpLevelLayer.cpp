@@ -1,7 +1,7 @@
 #include "Classes/training/SelectMaterialForUpLevelLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/training/SelectMaterialForUpLevelWidget.h"
 #include "Classes/training/ServantUpLevelUILayer.h"

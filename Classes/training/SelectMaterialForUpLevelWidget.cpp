@@ -1,8 +1,8 @@
 #include "Classes/training/SelectMaterialForUpLevelWidget.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/training/SelectMaterialForUpLevelLayer.h"
 #include "Classes/training/TrainingLook.h"
 #include "cscommon/table/HeroTable.h"

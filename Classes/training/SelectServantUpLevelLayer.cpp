@@ -1,7 +1,7 @@
 #include "Classes/training/SelectServantUpLevelLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/training/HeroCardRows.h"
 #include "Classes/training/HeroServantWidget.h"

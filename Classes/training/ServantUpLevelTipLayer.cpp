@@ -1,7 +1,7 @@
 #include "Classes/training/ServantUpLevelTipLayer.h"
-#include "Classes/core/CreateNode.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/SoundMgr.h"
 #include "Classes/training/ServantUpLevelUILayer.h"
