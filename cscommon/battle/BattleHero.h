@@ -15,6 +15,7 @@
 
 class BattleHero {
 public:
+    // A null listener hears nothing (a battle run without one).
     bool init(const PBPlayerServantCoreWraper& servant, BattleEvent* listener);
 
     void setPos(int pos) { m_nPos = pos; }
@@ -79,9 +80,9 @@ public:
     BattleHero* getAttacker() const { return m_pAttacker; }
 
     // For the display.
-    const std::string& getModelName() const { return m_pModel->MODEL; }
-    int getDirection() const { return m_pModel->DIRECTION; }
-    int getHeight() const { return m_pModel->HEIGHT; }
+    const std::string& getModelName() const { return model().MODEL; }
+    int getDirection() const { return model().DIRECTION; }
+    int getHeight() const { return model().HEIGHT; }
     std::vector<bool> getStateFlags() const;
     float getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance, float delayWithout) const;
 
@@ -95,6 +96,7 @@ private:
     static const SkillInfo& noSkill() { return s_noSkill; }
     static inline const SkillInfo s_noSkill{};
     static const ModelElement& noModel();
+    const ModelElement& model() const;
 
     // What a turn reads of an active or passive skill, copied out of the wide joined row at
     // init so that the draws of a turn touch the hero alone.
@@ -121,8 +123,10 @@ private:
     int m_nCurLife = 0;
     std::array<int, HERO_STATE_NUM> m_states{};
     BattleEvent* m_pListener = nullptr;
-    // The model row read in place; an empty position keeps the one it had.
-    const ModelElement* m_pModel = &noModel();
+    // The model row read in place, null until first asked for; an empty position keeps the
+    // one it had.
+    int m_nModelIdType = -1;
+    mutable const ModelElement* m_pModel = &noModel();
     int m_nCaptainLife = 0;
     int m_nCaptainAttack = 0;
     BattleHero* m_pAttacker = nullptr;

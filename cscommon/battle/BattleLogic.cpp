@@ -12,7 +12,7 @@
 #include "platform/base/VeAssert.h"
 
 BattleLogic::BattleLogic()
-    : m_pListener(&m_emptyListener),
+    : m_pListener(nullptr),
       m_vecHeros(BATTLE_POS_NUM),
       m_vecBattleHerosLeft(BATTLE_HERO_NUM),
       m_vecBattleHerosRight(BATTLE_HERO_NUM),
@@ -61,7 +61,8 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
     m_vecRightStones.assign(STONE_COUNTER_NUM, 0);
     m_leftAiAnswer.valid = false;
     m_rightAiAnswer.valid = false;
-    m_pListener = listener ? listener : &m_emptyListener;
+    // Without a listener nothing is told, and nothing is prepared for telling.
+    m_pListener = listener;
     m_bOver = false;
     m_bWin = false;
     m_random.setSeed(m_state.seed);
@@ -131,7 +132,7 @@ bool BattleLogic::gesturePhase() {
     const int left = leftIdle ? -1
                               : processGesture({m_pLeftGenerator, m_vecLeftRunes, m_vecLeftStones,
                                                 m_vecBattleHerosLeft, m_vecBattleHerosRight});
-    if (left != -1) m_pListener->onRuneCast(m_vecLeftRunes[left].SIGN);
+    if (left != -1 && m_pListener) m_pListener->onRuneCast(m_vecLeftRunes[left].SIGN);
     const bool rightIdle = m_pRightGenerator == &m_aiGenerator &&
                            aiKeptNoRune(m_vecRightStones, m_rightAiAnswer.stones, m_rightAiAnswer.valid,
                                         m_rightAiAnswer.index);
@@ -242,7 +243,7 @@ void BattleLogic::bringReserves(std::vector<BattleHero*>& side, std::vector<Back
         hero->addCaptainBuff(captainEffect, captainValue);
         // A reserve may enter without life; the next scan must see it as fallen again.
         m_bMayHaveFallen = true;
-        m_pListener->onBakHeroEnter(hero->getPos());
+        if (m_pListener) m_pListener->onBakHeroEnter(hero->getPos());
     }
 }
 
