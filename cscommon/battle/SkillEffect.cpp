@@ -126,14 +126,16 @@ int readGuideCount() { return guideReader() ? guideReader()() : 3; }
 
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    if (p.effect != 7) return damage;
-    return scaleBy(damage, reduceFactor(p.mun));
+    // Which passive was drawn cannot be foreseen: both outcomes are worked out and one kept,
+    // rather than betting on a branch.
+    const int reduced = scaleBy(damage, reduceFactor(p.mun));
+    return p.effect == 7 ? reduced : damage;
 }
 
 int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    if (p.effect != 8) return 0;
-    return scaleBy(damage, reflectFactor(p.mun));
+    const int reflected = scaleBy(damage, reflectFactor(p.mun));
+    return p.effect == 8 ? reflected : 0;
 }
 
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
