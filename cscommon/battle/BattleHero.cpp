@@ -82,11 +82,7 @@ void BattleHero::skipTurn() {
         m_states[0] = 0;
 }
 
-void BattleHero::onRoundEnd() {
-    // Most heroes have no state running: then every counter stays 0 and nothing is told.
-    int running = 0;
-    for (int i = 1; i < HERO_STATE_NUM; ++i) running |= m_states[i];
-    if (running == 0) return;
+void BattleHero::countDownStates() {
     for (int i = 1; i < HERO_STATE_NUM; ++i) {
         m_states[i] -= 1;
         if (m_states[i] == 0)
@@ -104,20 +100,6 @@ void BattleHero::setState(int source, int index, int value, const SkillInfo& ski
 void BattleHero::clearState(int index) {
     m_states[index] = 0;
     if (m_pListener) m_pListener->onStateEnd(m_nPos);
-}
-
-void BattleHero::hurt(int source, int amount, const SkillInfo& skill) {
-    if (amount <= 0 || m_nCurLife <= 0) {
-        if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
-        return;
-    }
-    m_nCurLife -= amount;  // both positive: cannot overflow
-    if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
-    if (m_nCurLife <= 0) {
-        m_nCurLife = 0;
-        if (m_pFallFlag) *m_pFallFlag = true;
-        if (m_pListener) m_pListener->onDie(source, m_nPos, skill);
-    }
 }
 
 void BattleHero::heal(int source, int amount, const SkillInfo& skill) {

@@ -32,7 +32,12 @@ public:
     bool canAct() const { return !isDead() && m_states[0] <= 0; }
 
     void skipTurn();
-    void onRoundEnd();
+    // Most heroes have no state running: then every counter stays 0 and nothing is told.
+    void onRoundEnd() {
+        int running = 0;
+        for (int i = 1; i < HERO_STATE_NUM; ++i) running |= m_states[i];
+        if (running != 0) countDownStates();
+    }
     void setState(int source, int index, int value, const SkillInfo& skill);
     void clearState(int index);
 
@@ -68,7 +73,20 @@ public:
         return generator->randomChance(passive.odds) ? *passive.info : noSkill();
     }
 
-    void hurt(int source, int amount, const SkillInfo& skill);
+    // Every damage of a battle comes here, so it is inline.
+    void hurt(int source, int amount, const SkillInfo& skill) {
+        if (amount <= 0 || m_nCurLife <= 0) {
+            if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+            return;
+        }
+        m_nCurLife -= amount;  // both positive: cannot overflow
+        if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+        if (m_nCurLife <= 0) {
+            m_nCurLife = 0;
+            if (m_pFallFlag) *m_pFallFlag = true;
+            if (m_pListener) m_pListener->onDie(source, m_nPos, skill);
+        }
+    }
     void heal(int source, int amount, const SkillInfo& skill);
     void addCaptainBuff(int effect, int value);
 
@@ -97,6 +115,7 @@ private:
     static inline const SkillInfo s_noSkill{};
     static const ModelElement& noModel();
     const ModelElement& model() const;
+    void countDownStates();
 
     // What a turn reads of an active or passive skill, copied out of the wide joined row at
     // init so that the draws of a turn touch the hero alone.
