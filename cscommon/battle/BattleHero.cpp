@@ -65,10 +65,6 @@ const ModelElement& BattleHero::model() const {
     return *m_pModel;
 }
 
-int BattleHero::getMaxLife() const { return wrapAdd(m_nBaseLife, m_nCaptainLife); }
-
-int BattleHero::getAttack() const { return wrapAdd(m_nAttack, m_nCaptainAttack); }
-
 int BattleHero::getDiamondType() const {
     VE_ASSERT(m_nStone >= STONE_BEGIN && m_nStone <= STONE_END, "m_nStone >= STONE_BEGIN && m_nStone <= STONE_END");
     return m_nStone;

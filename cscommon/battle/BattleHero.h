@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cscommon/battle/BattleArith.h"
 #include "cscommon/battle/BattleDefines.h"
 #include "cscommon/battle/BattleEvent.h"
 #include "cscommon/battle/FixRandom.h"
@@ -24,8 +25,8 @@ public:
     // An empty position (idType -1) is always dead.
     bool isDead() const { return m_nIdType <= 0 || m_nCurLife <= 0; }
     int getCurLife() const { return m_nCurLife < 0 ? 0 : m_nCurLife; }
-    int getMaxLife() const;
-    int getAttack() const;
+    int getMaxLife() const { return wrapAdd(m_nBaseLife, m_nCaptainLife); }
+    int getAttack() const { return wrapAdd(m_nAttack, m_nCaptainAttack); }
     // The stone, 1..4; a hero without a valid stone never reaches the rules (the engine
     // refuses such states).
     int getDiamondType() const;

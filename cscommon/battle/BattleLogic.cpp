@@ -105,11 +105,8 @@ bool BattleLogic::step() {
             done = gesturePhase();
         } else {
             // 1,3,5 left front; 7,9,11 right front; 13,15,17 left back; 19,21,23 right back.
-            const int slot = (k - 1) / 2;                    // 0..11
-            const int group = slot / 3;                      // 0..3
-            const int column = slot % 3;
-            const int position = (group % 2) * BATTLE_HERO_NUM + (group / 2) * 3 + column;
-            done = heroPhase(position);
+            static constexpr int kPositions[12] = {0, 1, 2, 6, 7, 8, 3, 4, 5, 9, 10, 11};
+            done = heroPhase(kPositions[(k - 1) / 2]);
         }
         if (done) {
             processBakHeros();
