@@ -52,11 +52,17 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
         m_bOver = true;
         return false;
     }
-    m_state = state;
+    // Only what the battle reads after init is kept: the reserves, the seed and the checkpoint.
+    // Fighters and runes are read from the caller's state here.
+    m_state.backups = state.backups;
+    m_state.seed = state.seed;
+    m_state.chapter = state.chapter;
+    m_state.section = state.section;
+    m_state.star = state.star;
     m_pLeftGenerator = &m_aiGenerator;
     m_pRightGenerator = &m_aiGenerator;
-    m_vecLeftRunes.assign(m_state.runes.begin(), m_state.runes.begin() + BATTLE_RUNE_NUM);
-    m_vecRightRunes.assign(m_state.runes.begin() + BATTLE_RUNE_NUM, m_state.runes.end());
+    m_vecLeftRunes.assign(state.runes.begin(), state.runes.begin() + BATTLE_RUNE_NUM);
+    m_vecRightRunes.assign(state.runes.begin() + BATTLE_RUNE_NUM, state.runes.end());
     m_vecLeftStones.assign(STONE_COUNTER_NUM, 0);
     m_vecRightStones.assign(STONE_COUNTER_NUM, 0);
     m_leftAiAnswer.valid = false;
@@ -68,13 +74,13 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
     m_random.setSeed(m_state.seed);
     m_nRound = 0;
     m_nPhase = 0;
-    captainBonus(m_state, 0, m_nLeftCaptainEffect, m_nLeftCaptainValue);
-    captainBonus(m_state, BATTLE_HERO_NUM, m_nRightCaptainEffect, m_nRightCaptainValue);
+    captainBonus(state, 0, m_nLeftCaptainEffect, m_nLeftCaptainValue);
+    captainBonus(state, BATTLE_HERO_NUM, m_nRightCaptainEffect, m_nRightCaptainValue);
     for (int i = 0; i < BATTLE_HERO_NUM; ++i) {
         BattleHero& left = m_vecHeros[i];
         BattleHero& right = m_vecHeros[i + BATTLE_HERO_NUM];
-        left.init(m_state.fighters[i], m_pListener);
-        right.init(m_state.fighters[i + BATTLE_HERO_NUM], m_pListener);
+        left.init(state.fighters[i], m_pListener);
+        right.init(state.fighters[i + BATTLE_HERO_NUM], m_pListener);
         // Only occupied positions take the captain's bonus: an empty one keeps life 0.
         if (left.getIdType() != -1) left.addCaptainBuff(m_nLeftCaptainEffect, m_nLeftCaptainValue);
         if (right.getIdType() != -1) right.addCaptainBuff(m_nRightCaptainEffect, m_nRightCaptainValue);
