@@ -32,12 +32,13 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
         const SkillInfo& slot = skills->findSkillInfo(servant.getSkillId(i));
         m_skills[i] = &slot;
         if (slot.skill.ID == -1) continue;
-        const SkillRoll roll{&slot, slot.skill.ID, slot.skill.ODDS, slot.buff.EFFECT, slot.buff.MUN};
+        const SkillRoll roll{&slot, slot.skill.ID, slot.skill.ODDS, slot.buff.EFFECT, slot.buff.MUN, slot.skill.GOAL};
         if (slot.skill.TIME != 0)
             m_activeSkills[m_nActiveSkills++] = roll;
         else
             m_passiveSkills[m_nPassiveSkills++] = roll;
     }
+    m_nNormalGoal = m_skills[0]->skill.GOAL;
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a
     // side's total.
     m_nCurLife = m_nIdType == -1 ? 0 : m_nBaseLife;

@@ -45,11 +45,21 @@ public:
     // The skill for this turn; valid until the hero's next init. Both choices are made many
     // times a turn, so they are inline.
     const SkillInfo& chooseSkill(FixRandom* generator) const {
+        int goal;
+        return chooseSkill(generator, &goal);
+    }
+    // The same, with the chosen skill's GOAL from the hero's own copy: the engine needs it at
+    // once, and the joined rows are wide.
+    const SkillInfo& chooseSkill(FixRandom* generator, int* goal) const {
         if (m_nActiveSkills > 0 && m_states[1] <= 0) {
             const int k = generator->randomRange(0, m_nActiveSkills);
             const SkillRoll& active = m_activeSkills[k];
-            if (active.id > 0 && generator->randomChance(active.odds)) return *active.info;
+            if (active.id > 0 && generator->randomChance(active.odds)) {
+                *goal = active.goal;
+                return *active.info;
+            }
         }
+        *goal = m_nNormalGoal;
         return *m_skills[0];
     }
     // The buff effect and value of the passive that acts in one defensive check.
@@ -126,6 +136,7 @@ private:
         int odds = 0;
         int effect = 0;
         int mun = 0;
+        int goal = 0;
     };
 
     int m_nPos = 0;
@@ -138,6 +149,7 @@ private:
     const SkillInfo* m_skills[5] = {&noSkill(), &noSkill(), &noSkill(), &noSkill(), &noSkill()};
     SkillRoll m_activeSkills[5];
     SkillRoll m_passiveSkills[5];
+    int m_nNormalGoal = 0;
     int m_nActiveSkills = 0;
     int m_nPassiveSkills = 0;
     int m_nCurLife = 0;

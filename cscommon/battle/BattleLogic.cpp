@@ -199,15 +199,15 @@ bool BattleLogic::heroPhase(int position) {
         hero->skipTurn();
         return false;
     }
-    const SkillInfo& first = hero->chooseSkill(&m_random);
+    int firstGoal;
+    const SkillInfo& first = hero->chooseSkill(&m_random, &firstGoal);
     // The policy's own list serves as long as no follow-up selects again.
-    const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, first.skill.GOAL, index, own, enemy);
+    const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, firstGoal, index, own, enemy);
     if (targets->empty()) return false;
     if (!applySkill(&m_random, first, hero, *targets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
         return false;
     // Follow-ups: the joined row of SON is the one its `next` points to (no row: none), so
     // the chain is walked without copying rows.
-    const int firstGoal = first.skill.GOAL;
     const SkillInfo* current = &first;
     for (int n = 0; n < 4 && current->skill.SON != -1; ++n) {
         const SkillInfo* next = current->next;
