@@ -16,22 +16,11 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
     m_nCaptainAttack = 0;
     m_pAttacker = nullptr;
     m_nIdType = servant.getIdType();
+    // The model is only for the display: it is looked up when first asked for, not for every
+    // hero of every battle. An empty position keeps the one it had.
     if (m_nIdType != -1) {
-        // Rows are read in place: copying the wide hero rows for every hero would dominate
-        // the set-up of a battle.
-        const auto& heroes = HeroTable::instance()->m_mapElements;
-        const auto hero = heroes.find(m_nIdType);
-        int modelId = 0;
-        if (hero != heroes.end()) {
-            modelId = hero->second.MODEL;
-        } else {
-            const auto& monsters = MonsterTable::instance()->m_mapElements;
-            const auto monster = monsters.find(m_nIdType);
-            modelId = monster != monsters.end() ? monster->second.MODEL : MonsterElement().MODEL;
-        }
-        const auto& models = ModelTable::instance()->m_mapElements;
-        const auto model = models.find(modelId);
-        m_pModel = model != models.end() ? &model->second : &noModel();
+        m_nModelIdType = m_nIdType;
+        m_pModel = nullptr;
     }
     m_nStone = servant.getStone();
     m_nBaseLife = servant.getLife();
@@ -43,12 +32,13 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
         const SkillInfo& slot = skills->findSkillInfo(servant.getSkillId(i));
         m_skills[i] = &slot;
         if (slot.skill.ID == -1) continue;
-        const SkillRoll roll{&slot, slot.skill.ID, slot.skill.ODDS, slot.buff.EFFECT, slot.buff.MUN};
+        const SkillRoll roll{&slot, slot.skill.ID, slot.skill.ODDS, slot.buff.EFFECT, slot.buff.MUN, slot.skill.GOAL};
         if (slot.skill.TIME != 0)
             m_activeSkills[m_nActiveSkills++] = roll;
         else
             m_passiveSkills[m_nPassiveSkills++] = roll;
     }
+    m_nNormalGoal = m_skills[0]->skill.GOAL;
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a
     // side's total.
     m_nCurLife = m_nIdType == -1 ? 0 : m_nBaseLife;
@@ -57,9 +47,24 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
     return true;
 }
 
-int BattleHero::getMaxLife() const { return wrapAdd(m_nBaseLife, m_nCaptainLife); }
-
-int BattleHero::getAttack() const { return wrapAdd(m_nAttack, m_nCaptainAttack); }
+const ModelElement& BattleHero::model() const {
+    if (m_pModel) return *m_pModel;
+    // Rows are read in place: copying the wide hero rows would cost more than the lookup.
+    const auto& heroes = HeroTable::instance()->m_mapElements;
+    const auto hero = heroes.find(m_nModelIdType);
+    int modelId = 0;
+    if (hero != heroes.end()) {
+        modelId = hero->second.MODEL;
+    } else {
+        const auto& monsters = MonsterTable::instance()->m_mapElements;
+        const auto monster = monsters.find(m_nModelIdType);
+        modelId = monster != monsters.end() ? monster->second.MODEL : MonsterElement().MODEL;
+    }
+    const auto& models = ModelTable::instance()->m_mapElements;
+    const auto found = models.find(modelId);
+    m_pModel = found != models.end() ? &found->second : &noModel();
+    return *m_pModel;
+}
 
 int BattleHero::getDiamondType() const {
     VE_ASSERT(m_nStone >= STONE_BEGIN && m_nStone <= STONE_END, "m_nStone >= STONE_BEGIN && m_nStone <= STONE_END");
@@ -74,7 +79,7 @@ void BattleHero::skipTurn() {
         m_states[0] = 0;
 }
 
-void BattleHero::onRoundEnd() {
+void BattleHero::countDownStates() {
     for (int i = 1; i < HERO_STATE_NUM; ++i) {
         m_states[i] -= 1;
         if (m_states[i] == 0)
@@ -86,26 +91,12 @@ void BattleHero::onRoundEnd() {
 
 void BattleHero::setState(int source, int index, int value, const SkillInfo& skill) {
     m_states[index] = value;
-    m_pListener->onStateChange(source, m_nPos, skill);
+    if (m_pListener) m_pListener->onStateChange(source, m_nPos, skill);
 }
 
 void BattleHero::clearState(int index) {
     m_states[index] = 0;
-    m_pListener->onStateEnd(m_nPos);
-}
-
-void BattleHero::hurt(int source, int amount, const SkillInfo& skill) {
-    if (amount <= 0 || m_nCurLife <= 0) {
-        m_pListener->onDamage(source, m_nPos, amount, skill);
-        return;
-    }
-    m_nCurLife -= amount;  // both positive: cannot overflow
-    m_pListener->onDamage(source, m_nPos, amount, skill);
-    if (m_nCurLife <= 0) {
-        m_nCurLife = 0;
-        if (m_pFallFlag) *m_pFallFlag = true;
-        m_pListener->onDie(source, m_nPos, skill);
-    }
+    if (m_pListener) m_pListener->onStateEnd(m_nPos);
 }
 
 void BattleHero::heal(int source, int amount, const SkillInfo& skill) {
@@ -113,7 +104,7 @@ void BattleHero::heal(int source, int amount, const SkillInfo& skill) {
     const long long healed = static_cast<long long>(m_nCurLife) + amount;
     const int maxLife = getMaxLife();
     m_nCurLife = healed > maxLife ? maxLife : static_cast<int>(healed);
-    m_pListener->onHeal(source, m_nPos, amount, skill);
+    if (m_pListener) m_pListener->onHeal(source, m_nPos, amount, skill);
 }
 
 void BattleHero::addCaptainBuff(int effect, int value) {
@@ -136,6 +127,6 @@ std::vector<bool> BattleHero::getStateFlags() const {
 
 float BattleHero::getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance,
                                    float delayWithout) const {
-    const float d = static_cast<float>(skill.skill.ACT == "attack2" ? m_pModel->STARTATTACKTIME2 : m_pModel->STARTATTACKTIME1);
+    const float d = static_cast<float>(skill.skill.ACT == "attack2" ? model().STARTATTACKTIME2 : model().STARTATTACKTIME1);
     return base + (d / 1000.0f + (skill.skill.DISTANCE != 0 ? delayWithDistance : delayWithout));
 }

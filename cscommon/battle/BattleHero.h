@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cscommon/battle/BattleArith.h"
 #include "cscommon/battle/BattleDefines.h"
 #include "cscommon/battle/BattleEvent.h"
 #include "cscommon/battle/FixRandom.h"
@@ -15,6 +16,7 @@
 
 class BattleHero {
 public:
+    // A null listener hears nothing (a battle run without one).
     bool init(const PBPlayerServantCoreWraper& servant, BattleEvent* listener);
 
     void setPos(int pos) { m_nPos = pos; }
@@ -23,26 +25,41 @@ public:
     // An empty position (idType -1) is always dead.
     bool isDead() const { return m_nIdType <= 0 || m_nCurLife <= 0; }
     int getCurLife() const { return m_nCurLife < 0 ? 0 : m_nCurLife; }
-    int getMaxLife() const;
-    int getAttack() const;
+    int getMaxLife() const { return wrapAdd(m_nBaseLife, m_nCaptainLife); }
+    int getAttack() const { return wrapAdd(m_nAttack, m_nCaptainAttack); }
     // The stone, 1..4; a hero without a valid stone never reaches the rules (the engine
     // refuses such states).
     int getDiamondType() const;
     bool canAct() const { return !isDead() && m_states[0] <= 0; }
 
     void skipTurn();
-    void onRoundEnd();
+    // Most heroes have no state running: then every counter stays 0 and nothing is told.
+    void onRoundEnd() {
+        int running = 0;
+        for (int i = 1; i < HERO_STATE_NUM; ++i) running |= m_states[i];
+        if (running != 0) countDownStates();
+    }
     void setState(int source, int index, int value, const SkillInfo& skill);
     void clearState(int index);
 
     // The skill for this turn; valid until the hero's next init. Both choices are made many
     // times a turn, so they are inline.
     const SkillInfo& chooseSkill(FixRandom* generator) const {
+        int goal;
+        return chooseSkill(generator, &goal);
+    }
+    // The same, with the chosen skill's GOAL from the hero's own copy: the engine needs it at
+    // once, and the joined rows are wide.
+    const SkillInfo& chooseSkill(FixRandom* generator, int* goal) const {
         if (m_nActiveSkills > 0 && m_states[1] <= 0) {
             const int k = generator->randomRange(0, m_nActiveSkills);
             const SkillRoll& active = m_activeSkills[k];
-            if (active.id > 0 && generator->randomChance(active.odds)) return *active.info;
+            if (active.id > 0 && generator->randomChance(active.odds)) {
+                *goal = active.goal;
+                return *active.info;
+            }
         }
+        *goal = m_nNormalGoal;
         return *m_skills[0];
     }
     // The buff effect and value of the passive that acts in one defensive check.
@@ -67,7 +84,20 @@ public:
         return generator->randomChance(passive.odds) ? *passive.info : noSkill();
     }
 
-    void hurt(int source, int amount, const SkillInfo& skill);
+    // Every damage of a battle comes here, so it is inline.
+    void hurt(int source, int amount, const SkillInfo& skill) {
+        if (amount <= 0 || m_nCurLife <= 0) {
+            if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+            return;
+        }
+        m_nCurLife -= amount;  // both positive: cannot overflow
+        if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+        if (m_nCurLife <= 0) {
+            m_nCurLife = 0;
+            if (m_pFallFlag) *m_pFallFlag = true;
+            if (m_pListener) m_pListener->onDie(source, m_nPos, skill);
+        }
+    }
     void heal(int source, int amount, const SkillInfo& skill);
     void addCaptainBuff(int effect, int value);
 
@@ -79,9 +109,9 @@ public:
     BattleHero* getAttacker() const { return m_pAttacker; }
 
     // For the display.
-    const std::string& getModelName() const { return m_pModel->MODEL; }
-    int getDirection() const { return m_pModel->DIRECTION; }
-    int getHeight() const { return m_pModel->HEIGHT; }
+    const std::string& getModelName() const { return model().MODEL; }
+    int getDirection() const { return model().DIRECTION; }
+    int getHeight() const { return model().HEIGHT; }
     std::vector<bool> getStateFlags() const;
     float getAttackHitTime(const SkillInfo& skill, float base, float delayWithDistance, float delayWithout) const;
 
@@ -95,6 +125,8 @@ private:
     static const SkillInfo& noSkill() { return s_noSkill; }
     static inline const SkillInfo s_noSkill{};
     static const ModelElement& noModel();
+    const ModelElement& model() const;
+    void countDownStates();
 
     // What a turn reads of an active or passive skill, copied out of the wide joined row at
     // init so that the draws of a turn touch the hero alone.
@@ -104,6 +136,7 @@ private:
         int odds = 0;
         int effect = 0;
         int mun = 0;
+        int goal = 0;
     };
 
     int m_nPos = 0;
@@ -116,13 +149,16 @@ private:
     const SkillInfo* m_skills[5] = {&noSkill(), &noSkill(), &noSkill(), &noSkill(), &noSkill()};
     SkillRoll m_activeSkills[5];
     SkillRoll m_passiveSkills[5];
+    int m_nNormalGoal = 0;
     int m_nActiveSkills = 0;
     int m_nPassiveSkills = 0;
     int m_nCurLife = 0;
     std::array<int, HERO_STATE_NUM> m_states{};
     BattleEvent* m_pListener = nullptr;
-    // The model row read in place; an empty position keeps the one it had.
-    const ModelElement* m_pModel = &noModel();
+    // The model row read in place, null until first asked for; an empty position keeps the
+    // one it had.
+    int m_nModelIdType = -1;
+    mutable const ModelElement* m_pModel = &noModel();
     int m_nCaptainLife = 0;
     int m_nCaptainAttack = 0;
     BattleHero* m_pAttacker = nullptr;

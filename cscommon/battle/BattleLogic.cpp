@@ -12,7 +12,7 @@
 #include "platform/base/VeAssert.h"
 
 BattleLogic::BattleLogic()
-    : m_pListener(&m_emptyListener),
+    : m_pListener(nullptr),
       m_vecHeros(BATTLE_POS_NUM),
       m_vecBattleHerosLeft(BATTLE_HERO_NUM),
       m_vecBattleHerosRight(BATTLE_HERO_NUM),
@@ -52,28 +52,35 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
         m_bOver = true;
         return false;
     }
-    m_state = state;
+    // Only what the battle reads after init is kept: the reserves, the seed and the checkpoint.
+    // Fighters and runes are read from the caller's state here.
+    m_state.backups = state.backups;
+    m_state.seed = state.seed;
+    m_state.chapter = state.chapter;
+    m_state.section = state.section;
+    m_state.star = state.star;
     m_pLeftGenerator = &m_aiGenerator;
     m_pRightGenerator = &m_aiGenerator;
-    m_vecLeftRunes.assign(m_state.runes.begin(), m_state.runes.begin() + BATTLE_RUNE_NUM);
-    m_vecRightRunes.assign(m_state.runes.begin() + BATTLE_RUNE_NUM, m_state.runes.end());
+    m_vecLeftRunes.assign(state.runes.begin(), state.runes.begin() + BATTLE_RUNE_NUM);
+    m_vecRightRunes.assign(state.runes.begin() + BATTLE_RUNE_NUM, state.runes.end());
     m_vecLeftStones.assign(STONE_COUNTER_NUM, 0);
     m_vecRightStones.assign(STONE_COUNTER_NUM, 0);
     m_leftAiAnswer.valid = false;
     m_rightAiAnswer.valid = false;
-    m_pListener = listener ? listener : &m_emptyListener;
+    // Without a listener nothing is told, and nothing is prepared for telling.
+    m_pListener = listener;
     m_bOver = false;
     m_bWin = false;
     m_random.setSeed(m_state.seed);
     m_nRound = 0;
     m_nPhase = 0;
-    captainBonus(m_state, 0, m_nLeftCaptainEffect, m_nLeftCaptainValue);
-    captainBonus(m_state, BATTLE_HERO_NUM, m_nRightCaptainEffect, m_nRightCaptainValue);
+    captainBonus(state, 0, m_nLeftCaptainEffect, m_nLeftCaptainValue);
+    captainBonus(state, BATTLE_HERO_NUM, m_nRightCaptainEffect, m_nRightCaptainValue);
     for (int i = 0; i < BATTLE_HERO_NUM; ++i) {
         BattleHero& left = m_vecHeros[i];
         BattleHero& right = m_vecHeros[i + BATTLE_HERO_NUM];
-        left.init(m_state.fighters[i], m_pListener);
-        right.init(m_state.fighters[i + BATTLE_HERO_NUM], m_pListener);
+        left.init(state.fighters[i], m_pListener);
+        right.init(state.fighters[i + BATTLE_HERO_NUM], m_pListener);
         // Only occupied positions take the captain's bonus: an empty one keeps life 0.
         if (left.getIdType() != -1) left.addCaptainBuff(m_nLeftCaptainEffect, m_nLeftCaptainValue);
         if (right.getIdType() != -1) right.addCaptainBuff(m_nRightCaptainEffect, m_nRightCaptainValue);
@@ -104,11 +111,8 @@ bool BattleLogic::step() {
             done = gesturePhase();
         } else {
             // 1,3,5 left front; 7,9,11 right front; 13,15,17 left back; 19,21,23 right back.
-            const int slot = (k - 1) / 2;                    // 0..11
-            const int group = slot / 3;                      // 0..3
-            const int column = slot % 3;
-            const int position = (group % 2) * BATTLE_HERO_NUM + (group / 2) * 3 + column;
-            done = heroPhase(position);
+            static constexpr int kPositions[12] = {0, 1, 2, 6, 7, 8, 3, 4, 5, 9, 10, 11};
+            done = heroPhase(kPositions[(k - 1) / 2]);
         }
         if (done) {
             processBakHeros();
@@ -131,7 +135,7 @@ bool BattleLogic::gesturePhase() {
     const int left = leftIdle ? -1
                               : processGesture({m_pLeftGenerator, m_vecLeftRunes, m_vecLeftStones,
                                                 m_vecBattleHerosLeft, m_vecBattleHerosRight});
-    if (left != -1) m_pListener->onRuneCast(m_vecLeftRunes[left].SIGN);
+    if (left != -1 && m_pListener) m_pListener->onRuneCast(m_vecLeftRunes[left].SIGN);
     const bool rightIdle = m_pRightGenerator == &m_aiGenerator &&
                            aiKeptNoRune(m_vecRightStones, m_rightAiAnswer.stones, m_rightAiAnswer.valid,
                                         m_rightAiAnswer.index);
@@ -195,15 +199,15 @@ bool BattleLogic::heroPhase(int position) {
         hero->skipTurn();
         return false;
     }
-    const SkillInfo& first = hero->chooseSkill(&m_random);
+    int firstGoal;
+    const SkillInfo& first = hero->chooseSkill(&m_random, &firstGoal);
     // The policy's own list serves as long as no follow-up selects again.
-    const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, first.skill.GOAL, index, own, enemy);
+    const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, firstGoal, index, own, enemy);
     if (targets->empty()) return false;
     if (!applySkill(&m_random, first, hero, *targets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
         return false;
     // Follow-ups: the joined row of SON is the one its `next` points to (no row: none), so
     // the chain is walked without copying rows.
-    const int firstGoal = first.skill.GOAL;
     const SkillInfo* current = &first;
     for (int n = 0; n < 4 && current->skill.SON != -1; ++n) {
         const SkillInfo* next = current->next;
@@ -242,7 +246,7 @@ void BattleLogic::bringReserves(std::vector<BattleHero*>& side, std::vector<Back
         hero->addCaptainBuff(captainEffect, captainValue);
         // A reserve may enter without life; the next scan must see it as fallen again.
         m_bMayHaveFallen = true;
-        m_pListener->onBakHeroEnter(hero->getPos());
+        if (m_pListener) m_pListener->onBakHeroEnter(hero->getPos());
     }
 }
 

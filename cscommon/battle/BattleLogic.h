@@ -110,7 +110,6 @@ private:
     GestureGenerator* m_pLeftGenerator;
     GestureGenerator* m_pRightGenerator;
     bool m_bWin = false;
-    BattleEventEmpty m_emptyListener;
     int m_nLeftCaptainEffect = 0;
     int m_nLeftCaptainValue = 0;
     int m_nRightCaptainEffect = 0;

@@ -74,14 +74,18 @@ BattleState makeReportState(const PBBattleReportWraper& report) {
 namespace {
 bool checkServant(const PBPlayerServantCoreWraper& servant, const char* list, int index, std::string* reason) {
     if (servant.getIdType() == -1) return true;
+    const bool badId = servant.getIdType() < 1;
+    const bool badStone = servant.getStone() < STONE_BEGIN || servant.getStone() > STONE_END;
+    const bool fewSkills = servant.sizeSkillId() < 5;
+    // Every battle checks twenty servants: the reason is only put into words for a bad one.
+    if (!badId && !badStone && !fewSkills) return true;
     std::string fault;
-    if (servant.getIdType() < 1)
+    if (badId)
         fault = "id " + std::to_string(servant.getIdType());
-    else if (servant.getStone() < STONE_BEGIN || servant.getStone() > STONE_END)
+    else if (badStone)
         fault = "stone " + std::to_string(servant.getStone());
-    else if (servant.sizeSkillId() < 5)
+    else
         fault = "fewer than 5 skill slots";
-    if (fault.empty()) return true;
     if (reason) *reason = std::string(list) + " " + std::to_string(index) + ": " + fault;
     return false;
 }

@@ -28,9 +28,9 @@ void gainStones(const Application& app, BattleHero* target) {
     const int type = app.caster->getDiamondType();
     const int from = app.caster->getPos();
     app.ownStones[type] = wrapAdd(app.ownStones[type], 1);
-    app.listener->onStoneGain(from, from, 1, type, app.skill);
+    if (app.listener) app.listener->onStoneGain(from, from, 1, type, app.skill);
     app.enemyStones[type] = wrapAdd(app.enemyStones[type], 1);
-    app.listener->onStoneGain(from, target->getPos(), 1, type, app.skill);
+    if (app.listener) app.listener->onStoneGain(from, target->getPos(), 1, type, app.skill);
 }
 
 void hurtCaster(const Application& app, int reflected) {
@@ -45,7 +45,7 @@ void damageByAttack(const Application& app, bool doubleHit) {
     const int from = app.caster->getPos();
     if (g != 0 && app.round == 0 && app.ownStones[1] == 0) {
         app.ownStones[1] = 1;
-        app.listener->onStoneGain(from, from, 1, 1, app.skill);
+        if (app.listener) app.listener->onStoneGain(from, from, 1, 1, app.skill);
     }
     int reflected = 0;
     for (BattleHero* t : app.targets) {
@@ -126,20 +126,22 @@ int readGuideCount() { return guideReader() ? guideReader()() : 3; }
 
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    if (p.effect != 7) return damage;
-    return scaleBy(damage, reduceFactor(p.mun));
+    // Which passive was drawn cannot be foreseen: both outcomes are worked out and one kept,
+    // rather than betting on a branch.
+    const int reduced = scaleBy(damage, reduceFactor(p.mun));
+    return p.effect == 7 ? reduced : damage;
 }
 
 int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    if (p.effect != 8) return 0;
-    return scaleBy(damage, reflectFactor(p.mun));
+    const int reflected = scaleBy(damage, reflectFactor(p.mun));
+    return p.effect == 8 ? reflected : 0;
 }
 
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round) {
-    if (!chained) {
+    if (!chained && listener) {
         // Reused between calls: announcing a skill allocates nothing once warmed up.
         thread_local std::vector<int> positions;
         positions.clear();

@@ -14,7 +14,8 @@
 void setGuideCountReader(std::function<int()> reader);
 int readGuideCount();
 
-// `round` is the round of the battle being run (round 0 grants the first stone).
+// `round` is the round of the battle being run (round 0 grants the first stone). A null
+// listener hears nothing.
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round);

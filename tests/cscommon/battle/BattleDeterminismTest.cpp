@@ -7,6 +7,9 @@
 #include <fstream>
 #include <random>
 
+#include "cscommon/table/HeroTable.h"
+#include "cscommon/table/ModelTable.h"
+#include "cscommon/table/MonsterTable.h"
 #include "cscommon/table/SysRandom.h"
 #include "cscommon/table/TableData.h"
 #include "tests/cscommon/battle/BattleTestSupport.h"
@@ -55,8 +58,12 @@ TEST_F(SampleBattles, SameStateSameBattleOverGeneratedStates) {
         const Outcome first = play(fresh, state, true);
         ASSERT_EQ(play(second, state, true), first) << "state " << n;
         ASSERT_EQ(play(reused, state, true), first) << "state " << n << " on a reused engine";
+        const std::vector<int> heardStones[2] = {reused.getLeftStones(), reused.getRightStones()};
         const Outcome silent = play(reused, state, false);
         ASSERT_EQ(silent.result, first.result) << "state " << n << " without a listener";
+        // Stones are counted the same whether or not anyone hears of them.
+        ASSERT_EQ(reused.getLeftStones(), heardStones[0]) << "state " << n << " without a listener";
+        ASSERT_EQ(reused.getRightStones(), heardStones[1]) << "state " << n << " without a listener";
         wins += fresh.getResult().win;
         roundLimits += fresh.getRound() == 31;
         reservesEntered += first.log.find("reserve-enters") != std::string::npos;
@@ -96,6 +103,32 @@ TEST_F(SampleBattles, GeneratedBattlesMatchTheRecordedDigest) {
             for (int count : stones) mix(std::to_string(count));
     }
     EXPECT_EQ(digest, 0x20712b5b786c1f60ull);
+}
+
+// The display's model rows: a monster's through the monster table, and an empty position
+// shows the hero that stood there in the engine's previous battle, even if nobody asked then.
+TEST_F(SampleBattles, ModelRowsOfMonstersAndEmptyPositions) {
+    const auto& hero = *HeroTable::instance()->m_mapElements.begin();
+    const auto& monster = *MonsterTable::instance()->m_mapElements.begin();
+    auto modelName = [](int model) {
+        const auto& models = ModelTable::instance()->m_mapElements;
+        const auto it = models.find(model);
+        return it != models.end() ? it->second.MODEL : std::string();
+    };
+    ASSERT_NE(modelName(hero.second.MODEL), modelName(monster.second.MODEL)) << "sample set";
+    const int skills[5] = {1001, -1, -1, -1, -1};
+    std::vector<PBPlayerServantCoreWraper> left(10), right(10);
+    left[0] = makeServantRecord(hero.first, 1, 500, 100, skills);
+    right[0] = makeServantRecord(monster.first, 2, 500, 100, skills);
+    BattleLogic logic;
+    ASSERT_TRUE(logic.init(makeState({-1, -1, -1, -1}, left, {-1, -1, -1, -1}, right, 1), nullptr));
+    EXPECT_EQ(logic.getHero(6)->getModelName(), modelName(monster.second.MODEL));
+    driveBattle(logic);
+    left[0] = PBPlayerServantCoreWraper();
+    left[1] = makeServantRecord(monster.first, 3, 500, 100, skills);
+    ASSERT_TRUE(logic.init(makeState({-1, -1, -1, -1}, left, {-1, -1, -1, -1}, right, 2), nullptr));
+    EXPECT_EQ(logic.getHero(0)->getModelName(), modelName(hero.second.MODEL));
+    EXPECT_EQ(logic.getHero(1)->getModelName(), modelName(monster.second.MODEL));
 }
 
 TEST_F(SampleBattles, ReportReplaysAreIdentical) {
