@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
@@ -23,8 +22,6 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->getOpenGLView()->setDesignResolutionSize(1024, 614, ve::kResolutionIndependentScale);
     director->setAnimationInterval(1.0 / 60);
     registerScreens();
-    // The server list is fetched once the first frame is on screen (the scene's first update).
-    DownloadMgr::instance().holdStart();
     GameMainScene* scene = GameMainScene::create();
     // The cause of a failed start has been shown and logged already.
     if (!scene)

@@ -92,6 +92,8 @@ int main(int argc, char** argv)
     });
     director->setOpenGLView(new ve::VeEGLView(std::move(surface)));
 
+    // The server list is fetched once the first frame is on screen (the scene's first update).
+    DownloadMgr::instance().holdStart();
     AppDelegate app;
     long framesLeft = settings.frames;
     ve::platform::FrameDriver* driverPtr = nullptr;
