@@ -2,7 +2,6 @@
 // it checks its settings, makes the drawing surface (off-screen unless --window), binds the
 // director to it and runs the application object, whose main loop calls the director once per
 // animation interval until the program is closed.
-#include "Classes/core/CurlDownload.h"
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
@@ -17,7 +16,6 @@
 #include "platform/base/MessageBox.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/FrameDriver.h"
-#include "platform/font/TextRasterizer.h"
 #include "platform/gl/FrameCapture.h"
 #include "platform/gl/HeadlessSurface.h"
 #include "platform/gl/WindowSurface.h"
@@ -75,10 +73,6 @@ int main(int argc, char** argv)
         return 2;
     }
     openGameLog(settings.dataDir);
-    // The font configuration and libcurl (the server list is fetched at start) load while the
-    // GL surface is made.
-    ve::platform::prepareSystemFonts();
-    CurlDownload::prepare();
 
     ve::platform::WindowSurface* window = nullptr;
     std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(settings, window);
@@ -98,6 +92,8 @@ int main(int argc, char** argv)
     });
     director->setOpenGLView(new ve::VeEGLView(std::move(surface)));
 
+    // The server list is fetched once the first frame is on screen (the scene's first update).
+    DownloadMgr::instance().holdStart();
     AppDelegate app;
     long framesLeft = settings.frames;
     ve::platform::FrameDriver* driverPtr = nullptr;

@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the arena, the trial tower and the random checkpoint screens.
-void registerArenaScreens();
+[[gnu::cold]] void registerArenaScreens();

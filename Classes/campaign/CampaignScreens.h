@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the campaign's screens.
-void registerCampaignScreens();
+[[gnu::cold]] void registerCampaignScreens();

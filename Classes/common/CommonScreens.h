@@ -1,4 +1,4 @@
 #pragma once
 // Fills the slots of the layers this folder holds (the system-tip and quit overlays) and wires
 // the tips of the game core (its modules and the wait overlay) to the system-tip layer.
-void registerCommonScreens();
+[[gnu::cold]] void registerCommonScreens();

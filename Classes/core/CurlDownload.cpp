@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <string>
 
 namespace {
@@ -146,12 +145,6 @@ std::string failureOf(CURL* curl, CURLcode result, const std::string& url, bool 
 } // namespace
 
 CurlDownload::~CurlDownload() { cleanup(); }
-
-void CurlDownload::prepare()
-{
-    // Waited for at exit, so the thread never outlives the program's statics.
-    static const std::future<void> loading = std::async(std::launch::async, [] { curlStart(); });
-}
 
 bool CurlDownload::init()
 {

@@ -30,9 +30,6 @@ public:
     CurlDownload(const CurlDownload&) = delete;
     CurlDownload& operator=(const CurlDownload&) = delete;
 
-    // Starts loading libcurl on a thread of its own, so that a start-up that fetches from the
-    // update server finds it loaded; init() waits for it when it is still under way.
-    static void prepare();
     bool init();
     void cleanup();
 

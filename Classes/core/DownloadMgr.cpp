@@ -65,7 +65,7 @@ bool DownloadMgr::initialize()
         GAME_LOG("server list: an earlier fetch is still under way");
         return false;
     }
-    if (!m_client.init()) {
+    if (!m_bStartHeld && !m_client.init()) {
         GAME_LOG("down load initialize failed.");
         return false;
     }
@@ -73,19 +73,41 @@ bool DownloadMgr::initialize()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bWorking = true;
     }
-    startWorker(true);
+    if (m_bStartHeld)
+        m_bStartPending = true;
+    else
+        startWorker(true);
     return true;
+}
+
+void DownloadMgr::holdStart() { m_bStartHeld = true; }
+
+void DownloadMgr::releaseStart()
+{
+    m_bStartHeld = false;
+    if (!m_bStartPending)
+        return;
+    m_bStartPending = false;
+    startWorker(true, true);
 }
 
 // The caller has set m_bWorking under the lock; the worker clears it under the lock when it
 // finds no check waiting, so a check asked for meanwhile is never left behind.
-void DownloadMgr::startWorker(bool withServerList)
+void DownloadMgr::startWorker(bool withServerList, bool startClient)
 {
     if (m_worker.joinable())
         m_worker.join();
     m_client.setCancelFlag(&m_bClosing);
-    m_worker = std::thread([this, withServerList] {
-        if (withServerList)
+    m_worker = std::thread([this, withServerList, startClient] {
+        // A client that cannot start skips the list; a check waiting after it says why. Closing
+        // before the start leaves the library unloaded.
+        bool clientReady = true;
+        if (startClient) {
+            clientReady = !m_bClosing && m_client.init();
+            if (!clientReady && !m_bClosing)
+                GAME_LOG("down load initialize failed.");
+        }
+        if (withServerList && clientReady)
             fetchServerList();
         for (;;) {
             {

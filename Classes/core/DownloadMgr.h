@@ -55,6 +55,12 @@ public:
     // Starts the download client and, beside the frame, the server-list fetch; false (logged)
     // when the client cannot start.
     bool initialize();
+    // The program's start: while held, initialize() only notes the start, and releaseStart()
+    // (once the first frame is on screen) begins it on the worker, client first, so the first
+    // frame waits neither for the HTTP library nor for its TLS stack. A check asked for
+    // meanwhile runs after the server list, as it would have. Main thread.
+    void holdStart();
+    void releaseStart();
     // Puts the writable directory first in the file search paths (once is enough; repeating
     // changes nothing). Start-up does this before the tables load, so downloaded tables count.
     void useWritablePathFirst();
@@ -95,7 +101,7 @@ public:
     void setDownloadTimeoutMs(long ms) { m_client.setDownloadTimeoutMs(ms); }
 
 private:
-    void startWorker(bool withServerList);
+    void startWorker(bool withServerList, bool startClient = false);
     void fetchServerList();
     void runCheck();
     void downloadAll();
@@ -115,6 +121,8 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_bWorking{false};
     std::atomic<bool> m_bClosing{false};
+    bool m_bStartHeld = false;     // main thread: initialize() waits for releaseStart()
+    bool m_bStartPending = false;  // main thread: initialize() came while held
 
     mutable std::mutex m_mutex;
     bool m_bCheckQueued = false;   // a check waits for the worker to take it

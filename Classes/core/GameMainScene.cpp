@@ -12,6 +12,9 @@
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/render/VeSprite.h"
+#include "engine/render/VeTexture2D.h"
+#include "engine/render/VeTextureCache.h"
+#include "platform/font/TextRasterizer.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -45,6 +48,45 @@ void useEngineForTables()
     tableEnv().messageBox = [](const std::string& text, const std::string& title) { showGameMessage(text, title); };
     tableEnv().log = [](const std::string& line) { GAME_LOG("%s", line.c_str()); };
 }
+
+// The main menu's backdrop. The first screens hide it, so its picture is read when it is first
+// shown, not before the first frame.
+class BackgroundNode : public ve::VeNode {
+public:
+    static constexpr const char* IMAGE = "mainmenu/zc_bg.jpg";
+
+    bool init() override
+    {
+        if (!VeNode::init())
+            return false;
+        m_pSprite = ve::VeSprite::createEmpty();
+        if (!m_pSprite)
+            return false;
+        addChild(m_pSprite);
+        m_pSprite->setPosition(ve::VePoint(650, 307));
+        setVisible(false);
+        return true;
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible && !m_bImageRead) {
+            m_bImageRead = true;
+            if (ve::VeTexture2D* texture = ve::VeTextureCache::instance()->addImage(IMAGE)) {
+                m_pSprite->setTexture(texture);
+                const ve::VeSize size = texture->getContentSize();
+                m_pSprite->setTextureRect(ve::VeRect(0, 0, size.width, size.height));
+            } else {
+                GAME_LOG("background image %s is missing", IMAGE);
+            }
+        }
+        VeNode::setVisible(visible);
+    }
+
+private:
+    ve::VeSprite* m_pSprite = nullptr;
+    bool m_bImageRead = false;
+};
 } // namespace
 
 GameMainScene* GameMainScene::create() { return createNode<GameMainScene>(); }
@@ -118,16 +160,10 @@ bool GameMainScene::init()
         return fail("cannot create the first screen");
     addChild(m_pActiveLayer, Z_ACTIVE_LAYER);
 
-    m_pBackground = ve::VeNode::create();
+    m_pBackground = createNode<BackgroundNode>();
+    if (!m_pBackground)
+        return fail("cannot create the background");
     addChild(m_pBackground, Z_BACKGROUND);
-    m_pBackground->setVisible(false);
-    if (ve::VeSprite* sprite = ve::VeSprite::create("mainmenu/zc_bg.jpg")) {
-        m_pBackgroundSprite = sprite;
-        m_pBackground->addChild(sprite);
-        sprite->setPosition(ve::VePoint(650, 307));
-    } else {
-        GAME_LOG("background image mainmenu/zc_bg.jpg is missing");
-    }
     return true;
 }
 
@@ -145,7 +181,17 @@ void GameMainScene::onExit()
     VeScene::onExit();
 }
 
-void GameMainScene::update(float dt) { LogicFrame::instance().update(dt); }
+void GameMainScene::update(float dt)
+{
+    // The scene's first update comes in the frame after the first one drawn: what the first
+    // screen does not show starts here.
+    if (!m_bStarted) {
+        m_bStarted = true;
+        DownloadMgr::instance().releaseStart();
+        ve::platform::prepareSystemFonts();
+    }
+    LogicFrame::instance().update(dt);
+}
 
 void GameMainScene::switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar)
 {

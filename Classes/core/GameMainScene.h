@@ -56,7 +56,7 @@ private:
 
     ve::VeLayer* m_pActiveLayer = nullptr;
     bool m_bInitData = false;
+    bool m_bStarted = false;   // the first update has come
     ve::VeNode* m_pBackground = nullptr;
-    ve::VeNode* m_pBackgroundSprite = nullptr;
     std::string m_strFailure;
 };

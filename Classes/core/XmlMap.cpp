@@ -36,9 +36,10 @@ bool XmlMap::open(const std::string& path, bool readOnly)
     }
     m_bReadOnly = false;
     m_bOpen = true;
-    // A new store exists on disk from the start.
+    // A new store exists on disk from the start. It is empty, so nothing waits for the disk:
+    // lost in a crash, it reads as empty and is made again.
     if (!ve::platform::isRegularFile(path))
-        return doSave();
+        return doSave(Durability::MayBeLost);
     std::string error;
     if (!ve::platform::setFileMode(path, m_fileMode, error))
         GAME_LOG("cannot restrict the permissions of %s: %s", path.c_str(), error.c_str());
@@ -110,11 +111,14 @@ std::string XmlMap::format(const std::map<std::string, std::string>& pairs)
     return out;
 }
 
-bool XmlMap::doSave()
+bool XmlMap::doSave() { return doSave(Durability::Durable); }
+
+bool XmlMap::doSave(Durability durability)
 {
     VE_ASSERT(!m_bReadOnly && m_bOpen, "only an open writable store can be saved");
     std::string error;
-    if (!ve::platform::writeFileAtomically(m_strPath, format(m_pairs), error, m_fileMode)) {
+    if (!ve::platform::writeFileAtomically(m_strPath, format(m_pairs), error, m_fileMode,
+                                           durability == Durability::Durable)) {
         GAME_LOG("saving the store failed: %s", error.c_str());
         return false;
     }

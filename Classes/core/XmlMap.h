@@ -37,6 +37,9 @@ public:
     static std::string format(const std::map<std::string, std::string>& pairs);
 
 private:
+    enum class Durability { Durable, MayBeLost };
+    bool doSave(Durability durability);
+
     std::map<std::string, std::string> m_pairs;
     std::string m_strPath;
     bool m_bReadOnly = true;

@@ -11,4 +11,4 @@ extern ScreenSlot<int> StoneSelLayer;
 
 // Fills the slots of the formation screen and its pickers, the rune screens, the diamond shop and
 // the coin and stamina tips.
-void registerHeroScreens();
+[[gnu::cold]] void registerHeroScreens();

@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the home screens: the main map and the money bar.
-void registerHomeScreens();
+[[gnu::cold]] void registerHomeScreens();

@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the login road's screens that other areas open.
-void registerLoginScreens();
+[[gnu::cold]] void registerLoginScreens();

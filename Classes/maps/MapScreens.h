@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the exploration maps.
-void registerMapScreens();
+[[gnu::cold]] void registerMapScreens();

@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the social screens: chat, friends and the two corps entry screens.
-void registerSocialScreens();
+[[gnu::cold]] void registerSocialScreens();

@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slot of the summon entry, which the main map and the task screen open.
-void registerSummonScreens();
+[[gnu::cold]] void registerSummonScreens();

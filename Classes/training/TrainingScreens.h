@@ -1,3 +1,3 @@
 #pragma once
 // Fills the slots of the training hall's three tabs: skill training, level-up and forgetting.
-void registerTrainingScreens();
+[[gnu::cold]] void registerTrainingScreens();

@@ -98,6 +98,14 @@ VeSize VeTexture2D::getContentSize()
     return VeSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
+VeGLProgram* VeTexture2D::getShaderProgram()
+{
+    // Asked for on first use: sprites draw with programs of their own, and compiling one on
+    // a software renderer costs milliseconds.
+    if (!m_pShaderProgram) setShaderProgram(VeShaderCache::instance()->getProgram("ShaderPositionTexture"));
+    return m_pShaderProgram;
+}
+
 void VeTexture2D::setShaderProgram(VeGLProgram* program)
 {
     VE_SAFE_RETAIN(program);
@@ -159,7 +167,6 @@ bool VeTexture2D::initWithData(const void* data, VeTexture2DPixelFormat pixelFor
     m_fMaxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0.0f;
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
-    setShaderProgram(VeShaderCache::instance()->getProgram("ShaderPositionTexture"));
     return true;
 }
 
@@ -246,7 +253,6 @@ bool VeTexture2D::initWithPVRFile(const char* file)
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
     pvr->release();
-    setShaderProgram(VeShaderCache::instance()->getProgram("ShaderPositionTexture"));
     return true;
 }
 

@@ -42,7 +42,7 @@ public:
     virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
     // In points: the pixel size divided by the content scale factor.
     virtual VeSize getContentSize();
-    virtual VeGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    virtual VeGLProgram* getShaderProgram();
     virtual void setShaderProgram(VeGLProgram* program);
 
     const VeSize& getContentSizeInPixels() const { return m_tContentSize; }

@@ -115,7 +115,7 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         unsigned mode)
+                         unsigned mode, bool durable)
 {
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -131,7 +131,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ok = n > 0;
         if (ok) done += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && durable && ::fsync(fd) != 0) ok = false;
     const int savedErrno = errno;
     if (::close(fd) != 0) ok = false;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -139,6 +139,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         std::remove(temp.c_str());
         return false;
     }
+    if (!durable) return true;
     // Make the rename itself durable.
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);

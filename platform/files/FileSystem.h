@@ -36,9 +36,11 @@ std::string userDataDirectory(const std::string& app);
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
               std::size_t maxBytes, bool* tooLarge = nullptr);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
-// place, so a crash never leaves a truncated file. The file gets exactly `mode`.
+// place, so a crash never leaves a truncated file. The file gets exactly `mode`. Without
+// `durable` nothing waits for the disk: for contents that may be lost and made again, where a
+// crash can at worst leave the file empty.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         unsigned mode = 0644);
+                         unsigned mode = 0644, bool durable = true);
 // Sets the permission bits of an existing file; false (error says why) when it cannot.
 bool setFileMode(const std::string& path, unsigned mode, std::string& error);
 // True when the file can be opened for reading; otherwise error says why.

@@ -1,8 +1,6 @@
 #include "platform/font/TextRasterizer.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/font/FontApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +13,15 @@ namespace ve::platform {
 
 namespace {
 
+// Past FontLibrary's start both are loaded, or no text is drawn (ok() is false).
+const FreeTypeApi& freeType() { return *freeTypeApi(); }
+const FontconfigApi& fontconfig() { return *fontconfigApi(); }
+
 constexpr int kMaxPixelSize = 512;
 constexpr size_t kMaxRememberedMatches = 4096;
 
 struct FaceDeleter {
-    void operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
+    void operator()(FT_FaceRec_* face) const { freeType().FT_Done_Face(face); }
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
@@ -69,7 +71,7 @@ public:
         if (found != m_memoryFaces.end()) return found->second.face.get();
         if (m_memoryFaces.size() >= kMaxMemoryFaces) m_memoryFaces.clear();
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(m_library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
+        if (freeType().FT_New_Memory_Face(m_library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
             face = nullptr;
         MemoryFace& entry = m_memoryFaces[bytes.get()];
         entry.bytes = bytes;
@@ -86,43 +88,44 @@ private:
 
     FontLibrary()
     {
-        if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
-        m_fcReady = FcInit() == FcTrue;
+        if (freeTypeApi() && freeType().FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+        m_fcReady = fontconfigApi() && fontconfig().FcInit() == FcTrue;
     }
     ~FontLibrary()
     {
         m_matches.clear();
         m_faces.clear();
         m_memoryFaces.clear();
-        if (m_library) FT_Done_FreeType(m_library);
-        if (m_fcReady) FcFini();
+        if (m_library) freeType().FT_Done_FreeType(m_library);
+        if (m_fcReady) fontconfig().FcFini();
     }
 
     bool match(const std::string& family, long codepoint, std::string& path, int& index)
     {
-        FcPattern* pattern = FcPatternCreate();
+        FcPattern* pattern = fontconfig().FcPatternCreate();
         if (!pattern) return false;
-        if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (!family.empty())
+            fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcCharSet* charset = nullptr;
         if (codepoint >= 0) {
-            charset = FcCharSetCreate();
-            FcCharSetAddChar(charset, static_cast<FcChar32>(codepoint));
-            FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+            charset = fontconfig().FcCharSetCreate();
+            fontconfig().FcCharSetAddChar(charset, static_cast<FcChar32>(codepoint));
+            fontconfig().FcPatternAddCharSet(pattern, FC_CHARSET, charset);
         }
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        fontconfig().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        fontconfig().FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* matched = FcFontMatch(nullptr, pattern, &result);
+        FcPattern* matched = fontconfig().FcFontMatch(nullptr, pattern, &result);
         bool found = false;
         FcChar8* file = nullptr;
-        if (matched && FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
+        if (matched && fontconfig().FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
             path = reinterpret_cast<const char*>(file);
-            if (FcPatternGetInteger(matched, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+            if (fontconfig().FcPatternGetInteger(matched, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
             found = true;
         }
-        if (matched) FcPatternDestroy(matched);
-        if (charset) FcCharSetDestroy(charset);
-        FcPatternDestroy(pattern);
+        if (matched) fontconfig().FcPatternDestroy(matched);
+        if (charset) fontconfig().FcCharSetDestroy(charset);
+        fontconfig().FcPatternDestroy(pattern);
         return found;
     }
 
@@ -132,7 +135,7 @@ private:
         auto found = m_faces.find(key);
         if (found != m_faces.end()) return found->second.get();
         FT_Face face = nullptr;
-        if (FT_New_Face(m_library, path.c_str(), index, &face) != 0) return nullptr;
+        if (freeType().FT_New_Face(m_library, path.c_str(), index, &face) != 0) return nullptr;
         m_faces.emplace(key, FacePtr(face));
         return face;
     }
@@ -149,7 +152,7 @@ bool setPixelSize(FT_Face face, int pixelSize)
 {
     if (face->size && face->size->metrics.x_ppem == pixelSize && face->size->metrics.y_ppem == pixelSize)
         return true;
-    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+    return freeType().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
 }
 
 // Malformed bytes become U+FFFD; a NUL ends the text.
@@ -208,17 +211,17 @@ public:
     Glyph shape(char32_t cp)
     {
         FT_Face face = m_primary;
-        FT_UInt index = FT_Get_Char_Index(face, cp);
+        FT_UInt index = freeType().FT_Get_Char_Index(face, cp);
         if (index == 0 && cp != '\n') {
             if (FT_Face fallback = FontLibrary::instance().faceFor(m_family, static_cast<long>(cp))) {
-                if (FT_UInt fi = FT_Get_Char_Index(fallback, cp)) {
+                if (FT_UInt fi = freeType().FT_Get_Char_Index(fallback, cp)) {
                     face = fallback;
                     index = fi;
                 }
             }
         }
         int advance = 0;
-        if (setPixelSize(face, m_pixelSize) && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+        if (setPixelSize(face, m_pixelSize) && freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
             advance = static_cast<int>(face->glyph->advance.x >> 6);
         return Glyph{cp, face, index, advance};
     }
@@ -263,7 +266,7 @@ private:
 void drawGlyph(const Glyph& g, int pixelSize, int penX, int baseline, std::vector<std::uint8_t>& mask, int w, int h)
 {
     if (!setPixelSize(g.face, pixelSize)) return;
-    if (FT_Load_Glyph(g.face, g.index, FT_LOAD_RENDER) != 0) return;
+    if (freeType().FT_Load_Glyph(g.face, g.index, FT_LOAD_RENDER) != 0) return;
     const FT_GlyphSlot slot = g.face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;

@@ -1,15 +1,37 @@
 // WebP through libwebp's one-shot decoder, straight into the caller's buffer. Files with alpha
-// decode premultiplied (libwebp's rgbA mode); animations are refused by the decoder.
+// decode premultiplied (libwebp's rgbA mode); animations are refused by the decoder. libwebp is
+// opened with the first WebP file (see SharedLibrary): the first screen shows none.
 
 #include <webp/decode.h>
 
 #include <cstdio>
 
+#include "platform/base/SharedLibrary.h"
 #include "platform/image/ImageCommon.h"
+
+// The decoder's header calls the versioned entry points from inline functions.
+#define VE_WEBP_FUNCTIONS(X) \
+    X(WebPInitDecoderConfigInternal) X(WebPGetFeaturesInternal) X(WebPDecode) X(WebPFreeDecBuffer)
 
 namespace ve::platform {
 
 namespace {
+
+#define VE_API_MEMBER(name) decltype(&::name) name = nullptr;
+struct WebpApi {
+    VE_WEBP_FUNCTIONS(VE_API_MEMBER)
+};
+#undef VE_API_MEMBER
+
+const WebpApi* webpApi(std::string* error)
+{
+    static const BoundLibrary<WebpApi> s_webp({"libwebp.so.7"}, [](SharedLibrary& library, WebpApi& api) {
+        bool ok = true;
+        VE_WEBP_FUNCTIONS(VE_BIND_FUNCTION)
+        return ok;
+    });
+    return s_webp.api(error);
+}
 
 const char* statusText(VP8StatusCode status)
 {
@@ -36,12 +58,18 @@ bool decodeWebp(const std::uint8_t* data, std::size_t size, const DecodeLimits& 
         error = "webp: not a WebP file";
         return false;
     }
+    std::string why;
+    const WebpApi* webp = webpApi(&why);
+    if (!webp) {
+        error = "webp: cannot load libwebp: " + why;
+        return false;
+    }
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config)) {
+    if (!webp->WebPInitDecoderConfigInternal(&config, WEBP_DECODER_ABI_VERSION)) {
         error = "webp: library version mismatch";
         return false;
     }
-    VP8StatusCode status = WebPGetFeatures(data, size, &config.input);
+    VP8StatusCode status = webp->WebPGetFeaturesInternal(data, size, &config.input, WEBP_DECODER_ABI_VERSION);
     if (status != VP8_STATUS_OK) {
         error = detail::codecError("webp", statusText(status));
         return false;
@@ -61,8 +89,8 @@ bool decodeWebp(const std::uint8_t* data, std::size_t size, const DecodeLimits& 
     config.output.u.RGBA.rgba = out.pixels.data();
     config.output.u.RGBA.stride = static_cast<int>(width * 4);
     config.output.u.RGBA.size = out.pixels.size();
-    status = WebPDecode(data, size, &config);
-    WebPFreeDecBuffer(&config.output);
+    status = webp->WebPDecode(data, size, &config);
+    webp->WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
         out = Image{};
         error = detail::codecError("webp", statusText(status));

@@ -6,6 +6,7 @@
 #include "tools/scriptrun/StoreScript.h"
 #include "tools/scriptrun/BattleTestHost.h"
 
+#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
@@ -318,6 +319,10 @@ bool needsGameConnection(Runner& r, const std::string& what)
 // login road (the login server's answer, then the game server as the login panel enters it).
 bool testLogin(Runner& r, const Step& s)
 {
+    // The list is fetched beside the frames: a run's first step can come before it has arrived
+    // on a busy machine, so the fetch is awaited (no virtual time passes).
+    if (XmlServerListMap::instance().getServerList().empty())
+        DownloadMgr::instance().waitForWorker();
     // The server the stand-in's list names, chosen as the server list screen chooses.
     const std::vector<XmlServerListMap::ServerInfo> servers = XmlServerListMap::instance().getServerList();
     if (servers.empty())

@@ -9,7 +9,6 @@
 #include "app/StartupSettings.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLView.h"
-#include "platform/font/TextRasterizer.h"
 #include "platform/gl/HeadlessSurface.h"
 #include "platform/gl/WindowSurface.h"
 
@@ -102,7 +101,6 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
     if (!applyStartupSettings(settings, error))
         return false;
     openGameLog(options.outDir);
-    ve::platform::prepareSystemFonts();
 
     std::unique_ptr<ve::platform::GLSurface> inner;
     if (options.window) {

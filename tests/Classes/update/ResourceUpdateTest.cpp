@@ -367,6 +367,47 @@ TEST_F(ResourceUpdateTest, NetworkWaitsRunBesideTheFrame)
     XmlServerListMap::instance().clear();
 }
 
+// At the program's start the server list waits for the first frame: a held start fetches
+// nothing, a check asked for meanwhile waits too, and the release fetches the list, then checks.
+// Closing before the release fetches nothing at all.
+TEST_F(ResourceUpdateTest, AHeldStartWaitsForItsRelease)
+{
+    http.route("/qx/serverlist.xml", {200, HttpStandin::serverList(2001, 2002)});
+    manifest("");
+    XmlServerListMap::instance().clear();
+
+    mgr.holdStart();
+    ASSERT_TRUE(mgr.initialize());
+    ASSERT_TRUE(mgr.checkUpdate());
+    EXPECT_TRUE(mgr.isWorking());
+    EXPECT_TRUE(mgr.getProgress().checking);
+    mgr.waitForWorker();   // none runs yet
+    EXPECT_EQ(http.hits("/qx/serverlist.xml"), 0);
+    EXPECT_EQ(http.hits("/velm/assets/res_crc.txt"), 0);
+
+    mgr.releaseStart();
+    mgr.waitForWorker();
+    EXPECT_FALSE(mgr.isWorking());
+    EXPECT_EQ(http.hits("/qx/serverlist.xml"), 1);
+    EXPECT_EQ(XmlServerListMap::instance().getServerInfo("S1").port, 2002);
+    const auto after = mgr.getProgress();
+    EXPECT_TRUE(after.finished);
+    EXPECT_EQ(after.failure, "");
+    EXPECT_EQ(http.hits("/velm/assets/res_crc.txt"), 1);
+    XmlServerListMap::instance().clear();
+
+    DownloadMgr closing;
+    ASSERT_TRUE(closing.setServer("127.0.0.1:" + std::to_string(http.port())));
+    closing.holdStart();
+    ASSERT_TRUE(closing.initialize());
+    closing.cancel();
+    closing.releaseStart();
+    closing.waitForWorker();
+    EXPECT_FALSE(closing.isWorking());
+    EXPECT_EQ(http.hits("/qx/serverlist.xml"), 1);
+    EXPECT_EQ(logged("initialize failed"), 0);
+}
+
 // A server that trickles a byte now and then never stalls a transfer; the overall time-out,
 // which grows with the file's size, still ends it, and nothing is installed.
 TEST_F(ResourceUpdateTest, TricklingDownloadRunsIntoTheOverallTimeOut)
