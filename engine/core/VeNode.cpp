@@ -31,7 +31,8 @@ void sendScriptEvent(VeNode* node, int scriptType, int event)
 
 } // namespace
 
-VeNode::VeNode() : m_pComponentContainer(new VeComponentContainer(this))
+// The component container is made with the first component: few nodes ever have one.
+VeNode::VeNode() : m_pComponentContainer(nullptr)
 {
     VeDirector* director = VeDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
@@ -50,8 +51,10 @@ VeNode::~VeNode()
             engine->dropHandler(m_nUpdateScriptHandler);
     }
     // Components go first: removing them unschedules through the scheduler released below.
-    m_pComponentContainer->removeAll();
-    delete m_pComponentContainer;
+    if (m_pComponentContainer) {
+        m_pComponentContainer->removeAll();
+        delete m_pComponentContainer;
+    }
 
     VE_SAFE_RELEASE(m_pActionManager);
     VE_SAFE_RELEASE(m_pScheduler);
@@ -605,7 +608,7 @@ void VeNode::update(float fDelta)
         if (VeScriptEngine* engine = VeScriptEngineManager::sharedManager()->getScriptEngine())
             engine->scheduleEvent(m_nUpdateScriptHandler, fDelta, this);
     }
-    if (!m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(fDelta);
+    if (m_pComponentContainer && !m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(fDelta);
 }
 
 void VeNode::updateTransform()
@@ -718,27 +721,28 @@ VePoint VeNode::convertToWorldSpaceAR(const VePoint& nodePoint)
 
 VeComponent* VeNode::getComponent(const char* pName) const
 {
-    return m_pComponentContainer->get(pName);
+    return m_pComponentContainer ? m_pComponentContainer->get(pName) : nullptr;
 }
 
 bool VeNode::addComponent(VeComponent* pComponent)
 {
+    if (!m_pComponentContainer) m_pComponentContainer = new VeComponentContainer(this);
     return m_pComponentContainer->add(pComponent);
 }
 
 bool VeNode::removeComponent(const char* pName)
 {
-    return m_pComponentContainer->remove(pName);
+    return m_pComponentContainer && m_pComponentContainer->remove(pName);
 }
 
 bool VeNode::removeComponentObject(VeComponent* pComponent)
 {
-    return m_pComponentContainer->removeObject(pComponent);
+    return m_pComponentContainer && m_pComponentContainer->removeObject(pComponent);
 }
 
 void VeNode::removeAllComponents()
 {
-    m_pComponentContainer->removeAll();
+    if (m_pComponentContainer) m_pComponentContainer->removeAll();
 }
 
 // ---------------------------------------------------------------------------------------------
