@@ -29,28 +29,13 @@ T* reallocSlots(T* old, unsigned int count)
 
 } // namespace
 
-namespace {
-
-// An array's first slots share its block (most arrays never grow past them): one allocation
-// per array instead of two. Growing moves the slots to a block of their own.
-VeObject** inlineSlots(ObjectArray* arr)
-{
-    return reinterpret_cast<VeObject**>(arr + 1);
-}
-
-static_assert(sizeof(ObjectArray) % alignof(VeObject*) == 0, "slots follow the header");
-
-} // namespace
-
 ObjectArray* arrayNew(unsigned int capacity)
 {
     if (capacity == 0) capacity = 1;
-    void* block = std::calloc(1, sizeof(ObjectArray) + sizeof(VeObject*) * capacity);
-    if (!block) throw std::bad_alloc();
-    auto* arr = static_cast<ObjectArray*>(block);
+    auto* arr = allocSlots<ObjectArray>(1);
     arr->num = 0;
     arr->max = capacity;
-    arr->arr = inlineSlots(arr);
+    arr->arr = allocSlots<VeObject*>(capacity);
     return arr;
 }
 
@@ -58,21 +43,14 @@ void arrayFree(ObjectArray*& arr)
 {
     if (!arr) return;
     arrayRemoveAllObjects(arr);
-    if (arr->arr != inlineSlots(arr)) std::free(arr->arr);
+    std::free(arr->arr);
     std::free(arr);
     arr = nullptr;
 }
 
 void arrayDoubleCapacity(ObjectArray* arr)
 {
-    const unsigned int old = arr->max;
     arr->max *= 2;
-    if (arr->arr == inlineSlots(arr)) {
-        VeObject** slots = allocSlots<VeObject*>(arr->max);
-        std::memcpy(slots, arr->arr, sizeof(VeObject*) * old);
-        arr->arr = slots;
-        return;
-    }
     arr->arr = reallocSlots(arr->arr, arr->max);
 }
 

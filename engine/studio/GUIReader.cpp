@@ -327,7 +327,7 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
 const WidgetPropertiesReader0300::ClassEntry& WidgetPropertiesReader0300::classFor(const char* className)
 {
     for (const ClassEntry& entry : m_classes)
-        if (entry.name == className) return entry;
+        if (std::strcmp(entry.name.c_str(), className) == 0) return entry;
     ObjectFactory* factory = ObjectFactory::instance();
     const std::string mapped = mappedClassName(className);
     ClassEntry entry;
