@@ -31,8 +31,7 @@ void sendScriptEvent(VeNode* node, int scriptType, int event)
 
 } // namespace
 
-// The component container is made with the first component: few nodes ever have one.
-VeNode::VeNode() : m_pComponentContainer(nullptr)
+VeNode::VeNode() : m_pComponentContainer(new VeComponentContainer(this))
 {
     VeDirector* director = VeDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
@@ -51,10 +50,8 @@ VeNode::~VeNode()
             engine->dropHandler(m_nUpdateScriptHandler);
     }
     // Components go first: removing them unschedules through the scheduler released below.
-    if (m_pComponentContainer) {
-        m_pComponentContainer->removeAll();
-        delete m_pComponentContainer;
-    }
+    m_pComponentContainer->removeAll();
+    delete m_pComponentContainer;
 
     VE_SAFE_RELEASE(m_pActionManager);
     VE_SAFE_RELEASE(m_pScheduler);
@@ -608,7 +605,7 @@ void VeNode::update(float fDelta)
         if (VeScriptEngine* engine = VeScriptEngineManager::sharedManager()->getScriptEngine())
             engine->scheduleEvent(m_nUpdateScriptHandler, fDelta, this);
     }
-    if (m_pComponentContainer && !m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(fDelta);
+    if (!m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(fDelta);
 }
 
 void VeNode::updateTransform()
@@ -721,28 +718,27 @@ VePoint VeNode::convertToWorldSpaceAR(const VePoint& nodePoint)
 
 VeComponent* VeNode::getComponent(const char* pName) const
 {
-    return m_pComponentContainer ? m_pComponentContainer->get(pName) : nullptr;
+    return m_pComponentContainer->get(pName);
 }
 
 bool VeNode::addComponent(VeComponent* pComponent)
 {
-    if (!m_pComponentContainer) m_pComponentContainer = new VeComponentContainer(this);
     return m_pComponentContainer->add(pComponent);
 }
 
 bool VeNode::removeComponent(const char* pName)
 {
-    return m_pComponentContainer && m_pComponentContainer->remove(pName);
+    return m_pComponentContainer->remove(pName);
 }
 
 bool VeNode::removeComponentObject(VeComponent* pComponent)
 {
-    return m_pComponentContainer && m_pComponentContainer->removeObject(pComponent);
+    return m_pComponentContainer->removeObject(pComponent);
 }
 
 void VeNode::removeAllComponents()
 {
-    if (m_pComponentContainer) m_pComponentContainer->removeAll();
+    m_pComponentContainer->removeAll();
 }
 
 // ---------------------------------------------------------------------------------------------
