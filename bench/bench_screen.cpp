@@ -111,14 +111,23 @@ std::string screenLayout()
     return "{\"version\": \"1.2.0.1\", \"designWidth\": 1024, \"designHeight\": 614, \"widgetTree\": " + root + "}";
 }
 
+// The folder of the generated screen, empty when VELM_BENCH_SCREEN names the layout.
+const std::string& generatedFolder()
+{
+    static const std::string dir =
+        std::getenv("VELM_BENCH_SCREEN")
+            ? std::string()
+            : (std::filesystem::temp_directory_path() / ("velm_bench_screen_" + std::to_string(getpid()))).string();
+    return dir;
+}
+
 const std::string& screenFile()
 {
     static const std::string path = [] {
         if (const char* given = std::getenv("VELM_BENCH_SCREEN")) return std::string(given);
-        static const std::string dir =
-            (std::filesystem::temp_directory_path() / ("velm_bench_screen_" + std::to_string(getpid()))).string();
+        const std::string& dir = generatedFolder();
         std::filesystem::create_directories(dir);
-        std::atexit([] { std::filesystem::remove_all(dir); });
+        std::atexit([] { std::filesystem::remove_all(generatedFolder()); });
         writeImage(dir + "/background.png", 256, 160, 20, 30, 50);
         writeImage(dir + "/icon.png", 64, 64, 200, 160, 40);
         writeImage(dir + "/bar.png", 160, 16, 40, 200, 60);
@@ -217,6 +226,10 @@ struct ScreenBench {
     ScreenBench()
     {
         scene = startBenchDirector();
+        // The generated layout names its pictures relative to its folder, which must be a
+        // resource folder for them to be let through, as the game's own folders are. Ending
+        // the director drops the search paths, so this is done for every director.
+        if (!generatedFolder().empty()) VeFileUtils::sharedFileUtils()->addSearchPath(generatedFolder().c_str());
         OpenScreen open = openScreen(scene, screenFile());
         if (open.root) {
             collectRects(open.root, VeRect(0, 0, kBenchWidth, kBenchHeight), rects);

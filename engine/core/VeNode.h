@@ -17,6 +17,7 @@ class VeComponent;
 class VeComponentContainer;
 class VeGLProgram;
 class VeGridBase;
+class VeRGBAProtocol;
 class VeScheduler;
 
 enum { kVeNodeTagInvalid = -1 };
@@ -110,6 +111,9 @@ public:
     virtual void setShaderProgram(VeGLProgram* pShaderProgram);
     virtual VeCamera* getCamera();
     virtual bool isRunning() const { return m_bRunning; }
+    // The node's colour and opacity, when it has them; answers without a cast, for the
+    // widgets that tint their renderers many times while a layout is read.
+    virtual VeRGBAProtocol* getRGBAProtocol() { return nullptr; }
 
     // Script hooks (inert without a script engine).
     virtual void registerScriptHandler(int handler);
@@ -262,6 +266,7 @@ inline unsigned char veModulateChannel(unsigned char real, unsigned char parent)
 template <class Base>
 class VeRGBAImpl : public Base, public VeRGBAProtocol {
 public:
+    VeRGBAProtocol* getRGBAProtocol() override { return this; }
     unsigned char getOpacity() override { return m_cRealOpacity; }
     unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
     void setOpacity(unsigned char opacity) override

@@ -14,27 +14,19 @@ const rapidjson::Value& nullValue()
 
 thread_local const DictionaryHelper::IndexedObject* t_indexed = nullptr;
 
-// From the length and three of the bytes: keys in one object seldom agree on all four, and a
-// collision costs one more comparison only.
-std::uint32_t nameHash(const char* name, std::size_t length)
-{
-    if (length == 0) return 0;
-    const auto byte = [name](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
-    const std::uint32_t mixed =
-        static_cast<std::uint32_t>(length) * 0x9E3779B1u ^ byte(0) * 0x85EBCA77u ^ byte(length / 2) * 0xC2B2AE3Du ^
-        byte(length - 1) * 0x27D4EB2Fu;
-    return mixed ^ (mixed >> 15);
-}
-
+// Option names are short: compared in place, without a library call.
 bool sameName(const rapidjson::Value& name, const char* key, std::size_t length)
 {
-    return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
+    if (name.GetStringLength() != length) return false;
+    const char* text = name.GetString();
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] != key[i]) return false;
+    return true;
 }
 
 // The first member of an object named key, or null; the first byte is compared before the rest.
-const rapidjson::Value* scanMembers(const rapidjson::Value& root, const char* key)
+const rapidjson::Value* scanMembers(const rapidjson::Value& root, const char* key, std::size_t length)
 {
-    const std::size_t length = std::strlen(key);
     for (auto it = root.MemberBegin(), end = root.MemberEnd(); it != end; ++it) {
         if (it->name.GetStringLength() != length) continue;
         const char* name = it->name.GetString();
@@ -43,20 +35,7 @@ const rapidjson::Value* scanMembers(const rapidjson::Value& root, const char* ke
     return nullptr;
 }
 
-// The first member named key, or null when root is not an object or has no such member.
-const rapidjson::Value* findMember(const rapidjson::Value& root, const char* key)
-{
-    if (!key || !root.IsObject()) return nullptr;
-    if (t_indexed && &t_indexed->object() == &root) return t_indexed->find(key);
-    return scanMembers(root, key);
-}
-
-// The member named key, or the null value when root is not an object or has no such member.
-const rapidjson::Value& member(const rapidjson::Value& root, const char* key)
-{
-    const rapidjson::Value* found = findMember(root, key);
-    return found ? *found : nullValue();
-}
+const rapidjson::Value& orNull(const rapidjson::Value* value) { return value ? *value : nullValue(); }
 
 // Element idx of an array, or the null value.
 const rapidjson::Value& element(const rapidjson::Value& array, int idx)
@@ -78,7 +57,7 @@ DictionaryHelper::IndexedObject::IndexedObject(const rapidjson::Value& object)
         ++position;
         const char* name = it->name.GetString();
         const std::size_t length = it->name.GetStringLength();
-        std::size_t slot = nameHash(name, length) & (kSlots - 1);
+        std::size_t slot = keyHash(name, length) & (kSlots - 1);
         // A repeated name keeps its first member, as a scan would find it.
         bool repeated = false;
         while (m_slots[slot] != 0) {
@@ -99,16 +78,31 @@ DictionaryHelper::IndexedObject::~IndexedObject()
 
 const rapidjson::Value* DictionaryHelper::IndexedObject::find(const char* key) const
 {
-    if (!key || !m_object.IsObject()) return nullptr;
-    if (!m_indexed) return scanMembers(m_object, key);
+    if (!key) return nullptr;
     const std::size_t length = std::strlen(key);
-    std::size_t slot = nameHash(key, length) & (kSlots - 1);
+    return find(key, length, keyHash(key, length));
+}
+
+const rapidjson::Value* DictionaryHelper::IndexedObject::find(const char* key, std::size_t length,
+                                                              std::uint32_t hash) const
+{
+    if (!key || !m_object.IsObject()) return nullptr;
+    if (!m_indexed) return scanMembers(m_object, key, length);
+    std::size_t slot = hash & (kSlots - 1);
     while (m_slots[slot] != 0) {
         const auto& member = m_object.MemberBegin()[m_slots[slot] - 1];
         if (sameName(member.name, key, length)) return &member.value;
         slot = (slot + 1) & (kSlots - 1);
     }
     return nullptr;
+}
+
+const rapidjson::Value* DictionaryHelper::findMember(const rapidjson::Value& root, const char* key, std::size_t length,
+                                                     std::uint32_t hash)
+{
+    if (!root.IsObject()) return nullptr;
+    if (t_indexed && &t_indexed->object() == &root) return t_indexed->find(key, length, hash);
+    return scanMembers(root, key, length);
 }
 
 DictionaryHelper* DictionaryHelper::instance()
@@ -119,13 +113,13 @@ DictionaryHelper* DictionaryHelper::instance()
 
 const rapidjson::Value& DictionaryHelper::getSubDictionary(const rapidjson::Value& root, const char* key)
 {
-    return member(root, key);
+    return orNull(lookup(root, key));
 }
 
 const rapidjson::Value& DictionaryHelper::getSubDictionaryFromArray(const rapidjson::Value& root, const char* key,
                                                                     int idx)
 {
-    return element(member(root, key), idx);
+    return element(orNull(lookup(root, key)), idx);
 }
 
 const rapidjson::Value& DictionaryHelper::getArrayMemberElement(const rapidjson::Value& root, const char* key, int idx)
@@ -138,64 +132,35 @@ const rapidjson::Value& DictionaryHelper::getArrayElement(const rapidjson::Value
     return element(root, idx);
 }
 
-int DictionaryHelper::getIntValue(const rapidjson::Value& root, const char* key, int def)
-{
-    const rapidjson::Value& v = member(root, key);
-    return v.IsInt() ? v.GetInt() : def;
-}
-
-float DictionaryHelper::getFloatValue(const rapidjson::Value& root, const char* key, float def)
-{
-    const rapidjson::Value& v = member(root, key);
-    return v.IsNumber() ? static_cast<float>(v.GetDouble()) : def;
-}
-
-bool DictionaryHelper::getBooleanValue(const rapidjson::Value& root, const char* key, bool def)
-{
-    const rapidjson::Value& v = member(root, key);
-    return v.IsBool() ? v.GetBool() : def;
-}
-
-const char* DictionaryHelper::getStringValue(const rapidjson::Value& root, const char* key, const char* def)
-{
-    const rapidjson::Value& v = member(root, key);
-    return v.IsString() ? v.GetString() : def;
-}
-
 std::string DictionaryHelper::getStringBytes(const rapidjson::Value& root, const char* key)
 {
-    const rapidjson::Value& v = member(root, key);
+    const rapidjson::Value& v = orNull(lookup(root, key));
     return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
 }
 
 std::string DictionaryHelper::getStringBytesFromArray(const rapidjson::Value& root, const char* key, int idx)
 {
-    const rapidjson::Value& v = element(member(root, key), idx);
+    const rapidjson::Value& v = element(orNull(lookup(root, key)), idx);
     return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
 }
 
 int DictionaryHelper::getArrayCount(const rapidjson::Value& root, const char* key, int def)
 {
-    const rapidjson::Value& v = member(root, key);
+    const rapidjson::Value& v = orNull(lookup(root, key));
     return v.IsArray() ? static_cast<int>(v.Size()) : def;
 }
 
 float DictionaryHelper::getFloatValueFromArray(const rapidjson::Value& root, const char* key, int idx, float def)
 {
-    const rapidjson::Value& v = element(member(root, key), idx);
+    const rapidjson::Value& v = element(orNull(lookup(root, key)), idx);
     return v.IsNumber() ? static_cast<float>(v.GetDouble()) : def;
 }
 
 const char* DictionaryHelper::getStringValueFromArray(const rapidjson::Value& root, const char* key, int idx,
                                                       const char* def)
 {
-    const rapidjson::Value& v = element(member(root, key), idx);
+    const rapidjson::Value& v = element(orNull(lookup(root, key)), idx);
     return v.IsString() ? v.GetString() : def;
-}
-
-bool DictionaryHelper::hasKey(const rapidjson::Value& root, const char* key)
-{
-    return findMember(root, key) != nullptr;
 }
 
 bool DictionaryHelper::isValidArrayIndex(const rapidjson::Value& root, int idx)

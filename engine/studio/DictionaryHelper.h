@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace ve::extension {
@@ -48,6 +49,8 @@ public:
         const rapidjson::Value& object() const { return m_object; }
         // The first member named key, or null.
         const rapidjson::Value* find(const char* key) const;
+        // The same, for a key whose length and keyHash are known.
+        const rapidjson::Value* find(const char* key, std::size_t length, std::uint32_t hash) const;
 
     private:
         static constexpr std::size_t kSlots = 128;  // objects of up to half as many members are indexed
@@ -58,8 +61,59 @@ public:
         std::uint16_t m_slots[kSlots] = {};  // member position + 1; 0 is an empty slot
     };
 
+    // The hash the index files names under: from the length and three of the bytes, keys in one
+    // object seldom agree on all four, and a collision costs one more comparison only. Inline,
+    // so that for a key written in the code it is worked out by the compiler.
+    static std::uint32_t keyHash(const char* name, std::size_t length)
+    {
+        if (length == 0) return 0;
+        const auto byte = [name](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+        const std::uint32_t mixed = static_cast<std::uint32_t>(length) * 0x9E3779B1u ^ byte(0) * 0x85EBCA77u ^
+                                    byte(length / 2) * 0xC2B2AE3Du ^ byte(length - 1) * 0x27D4EB2Fu;
+        return mixed ^ (mixed >> 15);
+    }
+
 private:
     DictionaryHelper() = default;
+
+    // The first member named key (of the given length and hash), or null when root is not an
+    // object or has none.
+    static const rapidjson::Value* findMember(const rapidjson::Value& root, const char* key, std::size_t length,
+                                              std::uint32_t hash);
+    // The same for a key as given; inline, so that a written key's length and hash fold away.
+    static const rapidjson::Value* lookup(const rapidjson::Value& root, const char* key)
+    {
+        if (!key) return nullptr;
+        const std::size_t length = std::strlen(key);
+        return findMember(root, key, length, keyHash(key, length));
+    }
 };
+
+// The typed reads are inline for the same reason.
+inline int DictionaryHelper::getIntValue(const rapidjson::Value& root, const char* key, int def)
+{
+    const rapidjson::Value* v = lookup(root, key);
+    return v && v->IsInt() ? v->GetInt() : def;
+}
+
+inline float DictionaryHelper::getFloatValue(const rapidjson::Value& root, const char* key, float def)
+{
+    const rapidjson::Value* v = lookup(root, key);
+    return v && v->IsNumber() ? static_cast<float>(v->GetDouble()) : def;
+}
+
+inline bool DictionaryHelper::getBooleanValue(const rapidjson::Value& root, const char* key, bool def)
+{
+    const rapidjson::Value* v = lookup(root, key);
+    return v && v->IsBool() ? v->GetBool() : def;
+}
+
+inline const char* DictionaryHelper::getStringValue(const rapidjson::Value& root, const char* key, const char* def)
+{
+    const rapidjson::Value* v = lookup(root, key);
+    return v && v->IsString() ? v->GetString() : def;
+}
+
+inline bool DictionaryHelper::hasKey(const rapidjson::Value& root, const char* key) { return lookup(root, key) != nullptr; }
 
 } // namespace ve::extension

@@ -36,6 +36,15 @@ namespace {
 
 DictionaryHelper& json() { return *DictionaryHelper::instance(); }
 
+// A layout file's text with the document parsed in place from it.
+struct ParsedText {
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> text;
+    rapidjson::Document document;
+};
+
 // The C library's atoi, kept within 32 bits.
 int toInteger(const std::string& s)
 {
@@ -178,17 +187,27 @@ std::shared_ptr<const rapidjson::Document> GUIReader::parsedLayout(const std::st
         return nullptr;
     }
     ++m_uParsedFiles;
-    // The text ends at the end of the file or at its first 0 byte.
-    const auto* text = reinterpret_cast<const char*>(bytes);
-    const std::size_t length = strnlen(text, size);
-    auto doc = std::make_shared<rapidjson::Document>();
-    const bool parsed = veParseJson(*doc, text, length);
-    std::free(bytes);
-    if (!parsed) {
-        std::fprintf(stderr, "studio: layout file %s is not valid JSON (at byte %zu)\n", fileName, doc->GetErrorOffset());
+    // The text ends at the end of the file or at its first 0 byte. It is parsed in place and
+    // kept with its document, whose strings point into it: no string is copied.
+    auto parsedText = std::make_shared<ParsedText>();
+    parsedText->text.reset(bytes);
+    if (strnlen(reinterpret_cast<const char*>(bytes), size) == size) {
+        auto* ended = static_cast<unsigned char*>(std::realloc(bytes, size + 1));
+        if (!ended) {
+            std::fprintf(stderr, "studio: no memory to read layout file %s\n", fileName);
+            return nullptr;
+        }
+        parsedText->text.release();
+        parsedText->text.reset(ended);
+        ended[size] = 0;
+    }
+    rapidjson::Document& parsedDoc = parsedText->document;
+    if (!veParseJsonInsitu(parsedDoc, reinterpret_cast<char*>(parsedText->text.get()))) {
+        std::fprintf(stderr, "studio: layout file %s is not valid JSON (at byte %zu)\n", fileName, parsedDoc.GetErrorOffset());
         std::printf("read json file[%s] error!\n", fileName);
         return nullptr;
     }
+    const std::shared_ptr<const rapidjson::Document> doc(parsedText, &parsedDoc);
     // A file that could not be stamped is read again next time.
     if (stamped) {
         if (m_cachedLayouts.size() >= kCachedLayouts) m_cachedLayouts.erase(m_cachedLayouts.begin());
@@ -217,6 +236,7 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
         reader = new WidgetPropertiesReader0250();
     else
         reader = new WidgetPropertiesReader0300();
+    const ResourceFolderScope folders;
     ui::Widget* root = reader->createWidget(doc, m_strFilePath.c_str(), fileName);
     reader->release();
     if (!root) std::printf("read json file[%s] error!\n", fileName);
@@ -261,14 +281,19 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
         return nullptr;
     }
     const rapidjson::Value& options = d.getSubDictionary(dic, "options");
-    std::string className = name;
-    ui::Widget* widget = ObjectFactory::instance()->createWidget(className);
+    // Copied out: the entry may move while the children are read.
+    const ClassEntry& found = classFor(name);
+    VeObject* (*const create)() = found.create;
+    WidgetReaderProtocol* const ownReader = found.reader;
+    VeObject* object = create ? create() : nullptr;
+    auto* widget = dynamic_cast<ui::Widget*>(object);
+    if (object && !widget) std::fprintf(stderr, "ui: class \"%s\" is not a widget\n", mappedClassName(name).c_str());
     if (!widget) {
         std::fprintf(stderr, "studio: no widget class \"%s\"; left out\n", name);
         return nullptr;
     }
     const DictionaryHelper::IndexedObject indexed(options);
-    if (WidgetReaderProtocol* reader = readerFor(name)) {
+    if (WidgetReaderProtocol* reader = ownReader) {
         setPropertiesWithWidgetReader(reader, widget, options);
     } else {
         setPropertiesWithWidgetReader(ObjectFactory::instance()->createWidgetReader(nearestReaderName(widget)), widget,
@@ -299,14 +324,18 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
     return widget;
 }
 
-WidgetReaderProtocol* WidgetPropertiesReader0300::readerFor(const char* className)
+const WidgetPropertiesReader0300::ClassEntry& WidgetPropertiesReader0300::classFor(const char* className)
 {
-    // A file names few classes many times: each class's reader is looked up once a file.
-    for (const auto& [name, reader] : m_readers)
-        if (name == className) return reader;
-    WidgetReaderProtocol* reader = ObjectFactory::instance()->createWidgetReader(mappedClassName(className) + "Reader");
-    m_readers.emplace_back(className, reader);
-    return reader;
+    for (const ClassEntry& entry : m_classes)
+        if (std::strcmp(entry.name.c_str(), className) == 0) return entry;
+    ObjectFactory* factory = ObjectFactory::instance();
+    const std::string mapped = mappedClassName(className);
+    ClassEntry entry;
+    entry.name = className;
+    entry.create = factory->instanceOf(mapped);
+    entry.reader = factory->createWidgetReader(mapped + "Reader");
+    m_classes.push_back(std::move(entry));
+    return m_classes.back();
 }
 
 void WidgetPropertiesReader0300::setPropertiesWithWidgetReader(WidgetReaderProtocol* reader, ui::Widget* widget,

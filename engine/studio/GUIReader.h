@@ -112,10 +112,17 @@ public:
     static constexpr int kMaxDepth = 256;
 
 private:
-    WidgetReaderProtocol* readerFor(const char* className);
+    // What a file's class name stands for, looked up once a file: a file names few classes
+    // many times.
+    struct ClassEntry {
+        std::string name;                          // as the file writes it
+        VeObject* (*create)() = nullptr;           // through the editor's aliases
+        WidgetReaderProtocol* reader = nullptr;    // the class's own reader, or null
+    };
+    const ClassEntry& classFor(const char* className);
 
     int m_nDepth = 0;
-    std::vector<std::pair<std::string, WidgetReaderProtocol*>> m_readers;  // by class name, this file's
+    std::vector<ClassEntry> m_classes;  // this file's
 };
 
 } // namespace ve::extension

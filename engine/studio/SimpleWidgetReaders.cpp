@@ -74,10 +74,12 @@ void ButtonReader::setPropertiesFromJsonDictionary(ui::Widget* widget, const rap
         VeSize size;
         if (sizeIfBothPresent(options, "scale9Width", "scale9Height", size)) button->setSize(size);
     }
-    if (const char* text = presentString(options, "text")) button->setTitleText(text);
+    // The caption's font comes before its text: a fresh title has no text, so its glyphs are
+    // drawn once, with the final font, instead of once per setting.
     button->setTitleColor(readColorIfPresent(options, "textColorR", "textColorG", "textColorB"));
     if (has(options, "fontSize")) button->setTitleFontSize(static_cast<float>(d.getIntValue(options, "fontSize")));
     if (const char* font = presentString(options, "fontName")) button->setTitleFontName(font);
+    if (const char* text = presentString(options, "text")) button->setTitleText(text);
     WidgetReader::setColorPropertiesFromJsonDictionary(widget, options);
 }
 
@@ -120,13 +122,15 @@ void LabelReader::setPropertiesFromJsonDictionary(ui::Widget* widget, const rapi
     auto* label = static_cast<ui::Label*>(widget);
     DictionaryHelper& d = json();
     label->setTouchScaleEnabled(d.getBooleanValue(options, "touchScaleEnable"));
-    if (const char* text = d.getStringValue(options, "text")) label->setText(text);
+    // Every text setting comes before the text: a fresh label has none, so its glyphs are drawn
+    // once, with the final settings, instead of once per setting. What it shows is the same.
     if (has(options, "fontSize")) label->setFontSize(d.getIntValue(options, "fontSize"));
     if (const char* font = presentString(options, "fontName")) label->setFontName(font);
     VeSize area;
     if (sizeIfBothPresent(options, "areaWidth", "areaHeight", area)) label->setTextAreaSize(area);
     if (has(options, "hAlignment")) label->setTextHorizontalAlignment(d.getIntValue(options, "hAlignment"));
     if (has(options, "vAlignment")) label->setTextVerticalAlignment(d.getIntValue(options, "vAlignment"));
+    if (const char* text = d.getStringValue(options, "text")) label->setText(text);
     WidgetReader::setColorPropertiesFromJsonDictionary(widget, options);
 }
 

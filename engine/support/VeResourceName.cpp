@@ -54,6 +54,13 @@ bool insideAny(const std::filesystem::path& path, const std::vector<std::string>
     return false;
 }
 
+thread_local ResourceFolderScope* t_scope = nullptr;
+
+std::string canonicalDirectory(const std::string& directory)
+{
+    return t_scope ? t_scope->canonical(directory) : platform::canonicalPath(directory);
+}
+
 std::string refuse(const std::string& file, const std::string& name, const char* why)
 {
     std::fprintf(stderr, "%s: resource name \"%s\" %s; refused\n", file.c_str(), name.c_str(), why);
@@ -71,7 +78,7 @@ std::string resolveResourceName(const std::string& file, const std::string& dire
     const std::vector<std::string>& roots = resourceRoots();
     // A directory that lies inside a root is taken as it is on disk; the path checked is the
     // path returned, so what is loaded is what was checked.
-    const std::string base = platform::canonicalPath(directory.empty() ? "." : directory);
+    const std::string base = canonicalDirectory(directory.empty() ? "." : directory);
     if (!base.empty() && insideAny(base, roots)) {
         const std::filesystem::path path = (std::filesystem::path(base) / name).lexically_normal();
         if (!insideAny(path, roots)) return refuse(file, name, "leads outside the resource folders");
@@ -83,6 +90,18 @@ std::string resolveResourceName(const std::string& file, const std::string& dire
     const std::filesystem::path path = std::filesystem::path(directory + name).lexically_normal();
     if (path.empty() || *path.begin() == "..") return refuse(file, name, "leads outside the resource folders");
     return path.string();
+}
+
+ResourceFolderScope::ResourceFolderScope() : m_previous(t_scope) { t_scope = this; }
+
+ResourceFolderScope::~ResourceFolderScope() { t_scope = m_previous; }
+
+const std::string& ResourceFolderScope::canonical(const std::string& directory)
+{
+    for (const auto& [given, canonical] : m_folders)
+        if (given == directory) return canonical;
+    m_folders.emplace_back(directory, platform::canonicalPath(directory));
+    return m_folders.back().second;
 }
 
 } // namespace ve

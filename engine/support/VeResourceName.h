@@ -5,6 +5,8 @@
 // directory.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ve {
 
@@ -14,5 +16,24 @@ namespace ve {
 // naming the file and the name, when the name is absolute, holds a NUL or leaves every root;
 // empty without a line for an empty name.
 std::string resolveResourceName(const std::string& file, const std::string& directory, const std::string& name);
+
+// While one lives, resolveResourceName on this thread works out the canonical form of each
+// directory once: a layout names many files from its one folder, and each canonical form costs
+// several system calls. Meant to span one data file's reading, during which its folders are
+// taken not to move. Scopes nest; the innermost one is used.
+class ResourceFolderScope {
+public:
+    ResourceFolderScope();
+    ~ResourceFolderScope();
+    ResourceFolderScope(const ResourceFolderScope&) = delete;
+    ResourceFolderScope& operator=(const ResourceFolderScope&) = delete;
+
+    // The canonical form of directory ("" when it does not exist), worked out once.
+    const std::string& canonical(const std::string& directory);
+
+private:
+    ResourceFolderScope* m_previous;
+    std::vector<std::pair<std::string, std::string>> m_folders;  // as given, canonical
+};
 
 } // namespace ve

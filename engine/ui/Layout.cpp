@@ -406,7 +406,7 @@ void Layout::setBackGroundImageScale9Enabled(bool enabled)
 
 void Layout::updateBackGroundImageRGBA()
 {
-    if (auto* rgba = dynamic_cast<VeRGBAProtocol*>(m_pBackGroundImage)) {
+    if (auto* rgba = m_pBackGroundImage ? m_pBackGroundImage->getRGBAProtocol() : nullptr) {
         rgba->setColor(m_backGroundImageColor);
         rgba->setOpacity(m_cBackGroundImageOpacity);
     }

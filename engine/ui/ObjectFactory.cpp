@@ -40,6 +40,12 @@ VeObject* ObjectFactory::createObject(const std::string& name)
     return it->second._fun();
 }
 
+ObjectFactory::Instance ObjectFactory::instanceOf(const std::string& name) const
+{
+    auto it = _typeMap.find(name);
+    return it == _typeMap.end() ? nullptr : it->second._fun;
+}
+
 VeComponent* ObjectFactory::createComponent(std::string& name)
 {
     if (name == "VeSprite" || name == "VeTMXTiledMap" || name == "VeParticleSystemQuad" || name == "VeArmature" ||

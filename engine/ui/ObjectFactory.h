@@ -39,6 +39,8 @@ public:
 
     void registerType(const TInfo& t);
     VeObject* createObject(const std::string& name);
+    // The create function registered for name (no aliases), or null.
+    Instance instanceOf(const std::string& name) const;
     // Rewrite the name through the editors' aliases, then create. An object of another kind
     // than asked for is not handed out: a data file must not make a reader pose as a widget.
     VeComponent* createComponent(std::string& name);

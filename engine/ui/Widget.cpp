@@ -32,8 +32,8 @@ bool Widget::init()
 void Widget::initWidgetParts()
 {
     m_pWidgetChildren = new VeArray();
-    m_pLayoutParameters = new VeDictionary();
-    m_pNodes = new VeArray();
+    // The node list and the layout parameters are made when first needed: most widgets never
+    // get either.
     initRenderer();
     setBright(true);
 }
@@ -160,7 +160,13 @@ void Widget::addNode(VeNode* node, int zOrder) { addNode(node, zOrder, node->get
 void Widget::addNode(VeNode* node, int zOrder, int tag)
 {
     VeNode::addChildWithZOrderAndTag(node, zOrder, tag);
-    m_pNodes->addObject(node);
+    Widget::getNodes()->addObject(node);
+}
+
+VeArray* Widget::getNodes()
+{
+    if (!m_pNodes) m_pNodes = new VeArray();
+    return m_pNodes;
 }
 
 VeNode* Widget::getNodeByTag(int tag)
@@ -178,7 +184,7 @@ void Widget::removeNode(VeNode* node)
 {
     node->retain();
     VeNode::removeChildWithCleanup(node, true);
-    m_pNodes->removeObject(node);
+    if (m_pNodes) m_pNodes->removeObject(node);
     node->release();
 }
 
@@ -191,7 +197,7 @@ void Widget::removeAllNodes()
 {
     VeObject* obj = nullptr;
     VEARRAY_FOREACH(m_pNodes, obj) { VeNode::removeChildWithCleanup(static_cast<VeNode*>(obj), true); }
-    m_pNodes->removeAllObjects();
+    if (m_pNodes) m_pNodes->removeAllObjects();
 }
 
 // --- life cycle and drawing -------------------------------------------------------------------
@@ -471,11 +477,13 @@ void Widget::setFocused(bool focused)
 void Widget::setLayoutParameter(LayoutParameter* parameter)
 {
     if (!parameter) return;
+    if (!m_pLayoutParameters) m_pLayoutParameters = new VeDictionary();
     m_pLayoutParameters->setObjectForIntKey(parameter, parameter->getLayoutType());
 }
 
 LayoutParameter* Widget::getLayoutParameter(int type)
 {
+    if (!m_pLayoutParameters) return nullptr;
     return static_cast<LayoutParameter*>(m_pLayoutParameters->objectForIntKey(type));
 }
 
@@ -505,17 +513,17 @@ void Widget::setOpacity(unsigned char opacity)
 
 void Widget::applyColorToRenderer(VeNode* renderer)
 {
-    if (auto* rgba = dynamic_cast<VeRGBAProtocol*>(renderer)) rgba->setColor(m_color);
+    if (auto* rgba = renderer ? renderer->getRGBAProtocol() : nullptr) rgba->setColor(m_color);
 }
 
 void Widget::applyOpacityToRenderer(VeNode* renderer)
 {
-    if (auto* rgba = dynamic_cast<VeRGBAProtocol*>(renderer)) rgba->setOpacity(m_cOpacity);
+    if (auto* rgba = renderer ? renderer->getRGBAProtocol() : nullptr) rgba->setOpacity(m_cOpacity);
 }
 
 void Widget::applyRGBAToRenderer(VeNode* renderer)
 {
-    if (auto* rgba = dynamic_cast<VeRGBAProtocol*>(renderer)) {
+    if (auto* rgba = renderer ? renderer->getRGBAProtocol() : nullptr) {
         rgba->setColor(m_color);
         rgba->setOpacity(m_cOpacity);
     }

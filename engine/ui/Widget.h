@@ -65,7 +65,7 @@ public:
     virtual void addNode(VeNode* node, int zOrder);
     virtual void addNode(VeNode* node, int zOrder, int tag);
     virtual VeNode* getNodeByTag(int tag);
-    virtual VeArray* getNodes() { return m_pNodes; }
+    virtual VeArray* getNodes();
     virtual void removeNode(VeNode* node);
     virtual void removeNodeByTag(int tag);
     virtual void removeAllNodes();

@@ -3,6 +3,7 @@
 #include "platform/font/FontApi.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <future>
 #include <map>
@@ -496,6 +497,19 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
     const float strokeRgb[3] = {std::clamp(style.strokeR, 0.0f, 1.0f), std::clamp(style.strokeG, 0.0f, 1.0f),
                                 std::clamp(style.strokeB, 0.0f, 1.0f)};
     const float shadowAlpha = std::isfinite(style.shadowOpacity) ? std::clamp(style.shadowOpacity, 0.0f, 1.0f) : 0.0f;
+    if (pad == 0 && !style.shadow) {
+        // Plain text: every pixel is a function of its glyph coverage alone, so the 256 possible
+        // pixels are worked out once, by the same arithmetic as below, and looked up.
+        std::uint8_t lookup[256][4];
+        for (int m = 0; m < 256; ++m) {
+            const float ta = m / 255.0f;
+            const float oa = 0.0f * (1.0f - ta);
+            for (int c = 0; c < 3; ++c) lookup[m][c] = toByte(fillRgb[c] * ta + strokeRgb[c] * oa);
+            lookup[m][3] = toByte(ta + oa);
+        }
+        for (size_t i = 0; i < mask.size(); ++i) std::memcpy(&out.rgba[i * 4], lookup[mask[i]], 4);
+        return true;
+    }
     for (int y = 0; y < outH; ++y) {
         for (int x = 0; x < outW; ++x) {
             const float ta = fill.at(x - textX, y - textY);

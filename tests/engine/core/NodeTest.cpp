@@ -279,6 +279,14 @@ public:
 
 TEST_F(NodeTest, ComponentsFollowTheirNode)
 {
+    VeNode* bare = VeNode::create();  // never had a component
+    EXPECT_EQ(bare->getComponent("a"), nullptr);
+    EXPECT_FALSE(bare->removeComponent("a"));
+    EXPECT_FALSE(bare->removeComponentObject(CountingComponent::make("a")));
+    bare->removeAllComponents();
+    bare->update(0.1f);
+    EXPECT_TRUE(g_events.empty());
+
     VeNode* node = VeNode::create();
     node->onEnter();
     CountingComponent* a = CountingComponent::make("a");

@@ -3,6 +3,7 @@
 #include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
@@ -259,6 +260,40 @@ TEST_F(LayoutFileTest, RepeatedReadsParseTheFileOnceUntilItChanges)
 
     ASSERT_EQ(std::remove(path.c_str()), 0);
     EXPECT_EQ(reader->widgetFromJsonFile(path.c_str()), nullptr);
+}
+
+TEST_F(LayoutFileTest, TextFormsOfAFileReadAsWritten)
+{
+    const std::string tree = "{\"version\": \"1.2.0.1\", \"widgetTree\": {\"classname\": \"Layout\", \"options\": "
+                             "{\"name\": \"r\\u00e9\\\"t\"}, \"children\": [{\"classname\": \"Label\", \"options\": "
+                             "{\"name\": \"l\", \"text\": \"a\\nb\"}}]}}";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", tree},
+        {"byte order mark", "\xEF\xBB\xBF" + tree},
+        {"ends at a zero byte", tree + std::string("\0{garbage", 10)},
+    };
+    for (const auto& c : cases) {
+        GUIReader::instance()->purgeCachedLayouts();
+        for (int read = 0; read < 2; ++read) {  // parsed, then from the cache
+            Widget* root = this->read("forms.json", c.text);
+            ASSERT_NE(root, nullptr) << c.name;
+            EXPECT_STREQ(root->getName(), "r\xC3\xA9\"t") << c.name;
+            auto* label = dynamic_cast<Label*>(byName(root, "l"));
+            ASSERT_NE(label, nullptr) << c.name;
+            EXPECT_STREQ(label->getStringValue(), "a\nb") << c.name;
+        }
+    }
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(read("forms.json", "\xEF\xBB\xBF{\"version\": x}"), nullptr);
+    EXPECT_EQ(read("forms2.json", "{\"version\": x}"), nullptr);
+    ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("forms.json is not valid JSON (at byte 15)"), std::string::npos) << err;
+    EXPECT_NE(err.find("forms2.json is not valid JSON (at byte 12)"), std::string::npos) << err;
 }
 
 TEST_F(LayoutFileTest, MalformedFilesLoadAsFarAsSoundOrGiveNull)

@@ -122,6 +122,15 @@ TEST_F(WidgetBaseTest, PressStateHooksFollowBrightAndFocus)
 
 TEST_F(WidgetBaseTest, WidgetChildrenAndPlainNodesAreKeptApart)
 {
+    // A widget that never had a plain node answers every node call as an empty one.
+    Widget* bare = Widget::create();
+    bare->removeAllNodes();
+    bare->removeNodeByTag(4);
+    EXPECT_EQ(bare->getNodeByTag(4), nullptr);
+    EXPECT_EQ(bare->getLayoutParameter(LAYOUT_PARAMETER_LINEAR), nullptr);
+    ASSERT_NE(bare->getNodes(), nullptr);
+    EXPECT_EQ(bare->getNodes()->count(), 0u);
+
     Widget* w = Widget::create();
     Widget* child = Widget::create();
     child->setTag(4);
