@@ -4,14 +4,19 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/armature/VeArmature.h"
+#include "engine/core/VeArray.h"
 #include "engine/core/VeConfiguration.h"
+#include "engine/core/VeDictionary.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/layers/VeScene.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/math/kmMat4.h"
+#include "engine/particles/VeParticleSystem.h"
 #include "engine/render/VeGLExtensions.h"
 #include "engine/render/VeGLStateCache.h"
+#include "engine/render/VeSprite.h"
 
 namespace ve::bench {
 
@@ -82,6 +87,27 @@ void endBenchDirector()
     director->end();
     director->mainLoop();
     veGLInvalidateStateCache();
+}
+
+size_t quadsShown(VeNode* node)
+{
+    if (!node->isVisible())
+        return 0;
+    size_t quads = 0;
+    if (dynamic_cast<VeSprite*>(node))
+        ++quads;
+    if (auto* particles = dynamic_cast<VeParticleSystem*>(node))
+        quads += particles->getParticleCount();
+    if (auto* armature = dynamic_cast<extension::VeArmature*>(node)) {
+        if (VeDictionary* bones = armature->getBoneDic())
+            quads += bones->count();
+        return quads;
+    }
+    // Every child node, a widget's renderers included.
+    VeArray* children = node->VeNode::getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        quads += quadsShown(static_cast<VeNode*>(children->objectAtIndex(i)));
+    return quads;
 }
 
 RawQuadBatch::RawQuadBatch(GLuint texture, size_t capacity) : m_texture(texture), m_quads(capacity)

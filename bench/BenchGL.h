@@ -10,7 +10,10 @@
 
 #include <vector>
 
+#include <cstddef>
+
 namespace ve {
+class VeNode;
 class VeScene;
 }
 
@@ -29,6 +32,10 @@ void pixelProjection();
 // the GPU (glFinish), so a frame's wall time includes its drawing; its empty running scene.
 VeScene* startBenchDirector();
 void endBenchDirector();
+
+// The quads a frame draws, counted from what is shown under `node`: a sprite (glyphs and skins
+// included) is one, a particle system one per live particle, an armature one per bone.
+size_t quadsShown(VeNode* node);
 
 // The least GLES2 needs to draw textured quads: one program, one vertex buffer written with
 // the quads each frame (sub-data), one index buffer, one draw call, premultiplied blending, and

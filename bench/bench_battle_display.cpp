@@ -17,16 +17,12 @@
 #include "Classes/modules/BattleModule.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
-#include "engine/armature/VeArmature.h"
 #include "engine/core/VeArray.h"
-#include "engine/core/VeDictionary.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/layers/VeScene.h"
-#include "engine/particles/VeParticleSystem.h"
 #include "engine/render/VeGLStateCache.h"
-#include "engine/render/VeSprite.h"
 #include "engine/render/VeTypes.h"
 #include "engine/ui/TouchGroup.h"
 #include "tools/battlesim/BattleStateFile.h"
@@ -66,8 +62,7 @@ bool loadAssets(BattleState& state, std::string& error)
     return true;
 }
 
-// The quads a frame draws, counted from what is shown: a sprite (glyphs and skins included)
-// is one, a particle system one per live particle, an armature one per bone.
+// The children of a node that are of type T.
 template <class T>
 std::vector<T*> childrenOf(VeNode* parent)
 {
@@ -78,26 +73,6 @@ std::vector<T*> childrenOf(VeNode* parent)
     return found;
 }
 
-size_t quadsShown(VeNode* node)
-{
-    if (!node->isVisible())
-        return 0;
-    size_t quads = 0;
-    if (dynamic_cast<VeSprite*>(node))
-        ++quads;
-    if (auto* particles = dynamic_cast<VeParticleSystem*>(node))
-        quads += particles->getParticleCount();
-    if (auto* armature = dynamic_cast<extension::VeArmature*>(node)) {
-        if (VeDictionary* bones = armature->getBoneDic())
-            quads += bones->count();
-        return quads;
-    }
-    // Every child node, a widget's renderers included.
-    VeArray* children = node->VeNode::getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i)
-        quads += quadsShown(static_cast<VeNode*>(children->objectAtIndex(i)));
-    return quads;
-}
 
 GLuint compile(GLenum type, const char* source)
 {

@@ -14,16 +14,11 @@
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "cscommon/table/MonsterTable.h"
-#include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureDataManager.h"
-#include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
-#include "engine/core/VeDictionary.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "engine/layers/VeScene.h"
-#include "engine/particles/VeParticleSystem.h"
-#include "engine/render/VeSprite.h"
 #include "engine/render/VeTextureCache.h"
 
 #include <benchmark/benchmark.h>
@@ -45,28 +40,6 @@ std::string exportOf(int id)
     const HeroElement hero = HeroTable::instance()->getHeroElement(id);
     const int model = hero.isValidate() ? hero.MODEL : MonsterTable::instance()->getMonsterElement(id).MODEL;
     return "char/" + ModelTable::instance()->getModelElement(model).MODEL + ".ExportJson";
-}
-
-// The quads a frame draws: a sprite (skins included) is one, a particle system one per live
-// particle, an armature one per bone.
-size_t quadsShown(VeNode* node)
-{
-    if (!node->isVisible())
-        return 0;
-    size_t quads = 0;
-    if (dynamic_cast<VeSprite*>(node))
-        ++quads;
-    if (auto* particles = dynamic_cast<VeParticleSystem*>(node))
-        quads += particles->getParticleCount();
-    if (auto* armature = dynamic_cast<extension::VeArmature*>(node)) {
-        if (VeDictionary* bones = armature->getBoneDic())
-            quads += bones->count();
-        return quads;
-    }
-    VeArray* children = node->VeNode::getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i)
-        quads += quadsShown(static_cast<VeNode*>(children->objectAtIndex(i)));
-    return quads;
 }
 
 GLuint someTexture()

@@ -118,12 +118,6 @@ void VeNode::setScaleXY(float fScaleX, float fScaleY)
     markTransformDirty();
 }
 
-void VeNode::setPosition(const VePoint& newPosition)
-{
-    m_obPosition = newPosition;
-    markTransformDirty();
-}
-
 void VeNode::setPositionXY(float x, float y)
 {
     setPosition(VePoint(x, y));

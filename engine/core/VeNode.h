@@ -43,7 +43,11 @@ public:
     virtual void setScale(float scale);
     virtual float getScale() const { return m_fScaleX; }
     virtual void setScaleXY(float fScaleX, float fScaleY);
-    virtual void setPosition(const VePoint& position);
+    virtual void setPosition(const VePoint& position)
+    {
+        m_obPosition = position;
+        markTransformDirty();
+    }
     virtual const VePoint& getPosition() const { return m_obPosition; }
     virtual void setPositionXY(float x, float y);
     virtual void getPositionXY(float* x, float* y) const;
@@ -183,6 +187,17 @@ protected:
         m_bInverseDirty = true;
     }
 
+    // What moving a node and updating its transform touch comes first, in as few cache lines
+    // as it fits: a frame may move thousands of nodes.
+    bool m_bRunning = false;
+    bool m_bTransformDirty = true;
+    bool m_bInverseDirty = true;
+    bool m_bAdditionalTransformDirty = false;
+    bool m_bVisible = true;
+    bool m_bIgnoreAnchorPointForPosition = false;
+    bool m_bReorderChildDirty = false;
+    VeArray* m_pChildren = nullptr;
+    VeNode* m_pParent = nullptr;
     float m_fRotationX = 0.0f;
     float m_fRotationY = 0.0f;
     float m_fScaleX = 1.0f;
@@ -192,16 +207,14 @@ protected:
     float m_fSkewX = 0.0f;
     float m_fSkewY = 0.0f;
     VePoint m_obAnchorPointInPoints;
+    VeAffineTransform m_sTransform = VeAffineTransformIdentity;
     VePoint m_obAnchorPoint;
     VeSize m_obContentSize;
     VeAffineTransform m_sAdditionalTransform = VeAffineTransformIdentity;
-    VeAffineTransform m_sTransform = VeAffineTransformIdentity;
     VeAffineTransform m_sInverse = VeAffineTransformIdentity;
     VeCamera* m_pCamera = nullptr;
     VeGridBase* m_pGrid = nullptr;
     int m_nZOrder = 0;
-    VeArray* m_pChildren = nullptr;
-    VeNode* m_pParent = nullptr;
     int m_nTag = kVeNodeTagInvalid;
     void* m_pUserData = nullptr;
     VeObject* m_pUserObject = nullptr;
@@ -210,13 +223,6 @@ protected:
     unsigned int m_uOrderOfArrival = 0;
     VeScheduler* m_pScheduler;
     VeActionManager* m_pActionManager;
-    bool m_bRunning = false;
-    bool m_bTransformDirty = true;
-    bool m_bInverseDirty = true;
-    bool m_bAdditionalTransformDirty = false;
-    bool m_bVisible = true;
-    bool m_bIgnoreAnchorPointForPosition = false;
-    bool m_bReorderChildDirty = false;
     int m_nScriptHandler = 0;
     int m_nUpdateScriptHandler = 0;
     int m_eScriptType = 0;

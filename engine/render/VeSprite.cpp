@@ -183,6 +183,7 @@ void VeSprite::updateBlendFunc()
 void VeSprite::setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode)
 {
     m_pobBatchNode = pobSpriteBatchNode;
+    m_bVerticesInAtlas = false;
     if (!m_pobBatchNode) {
         m_uAtlasIndex = kVeSpriteIndexNotInitialized;
         m_pobTextureAtlas = nullptr;
@@ -205,6 +206,26 @@ void VeSprite::setQuadVerticesFromRect()
     m_sQuad.br.vertices = {x2, y1, 0};
     m_sQuad.tl.vertices = {x1, y2, 0};
     m_sQuad.tr.vertices = {x2, y2, 0};
+}
+
+_veV3F_C4B_T2F_Quad* VeSprite::atlasSlot() const
+{
+    return m_pobBatchNode && m_pobTextureAtlas && m_pobTextureAtlas->holdsQuad(m_uAtlasIndex)
+               ? &m_pobTextureAtlas->quadAt(m_uAtlasIndex)
+               : nullptr;
+}
+
+const _veV3F_C4B_T2F_Quad& VeSprite::getQuad() const
+{
+    if (m_bVerticesInAtlas) {
+        if (const _veV3F_C4B_T2F_Quad* slot = atlasSlot()) {
+            m_sQuad.bl.vertices = slot->bl.vertices;
+            m_sQuad.br.vertices = slot->br.vertices;
+            m_sQuad.tl.vertices = slot->tl.vertices;
+            m_sQuad.tr.vertices = slot->tr.vertices;
+        }
+    }
+    return m_sQuad;
 }
 
 void VeSprite::setTextureRect(const VeRect& rect)
@@ -261,6 +282,13 @@ void VeSprite::setTextureCoords(VeRect rect)
         m_sQuad.br.texCoords = {right, bottom};
         m_sQuad.tl.texCoords = {left, top};
         m_sQuad.tr.texCoords = {right, top};
+    }
+    if (_veV3F_C4B_T2F_Quad* slot = atlasSlot()) {
+        slot->bl.texCoords = m_sQuad.bl.texCoords;
+        slot->br.texCoords = m_sQuad.br.texCoords;
+        slot->tl.texCoords = m_sQuad.tl.texCoords;
+        slot->tr.texCoords = m_sQuad.tr.texCoords;
+        m_pobTextureAtlas->markDirty();
     }
 }
 
@@ -330,8 +358,12 @@ void VeSprite::updateTransform()
         if (m_pParent && m_pParent != m_pobBatchNode)
             parentSprite = m_pobBatchNode ? static_cast<VeSprite*>(m_pParent) : dynamic_cast<VeSprite*>(m_pParent);
         const bool parentIsBatch = parentSprite == nullptr;
+        // A sprite with its quad in the atlas writes its vertices there only: copying them from
+        // the sprite into the atlas would write every quad twice a frame.
+        _veV3F_C4B_T2F_Quad* slot = atlasSlot();
+        _veV3F_C4B_T2F_Quad& quad = slot ? *slot : m_sQuad;
         if (!m_bVisible || (!parentIsBatch && parentSprite->m_bShouldBeHidden)) {
-            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = {0, 0, 0};
+            quad.br.vertices = quad.tl.vertices = quad.tr.vertices = quad.bl.vertices = {0, 0, 0};
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
@@ -346,16 +378,21 @@ void VeSprite::updateTransform()
             auto map = [&](float x, float y) {
                 return _veVertex3F{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, m_fVertexZ};
             };
-            m_sQuad.bl.vertices = map(x1, y1);
-            m_sQuad.br.vertices = map(x2, y1);
-            m_sQuad.tl.vertices = map(x1, y2);
-            m_sQuad.tr.vertices = map(x2, y2);
+            quad.bl.vertices = map(x1, y1);
+            quad.br.vertices = map(x2, y1);
+            quad.tl.vertices = map(x1, y2);
+            quad.tr.vertices = map(x2, y2);
         }
-        if (m_pobTextureAtlas) m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        if (slot) {
+            m_pobTextureAtlas->markDirty();
+            m_bVerticesInAtlas = true;
+        } else if (m_pobTextureAtlas) {
+            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        }
         m_bRecursiveDirty = false;
-        setDirty(false);
+        m_bDirty = false;
     }
-    VeNode::updateTransform();
+    if (m_pChildren && m_pChildren->count() > 0) VeNode::updateTransform();
 }
 
 void VeSprite::draw()
@@ -463,7 +500,7 @@ void VeSprite::markDirtyForBatch()
 {
     if (!m_pobBatchNode || m_bRecursiveDirty) return;
     m_bRecursiveDirty = true;
-    setDirty(true);
+    m_bDirty = true;
     if (m_bHasChildren) setDirtyRecursively(true);
 }
 
@@ -556,7 +593,10 @@ void VeSprite::updateColor()
     m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = color4;
 
     if (m_pobBatchNode) {
-        if (m_uAtlasIndex != kVeSpriteIndexNotInitialized && m_pobTextureAtlas)
+        if (_veV3F_C4B_T2F_Quad* slot = atlasSlot()) {
+            slot->bl.colors = slot->br.colors = slot->tl.colors = slot->tr.colors = color4;
+            m_pobTextureAtlas->markDirty();
+        } else if (m_uAtlasIndex != kVeSpriteIndexNotInitialized && m_pobTextureAtlas)
             m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         else
             setDirty(true);

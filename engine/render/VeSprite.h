@@ -73,7 +73,7 @@ public:
     const VePoint& getOffsetPosition() const { return m_obOffsetPosition; }
     // The frame offset before flipping, in points (set by sprite frames).
     void setUnflippedOffsetPositionFromCenter(const VePoint& offset) { m_obUnflippedOffsetPositionFromCenter = offset; }
-    const _veV3F_C4B_T2F_Quad& getQuad() const { return m_sQuad; }
+    const _veV3F_C4B_T2F_Quad& getQuad() const;
 
     // Sprite frames: showing one takes its texture (unless batched), rect, rotation, offset and
     // untrimmed size (a null frame changes nothing); displayFrame builds a new frame from what
@@ -111,6 +111,17 @@ public:
     void sortAllChildren() override;
     void draw() override;
     void updateTransform() override;
+    // Asks the CPU for what updateTransform reads, ahead of the call: a batch node walks
+    // thousands of sprites that the frame's moves have pushed out of the cache.
+    void prefetchForUpdate() const
+    {
+        __builtin_prefetch(&m_bTransformDirty);
+        __builtin_prefetch(&m_obPosition);
+        __builtin_prefetch(&m_sTransform.ty);
+        __builtin_prefetch(&m_pobTextureAtlas);
+        __builtin_prefetch(&m_transformToBatch.ty);
+        __builtin_prefetch(&m_obOffsetPosition.y);
+    }
 
     // Colour overrides.
     void setOpacity(unsigned char opacity) override;
@@ -125,6 +136,8 @@ protected:
     void setQuadVerticesFromRect();
     // Marks a batched sprite and its sprite children for a quad update.
     void markDirtyForBatch();
+    // The sprite's quad in the batch node's atlas, or null while it has none there.
+    _veV3F_C4B_T2F_Quad* atlasSlot() const;
 
     VeTextureAtlas* m_pobTextureAtlas = nullptr;
     unsigned int m_uAtlasIndex = kVeSpriteIndexNotInitialized;
@@ -134,13 +147,17 @@ protected:
     bool m_bHasChildren = false;
     bool m_bShouldBeHidden = false;
     VeAffineTransform m_transformToBatch = VeAffineTransformIdentity;
+    // Next to the batch state: the quad update reads them for every moved sprite.
+    VeRect m_obRect;
+    VePoint m_obOffsetPosition;
+    bool m_bRectRotated = false;
     _veBlendFunc m_sBlendFunc = kVeBlendFuncPremultiplied;
     VeTexture2D* m_pobTexture = nullptr;
-    VeRect m_obRect;
-    bool m_bRectRotated = false;
-    VePoint m_obOffsetPosition;
     VePoint m_obUnflippedOffsetPositionFromCenter;
-    _veV3F_C4B_T2F_Quad m_sQuad{};
+    // While batched, the vertices are written straight into the atlas (m_bVerticesInAtlas) and
+    // getQuad() brings them back; colours and texture coordinates go to both places.
+    mutable _veV3F_C4B_T2F_Quad m_sQuad{};
+    bool m_bVerticesInAtlas = false;
     bool m_bOpacityModifyRGB = false;
     bool m_bFlipX = false;
     bool m_bFlipY = false;

@@ -44,6 +44,12 @@ public:
     void drawQuads();
     void drawNumberOfQuads(unsigned int n);
 
+    // The quad at `index` for writing in place (index below total quads); call markDirty()
+    // after writing so the next draw sends it.
+    bool holdsQuad(unsigned int index) const { return index < m_uTotalQuads; }
+    _veV3F_C4B_T2F_Quad& quadAt(unsigned int index) { return m_pQuads[index]; }
+    void markDirty() { m_bDirty = true; }
+
     bool isDirty() const { return m_bDirty; }
     // Bytes of vertex data sent to GL so far; lets tests see that clean atlases send nothing.
     unsigned long getUploadedBytes() const { return m_uUploadedBytes; }

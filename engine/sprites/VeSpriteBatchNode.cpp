@@ -247,8 +247,14 @@ void VeSpriteBatchNode::draw()
     veGLEnableServerState(m_eGLServerState);
     m_pShaderProgram->use();
     m_pShaderProgram->setBuiltinUniforms();
-    VeObject* obj = nullptr;
-    VEARRAY_FOREACH(m_pChildren, obj) static_cast<VeNode*>(obj)->updateTransform();
+    // Children are sprites (adding anything else is refused).
+    constexpr unsigned int kAhead = 8;
+    VeObject** children = m_pChildren->data->arr;
+    const unsigned int count = m_pChildren->data->num;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (i + kAhead < count) static_cast<VeSprite*>(children[i + kAhead])->prefetchForUpdate();
+        static_cast<VeNode*>(children[i])->updateTransform();
+    }
     veGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();
 }

@@ -171,5 +171,36 @@ TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCallInZOrder)
     EXPECT_TRUE(test::regionMatches(f, {344, row - 2, 4, 4}, {0, 0, 0, 255}, 0));
 }
 
+TEST_F(SpriteBatchNodeTest, AMovedSpriteKeepsItsWholeQuadInTheAtlas)
+{
+    // A move writes the vertices into the atlas only: later colour, flip and visibility changes
+    // must keep them, and getQuad() must show what the atlas holds.
+    VeSprite* s = sprite("s");
+    s->setPosition(VePoint(100, 50));
+    drawFrame();
+    auto slot = [&] { return batch->getTextureAtlas()->getQuads()[s->getAtlasIndex()]; };
+    EXPECT_FLOAT_EQ(slot().bl.vertices.x, 96) << "8x8 centred on (100, 50)";
+    EXPECT_FLOAT_EQ(s->getQuad().bl.vertices.x, 96);
+    EXPECT_FLOAT_EQ(s->getQuad().tr.vertices.y, 54);
+
+    s->setColor(VeColor3B{255, 0, 0});
+    EXPECT_FLOAT_EQ(slot().bl.vertices.x, 96) << "a colour change leaves the moved vertices";
+    EXPECT_EQ(slot().tr.colors.g, 0);
+    test::Frame f = drawFrame();
+    EXPECT_TRUE(test::regionMatches(f, {98, h - 52, 4, 4}, {255, 0, 0, 255}, 8));
+
+    s->setFlipX(true);
+    drawFrame();
+    EXPECT_FLOAT_EQ(slot().bl.vertices.x, 96);
+    EXPECT_FLOAT_EQ(slot().bl.texCoords.u, 1.0f) << "flipped";
+    EXPECT_FLOAT_EQ(s->getQuad().bl.texCoords.u, 1.0f);
+
+    s->setVisible(false);
+    f = drawFrame();
+    EXPECT_FLOAT_EQ(slot().tr.vertices.x, 0);
+    EXPECT_FLOAT_EQ(s->getQuad().tr.vertices.x, 0);
+    EXPECT_TRUE(test::regionMatches(f, {98, h - 52, 4, 4}, {0, 0, 0, 255}, 0));
+}
+
 } // namespace
 } // namespace ve
