@@ -10,6 +10,7 @@
 // another layout file.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
+#include "bench/ScreenRects.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
@@ -151,41 +152,6 @@ double plainParse(const std::string& path)
     return wallSeconds() - start;
 }
 
-VeRect worldRect(VeNode* node)
-{
-    const VeSize size = node->getContentSize();
-    const VePoint origin = node->convertToWorldSpace(VePointZero);
-    const VePoint corner = node->convertToWorldSpace(VePoint(size.width, size.height));
-    return VeRect(std::min(origin.x, corner.x), std::min(origin.y, corner.y), std::abs(corner.x - origin.x),
-                  std::abs(corner.y - origin.y));
-}
-
-VeRect intersection(const VeRect& a, const VeRect& b)
-{
-    const float left = std::max(a.getMinX(), b.getMinX()), right = std::min(a.getMaxX(), b.getMaxX());
-    const float bottom = std::max(a.getMinY(), b.getMinY()), top = std::min(a.getMaxY(), b.getMaxY());
-    return right > left && top > bottom ? VeRect(left, bottom, right - left, top - bottom) : VeRect();
-}
-
-// What the screen puts on the surface, as the raw batch draws it: the world rectangle of every
-// visible sprite (image pieces and labels included) and colour layer of the tree, widgets'
-// renderers among them, cut to the clipping layouts around it.
-void collectRects(VeNode* node, const VeRect& clip, std::vector<VeRect>& rects)
-{
-    if (!node->isVisible()) return;
-    VeRect inner = clip;
-    auto* layout = dynamic_cast<ui::Layout*>(node);
-    if (layout && layout->isClippingEnabled()) inner = intersection(clip, worldRect(node));
-    if (dynamic_cast<VeSprite*>(node) || dynamic_cast<VeLayerColor*>(node)) {
-        const VeRect r = intersection(worldRect(node), inner);
-        if (r.size.width > 0) rects.push_back(r);
-    }
-    // A widget lists its widget children apart from the nodes it draws with.
-    VeArray* children = node->VeNode::getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i)
-        collectRects(static_cast<VeNode*>(children->objectAtIndex(i)), inner, rects);
-}
-
 struct OpenScreen {
     ui::TouchGroup* group = nullptr;
     ui::Widget* root = nullptr;
@@ -207,14 +173,6 @@ void closeScreen(OpenScreen& open)
     open.group->removeFromParentAndCleanup(true);
     VePoolManager::sharedPoolManager()->pop();
     open = OpenScreen{};
-}
-
-// The quads of the open screen, for the raw batch.
-void fillQuads(RawQuadBatch& batch, const std::vector<VeRect>& rects)
-{
-    for (size_t i = 0; i < rects.size(); ++i)
-        RawQuadBatch::setQuad(batch.quads()[i], rects[i].origin.x, rects[i].origin.y, rects[i].size.width,
-                              rects[i].size.height);
 }
 
 // What the benchmarks share: the director, the screen's rectangles, a texture for the raw batch.

@@ -7,6 +7,7 @@
 // the screen opens again.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
+#include "bench/ScreenRects.h"
 #include "bench/SampleTables.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/training/HeroSkillTrain.h"
@@ -88,48 +89,6 @@ void plainParse(const std::string& name)
     doc.Parse(reinterpret_cast<const char*>(bytes), size);
     benchmark::DoNotOptimize(doc.IsObject());
     std::free(bytes);
-}
-
-VeRect worldRect(VeNode* node)
-{
-    const VeSize size = node->getContentSize();
-    const VePoint origin = node->convertToWorldSpace(VePointZero);
-    const VePoint corner = node->convertToWorldSpace(VePoint(size.width, size.height));
-    return VeRect(std::min(origin.x, corner.x), std::min(origin.y, corner.y), std::abs(corner.x - origin.x),
-                  std::abs(corner.y - origin.y));
-}
-
-VeRect intersection(const VeRect& a, const VeRect& b)
-{
-    const float left = std::max(a.getMinX(), b.getMinX()), right = std::min(a.getMaxX(), b.getMaxX());
-    const float bottom = std::max(a.getMinY(), b.getMinY()), top = std::min(a.getMaxY(), b.getMaxY());
-    return right > left && top > bottom ? VeRect(left, bottom, right - left, top - bottom) : VeRect();
-}
-
-// Every visible sprite and colour layer of the screen, cut to its clipping layouts.
-void collectRects(VeNode* node, const VeRect& clip, std::vector<VeRect>& rects)
-{
-    if (!node->isVisible())
-        return;
-    VeRect inner = clip;
-    auto* layout = dynamic_cast<ui::Layout*>(node);
-    if (layout && layout->isClippingEnabled())
-        inner = intersection(clip, worldRect(node));
-    if (dynamic_cast<VeSprite*>(node) || dynamic_cast<VeLayerColor*>(node)) {
-        const VeRect r = intersection(worldRect(node), inner);
-        if (r.size.width > 0)
-            rects.push_back(r);
-    }
-    VeArray* children = node->VeNode::getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i)
-        collectRects(static_cast<VeNode*>(children->objectAtIndex(i)), inner, rects);
-}
-
-void fillQuads(RawQuadBatch& batch, const std::vector<VeRect>& rects)
-{
-    for (size_t i = 0; i < rects.size(); ++i)
-        RawQuadBatch::setQuad(batch.quads()[i], rects[i].origin.x, rects[i].origin.y, rects[i].size.width,
-                              rects[i].size.height);
 }
 
 GLuint someTexture()
