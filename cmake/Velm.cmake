@@ -15,6 +15,10 @@ if(VELM_WERROR)
 endif()
 target_include_directories(velm_flags INTERFACE "${CMAKE_SOURCE_DIR}")
 
+# Optimised builds give every function its own section, so that the program's link can place
+# the code its start-up runs in one run of pages (app/startup-order.txt).
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
+
 if(VELM_SANITIZE AND VELM_TSAN)
   message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
 endif()
