@@ -209,13 +209,14 @@ def _():
                    RESULTPARA2=r2, RESULTPARA3=x, RESULTPARA4=y, RESULTPARA5=module, RESULTPARA6=step,
                    REMARK1='nil', REMARK2='nil')
     # Main-map steps are fingers (they let the map's touches through); the one dialog is on the
-    # city lord screen.
+    # city lord screen. A widget's finger is placed from the widget's anchor point, which for
+    # buttons and pictures is their centre: no offset.
     return [g(1, 'GameMainScene', 1, 0, 1, 1, 2, 'jiaowai', 1, 1, trig=1, y=60),
-            g(2, 'GameMainScene', 1, 1, 1, 1, 2, 'Btn_task', 1, 2, x=39, y=60),
-            g(3, 'task_1.json', 1, 1, 1, 2, 2, 'Tab_daily', 2, 1, x=85, y=50),
+            g(2, 'GameMainScene', 1, 1, 1, 1, 2, 'Btn_task', 1, 2),
+            g(3, 'task_1.json', 1, 1, 1, 2, 2, 'Tab_daily', 2, 1),
             g(4, 'chengzhu_1.json', 1, 1, 1, 1, 1, 'Your rank grows as you win. Rank up when ready.', 3, 1),
-            g(5, 'bianduifirst_1.json', 1, 1, 1, 1, 2, 'autobtn', 4, 1, x=100, y=60),
-            g(6, 'jiaowai_zhuzhen.json', 2, 1, 1, 1, 2, 'Button_783', 5, 1, x=110, y=60),
+            g(5, 'bianduifirst_1.json', 1, 1, 1, 1, 2, 'autobtn', 4, 1),
+            g(6, 'jiaowai_zhuzhen.json', 2, 1, 1, 1, 2, 'Button_783', 5, 1),
             g(7, 'mainscene_1.json', 0, 0, 6, 1, 1, 'A step that is never shown.', 6, 1)]
 
 
@@ -371,7 +372,8 @@ def _():
                 signs = [RUNES[(cid + star) % 10], -1, RUNES[(cid + star + 3) % 10], -1]
                 for k, value in enumerate(signs, start=1):
                     v[f'SIGN{star}{k}'] = value
-                rewards = [ITEMS[point % len(ITEMS)], HEROES[chapter], -1, ITEMS[star]]
+                # The third item (elixir, rune dust or tome) never repeats the first or the last.
+                rewards = [ITEMS[point % len(ITEMS)], HEROES[chapter], ITEMS[7 + point % 3], ITEMS[star]]
                 for k, value in enumerate(rewards, start=1):
                     v[f'REWARD{star}{k}'] = value
                     v[f'REWARDNUM{star}{k}'] = 1
