@@ -185,6 +185,7 @@ protected:
     {
         m_bTransformDirty = true;
         m_bInverseDirty = true;
+        m_bTransformChanged = true;
     }
 
     // What moving a node and updating its transform touch comes first, in as few cache lines
@@ -196,6 +197,10 @@ protected:
     bool m_bVisible = true;
     bool m_bIgnoreAnchorPointForPosition = false;
     bool m_bReorderChildDirty = false;
+    // Set with every change of position, scale, rotation, skew or anchor, and kept until taken
+    // by whoever draws the node from its own copy of it (a batched sprite's quad): unlike
+    // m_bTransformDirty, reading the transform does not clear it.
+    bool m_bTransformChanged = true;
     VeArray* m_pChildren = nullptr;
     VeNode* m_pParent = nullptr;
     float m_fRotationX = 0.0f;

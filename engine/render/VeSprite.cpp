@@ -352,7 +352,9 @@ VeSpriteFrame* VeSprite::displayFrame()
 
 void VeSprite::updateTransform()
 {
-    if (m_bDirty) {
+    // A move only marks the node (see VeNode::m_bTransformChanged): it stays in the node's first
+    // cache line, which thousands of moves a frame would otherwise extend to the sprite's own.
+    if (m_bDirty || (m_bTransformChanged && m_pobBatchNode)) {
         // Inside a batch the parent is the batch node or a sprite of the same batch.
         VeSprite* parentSprite = nullptr;
         if (m_pParent && m_pParent != m_pobBatchNode)
@@ -391,6 +393,15 @@ void VeSprite::updateTransform()
         }
         m_bRecursiveDirty = false;
         m_bDirty = false;
+        m_bTransformChanged = false;
+        // The children's quads hang on the transform just taken.
+        if (m_bHasChildren && m_pChildren) {
+            VeObject* child = nullptr;
+            VEARRAY_FOREACH(m_pChildren, child)
+            {
+                if (auto* sprite = dynamic_cast<VeSprite*>(child)) sprite->m_bDirty = true;
+            }
+        }
     }
     if (m_pChildren && m_pChildren->count() > 0) VeNode::updateTransform();
 }
@@ -502,12 +513,6 @@ void VeSprite::markDirtyForBatch()
     m_bRecursiveDirty = true;
     m_bDirty = true;
     if (m_bHasChildren) setDirtyRecursively(true);
-}
-
-void VeSprite::setPosition(const VePoint& pos)
-{
-    VeNodeRGBA::setPosition(pos);
-    markDirtyForBatch();
 }
 
 void VeSprite::setRotation(float fRotation)

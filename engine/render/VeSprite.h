@@ -58,7 +58,7 @@ public:
     void setTextureAtlas(VeTextureAtlas* pobTextureAtlas) { m_pobTextureAtlas = pobTextureAtlas; }
     unsigned int getAtlasIndex() const { return m_uAtlasIndex; }
     void setAtlasIndex(unsigned int uAtlasIndex) { m_uAtlasIndex = uAtlasIndex; }
-    virtual bool isDirty() { return m_bDirty; }
+    virtual bool isDirty() { return m_bDirty || (m_pobBatchNode && m_bTransformChanged); }
     virtual void setDirty(bool bDirty) { m_bDirty = bDirty; }
     virtual void setDirtyRecursively(bool bValue);
     virtual void setReorderChildDirtyRecursively();
@@ -95,7 +95,6 @@ public:
     void setScaleX(float fScaleX) override;
     void setScaleY(float fScaleY) override;
     void setScale(float fScale) override;
-    void setPosition(const VePoint& pos) override;
     void setSkewX(float sx) override;
     void setSkewY(float sy) override;
     void setAnchorPoint(const VePoint& anchor) override;

@@ -202,5 +202,37 @@ TEST_F(SpriteBatchNodeTest, AMovedSpriteKeepsItsWholeQuadInTheAtlas)
     EXPECT_TRUE(test::regionMatches(f, {98, h - 52, 4, 4}, {0, 0, 0, 255}, 0));
 }
 
+TEST_F(SpriteBatchNodeTest, AMoveReachesTheQuadEvenAfterTheTransformWasRead)
+{
+    // Reading a node's transform (hit tests, world positions) between a move and the frame must
+    // not lose the move, for the sprite moved or for the sprites it carries, however deep.
+    VeSprite* carrier = sprite("carrier");
+    carrier->setPosition(VePoint(100, 100));
+    VeSprite* rider = sprite("rider", 0, carrier);
+    rider->setPosition(VePoint(4, 4));
+    VeSprite* passenger = sprite("passenger", 0, rider);
+    passenger->setPosition(VePoint(4, 4));
+    drawFrame();
+    auto slot = [&](VeSprite* s) { return batch->getTextureAtlas()->getQuads()[s->getAtlasIndex()]; };
+    EXPECT_FLOAT_EQ(slot(passenger).bl.vertices.x, 96) << "two parents' corners, each at (0, 0) of its parent";
+
+    carrier->setPosition(VePoint(200, 150));
+    carrier->convertToWorldSpace(VePoint(0, 0));
+    passenger->convertToWorldSpace(VePoint(0, 0));
+    EXPECT_TRUE(carrier->isDirty());
+    drawFrame();
+    EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 196);
+    EXPECT_FLOAT_EQ(slot(passenger).bl.vertices.x, 196);
+    EXPECT_FLOAT_EQ(slot(passenger).bl.vertices.y, 146);
+    EXPECT_FALSE(carrier->isDirty());
+
+    rider->setPosition(VePoint(14, 4));
+    rider->nodeToParentTransform();
+    drawFrame();
+    EXPECT_FLOAT_EQ(slot(rider).bl.vertices.x, 206);
+    EXPECT_FLOAT_EQ(slot(passenger).bl.vertices.x, 206);
+    EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 196) << "the carrier stays";
+}
+
 } // namespace
 } // namespace ve
