@@ -109,7 +109,6 @@ bool VeSprite::initWithTextureRectRotated(VeTexture2D* pTexture, const VeRect& r
 {
     if (!VeNodeRGBA::init()) return false;
     m_pobBatchNode = nullptr;
-    m_bRecursiveDirty = false;
     m_bDirty = false;
     m_bOpacityModifyRGB = true;
     m_sBlendFunc = kVeBlendFuncPremultiplied;
@@ -187,7 +186,6 @@ void VeSprite::setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode)
     if (!m_pobBatchNode) {
         m_uAtlasIndex = kVeSpriteIndexNotInitialized;
         m_pobTextureAtlas = nullptr;
-        m_bRecursiveDirty = false;
         m_bDirty = false;
         setQuadVerticesFromRect();
     } else {
@@ -352,8 +350,9 @@ VeSpriteFrame* VeSprite::displayFrame()
 
 void VeSprite::updateTransform()
 {
-    // A move only marks the node (see VeNode::m_bTransformChanged): it stays in the node's first
-    // cache line, which thousands of moves a frame would otherwise extend to the sprite's own.
+    // A move, like any transform change, only marks the node (VeNode::m_bTransformChanged): it
+    // stays in the node's first cache line, which thousands of moves a frame would otherwise
+    // extend to the sprite's own.
     if (m_bDirty || (m_bTransformChanged && m_pobBatchNode)) {
         // Inside a batch the parent is the batch node or a sprite of the same batch.
         VeSprite* parentSprite = nullptr;
@@ -391,7 +390,6 @@ void VeSprite::updateTransform()
         } else if (m_pobTextureAtlas) {
             m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         }
-        m_bRecursiveDirty = false;
         m_bDirty = false;
         m_bTransformChanged = false;
         // The children's quads hang on the transform just taken.
@@ -497,7 +495,6 @@ void VeSprite::setReorderChildDirtyRecursively()
 
 void VeSprite::setDirtyRecursively(bool bValue)
 {
-    m_bRecursiveDirty = bValue;
     setDirty(bValue);
     if (!m_bHasChildren || !m_pChildren) return;
     VeObject* child = nullptr;
@@ -509,75 +506,14 @@ void VeSprite::setDirtyRecursively(bool bValue)
 
 void VeSprite::markDirtyForBatch()
 {
-    if (!m_pobBatchNode || m_bRecursiveDirty) return;
-    m_bRecursiveDirty = true;
-    m_bDirty = true;
-    if (m_bHasChildren) setDirtyRecursively(true);
-}
-
-void VeSprite::setRotation(float fRotation)
-{
-    VeNodeRGBA::setRotation(fRotation);
-    markDirtyForBatch();
-}
-
-void VeSprite::setRotationX(float fRotationX)
-{
-    VeNodeRGBA::setRotationX(fRotationX);
-    markDirtyForBatch();
-}
-
-void VeSprite::setRotationY(float fRotationY)
-{
-    VeNodeRGBA::setRotationY(fRotationY);
-    markDirtyForBatch();
-}
-
-void VeSprite::setSkewX(float sx)
-{
-    VeNodeRGBA::setSkewX(sx);
-    markDirtyForBatch();
-}
-
-void VeSprite::setSkewY(float sy)
-{
-    VeNodeRGBA::setSkewY(sy);
-    markDirtyForBatch();
-}
-
-void VeSprite::setScaleX(float fScaleX)
-{
-    VeNodeRGBA::setScaleX(fScaleX);
-    markDirtyForBatch();
-}
-
-void VeSprite::setScaleY(float fScaleY)
-{
-    VeNodeRGBA::setScaleY(fScaleY);
-    markDirtyForBatch();
-}
-
-void VeSprite::setScale(float fScale)
-{
-    VeNodeRGBA::setScale(fScale);
-    markDirtyForBatch();
+    // Sprite children follow when the quad update takes the change.
+    if (m_pobBatchNode) m_bDirty = true;
 }
 
 void VeSprite::setVertexZ(float fVertexZ)
 {
     VeNodeRGBA::setVertexZ(fVertexZ);
     markDirtyForBatch();
-}
-
-void VeSprite::setAnchorPoint(const VePoint& anchor)
-{
-    VeNodeRGBA::setAnchorPoint(anchor);
-    markDirtyForBatch();
-}
-
-void VeSprite::setIgnoreAnchorPointForPosition(bool value)
-{
-    VeNodeRGBA::setIgnoreAnchorPointForPosition(value);
 }
 
 void VeSprite::setVisible(bool bVisible)

@@ -92,17 +92,7 @@ public:
 
     // Node overrides.
     void setVertexZ(float fVertexZ) override;
-    void setScaleX(float fScaleX) override;
-    void setScaleY(float fScaleY) override;
-    void setScale(float fScale) override;
-    void setSkewX(float sx) override;
-    void setSkewY(float sy) override;
-    void setAnchorPoint(const VePoint& anchor) override;
     void setVisible(bool bVisible) override;
-    void setRotation(float fRotation) override;
-    void setRotationX(float fRotationX) override;
-    void setRotationY(float fRotationY) override;
-    void setIgnoreAnchorPointForPosition(bool value) override;
     void addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag) override;
     void removeChildWithCleanup(VeNode* pChild, bool bCleanup) override;
     void removeAllChildrenWithCleanup(bool bCleanup) override;
@@ -133,7 +123,8 @@ public:
 protected:
     void updateColor();
     void setQuadVerticesFromRect();
-    // Marks a batched sprite and its sprite children for a quad update.
+    // Marks a batched sprite for a quad update, for what is not its transform (transform changes
+    // mark the node itself); its sprite children follow when the update runs.
     void markDirtyForBatch();
     // The sprite's quad in the batch node's atlas, or null while it has none there.
     _veV3F_C4B_T2F_Quad* atlasSlot() const;
@@ -142,7 +133,6 @@ protected:
     unsigned int m_uAtlasIndex = kVeSpriteIndexNotInitialized;
     VeSpriteBatchNode* m_pobBatchNode = nullptr;
     bool m_bDirty = false;
-    bool m_bRecursiveDirty = false;
     bool m_bHasChildren = false;
     bool m_bShouldBeHidden = false;
     VeAffineTransform m_transformToBatch = VeAffineTransformIdentity;

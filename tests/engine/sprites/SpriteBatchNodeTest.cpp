@@ -204,8 +204,8 @@ TEST_F(SpriteBatchNodeTest, AMovedSpriteKeepsItsWholeQuadInTheAtlas)
 
 TEST_F(SpriteBatchNodeTest, AMoveReachesTheQuadEvenAfterTheTransformWasRead)
 {
-    // Reading a node's transform (hit tests, world positions) between a move and the frame must
-    // not lose the move, for the sprite moved or for the sprites it carries, however deep.
+    // Reading a node's transform (hit tests, world positions) between a move or scale and the
+    // frame must not lose it, for the sprite changed or for the sprites it carries, however deep.
     VeSprite* carrier = sprite("carrier");
     carrier->setPosition(VePoint(100, 100));
     VeSprite* rider = sprite("rider", 0, carrier);
@@ -232,6 +232,12 @@ TEST_F(SpriteBatchNodeTest, AMoveReachesTheQuadEvenAfterTheTransformWasRead)
     EXPECT_FLOAT_EQ(slot(rider).bl.vertices.x, 206);
     EXPECT_FLOAT_EQ(slot(passenger).bl.vertices.x, 206);
     EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 196) << "the carrier stays";
+
+    carrier->setScale(2);
+    carrier->nodeToParentTransform();
+    drawFrame();
+    EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 192) << "16 wide, centred at 200";
+    EXPECT_FLOAT_EQ(slot(passenger).tr.vertices.x - slot(passenger).bl.vertices.x, 16) << "scaled with its carrier";
 }
 
 } // namespace
