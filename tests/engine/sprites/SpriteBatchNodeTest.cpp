@@ -238,6 +238,11 @@ TEST_F(SpriteBatchNodeTest, AMoveReachesTheQuadEvenAfterTheTransformWasRead)
     drawFrame();
     EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 192) << "16 wide, centred at 200";
     EXPECT_FLOAT_EQ(slot(passenger).tr.vertices.x - slot(passenger).bl.vertices.x, 16) << "scaled with its carrier";
+
+    carrier->setScaleXY(1, 1);  // a setter the sprite does not override
+    drawFrame();
+    EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 196);
+    EXPECT_FLOAT_EQ(slot(passenger).tr.vertices.x - slot(passenger).bl.vertices.x, 8);
 }
 
 } // namespace
