@@ -611,7 +611,7 @@ void VeNode::updateTransform()
 
 VeAffineTransform VeNode::nodeToParentTransform()
 {
-    if (m_bTransformDirty) {
+    if (m_bTransformDirty && !updatePlainTransform()) {
         float x = m_obPosition.x;
         float y = m_obPosition.y;
         if (m_bIgnoreAnchorPointForPosition) {

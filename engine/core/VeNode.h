@@ -187,9 +187,30 @@ protected:
         m_bInverseDirty = true;
         m_bTransformChanged = true;
     }
+    // Brings the transform of a node that is neither rotated nor skewed, and has no additional
+    // transform waiting, up to date: what the general computation gives for it, without its
+    // calls. Says whether it could. Thousands of moved sprites a frame take this road.
+    bool updatePlainTransform()
+    {
+        if (m_fRotationX != 0 || m_fRotationY != 0 || m_fSkewX != 0 || m_fSkewY != 0 || m_bAdditionalTransformDirty)
+            return false;
+        float x = m_obPosition.x;
+        float y = m_obPosition.y;
+        if (m_bIgnoreAnchorPointForPosition) {
+            x += m_obAnchorPointInPoints.x;
+            y += m_obAnchorPointInPoints.y;
+        }
+        x += -m_obAnchorPointInPoints.x * m_fScaleX;
+        y += -m_obAnchorPointInPoints.y * m_fScaleY;
+        // The zero terms keep the signs of zero the general computation gives.
+        m_sTransform = VeAffineTransform{m_fScaleX, 0.0f * m_fScaleX, -0.0f * m_fScaleY, m_fScaleY, x, y};
+        m_bTransformDirty = false;
+        return true;
+    }
 
     // What moving a node and updating its transform touch comes first, in as few cache lines
-    // as it fits: a frame may move thousands of nodes.
+    // as it fits: a frame may move thousands of nodes. A move writes only the first line of a
+    // node that starts on one (sprites do).
     bool m_bRunning = false;
     bool m_bTransformDirty = true;
     bool m_bInverseDirty = true;
@@ -201,6 +222,7 @@ protected:
     // by whoever draws the node from its own copy of it (a batched sprite's quad): unlike
     // m_bTransformDirty, reading the transform does not clear it.
     bool m_bTransformChanged = true;
+    VePoint m_obPosition;
     VeArray* m_pChildren = nullptr;
     VeNode* m_pParent = nullptr;
     float m_fRotationX = 0.0f;
@@ -208,7 +230,6 @@ protected:
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
     float m_fVertexZ = 0.0f;
-    VePoint m_obPosition;
     float m_fSkewX = 0.0f;
     float m_fSkewY = 0.0f;
     VePoint m_obAnchorPointInPoints;

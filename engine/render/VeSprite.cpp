@@ -368,9 +368,9 @@ void VeSprite::updateTransform()
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
-            m_transformToBatch = parentIsBatch ? nodeToParentTransform()
-                                               : VeAffineTransformConcat(nodeToParentTransform(),
-                                                                         parentSprite->m_transformToBatch);
+            if (m_bTransformDirty && !updatePlainTransform()) nodeToParentTransform();
+            m_transformToBatch = parentIsBatch ? m_sTransform
+                                               : VeAffineTransformConcat(m_sTransform, parentSprite->m_transformToBatch);
             const VeAffineTransform& t = m_transformToBatch;
             const float x1 = m_obOffsetPosition.x;
             const float y1 = m_obOffsetPosition.y;

@@ -100,16 +100,17 @@ public:
     void sortAllChildren() override;
     void draw() override;
     void updateTransform() override;
+    // The quad update computes a plain transform itself (VeNode::updatePlainTransform), so a
+    // sprite's transform is the node's.
+    VeAffineTransform nodeToParentTransform() final { return VeNodeRGBA::nodeToParentTransform(); }
     // Asks the CPU for what updateTransform reads, ahead of the call: a batch node walks
     // thousands of sprites that the frame's moves have pushed out of the cache.
     void prefetchForUpdate() const
     {
         __builtin_prefetch(&m_bTransformDirty);
-        __builtin_prefetch(&m_obPosition);
         __builtin_prefetch(&m_sTransform.ty);
         __builtin_prefetch(&m_pobTextureAtlas);
-        __builtin_prefetch(&m_transformToBatch.ty);
-        __builtin_prefetch(&m_obOffsetPosition.y);
+        __builtin_prefetch(&m_obRect.size.height);
     }
 
     // Colour overrides.
@@ -129,16 +130,20 @@ protected:
     // The sprite's quad in the batch node's atlas, or null while it has none there.
     _veV3F_C4B_T2F_Quad* atlasSlot() const;
 
-    VeTextureAtlas* m_pobTextureAtlas = nullptr;
+    // What the quad update reads and writes, together from a cache line's start: a batch may
+    // update thousands of sprites a frame, each one a cache miss per line it touches. The
+    // alignment also starts the sprite on a line, which puts the fields a move writes in one.
+    alignas(64) VeTextureAtlas* m_pobTextureAtlas = nullptr;
     unsigned int m_uAtlasIndex = kVeSpriteIndexNotInitialized;
-    VeSpriteBatchNode* m_pobBatchNode = nullptr;
     bool m_bDirty = false;
     bool m_bHasChildren = false;
     bool m_bShouldBeHidden = false;
+    // Whether the vertices are in the atlas only (see m_sQuad).
+    bool m_bVerticesInAtlas = false;
+    VeSpriteBatchNode* m_pobBatchNode = nullptr;
     VeAffineTransform m_transformToBatch = VeAffineTransformIdentity;
-    // Next to the batch state: the quad update reads them for every moved sprite.
-    VeRect m_obRect;
     VePoint m_obOffsetPosition;
+    VeRect m_obRect;
     bool m_bRectRotated = false;
     _veBlendFunc m_sBlendFunc = kVeBlendFuncPremultiplied;
     VeTexture2D* m_pobTexture = nullptr;
@@ -146,7 +151,6 @@ protected:
     // While batched, the vertices are written straight into the atlas (m_bVerticesInAtlas) and
     // getQuad() brings them back; colours and texture coordinates go to both places.
     mutable _veV3F_C4B_T2F_Quad m_sQuad{};
-    bool m_bVerticesInAtlas = false;
     bool m_bOpacityModifyRGB = false;
     bool m_bFlipX = false;
     bool m_bFlipY = false;

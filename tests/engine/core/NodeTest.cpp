@@ -192,6 +192,49 @@ TEST_F(NodeTest, TransformsFromPlacement)
     }
 }
 
+TEST_F(NodeTest, AnUnturnedNodesTransformIsExactlyTheGeneralOne)
+{
+    // Nodes neither rotated nor skewed take a shorter road to their transform; a pending
+    // additional transform (here the identity, which changes no value) sends a twin down the
+    // general one. The two must agree to the last bit, or batched sprites would shift.
+    struct Case {
+        const char* name;
+        VePoint anchor;
+        VePoint position;
+        float scaleX, scaleY;
+        bool ignoreAnchor;
+    };
+    const Case cases[] = {
+        {"no anchor", {0, 0}, {10.3f, -7.9f}, 1, 1, false},
+        {"anchor centred", {0.5f, 0.5f}, {0.1f, 0.2f}, 1, 1, false},
+        {"scaled, odd anchor", {0.3f, 0.7f}, {123.456f, 78.9f}, 1.7f, 0.35f, false},
+        {"flipped", {0.5f, 0.25f}, {-3.3f, 4.4f}, -1, -2.5f, false},
+        {"anchor ignored", {0.5f, 0.5f}, {9.1f, 9.7f}, 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        VeNode* twins[2] = {VeNode::create(), VeNode::create()};
+        for (VeNode* n : twins) {
+            n->setContentSize(VeSize(37.3f, 11.1f));
+            n->setAnchorPoint(c.anchor);
+            n->setRotation(30);
+            n->nodeToParentTransform();  // a turned node first: the general road, then back
+            n->setRotation(0);
+            n->setPosition(c.position);
+            n->setScaleXY(c.scaleX, c.scaleY);
+            n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        }
+        twins[1]->setAdditionalTransform(VeAffineTransformIdentity);
+        const VeAffineTransform plain = twins[0]->nodeToParentTransform();
+        const VeAffineTransform general = twins[1]->nodeToParentTransform();
+        EXPECT_EQ(plain.a, general.a) << c.name;
+        EXPECT_EQ(plain.b, general.b) << c.name;
+        EXPECT_EQ(plain.c, general.c) << c.name;
+        EXPECT_EQ(plain.d, general.d) << c.name;
+        EXPECT_EQ(plain.tx, general.tx) << c.name;
+        EXPECT_EQ(plain.ty, general.ty) << c.name;
+    }
+}
+
 TEST_F(NodeTest, ParentChainsAndSetters)
 {
     VeNode* root = VeNode::create();
