@@ -4,6 +4,7 @@
 #include "engine/layers/VeScene.h"
 #include "tests/engine/EngineTestFixture.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -224,14 +225,8 @@ TEST_F(NodeTest, AnUnturnedNodesTransformIsExactlyTheGeneralOne)
             n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
         }
         twins[1]->setAdditionalTransform(VeAffineTransformIdentity);
-        const VeAffineTransform plain = twins[0]->nodeToParentTransform();
-        const VeAffineTransform general = twins[1]->nodeToParentTransform();
-        EXPECT_EQ(plain.a, general.a) << c.name;
-        EXPECT_EQ(plain.b, general.b) << c.name;
-        EXPECT_EQ(plain.c, general.c) << c.name;
-        EXPECT_EQ(plain.d, general.d) << c.name;
-        EXPECT_EQ(plain.tx, general.tx) << c.name;
-        EXPECT_EQ(plain.ty, general.ty) << c.name;
+        auto values = [](const VeAffineTransform& t) { return std::array<float, 6>{t.a, t.b, t.c, t.d, t.tx, t.ty}; };
+        EXPECT_EQ(values(twins[0]->nodeToParentTransform()), values(twins[1]->nodeToParentTransform())) << c.name;
     }
 }
 
