@@ -17,7 +17,10 @@
 #include "platform/base/VeAssert.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -81,6 +84,24 @@ VeSprite* VeSprite::createWithSpriteFrameName(const char* pszSpriteFrameName)
 VeSprite* VeSprite::createEmpty()
 {
     return makeSprite([](VeSprite* s) { return s->init(); });
+}
+
+void* VeSprite::operator new(std::size_t size)
+{
+    constexpr std::size_t kAlign = alignof(VeSprite);
+    static_assert((kAlign & (kAlign - 1)) == 0, "a power of two");
+    // The sprite starts on the first line boundary at least a pointer past the block's start,
+    // which is kept in that pointer's room for the delete.
+    void* block = std::malloc(size + sizeof(void*) + kAlign - 1);
+    if (!block) throw std::bad_alloc();
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + sizeof(void*) + kAlign - 1) & ~(kAlign - 1);
+    static_cast<void**>(reinterpret_cast<void*>(start))[-1] = block;
+    return reinterpret_cast<void*>(start);
+}
+
+void VeSprite::operator delete(void* p) noexcept
+{
+    if (p) std::free(static_cast<void**>(p)[-1]);
 }
 
 VeSprite::~VeSprite()

@@ -8,6 +8,8 @@
 #include "engine/render/VeProtocols.h"
 #include "engine/render/VeTypes.h"
 
+#include <cstddef>
+
 namespace ve {
 
 class VeSpriteBatchNode;
@@ -31,6 +33,11 @@ public:
 
     VeSprite() = default;
     ~VeSprite() override;
+    // Sprites start on a cache line (see the quad update's fields below). The library's aligned
+    // allocation costs a few times a plain one, and a layout builds sprites by the hundred, so
+    // the block comes from malloc with room to align in.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     bool init() override;
     virtual bool initWithTexture(VeTexture2D* pTexture);

@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,23 @@ TEST_F(SpriteTest, QuadFollowsRectRotationAndFlips)
     EXPECT_FLOAT_EQ(flipped->getQuad().bl.texCoords.u, 20.0f / 64);
     flipped->setFlipX(false);
     EXPECT_EQ(std::memcmp(&before, &flipped->getQuad(), sizeof(before)), 0);
+}
+
+TEST_F(SpriteTest, SpritesAndTheirSubclassesStartOnACacheLine)
+{
+    // The fields a move and a quad update touch are laid out for a sprite that starts on a cache
+    // line; sprites take their memory through their own class, larger subclasses included.
+    struct Larger : VeSprite {
+        unsigned char tail[200] = {};
+    };
+    for (int i = 0; i < 16; ++i) {
+        VeSprite* plain = VeSprite::createEmpty();
+        auto* larger = new Larger();
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % 64, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(larger) % 64, 0u);
+        larger->tail[sizeof(larger->tail) - 1] = 1;  // the whole object lies in its block
+        larger->release();
+    }
 }
 
 TEST_F(SpriteTest, OpacityPremultipliesVertexColoursForPremultipliedTextures)
