@@ -2,6 +2,8 @@
 
 #include "engine/ui/Layout.h"
 
+#include <iterator>
+
 namespace ve::ui {
 
 Widget::Widget() = default;
@@ -12,8 +14,7 @@ Widget::~Widget()
     m_pfnTouchEventSelector = nullptr;
     if (m_pWidgetChildren) m_pWidgetChildren->removeAllObjects();
     VE_SAFE_RELEASE(m_pWidgetChildren);
-    if (m_pLayoutParameters) m_pLayoutParameters->removeAllObjects();
-    VE_SAFE_RELEASE(m_pLayoutParameters);
+    for (LayoutParameter*& parameter : m_layoutParameters) VE_SAFE_RELEASE(parameter);
     if (m_pNodes) m_pNodes->removeAllObjects();
     VE_SAFE_RELEASE(m_pNodes);
 }
@@ -477,14 +478,19 @@ void Widget::setFocused(bool focused)
 void Widget::setLayoutParameter(LayoutParameter* parameter)
 {
     if (!parameter) return;
-    if (!m_pLayoutParameters) m_pLayoutParameters = new VeDictionary();
-    m_pLayoutParameters->setObjectForIntKey(parameter, parameter->getLayoutType());
+    const int type = parameter->getLayoutType();
+    if (type < 0 || type >= static_cast<int>(std::size(m_layoutParameters))) return;
+    LayoutParameter*& slot = m_layoutParameters[type];
+    if (slot == parameter) return;
+    parameter->retain();
+    VE_SAFE_RELEASE(slot);
+    slot = parameter;
 }
 
 LayoutParameter* Widget::getLayoutParameter(int type)
 {
-    if (!m_pLayoutParameters) return nullptr;
-    return static_cast<LayoutParameter*>(m_pLayoutParameters->objectForIntKey(type));
+    if (type < 0 || type >= static_cast<int>(std::size(m_layoutParameters))) return nullptr;
+    return m_layoutParameters[type];
 }
 
 void Widget::setFlipX(bool flipX)
@@ -578,10 +584,8 @@ void Widget::copyProperties(Widget* model)
     setFlipY(model->isFlipY());
     setColor(model->getColor());
     setOpacity(model->getOpacity());
-    VEDICT_FOREACH(model->m_pLayoutParameters, element)
-    {
-        setLayoutParameter(static_cast<LayoutParameter*>(element->getObject())->clone());
-    }
+    for (LayoutParameter* parameter : model->m_layoutParameters)
+        if (parameter) setLayoutParameter(parameter->clone());
     onSizeChanged();
 }
 

@@ -196,7 +196,9 @@ protected:
     bool m_bReorderWidgetChildDirty = true;
     bool m_bHitted = false;
     VeArray* m_pWidgetChildren = nullptr;
-    VeDictionary* m_pLayoutParameters = nullptr;
+    // One parameter per layout type (none, linear, relative), retained; a widget has one or two,
+    // and a layout read makes hundreds of widgets.
+    LayoutParameter* m_layoutParameters[LAYOUT_PARAMETER_RELATIVE + 1] = {};
     VeArray* m_pNodes = nullptr;
     VeColor3B m_color = veWHITE;
     unsigned char m_cOpacity = 255;
