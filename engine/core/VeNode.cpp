@@ -611,48 +611,52 @@ void VeNode::updateTransform()
 
 VeAffineTransform VeNode::nodeToParentTransform()
 {
-    if (m_bTransformDirty && !updatePlainTransform()) {
-        float x = m_obPosition.x;
-        float y = m_obPosition.y;
-        if (m_bIgnoreAnchorPointForPosition) {
-            x += m_obAnchorPointInPoints.x;
-            y += m_obAnchorPointInPoints.y;
-        }
-
-        float cx = 1, sx = 0, cy = 1, sy = 0;
-        if (m_fRotationX || m_fRotationY) {
-            float radiansX = -kDegToRad * m_fRotationX;
-            float radiansY = -kDegToRad * m_fRotationY;
-            cx = std::cos(radiansX);
-            sx = std::sin(radiansX);
-            cy = std::cos(radiansY);
-            sy = std::sin(radiansY);
-        }
-
-        bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
-        if (!needsSkewMatrix && !m_obAnchorPointInPoints.equals(VePointZero)) {
-            x += cy * -m_obAnchorPointInPoints.x * m_fScaleX + -sx * -m_obAnchorPointInPoints.y * m_fScaleY;
-            y += sy * -m_obAnchorPointInPoints.x * m_fScaleX + cx * -m_obAnchorPointInPoints.y * m_fScaleY;
-        }
-
-        m_sTransform = VeAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
-
-        if (needsSkewMatrix) {
-            VeAffineTransform skewMatrix = VeAffineTransformMake(1.0f, std::tan(kDegToRad * m_fSkewY),
-                                                                 std::tan(kDegToRad * m_fSkewX), 1.0f, 0.0f, 0.0f);
-            m_sTransform = VeAffineTransformConcat(skewMatrix, m_sTransform);
-            if (!m_obAnchorPointInPoints.equals(VePointZero))
-                m_sTransform = VeAffineTransformTranslate(m_sTransform, -m_obAnchorPointInPoints.x,
-                                                          -m_obAnchorPointInPoints.y);
-        }
-
-        if (m_bAdditionalTransformDirty) {
-            m_sTransform = VeAffineTransformConcat(m_sTransform, m_sAdditionalTransform);
-            m_bAdditionalTransformDirty = false;
-        }
-        m_bTransformDirty = false;
-    }
+    refreshTransform();
     return m_sTransform;
+}
+
+// Every case, rotation, skew and a waiting additional transform included.
+void VeNode::computeGeneralTransform()
+{
+    float x = m_obPosition.x;
+    float y = m_obPosition.y;
+    if (m_bIgnoreAnchorPointForPosition) {
+        x += m_obAnchorPointInPoints.x;
+        y += m_obAnchorPointInPoints.y;
+    }
+
+    float cx = 1, sx = 0, cy = 1, sy = 0;
+    if (m_fRotationX || m_fRotationY) {
+        float radiansX = -kDegToRad * m_fRotationX;
+        float radiansY = -kDegToRad * m_fRotationY;
+        cx = std::cos(radiansX);
+        sx = std::sin(radiansX);
+        cy = std::cos(radiansY);
+        sy = std::sin(radiansY);
+    }
+
+    bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
+    if (!needsSkewMatrix && !m_obAnchorPointInPoints.equals(VePointZero)) {
+        x += cy * -m_obAnchorPointInPoints.x * m_fScaleX + -sx * -m_obAnchorPointInPoints.y * m_fScaleY;
+        y += sy * -m_obAnchorPointInPoints.x * m_fScaleX + cx * -m_obAnchorPointInPoints.y * m_fScaleY;
+    }
+
+    m_sTransform = VeAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+
+    if (needsSkewMatrix) {
+        VeAffineTransform skewMatrix = VeAffineTransformMake(1.0f, std::tan(kDegToRad * m_fSkewY),
+                                                             std::tan(kDegToRad * m_fSkewX), 1.0f, 0.0f, 0.0f);
+        m_sTransform = VeAffineTransformConcat(skewMatrix, m_sTransform);
+        if (!m_obAnchorPointInPoints.equals(VePointZero))
+            m_sTransform = VeAffineTransformTranslate(m_sTransform, -m_obAnchorPointInPoints.x,
+                                                      -m_obAnchorPointInPoints.y);
+    }
+
+    if (m_bAdditionalTransformDirty) {
+        m_sTransform = VeAffineTransformConcat(m_sTransform, m_sAdditionalTransform);
+        m_bAdditionalTransformDirty = false;
+    }
+    m_bTransformDirty = false;
 }
 
 void VeNode::setAdditionalTransform(const VeAffineTransform& additionalTransform)

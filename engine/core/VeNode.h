@@ -187,10 +187,15 @@ protected:
         m_bInverseDirty = true;
         m_bTransformChanged = true;
     }
-    // Brings the transform of a node that is neither rotated nor skewed, and has no additional
-    // transform waiting, up to date: what the general computation gives for it, without its
-    // calls. Says whether it could. Thousands of moved sprites a frame take this road.
-    bool updatePlainTransform()
+    // Brings m_sTransform up to date when it is dirty. The common node, neither rotated nor
+    // skewed and with no additional transform waiting, takes an inline road to the values the
+    // general computation gives: thousands of moved sprites a frame take it.
+    void refreshTransform()
+    {
+        if (m_bTransformDirty && !computePlainTransform()) computeGeneralTransform();
+    }
+    // The inline road; says whether it applied.
+    bool computePlainTransform()
     {
         if (m_fRotationX != 0 || m_fRotationY != 0 || m_fSkewX != 0 || m_fSkewY != 0 || m_bAdditionalTransformDirty)
             return false;
@@ -207,6 +212,7 @@ protected:
         m_bTransformDirty = false;
         return true;
     }
+    void computeGeneralTransform();
 
     // What moving a node and updating its transform touch comes first, in as few cache lines
     // as it fits: a frame may move thousands of nodes. A move writes only the first line of a

@@ -389,7 +389,7 @@ void VeSprite::updateTransform()
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
-            if (m_bTransformDirty && !updatePlainTransform()) nodeToParentTransform();
+            refreshTransform();
             m_transformToBatch = parentIsBatch ? m_sTransform
                                                : VeAffineTransformConcat(m_sTransform, parentSprite->m_transformToBatch);
             const VeAffineTransform& t = m_transformToBatch;

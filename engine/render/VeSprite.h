@@ -107,8 +107,8 @@ public:
     void sortAllChildren() override;
     void draw() override;
     void updateTransform() override;
-    // The quad update computes a plain transform itself (VeNode::updatePlainTransform), so a
-    // sprite's transform is the node's.
+    // The quad update brings the transform up to date without the virtual call
+    // (VeNode::refreshTransform), so a sprite's transform is the node's.
     VeAffineTransform nodeToParentTransform() final { return VeNodeRGBA::nodeToParentTransform(); }
     // Asks the CPU for what updateTransform reads, ahead of the call: a batch node walks
     // thousands of sprites that the frame's moves have pushed out of the cache.

@@ -477,20 +477,23 @@ void Widget::setFocused(bool focused)
 
 void Widget::setLayoutParameter(LayoutParameter* parameter)
 {
-    if (!parameter) return;
-    const int type = parameter->getLayoutType();
-    if (type < 0 || type >= static_cast<int>(std::size(m_layoutParameters))) return;
-    LayoutParameter*& slot = m_layoutParameters[type];
-    if (slot == parameter) return;
+    LayoutParameter** slot = parameter ? layoutParameterSlot(parameter->getLayoutType()) : nullptr;
+    if (!slot || *slot == parameter) return;
     parameter->retain();
-    VE_SAFE_RELEASE(slot);
-    slot = parameter;
+    VE_SAFE_RELEASE(*slot);
+    *slot = parameter;
 }
 
 LayoutParameter* Widget::getLayoutParameter(int type)
 {
+    LayoutParameter** slot = layoutParameterSlot(type);
+    return slot ? *slot : nullptr;
+}
+
+LayoutParameter** Widget::layoutParameterSlot(int type)
+{
     if (type < 0 || type >= static_cast<int>(std::size(m_layoutParameters))) return nullptr;
-    return m_layoutParameters[type];
+    return &m_layoutParameters[type];
 }
 
 void Widget::setFlipX(bool flipX)

@@ -5,7 +5,6 @@
 // layout parameters, and colour, opacity and flips handed to the renderers by hooks.
 
 #include "engine/core/VeArray.h"
-#include "engine/core/VeDictionary.h"
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeNode.h"
 #include "engine/input/VeTouch.h"
@@ -141,6 +140,8 @@ public:
     unsigned char getOpacity() const { return m_cOpacity; }
 
 protected:
+    // The slot of a layout type, or null for a type there is none of.
+    LayoutParameter** layoutParameterSlot(int type);
     virtual void onSizeChanged();
     virtual void initRenderer() {}
     virtual void onPressStateNormal() {}
