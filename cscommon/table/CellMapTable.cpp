@@ -25,6 +25,6 @@ const TableColumns<CellMapElement>& columnList() {
 CellMapTable::CellMapTable() : TableBase("map", columnList()) {}
 
 CellMapTable* CellMapTable::instance() {
-    static CellMapTable sInstance;
-    return &sInstance;
+    static const TableInstance<CellMapTable> sInstance([](void* at) { return new (at) CellMapTable(); });
+    return sInstance.get();
 }

@@ -136,6 +136,6 @@ const TableColumns<CheckpointElement>& columnList() {
 CheckpointTable::CheckpointTable() : TableBase("checkpoint", columnList()) {}
 
 CheckpointTable* CheckpointTable::instance() {
-    static CheckpointTable sInstance;
-    return &sInstance;
+    static const TableInstance<CheckpointTable> sInstance([](void* at) { return new (at) CheckpointTable(); });
+    return sInstance.get();
 }

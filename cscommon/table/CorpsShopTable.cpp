@@ -55,6 +55,6 @@ const TableColumns<CorpsShopElement>& columnList() {
 CorpsShopTable::CorpsShopTable() : TableBase("jtshop", columnList()) {}
 
 CorpsShopTable* CorpsShopTable::instance() {
-    static CorpsShopTable sInstance;
-    return &sInstance;
+    static const TableInstance<CorpsShopTable> sInstance([](void* at) { return new (at) CorpsShopTable(); });
+    return sInstance.get();
 }

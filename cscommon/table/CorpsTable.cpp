@@ -33,6 +33,6 @@ const TableColumns<CorpsElement>& columnList() {
 CorpsTable::CorpsTable() : TableBase("legion", columnList()) {}
 
 CorpsTable* CorpsTable::instance() {
-    static CorpsTable sInstance;
-    return &sInstance;
+    static const TableInstance<CorpsTable> sInstance([](void* at) { return new (at) CorpsTable(); });
+    return sInstance.get();
 }

@@ -34,6 +34,6 @@ const TableColumns<DanElement>& columnList() {
 DanTable::DanTable() : TableBase("dan", columnList()) {}
 
 DanTable* DanTable::instance() {
-    static DanTable sInstance;
-    return &sInstance;
+    static const TableInstance<DanTable> sInstance([](void* at) { return new (at) DanTable(); });
+    return sInstance.get();
 }

@@ -16,6 +16,6 @@ const TableColumns<DemoArrayRuneElement>& columnList() {
 DemoArrayRuneTable::DemoArrayRuneTable() : TableBase("firstfightrune", columnList()) {}
 
 DemoArrayRuneTable* DemoArrayRuneTable::instance() {
-    static DemoArrayRuneTable sInstance;
-    return &sInstance;
+    static const TableInstance<DemoArrayRuneTable> sInstance([](void* at) { return new (at) DemoArrayRuneTable(); });
+    return sInstance.get();
 }

@@ -21,6 +21,6 @@ const TableColumns<DemoArrayServantElement>& columnList() {
 DemoArrayServantTable::DemoArrayServantTable() : TableBase("firstfightservant", columnList()) {}
 
 DemoArrayServantTable* DemoArrayServantTable::instance() {
-    static DemoArrayServantTable sInstance;
-    return &sInstance;
+    static const TableInstance<DemoArrayServantTable> sInstance([](void* at) { return new (at) DemoArrayServantTable(); });
+    return sInstance.get();
 }

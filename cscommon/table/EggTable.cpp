@@ -32,6 +32,6 @@ const TableColumns<EggElement>& columnList() {
 EggTable::EggTable() : TableBase("egg", columnList()) {}
 
 EggTable* EggTable::instance() {
-    static EggTable sInstance;
-    return &sInstance;
+    static const TableInstance<EggTable> sInstance([](void* at) { return new (at) EggTable(); });
+    return sInstance.get();
 }

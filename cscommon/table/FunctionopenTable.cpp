@@ -14,6 +14,6 @@ const TableColumns<FunctionopenElement>& columnList() {
 FunctionopenTable::FunctionopenTable() : TableBase("functionopen", columnList()) {}
 
 FunctionopenTable* FunctionopenTable::instance() {
-    static FunctionopenTable sInstance;
-    return &sInstance;
+    static const TableInstance<FunctionopenTable> sInstance([](void* at) { return new (at) FunctionopenTable(); });
+    return sInstance.get();
 }

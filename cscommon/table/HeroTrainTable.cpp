@@ -16,6 +16,6 @@ const TableColumns<HeroTrainElement>& columnList() {
 HeroTrainTable::HeroTrainTable() : TableBase("herotrain", columnList()) {}
 
 HeroTrainTable* HeroTrainTable::instance() {
-    static HeroTrainTable sInstance;
-    return &sInstance;
+    static const TableInstance<HeroTrainTable> sInstance([](void* at) { return new (at) HeroTrainTable(); });
+    return sInstance.get();
 }

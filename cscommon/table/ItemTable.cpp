@@ -14,6 +14,6 @@ const TableColumns<ItemElement>& columnList() {
 ItemTable::ItemTable() : TableBase("item", columnList()) {}
 
 ItemTable* ItemTable::instance() {
-    static ItemTable sInstance;
-    return &sInstance;
+    static const TableInstance<ItemTable> sInstance([](void* at) { return new (at) ItemTable(); });
+    return sInstance.get();
 }

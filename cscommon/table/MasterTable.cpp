@@ -25,6 +25,6 @@ const TableColumns<MasterElement>& columnList() {
 MasterTable::MasterTable() : TableBase("master", columnList()) {}
 
 MasterTable* MasterTable::instance() {
-    static MasterTable sInstance;
-    return &sInstance;
+    static const TableInstance<MasterTable> sInstance([](void* at) { return new (at) MasterTable(); });
+    return sInstance.get();
 }

@@ -23,6 +23,6 @@ const TableColumns<ModelElement>& columnList() {
 ModelTable::ModelTable() : TableBase("servantmodel", columnList()) {}
 
 ModelTable* ModelTable::instance() {
-    static ModelTable sInstance;
-    return &sInstance;
+    static const TableInstance<ModelTable> sInstance([](void* at) { return new (at) ModelTable(); });
+    return sInstance.get();
 }

@@ -27,6 +27,6 @@ const TableColumns<NewGuideElement>& columnList() {
 NewGuideTable::NewGuideTable() : TableBase("newguide", columnList()) {}
 
 NewGuideTable* NewGuideTable::instance() {
-    static NewGuideTable sInstance;
-    return &sInstance;
+    static const TableInstance<NewGuideTable> sInstance([](void* at) { return new (at) NewGuideTable(); });
+    return sInstance.get();
 }

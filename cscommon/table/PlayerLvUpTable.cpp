@@ -16,6 +16,6 @@ const TableColumns<PlayerLvUpElement>& columnList() {
 PlayerLvUpTable::PlayerLvUpTable() : TableBase("playerlvup", columnList()) {}
 
 PlayerLvUpTable* PlayerLvUpTable::instance() {
-    static PlayerLvUpTable sInstance;
-    return &sInstance;
+    static const TableInstance<PlayerLvUpTable> sInstance([](void* at) { return new (at) PlayerLvUpTable(); });
+    return sInstance.get();
 }

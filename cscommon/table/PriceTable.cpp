@@ -18,6 +18,6 @@ const TableColumns<PriceElement>& columnList() {
 PriceTable::PriceTable() : TableBase("money", columnList()) {}
 
 PriceTable* PriceTable::instance() {
-    static PriceTable sInstance;
-    return &sInstance;
+    static const TableInstance<PriceTable> sInstance([](void* at) { return new (at) PriceTable(); });
+    return sInstance.get();
 }

@@ -17,6 +17,6 @@ const TableColumns<ScoreShopElement>& columnList() {
 ScoreShopTable::ScoreShopTable() : TableBase("jfshop", columnList()) {}
 
 ScoreShopTable* ScoreShopTable::instance() {
-    static ScoreShopTable sInstance;
-    return &sInstance;
+    static const TableInstance<ScoreShopTable> sInstance([](void* at) { return new (at) ScoreShopTable(); });
+    return sInstance.get();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cscommon/table/TableEnv.h"
+#include "cscommon/table/TableInstance.h"
 #include "cscommon/table/TableRowMap.h"
 #include "cscommon/table/TableRows.h"
 #include "platform/base/VeAssert.h"

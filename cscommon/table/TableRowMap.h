@@ -5,10 +5,13 @@
 // when the load ends; of rows sharing a key the one read last stays.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "cscommon/table/RowStoreAllocator.h"
 #include "platform/base/Prefault.h"
 
 template <class Key, class Element>
@@ -17,7 +20,8 @@ public:
     using key_type = Key;
     using mapped_type = Element;
     using value_type = std::pair<Key, Element>;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using Rows = std::vector<value_type, RowStoreAllocator<value_type>>;
+    using const_iterator = typename Rows::const_iterator;
     using iterator = const_iterator;  // rows are read-only once loaded
 
     const_iterator begin() const { return m_rows.begin(); }
@@ -75,22 +79,28 @@ public:
     void settle(Dropped&& dropped) {
         if (!m_unsorted) return;
         m_unsorted = false;
-        // Rows are wide, so their order is found on indices and each row moves once.
-        std::vector<size_t> order(m_rows.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [this](size_t a, size_t b) { return m_rows[a].first < m_rows[b].first; });
-        std::vector<value_type> sorted;
-        sorted.reserve(m_rows.size());
+        // Rows are wide, so their order is found on small entries and each row then moves once,
+        // in place: a second row store would double the memory a load touches.
+        std::vector<OrderEntry> order(m_rows.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i].row = static_cast<uint32_t>(i);
+        sortOrder(order);
+        // Where each row goes: the kept rows in key order, then the dropped ones (cut off below).
+        std::vector<uint32_t> source;
+        source.reserve(order.size());
+        std::vector<uint32_t> droppedRows;
         for (size_t i = 0; i < order.size(); ++i) {
-            value_type& row = m_rows[order[i]];
-            if (i + 1 < order.size() && !(row.first < m_rows[order[i + 1]].first)) {
-                dropped(row.first);
-                continue;
+            const Key& key = m_rows[order[i].row].first;
+            if (i + 1 < order.size() && !(key < m_rows[order[i + 1].row].first)) {
+                dropped(key);
+                droppedRows.push_back(order[i].row);
+            } else {
+                source.push_back(order[i].row);
             }
-            sorted.push_back(std::move(row));
         }
-        m_rows.swap(sorted);
+        const size_t kept = source.size();
+        source.insert(source.end(), droppedRows.begin(), droppedRows.end());
+        permute(source);
+        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(kept), m_rows.end());
     }
 
 private:
@@ -99,6 +109,80 @@ private:
                                 [](const value_type& row, const Key& k) { return row.first < k; });
     }
 
-    std::vector<value_type> m_rows;
+    // A row's place in the sort: a number whose order is that of the key (or of eight of its
+    // bytes), what tells keys apart that end inside those bytes, and the row's place in the
+    // file, which keeps rows with equal keys in file order.
+    struct OrderEntry {
+        uint64_t chunk = 0;
+        uint32_t rank = 0;
+        uint32_t row = 0;
+        bool operator<(const OrderEntry& other) const {
+            if (chunk != other.chunk) return chunk < other.chunk;
+            if (rank != other.rank) return rank < other.rank;
+            return row < other.row;
+        }
+    };
+
+    void sortOrder(std::vector<OrderEntry>& order) const {
+        if constexpr (std::is_integral_v<Key>) {
+            for (OrderEntry& entry : order)
+                entry.chunk = static_cast<uint64_t>(static_cast<int64_t>(m_rows[entry.row].first)) ^ (uint64_t{1} << 63);
+            std::sort(order.begin(), order.end());
+        } else {
+            // Text keys sort eight bytes at a time, as numbers: a group whose keys agree on their
+            // first bytes and go on past them is sorted again on the next eight. Comparing whole
+            // keys instead would read each long shared beginning again at every comparison.
+            struct Group {
+                size_t first, last, offset;
+            };
+            std::vector<Group> groups{{0, order.size(), 0}};
+            while (!groups.empty()) {
+                const Group group = groups.back();
+                groups.pop_back();
+                for (size_t i = group.first; i < group.last; ++i) {
+                    const Key& key = m_rows[order[i].row].first;
+                    order[i].chunk = textChunk(key, group.offset);
+                    // A key ending inside these bytes comes before a longer one with the same bytes.
+                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size() - group.offset, 9));
+                }
+                std::sort(order.begin() + group.first, order.begin() + group.last);
+                for (size_t i = group.first; i < group.last;) {
+                    size_t end = i + 1;
+                    while (end < group.last && order[end].chunk == order[i].chunk && order[end].rank == order[i].rank) ++end;
+                    if (order[i].rank == 9 && end - i > 1) groups.push_back({i, end, group.offset + 8});
+                    i = end;
+                }
+            }
+        }
+    }
+
+    // Bytes [offset, offset + 8) of a key as a big-endian number, zeros past its end.
+    static uint64_t textChunk(const Key& key, size_t offset) {
+        uint64_t chunk = 0;
+        const size_t n = std::min<size_t>(key.size() - offset, 8);
+        for (size_t i = 0; i < 8; ++i)
+            chunk = (chunk << 8) | (i < n ? static_cast<unsigned char>(key[offset + i]) : 0u);
+        return chunk;
+    }
+
+    // Row i becomes what row source[i] was, each row moved once along its cycle.
+    void permute(std::vector<uint32_t>& source) {
+        constexpr uint32_t kDone = UINT32_MAX;
+        for (size_t start = 0; start < source.size(); ++start) {
+            if (source[start] == kDone || source[start] == start) continue;
+            value_type held = std::move(m_rows[start]);
+            size_t at = start;
+            while (source[at] != start) {
+                const size_t from = source[at];
+                m_rows[at] = std::move(m_rows[from]);
+                source[at] = kDone;
+                at = from;
+            }
+            m_rows[at] = std::move(held);
+            source[at] = kDone;
+        }
+    }
+
+    Rows m_rows;
     bool m_unsorted = false;
 };

@@ -17,6 +17,6 @@ const TableColumns<TeleportElement>& columnList() {
 TeleportTable::TeleportTable() : TableBase("portal", columnList()) {}
 
 TeleportTable* TeleportTable::instance() {
-    static TeleportTable sInstance;
-    return &sInstance;
+    static const TableInstance<TeleportTable> sInstance([](void* at) { return new (at) TeleportTable(); });
+    return sInstance.get();
 }

@@ -13,6 +13,6 @@ const TableColumns<UITextElement>& columnList() {
 UITextTable::UITextTable() : TableBase("uitext", columnList()) {}
 
 UITextTable* UITextTable::instance() {
-    static UITextTable sInstance;
-    return &sInstance;
+    static const TableInstance<UITextTable> sInstance([](void* at) { return new (at) UITextTable(); });
+    return sInstance.get();
 }

@@ -25,6 +25,6 @@ const TableColumns<VIPElement>& columnList() {
 VIPTable::VIPTable() : TableBase("vip", columnList()) {}
 
 VIPTable* VIPTable::instance() {
-    static VIPTable sInstance;
-    return &sInstance;
+    static const TableInstance<VIPTable> sInstance([](void* at) { return new (at) VIPTable(); });
+    return sInstance.get();
 }

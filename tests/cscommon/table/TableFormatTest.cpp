@@ -421,6 +421,13 @@ TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) 
     const Case cases[] = {
         {"item", [](int k) { return std::to_string(k * 7919 % 6007 - 3000); }},
         {"uitext", [](int k) { return "t" + std::to_string(k * 7919 % 6007); }},
+        // Text keys that share long beginnings, end at and around eight-byte steps, and are
+        // beginnings of one another.
+        {"uitext", [](int k) {
+             const int n = k * 7919 % 6007;
+             return "a_long_shared_beginning_" + std::string(static_cast<size_t>(n % 19), 'x') +
+                    (n % 3 != 0 ? std::to_string(n % 500) : std::string());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

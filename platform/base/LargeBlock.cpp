@@ -1,0 +1,118 @@
+#include "platform/base/LargeBlock.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace ve::platform {
+
+namespace {
+
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t kPage = 4096;
+
+std::uintptr_t roundUp(std::uintptr_t value, std::uintptr_t to)
+{
+    return (value + to - 1) & ~(to - 1);
+}
+
+struct Region {
+    std::uintptr_t start;
+    std::size_t size;
+    std::size_t used;  // blocks are carved at the end of the used part
+    std::size_t live;  // blocks not given back yet
+};
+
+class Regions {
+public:
+    void* allocate(std::size_t bytes)
+    {
+        const std::size_t size = roundUp(bytes, kPage);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_regions.empty() || m_regions.back().size - m_regions.back().used < size)
+            m_regions.push_back(mapRegion(std::max<std::size_t>(kLargePage, roundUp(size, kLargePage))));
+        Region& region = m_regions.back();
+        const std::uintptr_t block = region.start + region.used;
+        region.used += size;
+        ++region.live;
+        return reinterpret_cast<void*>(block);
+    }
+
+    void free(void* pointer, std::size_t bytes)
+    {
+        const auto block = reinterpret_cast<std::uintptr_t>(pointer);
+        const std::size_t size = roundUp(bytes, kPage);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = std::find_if(m_regions.begin(), m_regions.end(), [block](const Region& region) {
+            return block >= region.start && block < region.start + region.size;
+        });
+        if (it == m_regions.end()) return;
+        // The newest block's room is carved again by the next one: a table loaded again takes
+        // the place it had.
+        if (block + size == it->start + it->used) it->used -= size;
+        if (--it->live > 0) return;
+        unmapRegion(*it);
+        m_regions.erase(it);
+    }
+
+private:
+    static Region mapRegion(std::size_t size)
+    {
+        // Mapped with room to move the start to a large-page boundary, then trimmed to it.
+        void* mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t start = roundUp(at, kLargePage);
+        if (start > at) munmap(mapped, start - at);
+        munmap(reinterpret_cast<void*>(start + size), at + kLargePage - start);
+        // Only a hint: without large pages the region is backed by small ones, as any memory.
+        madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak checker looks for pointers in malloc's blocks, not in mappings; a region holds
+        // the only pointers to heap memory (a table row's texts).
+        __lsan_register_root_region(reinterpret_cast<void*>(start), size);
+#endif
+        return {start, size, 0, 0};
+    }
+
+    static void unmapRegion(const Region& region)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_unregister_root_region(reinterpret_cast<void*>(region.start), region.size);
+#endif
+        munmap(reinterpret_cast<void*>(region.start), region.size);
+    }
+
+    std::mutex m_mutex;
+    std::vector<Region> m_regions;
+};
+
+// Built in place and never destroyed: blocks may still be given back while the process ends.
+Regions& regions()
+{
+    alignas(Regions) static unsigned char storage[sizeof(Regions)];
+    static Regions* const instance = ::new (storage) Regions();
+    return *instance;
+}
+
+}  // namespace
+
+void* allocateLargeBlock(std::size_t bytes)
+{
+    return regions().allocate(bytes);
+}
+
+void freeLargeBlock(void* block, std::size_t bytes)
+{
+    if (block) regions().free(block, bytes);
+}
+
+}  // namespace ve::platform

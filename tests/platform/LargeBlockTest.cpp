@@ -1,0 +1,61 @@
+// Large blocks carved from shared regions: each block is its own, page-aligned and writable
+// whole; the newest block's room is carved again once given back; a region goes back to the
+// system with its last block.
+#include "platform/base/LargeBlock.h"
+
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ve::platform::allocateLargeBlock;
+using ve::platform::freeLargeBlock;
+using ve::platform::kLargeBlockMinimum;
+
+bool isMapped(void* block)
+{
+    unsigned char present = 0;
+    return mincore(block, 4096, &present) == 0 || errno != ENOMEM;
+}
+
+}  // namespace
+
+TEST(LargeBlock, BlocksAreApartAlignedReusedAndGivenBack)
+{
+    struct Block {
+        std::size_t bytes;
+        unsigned char* data;
+    };
+    // Sizes that fill a region unevenly, one larger than a region, and one after it.
+    std::vector<Block> blocks;
+    for (std::size_t bytes : {kLargeBlockMinimum, kLargeBlockMinimum * 5 + 1, std::size_t{1} << 20,
+                              std::size_t{3} << 20, kLargeBlockMinimum + 4095})
+        blocks.push_back({bytes, static_cast<unsigned char*>(allocateLargeBlock(bytes))});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        ASSERT_NE(blocks[i].data, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i].data) % 4096, 0u) << i;
+        std::memset(blocks[i].data, static_cast<int>(i + 1), blocks[i].bytes);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& block = blocks[i];
+        EXPECT_EQ(block.data[0], i + 1) << i;
+        EXPECT_EQ(block.data[block.bytes - 1], i + 1) << "another block overlaps the end of block " << i;
+    }
+
+    // The newest block given back: the next block of that size takes its place.
+    unsigned char* const newest = blocks.back().data;
+    freeLargeBlock(newest, blocks.back().bytes);
+    blocks.back().data = static_cast<unsigned char*>(allocateLargeBlock(blocks.back().bytes));
+    EXPECT_EQ(blocks.back().data, newest);
+
+    // Every block given back, oldest first: their regions are unmapped.
+    for (const Block& block : blocks) freeLargeBlock(block.data, block.bytes);
+    for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_FALSE(isMapped(blocks[i].data)) << i;
+    freeLargeBlock(nullptr, kLargeBlockMinimum);  // a null block is ignored, as free() does
+}
