@@ -4,6 +4,7 @@
 
 #include "engine/core/VeAffineTransform.h"
 #include "engine/core/VeArray.h"
+#include "engine/core/VeComponent.h"
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeObject.h"
 #include "engine/math/kmMat4.h"
@@ -13,8 +14,6 @@ namespace ve {
 class VeAction;
 class VeActionManager;
 class VeCamera;
-class VeComponent;
-class VeComponentContainer;
 class VeGLProgram;
 class VeGridBase;
 class VeRGBAProtocol;
@@ -258,7 +257,8 @@ protected:
     int m_nScriptHandler = 0;
     int m_nUpdateScriptHandler = 0;
     int m_eScriptType = 0;
-    VeComponentContainer* m_pComponentContainer;
+    // Held in place: every node has one, and few ever hold a component.
+    VeComponentContainer m_componentContainer{this};
 };
 
 // Colour and opacity, real and displayed, optionally cascaded to children that implement it.

@@ -35,6 +35,8 @@ class Regions {
 public:
     void* allocate(std::size_t bytes)
     {
+        // A size that rounding up to whole large pages would carry past the top is no block.
+        if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
         const std::size_t size = roundUp(bytes, kPage);
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_regions.empty() || m_regions.back().size - m_regions.back().used < size)

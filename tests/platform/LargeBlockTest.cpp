@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,4 +59,11 @@ TEST(LargeBlock, BlocksAreApartAlignedReusedAndGivenBack)
     for (const Block& block : blocks) freeLargeBlock(block.data, block.bytes);
     for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_FALSE(isMapped(blocks[i].data)) << i;
     freeLargeBlock(nullptr, kLargeBlockMinimum);  // a null block is ignored, as free() does
+}
+
+TEST(LargeBlock, SizesTheSystemCannotGiveThrowBadAlloc)
+{
+    // One that rounding would carry past the top, one no mapping can hold.
+    for (std::size_t bytes : {SIZE_MAX, SIZE_MAX - 4096, std::size_t{1} << 60})
+        EXPECT_THROW(allocateLargeBlock(bytes), std::bad_alloc) << bytes;
 }
