@@ -150,18 +150,28 @@ VeTexture2D* VeTextureCache::textureForKey(const char* key)
 
 VeTexture2D* VeTextureCache::textureForExactKey(const std::string& key)
 {
-    return static_cast<VeTexture2D*>(m_pTextures->objectForKey(key));
+    // Nearly every call asks for the same key; the last texture found stays valid until a
+    // removal, which forgets it.
+    if (m_pLastExactTexture && key == m_lastExactKey) return m_pLastExactTexture;
+    auto* texture = static_cast<VeTexture2D*>(m_pTextures->objectForKey(key));
+    if (texture) {
+        m_lastExactKey = key;
+        m_pLastExactTexture = texture;
+    }
+    return texture;
 }
 
 void VeTextureCache::removeTextureForKey(const char* textureKeyName)
 {
     if (!textureKeyName) return;
+    m_pLastExactTexture = nullptr;
     m_pTextures->removeObjectForKey(VeFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName));
 }
 
 void VeTextureCache::removeTexture(VeTexture2D* texture)
 {
     if (!texture) return;
+    m_pLastExactTexture = nullptr;
     std::vector<std::string> keys;
     VEDICT_FOREACH(m_pTextures, element)
     {
@@ -172,11 +182,13 @@ void VeTextureCache::removeTexture(VeTexture2D* texture)
 
 void VeTextureCache::removeAllTextures()
 {
+    m_pLastExactTexture = nullptr;
     m_pTextures->removeAllObjects();
 }
 
 void VeTextureCache::removeUnusedTextures()
 {
+    m_pLastExactTexture = nullptr;
     std::vector<std::string> unused;
     VEDICT_FOREACH(m_pTextures, element)
     {

@@ -43,6 +43,9 @@ private:
     VeTextureCache();
 
     VeDictionary* m_pTextures;
+    // The last texture textureForExactKey found, and its key; null after any removal.
+    std::string m_lastExactKey;
+    VeTexture2D* m_pLastExactTexture = nullptr;
 };
 
 } // namespace ve

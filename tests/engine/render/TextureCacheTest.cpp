@@ -169,6 +169,36 @@ TEST_F(TextureCacheTest, ImagesWithAndWithoutKey)
     image->release();
 }
 
+// A texture found by its exact key is remembered for the next call; every kind of removal must
+// make the cache forget it, or the next call would hand out a texture no longer held.
+TEST_F(TextureCacheTest, ExactKeyLookupsForgetRemovedTextures)
+{
+    auto* image = new VeImage();
+    ASSERT_TRUE(image->initWithImageData(kQuadColours.data(), static_cast<int>(kQuadColours.size()),
+                                         VeImage::kFmtRawData, 2, 2, 8));
+    const std::string key = "ve_2x2_exact";
+    struct Removal {
+        const char* name;
+        void (*remove)(VeTextureCache*, VeTexture2D*, const std::string&);
+    } removals[] = {
+        {"by key", [](VeTextureCache* c, VeTexture2D*, const std::string& k) { c->removeTextureForKey(k.c_str()); }},
+        {"by texture", [](VeTextureCache* c, VeTexture2D* t, const std::string&) { c->removeTexture(t); }},
+        {"all", [](VeTextureCache* c, VeTexture2D*, const std::string&) { c->removeAllTextures(); }},
+        {"unused", [](VeTextureCache* c, VeTexture2D*, const std::string&) { c->removeUnusedTextures(); }},
+    };
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.name);
+        VeTexture2D* texture = cache()->addImageWithKey(image, key.c_str());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(cache()->textureForExactKey(key), texture);
+        EXPECT_EQ(cache()->textureForExactKey(key), texture);
+        EXPECT_EQ(cache()->textureForExactKey("ve_2x2_other"), nullptr);
+        removal.remove(cache(), texture, key);
+        EXPECT_EQ(cache()->textureForExactKey(key), nullptr);
+    }
+    image->release();
+}
+
 TEST_F(TextureCacheTest, PvrLevelsAreCutFromTheData)
 {
     // 256x256 RGBA8888 with every mipmap level: the 1x1 level still takes 2x2 texels.
