@@ -31,7 +31,7 @@ void sendScriptEvent(VeNode* node, int scriptType, int event)
 
 } // namespace
 
-VeNode::VeNode()
+VeNode::VeNode() : m_pComponentContainer(new VeComponentContainer(this))
 {
     VeDirector* director = VeDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
@@ -50,7 +50,8 @@ VeNode::~VeNode()
             engine->dropHandler(m_nUpdateScriptHandler);
     }
     // Components go first: removing them unschedules through the scheduler released below.
-    m_componentContainer.removeAll();
+    m_pComponentContainer->removeAll();
+    delete m_pComponentContainer;
 
     VE_SAFE_RELEASE(m_pActionManager);
     VE_SAFE_RELEASE(m_pScheduler);
@@ -598,7 +599,7 @@ void VeNode::update(float fDelta)
         if (VeScriptEngine* engine = VeScriptEngineManager::sharedManager()->getScriptEngine())
             engine->scheduleEvent(m_nUpdateScriptHandler, fDelta, this);
     }
-    if (!m_componentContainer.isEmpty()) m_componentContainer.visit(fDelta);
+    if (!m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(fDelta);
 }
 
 void VeNode::updateTransform()
@@ -715,27 +716,27 @@ VePoint VeNode::convertToWorldSpaceAR(const VePoint& nodePoint)
 
 VeComponent* VeNode::getComponent(const char* pName) const
 {
-    return m_componentContainer.get(pName);
+    return m_pComponentContainer->get(pName);
 }
 
 bool VeNode::addComponent(VeComponent* pComponent)
 {
-    return m_componentContainer.add(pComponent);
+    return m_pComponentContainer->add(pComponent);
 }
 
 bool VeNode::removeComponent(const char* pName)
 {
-    return m_componentContainer.remove(pName);
+    return m_pComponentContainer->remove(pName);
 }
 
 bool VeNode::removeComponentObject(VeComponent* pComponent)
 {
-    return m_componentContainer.removeObject(pComponent);
+    return m_pComponentContainer->removeObject(pComponent);
 }
 
 void VeNode::removeAllComponents()
 {
-    m_componentContainer.removeAll();
+    m_pComponentContainer->removeAll();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include "engine/core/VeAffineTransform.h"
 #include "engine/core/VeArray.h"
-#include "engine/core/VeComponent.h"
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeObject.h"
 #include "engine/math/kmMat4.h"
@@ -14,6 +13,8 @@ namespace ve {
 class VeAction;
 class VeActionManager;
 class VeCamera;
+class VeComponent;
+class VeComponentContainer;
 class VeGLProgram;
 class VeGridBase;
 class VeRGBAProtocol;
@@ -257,8 +258,7 @@ protected:
     int m_nScriptHandler = 0;
     int m_nUpdateScriptHandler = 0;
     int m_eScriptType = 0;
-    // Held in place: every node has one, and few ever hold a component.
-    VeComponentContainer m_componentContainer{this};
+    VeComponentContainer* m_pComponentContainer;
 };
 
 // Colour and opacity, real and displayed, optionally cascaded to children that implement it.
