@@ -29,6 +29,6 @@ const TableColumns<ArenaElement>& columnList() {
 ArenaTable::ArenaTable() : TableBase("arena", columnList()) {}
 
 ArenaTable* ArenaTable::instance() {
-    static const TableInstance<ArenaTable> sInstance([](void* at) { return new (at) ArenaTable(); });
+    static const ve::platform::NeverDestroyed<ArenaTable> sInstance([](void* at) { return new (at) ArenaTable(); });
     return sInstance.get();
 }

@@ -34,6 +34,6 @@ const TableColumns<BuffElement>& columnList() {
 BuffTable::BuffTable() : TableBase("buff", columnList()) {}
 
 BuffTable* BuffTable::instance() {
-    static const TableInstance<BuffTable> sInstance([](void* at) { return new (at) BuffTable(); });
+    static const ve::platform::NeverDestroyed<BuffTable> sInstance([](void* at) { return new (at) BuffTable(); });
     return sInstance.get();
 }

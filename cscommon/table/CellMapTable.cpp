@@ -25,6 +25,6 @@ const TableColumns<CellMapElement>& columnList() {
 CellMapTable::CellMapTable() : TableBase("map", columnList()) {}
 
 CellMapTable* CellMapTable::instance() {
-    static const TableInstance<CellMapTable> sInstance([](void* at) { return new (at) CellMapTable(); });
+    static const ve::platform::NeverDestroyed<CellMapTable> sInstance([](void* at) { return new (at) CellMapTable(); });
     return sInstance.get();
 }

@@ -22,6 +22,6 @@ const TableColumns<ChargeElement>& columnList() {
 ChargeTable::ChargeTable() : TableBase("charge", columnList()) {}
 
 ChargeTable* ChargeTable::instance() {
-    static const TableInstance<ChargeTable> sInstance([](void* at) { return new (at) ChargeTable(); });
+    static const ve::platform::NeverDestroyed<ChargeTable> sInstance([](void* at) { return new (at) ChargeTable(); });
     return sInstance.get();
 }

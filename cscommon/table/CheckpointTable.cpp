@@ -136,6 +136,6 @@ const TableColumns<CheckpointElement>& columnList() {
 CheckpointTable::CheckpointTable() : TableBase("checkpoint", columnList()) {}
 
 CheckpointTable* CheckpointTable::instance() {
-    static const TableInstance<CheckpointTable> sInstance([](void* at) { return new (at) CheckpointTable(); });
+    static const ve::platform::NeverDestroyed<CheckpointTable> sInstance([](void* at) { return new (at) CheckpointTable(); });
     return sInstance.get();
 }

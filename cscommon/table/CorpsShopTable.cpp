@@ -55,6 +55,6 @@ const TableColumns<CorpsShopElement>& columnList() {
 CorpsShopTable::CorpsShopTable() : TableBase("jtshop", columnList()) {}
 
 CorpsShopTable* CorpsShopTable::instance() {
-    static const TableInstance<CorpsShopTable> sInstance([](void* at) { return new (at) CorpsShopTable(); });
+    static const ve::platform::NeverDestroyed<CorpsShopTable> sInstance([](void* at) { return new (at) CorpsShopTable(); });
     return sInstance.get();
 }

@@ -33,6 +33,6 @@ const TableColumns<CorpsElement>& columnList() {
 CorpsTable::CorpsTable() : TableBase("legion", columnList()) {}
 
 CorpsTable* CorpsTable::instance() {
-    static const TableInstance<CorpsTable> sInstance([](void* at) { return new (at) CorpsTable(); });
+    static const ve::platform::NeverDestroyed<CorpsTable> sInstance([](void* at) { return new (at) CorpsTable(); });
     return sInstance.get();
 }

@@ -34,6 +34,6 @@ const TableColumns<DanElement>& columnList() {
 DanTable::DanTable() : TableBase("dan", columnList()) {}
 
 DanTable* DanTable::instance() {
-    static const TableInstance<DanTable> sInstance([](void* at) { return new (at) DanTable(); });
+    static const ve::platform::NeverDestroyed<DanTable> sInstance([](void* at) { return new (at) DanTable(); });
     return sInstance.get();
 }

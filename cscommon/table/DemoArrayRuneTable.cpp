@@ -16,6 +16,6 @@ const TableColumns<DemoArrayRuneElement>& columnList() {
 DemoArrayRuneTable::DemoArrayRuneTable() : TableBase("firstfightrune", columnList()) {}
 
 DemoArrayRuneTable* DemoArrayRuneTable::instance() {
-    static const TableInstance<DemoArrayRuneTable> sInstance([](void* at) { return new (at) DemoArrayRuneTable(); });
+    static const ve::platform::NeverDestroyed<DemoArrayRuneTable> sInstance([](void* at) { return new (at) DemoArrayRuneTable(); });
     return sInstance.get();
 }

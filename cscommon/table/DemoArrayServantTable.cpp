@@ -21,6 +21,6 @@ const TableColumns<DemoArrayServantElement>& columnList() {
 DemoArrayServantTable::DemoArrayServantTable() : TableBase("firstfightservant", columnList()) {}
 
 DemoArrayServantTable* DemoArrayServantTable::instance() {
-    static const TableInstance<DemoArrayServantTable> sInstance([](void* at) { return new (at) DemoArrayServantTable(); });
+    static const ve::platform::NeverDestroyed<DemoArrayServantTable> sInstance([](void* at) { return new (at) DemoArrayServantTable(); });
     return sInstance.get();
 }

@@ -32,6 +32,6 @@ const TableColumns<EggElement>& columnList() {
 EggTable::EggTable() : TableBase("egg", columnList()) {}
 
 EggTable* EggTable::instance() {
-    static const TableInstance<EggTable> sInstance([](void* at) { return new (at) EggTable(); });
+    static const ve::platform::NeverDestroyed<EggTable> sInstance([](void* at) { return new (at) EggTable(); });
     return sInstance.get();
 }

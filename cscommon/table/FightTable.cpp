@@ -14,6 +14,6 @@ const TableColumns<FightElement>& columnList() {
 FightTable::FightTable() : TableBase("fight", columnList()) {}
 
 FightTable* FightTable::instance() {
-    static const TableInstance<FightTable> sInstance([](void* at) { return new (at) FightTable(); });
+    static const ve::platform::NeverDestroyed<FightTable> sInstance([](void* at) { return new (at) FightTable(); });
     return sInstance.get();
 }

@@ -14,6 +14,6 @@ const TableColumns<FunctionopenElement>& columnList() {
 FunctionopenTable::FunctionopenTable() : TableBase("functionopen", columnList()) {}
 
 FunctionopenTable* FunctionopenTable::instance() {
-    static const TableInstance<FunctionopenTable> sInstance([](void* at) { return new (at) FunctionopenTable(); });
+    static const ve::platform::NeverDestroyed<FunctionopenTable> sInstance([](void* at) { return new (at) FunctionopenTable(); });
     return sInstance.get();
 }

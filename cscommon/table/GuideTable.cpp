@@ -15,6 +15,6 @@ const TableColumns<GuideElement>& columnList() {
 GuideTable::GuideTable() : TableBase("guideid", columnList()) {}
 
 GuideTable* GuideTable::instance() {
-    static const TableInstance<GuideTable> sInstance([](void* at) { return new (at) GuideTable(); });
+    static const ve::platform::NeverDestroyed<GuideTable> sInstance([](void* at) { return new (at) GuideTable(); });
     return sInstance.get();
 }

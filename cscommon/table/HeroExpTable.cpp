@@ -17,6 +17,6 @@ const TableColumns<HeroExpElement>& columnList() {
 HeroExpTable::HeroExpTable() : TableBase("heroexp", columnList()) {}
 
 HeroExpTable* HeroExpTable::instance() {
-    static const TableInstance<HeroExpTable> sInstance([](void* at) { return new (at) HeroExpTable(); });
+    static const ve::platform::NeverDestroyed<HeroExpTable> sInstance([](void* at) { return new (at) HeroExpTable(); });
     return sInstance.get();
 }

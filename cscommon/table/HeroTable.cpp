@@ -53,6 +53,6 @@ const TableColumns<HeroElement>& columnList() {
 HeroTable::HeroTable() : TableBase("hero", columnList()) {}
 
 HeroTable* HeroTable::instance() {
-    static const TableInstance<HeroTable> sInstance([](void* at) { return new (at) HeroTable(); });
+    static const ve::platform::NeverDestroyed<HeroTable> sInstance([](void* at) { return new (at) HeroTable(); });
     return sInstance.get();
 }

@@ -16,6 +16,6 @@ const TableColumns<HeroTrainElement>& columnList() {
 HeroTrainTable::HeroTrainTable() : TableBase("herotrain", columnList()) {}
 
 HeroTrainTable* HeroTrainTable::instance() {
-    static const TableInstance<HeroTrainTable> sInstance([](void* at) { return new (at) HeroTrainTable(); });
+    static const ve::platform::NeverDestroyed<HeroTrainTable> sInstance([](void* at) { return new (at) HeroTrainTable(); });
     return sInstance.get();
 }

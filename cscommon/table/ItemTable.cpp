@@ -14,6 +14,6 @@ const TableColumns<ItemElement>& columnList() {
 ItemTable::ItemTable() : TableBase("item", columnList()) {}
 
 ItemTable* ItemTable::instance() {
-    static const TableInstance<ItemTable> sInstance([](void* at) { return new (at) ItemTable(); });
+    static const ve::platform::NeverDestroyed<ItemTable> sInstance([](void* at) { return new (at) ItemTable(); });
     return sInstance.get();
 }

@@ -15,6 +15,6 @@ const TableColumns<MagicTrainElement>& columnList() {
 MagicTrainTable::MagicTrainTable() : TableBase("magictrain", columnList()) {}
 
 MagicTrainTable* MagicTrainTable::instance() {
-    static const TableInstance<MagicTrainTable> sInstance([](void* at) { return new (at) MagicTrainTable(); });
+    static const ve::platform::NeverDestroyed<MagicTrainTable> sInstance([](void* at) { return new (at) MagicTrainTable(); });
     return sInstance.get();
 }

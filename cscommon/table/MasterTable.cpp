@@ -25,6 +25,6 @@ const TableColumns<MasterElement>& columnList() {
 MasterTable::MasterTable() : TableBase("master", columnList()) {}
 
 MasterTable* MasterTable::instance() {
-    static const TableInstance<MasterTable> sInstance([](void* at) { return new (at) MasterTable(); });
+    static const ve::platform::NeverDestroyed<MasterTable> sInstance([](void* at) { return new (at) MasterTable(); });
     return sInstance.get();
 }

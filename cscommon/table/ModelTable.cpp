@@ -23,6 +23,6 @@ const TableColumns<ModelElement>& columnList() {
 ModelTable::ModelTable() : TableBase("servantmodel", columnList()) {}
 
 ModelTable* ModelTable::instance() {
-    static const TableInstance<ModelTable> sInstance([](void* at) { return new (at) ModelTable(); });
+    static const ve::platform::NeverDestroyed<ModelTable> sInstance([](void* at) { return new (at) ModelTable(); });
     return sInstance.get();
 }

@@ -44,6 +44,6 @@ const TableColumns<MonsterGroupElement>& columnList() {
 MonsterGroupTable::MonsterGroupTable() : TableBase("monster", columnList()) {}
 
 MonsterGroupTable* MonsterGroupTable::instance() {
-    static const TableInstance<MonsterGroupTable> sInstance([](void* at) { return new (at) MonsterGroupTable(); });
+    static const ve::platform::NeverDestroyed<MonsterGroupTable> sInstance([](void* at) { return new (at) MonsterGroupTable(); });
     return sInstance.get();
 }

@@ -30,6 +30,6 @@ const TableColumns<MonsterElement>& columnList() {
 MonsterTable::MonsterTable() : TableBase("singlemonster", columnList()) {}
 
 MonsterTable* MonsterTable::instance() {
-    static const TableInstance<MonsterTable> sInstance([](void* at) { return new (at) MonsterTable(); });
+    static const ve::platform::NeverDestroyed<MonsterTable> sInstance([](void* at) { return new (at) MonsterTable(); });
     return sInstance.get();
 }

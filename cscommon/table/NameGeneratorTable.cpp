@@ -14,6 +14,6 @@ const TableColumns<NameGeneratorElement>& columnList() {
 NameGeneratorTable::NameGeneratorTable() : TableBase("name", columnList()) {}
 
 NameGeneratorTable* NameGeneratorTable::instance() {
-    static const TableInstance<NameGeneratorTable> sInstance([](void* at) { return new (at) NameGeneratorTable(); });
+    static const ve::platform::NeverDestroyed<NameGeneratorTable> sInstance([](void* at) { return new (at) NameGeneratorTable(); });
     return sInstance.get();
 }

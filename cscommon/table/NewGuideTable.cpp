@@ -27,6 +27,6 @@ const TableColumns<NewGuideElement>& columnList() {
 NewGuideTable::NewGuideTable() : TableBase("newguide", columnList()) {}
 
 NewGuideTable* NewGuideTable::instance() {
-    static const TableInstance<NewGuideTable> sInstance([](void* at) { return new (at) NewGuideTable(); });
+    static const ve::platform::NeverDestroyed<NewGuideTable> sInstance([](void* at) { return new (at) NewGuideTable(); });
     return sInstance.get();
 }

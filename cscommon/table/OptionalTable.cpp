@@ -14,6 +14,6 @@ const TableColumns<OptionalElement>& columnList() {
 OptionalTable::OptionalTable() : TableBase("optional", columnList()) {}
 
 OptionalTable* OptionalTable::instance() {
-    static const TableInstance<OptionalTable> sInstance([](void* at) { return new (at) OptionalTable(); });
+    static const ve::platform::NeverDestroyed<OptionalTable> sInstance([](void* at) { return new (at) OptionalTable(); });
     return sInstance.get();
 }

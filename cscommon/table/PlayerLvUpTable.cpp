@@ -16,6 +16,6 @@ const TableColumns<PlayerLvUpElement>& columnList() {
 PlayerLvUpTable::PlayerLvUpTable() : TableBase("playerlvup", columnList()) {}
 
 PlayerLvUpTable* PlayerLvUpTable::instance() {
-    static const TableInstance<PlayerLvUpTable> sInstance([](void* at) { return new (at) PlayerLvUpTable(); });
+    static const ve::platform::NeverDestroyed<PlayerLvUpTable> sInstance([](void* at) { return new (at) PlayerLvUpTable(); });
     return sInstance.get();
 }

@@ -18,6 +18,6 @@ const TableColumns<PriceElement>& columnList() {
 PriceTable::PriceTable() : TableBase("money", columnList()) {}
 
 PriceTable* PriceTable::instance() {
-    static const TableInstance<PriceTable> sInstance([](void* at) { return new (at) PriceTable(); });
+    static const ve::platform::NeverDestroyed<PriceTable> sInstance([](void* at) { return new (at) PriceTable(); });
     return sInstance.get();
 }

@@ -28,6 +28,6 @@ const TableColumns<RamdonbattleElement>& columnList() {
 RamdonbattleTable::RamdonbattleTable() : TableBase("ramdonbattlec", columnList()) {}
 
 RamdonbattleTable* RamdonbattleTable::instance() {
-    static const TableInstance<RamdonbattleTable> sInstance([](void* at) { return new (at) RamdonbattleTable(); });
+    static const ve::platform::NeverDestroyed<RamdonbattleTable> sInstance([](void* at) { return new (at) RamdonbattleTable(); });
     return sInstance.get();
 }

@@ -27,6 +27,6 @@ const TableColumns<RandomskillElement>& columnList() {
 RandomskillTable::RandomskillTable() : TableBase("randomskill", columnList()) {}
 
 RandomskillTable* RandomskillTable::instance() {
-    static const TableInstance<RandomskillTable> sInstance([](void* at) { return new (at) RandomskillTable(); });
+    static const ve::platform::NeverDestroyed<RandomskillTable> sInstance([](void* at) { return new (at) RandomskillTable(); });
     return sInstance.get();
 }

@@ -29,6 +29,6 @@ const TableColumns<RuneElement>& columnList() {
 RuneTable::RuneTable() : TableBase("magic", columnList()) {}
 
 RuneTable* RuneTable::instance() {
-    static const TableInstance<RuneTable> sInstance([](void* at) { return new (at) RuneTable(); });
+    static const ve::platform::NeverDestroyed<RuneTable> sInstance([](void* at) { return new (at) RuneTable(); });
     return sInstance.get();
 }

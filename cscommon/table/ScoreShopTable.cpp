@@ -17,6 +17,6 @@ const TableColumns<ScoreShopElement>& columnList() {
 ScoreShopTable::ScoreShopTable() : TableBase("jfshop", columnList()) {}
 
 ScoreShopTable* ScoreShopTable::instance() {
-    static const TableInstance<ScoreShopTable> sInstance([](void* at) { return new (at) ScoreShopTable(); });
+    static const ve::platform::NeverDestroyed<ScoreShopTable> sInstance([](void* at) { return new (at) ScoreShopTable(); });
     return sInstance.get();
 }

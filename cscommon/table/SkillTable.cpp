@@ -28,6 +28,6 @@ const TableColumns<SkillElement>& columnList() {
 SkillTable::SkillTable() : TableBase("skill", columnList()) {}
 
 SkillTable* SkillTable::instance() {
-    static const TableInstance<SkillTable> sInstance([](void* at) { return new (at) SkillTable(); });
+    static const ve::platform::NeverDestroyed<SkillTable> sInstance([](void* at) { return new (at) SkillTable(); });
     return sInstance.get();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cscommon/table/TableEnv.h"
-#include "cscommon/table/TableInstance.h"
+#include "platform/base/NeverDestroyed.h"
 #include "cscommon/table/TableRowMap.h"
 #include "cscommon/table/TableRows.h"
 #include "platform/base/VeAssert.h"

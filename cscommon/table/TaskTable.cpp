@@ -30,6 +30,6 @@ const TableColumns<TaskElement>& columnList() {
 TaskTable::TaskTable() : TableBase("task", columnList()) {}
 
 TaskTable* TaskTable::instance() {
-    static const TableInstance<TaskTable> sInstance([](void* at) { return new (at) TaskTable(); });
+    static const ve::platform::NeverDestroyed<TaskTable> sInstance([](void* at) { return new (at) TaskTable(); });
     return sInstance.get();
 }

@@ -17,6 +17,6 @@ const TableColumns<TeleportElement>& columnList() {
 TeleportTable::TeleportTable() : TableBase("portal", columnList()) {}
 
 TeleportTable* TeleportTable::instance() {
-    static const TableInstance<TeleportTable> sInstance([](void* at) { return new (at) TeleportTable(); });
+    static const ve::platform::NeverDestroyed<TeleportTable> sInstance([](void* at) { return new (at) TeleportTable(); });
     return sInstance.get();
 }

@@ -13,6 +13,6 @@ const TableColumns<TextElement>& columnList() {
 TextTable::TextTable() : TableBase("text", columnList()) {}
 
 TextTable* TextTable::instance() {
-    static const TableInstance<TextTable> sInstance([](void* at) { return new (at) TextTable(); });
+    static const ve::platform::NeverDestroyed<TextTable> sInstance([](void* at) { return new (at) TextTable(); });
     return sInstance.get();
 }

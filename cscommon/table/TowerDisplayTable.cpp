@@ -21,6 +21,6 @@ const TableColumns<TowerDisplayElement>& columnList() {
 TowerDisplayTable::TowerDisplayTable() : TableBase("towerdisplay", columnList()) {}
 
 TowerDisplayTable* TowerDisplayTable::instance() {
-    static const TableInstance<TowerDisplayTable> sInstance([](void* at) { return new (at) TowerDisplayTable(); });
+    static const ve::platform::NeverDestroyed<TowerDisplayTable> sInstance([](void* at) { return new (at) TowerDisplayTable(); });
     return sInstance.get();
 }

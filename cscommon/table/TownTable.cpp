@@ -15,6 +15,6 @@ const TableColumns<TownElement>& columnList() {
 TownTable::TownTable() : TableBase("town", columnList()) {}
 
 TownTable* TownTable::instance() {
-    static const TableInstance<TownTable> sInstance([](void* at) { return new (at) TownTable(); });
+    static const ve::platform::NeverDestroyed<TownTable> sInstance([](void* at) { return new (at) TownTable(); });
     return sInstance.get();
 }

@@ -23,6 +23,6 @@ const TableColumns<TrainElement>& columnList() {
 TrainTable::TrainTable() : TableBase("train", columnList()) {}
 
 TrainTable* TrainTable::instance() {
-    static const TableInstance<TrainTable> sInstance([](void* at) { return new (at) TrainTable(); });
+    static const ve::platform::NeverDestroyed<TrainTable> sInstance([](void* at) { return new (at) TrainTable(); });
     return sInstance.get();
 }

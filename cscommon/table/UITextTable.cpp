@@ -13,6 +13,6 @@ const TableColumns<UITextElement>& columnList() {
 UITextTable::UITextTable() : TableBase("uitext", columnList()) {}
 
 UITextTable* UITextTable::instance() {
-    static const TableInstance<UITextTable> sInstance([](void* at) { return new (at) UITextTable(); });
+    static const ve::platform::NeverDestroyed<UITextTable> sInstance([](void* at) { return new (at) UITextTable(); });
     return sInstance.get();
 }

@@ -25,6 +25,6 @@ const TableColumns<VIPElement>& columnList() {
 VIPTable::VIPTable() : TableBase("vip", columnList()) {}
 
 VIPTable* VIPTable::instance() {
-    static const TableInstance<VIPTable> sInstance([](void* at) { return new (at) VIPTable(); });
+    static const ve::platform::NeverDestroyed<VIPTable> sInstance([](void* at) { return new (at) VIPTable(); });
     return sInstance.get();
 }

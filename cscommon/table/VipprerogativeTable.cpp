@@ -23,6 +23,6 @@ const TableColumns<VipprerogativeElement>& columnList() {
 VipprerogativeTable::VipprerogativeTable() : TableBase("vipprerogative", columnList()) {}
 
 VipprerogativeTable* VipprerogativeTable::instance() {
-    static const TableInstance<VipprerogativeTable> sInstance([](void* at) { return new (at) VipprerogativeTable(); });
+    static const ve::platform::NeverDestroyed<VipprerogativeTable> sInstance([](void* at) { return new (at) VipprerogativeTable(); });
     return sInstance.get();
 }

@@ -1,5 +1,7 @@
 #include "platform/base/LargeBlock.h"
 
+#include "platform/base/NeverDestroyed.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -97,12 +99,11 @@ private:
     std::vector<Region> m_regions;
 };
 
-// Built in place and never destroyed: blocks may still be given back while the process ends.
+// Never destroyed: blocks may still be given back while the process ends.
 Regions& regions()
 {
-    alignas(Regions) static unsigned char storage[sizeof(Regions)];
-    static Regions* const instance = ::new (storage) Regions();
-    return *instance;
+    static const NeverDestroyed<Regions> instance([](void* at) { return new (at) Regions(); });
+    return *instance.get();
 }
 
 }  // namespace
