@@ -12,8 +12,6 @@ const rapidjson::Value& nullValue()
     return s_null;
 }
 
-thread_local const DictionaryHelper::IndexedObject* t_indexed = nullptr;
-
 // Option names are short: compared in place, without a library call.
 bool sameName(const rapidjson::Value& name, const char* key, std::size_t length)
 {
@@ -47,11 +45,12 @@ const rapidjson::Value& element(const rapidjson::Value& array, int idx)
 } // namespace
 
 DictionaryHelper::IndexedObject::IndexedObject(const rapidjson::Value& object)
-    : m_object(object), m_previous(t_indexed)
+    : m_object(object), m_previous(t_current)
 {
     if (!object.IsObject() || object.MemberCount() > kSlots / 2) return;
     m_indexed = true;
-    t_indexed = this;
+    m_members = object.MemberBegin().operator->();  // no dereference: an empty object has none
+    t_current = this;
     std::uint16_t position = 0;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         ++position;
@@ -61,7 +60,7 @@ DictionaryHelper::IndexedObject::IndexedObject(const rapidjson::Value& object)
         // A repeated name keeps its first member, as a scan would find it.
         bool repeated = false;
         while (m_slots[slot] != 0) {
-            if (sameName(object.MemberBegin()[m_slots[slot] - 1].name, name, length)) {
+            if (sameName(m_members[m_slots[slot] - 1].name, name, length)) {
                 repeated = true;
                 break;
             }
@@ -73,7 +72,7 @@ DictionaryHelper::IndexedObject::IndexedObject(const rapidjson::Value& object)
 
 DictionaryHelper::IndexedObject::~IndexedObject()
 {
-    if (m_indexed) t_indexed = m_previous;
+    if (m_indexed) t_current = m_previous;
 }
 
 const rapidjson::Value* DictionaryHelper::IndexedObject::find(const char* key) const
@@ -83,25 +82,17 @@ const rapidjson::Value* DictionaryHelper::IndexedObject::find(const char* key) c
     return find(key, length, keyHash(key, length));
 }
 
-const rapidjson::Value* DictionaryHelper::IndexedObject::find(const char* key, std::size_t length,
-                                                              std::uint32_t hash) const
+const rapidjson::Value* DictionaryHelper::IndexedObject::scan(const char* key, std::size_t length) const
 {
-    if (!key || !m_object.IsObject()) return nullptr;
-    if (!m_indexed) return scanMembers(m_object, key, length);
-    std::size_t slot = hash & (kSlots - 1);
-    while (m_slots[slot] != 0) {
-        const auto& member = m_object.MemberBegin()[m_slots[slot] - 1];
-        if (sameName(member.name, key, length)) return &member.value;
-        slot = (slot + 1) & (kSlots - 1);
-    }
-    return nullptr;
+    return m_object.IsObject() ? scanMembers(m_object, key, length) : nullptr;
 }
 
 const rapidjson::Value* DictionaryHelper::findMember(const rapidjson::Value& root, const char* key, std::size_t length,
                                                      std::uint32_t hash)
 {
     if (!root.IsObject()) return nullptr;
-    if (t_indexed && &t_indexed->object() == &root) return t_indexed->find(key, length, hash);
+    const IndexedObject* indexed = IndexedObject::current();
+    if (indexed && &indexed->object() == &root) return indexed->find(key, length, hash);
     return scanMembers(root, key, length);
 }
 

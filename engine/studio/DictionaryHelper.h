@@ -49,14 +49,33 @@ public:
         const rapidjson::Value& object() const { return m_object; }
         // The first member named key, or null.
         const rapidjson::Value* find(const char* key) const;
-        // The same, for a key whose length and keyHash are known.
-        const rapidjson::Value* find(const char* key, std::size_t length, std::uint32_t hash) const;
+        // The same, for a key whose length and keyHash are known. Inline: for a key written in
+        // the code, the name comparison becomes a few loads.
+        const rapidjson::Value* find(const char* key, std::size_t length, std::uint32_t hash) const
+        {
+            if (!key) return nullptr;
+            if (!m_indexed) return scan(key, length);
+            for (std::size_t slot = hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+                const std::uint16_t position = m_slots[slot];
+                if (position == 0) return nullptr;
+                const auto& member = m_members[position - 1];
+                if (member.name.GetStringLength() == length && std::memcmp(member.name.GetString(), key, length) == 0)
+                    return &member.value;
+            }
+        }
+        // The innermost index alive on this thread, or null.
+        static const IndexedObject* current() { return t_current; }
 
     private:
         static constexpr std::size_t kSlots = 128;  // objects of up to half as many members are indexed
 
+        const rapidjson::Value* scan(const char* key, std::size_t length) const;
+
+        inline static thread_local const IndexedObject* t_current = nullptr;
+
         const rapidjson::Value& m_object;
         const IndexedObject* m_previous;
+        const rapidjson::Value::Member* m_members = nullptr;
         bool m_indexed = false;
         std::uint16_t m_slots[kSlots] = {};  // member position + 1; 0 is an empty slot
     };
@@ -80,12 +99,16 @@ private:
     // object or has none.
     static const rapidjson::Value* findMember(const rapidjson::Value& root, const char* key, std::size_t length,
                                               std::uint32_t hash);
-    // The same for a key as given; inline, so that a written key's length and hash fold away.
+    // The same for a key as given; inline, so that a written key's length and hash fold away
+    // and a read of the indexed object costs a probe and a comparison of a known length.
     static const rapidjson::Value* lookup(const rapidjson::Value& root, const char* key)
     {
         if (!key) return nullptr;
         const std::size_t length = std::strlen(key);
-        return findMember(root, key, length, keyHash(key, length));
+        const std::uint32_t hash = keyHash(key, length);
+        const IndexedObject* indexed = IndexedObject::current();
+        if (indexed && &indexed->object() == &root) return indexed->find(key, length, hash);
+        return findMember(root, key, length, hash);
     }
 };
 
