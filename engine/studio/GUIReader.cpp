@@ -15,6 +15,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "platform/base/CachedCast.h"
 #include "engine/ui/ObjectFactory.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
@@ -286,7 +287,7 @@ ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson
     VeObject* (*const create)() = found.create;
     WidgetReaderProtocol* const ownReader = found.reader;
     VeObject* object = create ? create() : nullptr;
-    auto* widget = dynamic_cast<ui::Widget*>(object);
+    auto* widget = platform::cachedCast<ui::Widget>(object);
     if (object && !widget) std::fprintf(stderr, "ui: class \"%s\" is not a widget\n", mappedClassName(name).c_str());
     if (!widget) {
         std::fprintf(stderr, "studio: no widget class \"%s\"; left out\n", name);

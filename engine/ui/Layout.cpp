@@ -8,6 +8,7 @@
 #include "engine/ui/ObjectFactory.h"
 #include "engine/ui/VeScale9Sprite.h"
 #include "engine/ui/WidgetSearch.h"
+#include "platform/base/CachedCast.h"
 
 #include <GLES2/gl2.h>
 
@@ -46,7 +47,7 @@ bool Layout::init()
 
 void Layout::addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag)
 {
-    supplyDefaultLayoutParameter(dynamic_cast<Widget*>(child));
+    supplyDefaultLayoutParameter(platform::cachedCast<Widget>(child));
     Widget::addChildWithZOrderAndTag(child, zOrder, tag);
     m_bDoLayoutDirty = true;
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/ui/Layout.h"
+#include "platform/base/CachedCast.h"
 
 #include <iterator>
 
@@ -61,7 +62,7 @@ void Widget::setIgnoreSizeUnlessScale9(bool ignore, bool scale9, bool& prevIgnor
 
 void Widget::addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag)
 {
-    auto* widget = dynamic_cast<Widget*>(child);
+    auto* widget = platform::cachedCast<Widget>(child);
     if (!widget) {
         // Plain nodes belong in the node list, where removeAllNodes finds them again.
         addNode(child, zOrder, tag);
@@ -231,7 +232,7 @@ void Widget::setTouchEnabled(bool enabled) { m_bTouchEnabled = enabled; }
 
 // --- size and position ------------------------------------------------------------------------
 
-Widget* Widget::getParentWidget() { return dynamic_cast<Widget*>(m_pParent); }
+Widget* Widget::getParentWidget() { return platform::cachedCast<Widget>(m_pParent); }
 
 VeSize Widget::parentSizeForChildren(bool layoutSize)
 {
