@@ -37,52 +37,6 @@ void hurtCaster(const Application& app, int reflected) {
     if (reflected > 0) app.caster->hurt(app.caster->getPos(), reflected, app.skill);
 }
 
-void damageByAttack(const Application& app, bool doubleHit) {
-    int d = wrapDiv(wrapMul(app.caster->getAttack(), app.skill.buff.MUN), 100);
-    const size_t count = app.targets.size();
-    if (count >= 2) d = static_cast<int>(static_cast<uint32_t>(d) / static_cast<uint32_t>(count));
-    const int g = readGuideCount();
-    const int from = app.caster->getPos();
-    if (g != 0 && app.round == 0 && app.ownStones[1] == 0) {
-        app.ownStones[1] = 1;
-        if (app.listener) app.listener->onStoneGain(from, from, 1, 1, app.skill);
-    }
-    int reflected = 0;
-    for (BattleHero* t : app.targets) {
-        if (g == 0 && app.generator->randomChance(100)) gainStones(app, t);
-        d = passiveReduceDamage(app.generator, t, d);
-        reflected = wrapAdd(reflected, passiveReflectDamage(app.generator, t, d));
-        t->setAttacker(app.caster);
-        t->hurt(from, d, app.skill);
-        if (doubleHit) {
-            t->hurt(from, d, app.skill);
-            reflected = wrapAdd(reflected, passiveReflectDamage(app.generator, t, d));
-        }
-    }
-    hurtCaster(app, reflected);
-}
-
-void damageByMaxLife(const Application& app) {
-    int reflected = 0;
-    const int from = app.caster->getPos();
-    for (BattleHero* t : app.targets) {
-        int d = wrapDiv(wrapMul(t->getMaxLife(), app.skill.buff.MUN), 100);
-        if (app.generator->randomChance(10)) gainStones(app, t);
-        d = passiveReduceDamage(app.generator, t, d);
-        reflected = wrapAdd(reflected, passiveReflectDamage(app.generator, t, d));
-        t->setAttacker(app.caster);
-        t->hurt(from, d, app.skill);
-    }
-    hurtCaster(app, reflected);
-}
-
-void setStates(const Application& app, int index) {
-    for (BattleHero* t : app.targets) {
-        if (!app.generator->randomChance(wrapMul(app.skill.buff.MUN, 10)) || app.skill.buff.ROUND <= 0) break;
-        t->setState(app.caster->getPos(), index, app.skill.buff.ROUND, app.skill);
-    }
-}
-
 // (single-precision d × f) truncated toward zero; f is rounded to single precision from
 // the double quotient first. Both steps in float matter: doing them in double gives other
 // results (100 against 42 is 58 here, 57 in double).
@@ -100,22 +54,86 @@ int scaleBy(int d, float f) {
 // passes a defender's passives, so the factors of the usual MUN (0..100) are worked out once.
 constexpr int kTabledMun = 100;
 
+// Built by the compiler, which rounds as the machine does: no first-use guard on every hit.
+template <class Factor>
+constexpr std::array<float, kTabledMun + 1> factorTable(Factor factor) {
+    std::array<float, kTabledMun + 1> factors{};
+    for (int m = 0; m <= kTabledMun; ++m) factors[static_cast<size_t>(m)] = static_cast<float>(factor(m));
+    return factors;
+}
+constexpr double reduceQuotient(int mun) { return (100.0 - mun) / 100.0; }
+constexpr double reflectQuotient(int mun) { return mun / 100.0; }
+constexpr auto kReduceFactors = factorTable(reduceQuotient);
+constexpr auto kReflectFactors = factorTable(reflectQuotient);
+
 float reduceFactor(int mun) {
-    static const auto table = [] {
-        std::array<float, kTabledMun + 1> factors{};
-        for (int m = 0; m <= kTabledMun; ++m) factors[m] = static_cast<float>((100.0 - m) / 100.0);
-        return factors;
-    }();
-    return mun >= 0 && mun <= kTabledMun ? table[mun] : static_cast<float>((100.0 - mun) / 100.0);
+    return mun >= 0 && mun <= kTabledMun ? kReduceFactors[static_cast<size_t>(mun)]
+                                         : static_cast<float>(reduceQuotient(mun));
 }
 
 float reflectFactor(int mun) {
-    static const auto table = [] {
-        std::array<float, kTabledMun + 1> factors{};
-        for (int m = 0; m <= kTabledMun; ++m) factors[m] = static_cast<float>(m / 100.0);
-        return factors;
-    }();
-    return mun >= 0 && mun <= kTabledMun ? table[mun] : static_cast<float>(mun / 100.0);
+    return mun >= 0 && mun <= kTabledMun ? kReflectFactors[static_cast<size_t>(mun)]
+                                         : static_cast<float>(reflectQuotient(mun));
+}
+
+// The passive checks of one hit, inline in the damage loops: every hit of a battle takes both.
+// Most checks find no passive acting, so the scaling is worked out only when one does.
+inline int reduceByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
+    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
+    if (p.effect != 7) return damage;
+    return scaleBy(damage, reduceFactor(p.mun));
+}
+
+inline int reflectByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
+    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
+    if (p.effect != 8) return 0;
+    return scaleBy(damage, reflectFactor(p.mun));
+}
+
+void damageByAttack(const Application& app, bool doubleHit) {
+    int d = wrapDiv(wrapMul(app.caster->getAttack(), app.skill.buff.MUN), 100);
+    const size_t count = app.targets.size();
+    if (count >= 2) d = static_cast<int>(static_cast<uint32_t>(d) / static_cast<uint32_t>(count));
+    const int g = readGuideCount();
+    const int from = app.caster->getPos();
+    if (g != 0 && app.round == 0 && app.ownStones[1] == 0) {
+        app.ownStones[1] = 1;
+        if (app.listener) app.listener->onStoneGain(from, from, 1, 1, app.skill);
+    }
+    int reflected = 0;
+    for (BattleHero* t : app.targets) {
+        if (g == 0 && app.generator->randomChance(100)) gainStones(app, t);
+        d = reduceByPassive(app.generator, t, d);
+        reflected = wrapAdd(reflected, reflectByPassive(app.generator, t, d));
+        t->setAttacker(app.caster);
+        t->hurt(from, d, app.skill);
+        if (doubleHit) {
+            t->hurt(from, d, app.skill);
+            reflected = wrapAdd(reflected, reflectByPassive(app.generator, t, d));
+        }
+    }
+    hurtCaster(app, reflected);
+}
+
+void damageByMaxLife(const Application& app) {
+    int reflected = 0;
+    const int from = app.caster->getPos();
+    for (BattleHero* t : app.targets) {
+        int d = wrapDiv(wrapMul(t->getMaxLife(), app.skill.buff.MUN), 100);
+        if (app.generator->randomChance(10)) gainStones(app, t);
+        d = reduceByPassive(app.generator, t, d);
+        reflected = wrapAdd(reflected, reflectByPassive(app.generator, t, d));
+        t->setAttacker(app.caster);
+        t->hurt(from, d, app.skill);
+    }
+    hurtCaster(app, reflected);
+}
+
+void setStates(const Application& app, int index) {
+    for (BattleHero* t : app.targets) {
+        if (!app.generator->randomChance(wrapMul(app.skill.buff.MUN, 10)) || app.skill.buff.ROUND <= 0) break;
+        t->setState(app.caster->getPos(), index, app.skill.buff.ROUND, app.skill);
+    }
 }
 
 }  // namespace
@@ -125,17 +143,11 @@ void setGuideCountReader(std::function<int()> reader) { guideReader() = std::mov
 int readGuideCount() { return guideReader() ? guideReader()() : 3; }
 
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
-    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    // Which passive was drawn cannot be foreseen: both outcomes are worked out and one kept,
-    // rather than betting on a branch.
-    const int reduced = scaleBy(damage, reduceFactor(p.mun));
-    return p.effect == 7 ? reduced : damage;
+    return reduceByPassive(generator, defender, damage);
 }
 
 int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage) {
-    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    const int reflected = scaleBy(damage, reflectFactor(p.mun));
-    return p.effect == 8 ? reflected : 0;
+    return reflectByPassive(generator, defender, damage);
 }
 
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
