@@ -167,8 +167,8 @@ int BattleLogic::processGesture(const SideRefs& side) {
     // A rune's skill earns nothing: the stones it would gain go to scratch counters.
     m_vecOwnScratch.assign(STONE_COUNTER_NUM, 0);
     m_vecEnemyScratch.assign(STONE_COUNTER_NUM, 0);
-    const bool applied = applySkill(&m_random, skill, side.own[caster], m_vecTargets, m_pListener, m_vecOwnScratch,
-                                    m_vecEnemyScratch, true, false, m_nRound);
+    const SkillTurn turn{&m_random, m_pListener, &m_vecOwnScratch, &m_vecEnemyScratch, m_nRound};
+    const bool applied = applySkill(turn, skill, side.own[caster], m_vecTargets, true, false);
     return applied ? index : -1;
 }
 
@@ -204,8 +204,8 @@ bool BattleLogic::heroPhase(int position) {
     // The policy's own list serves as long as no follow-up selects again.
     const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, firstGoal, index, own, enemy);
     if (targets->empty()) return false;
-    if (!applySkill(&m_random, first, hero, *targets, m_pListener, ownStones, enemyStones, false, false, m_nRound))
-        return false;
+    const SkillTurn turn{&m_random, m_pListener, &ownStones, &enemyStones, m_nRound};
+    if (!applySkill(turn, first, hero, *targets, false, false)) return false;
     // Follow-ups: the joined row of SON is the one its `next` points to (no row: none), so
     // the chain is walked without copying rows.
     const SkillInfo* current = &first;
@@ -220,7 +220,7 @@ bool BattleLogic::heroPhase(int position) {
             targets = &m_vecTargets;
             if (m_vecTargets.empty()) continue;
         }
-        applySkill(&m_random, *next, hero, *targets, m_pListener, ownStones, enemyStones, false, true, m_nRound);
+        applySkill(turn, *next, hero, *targets, false, true);
     }
     return true;
 }

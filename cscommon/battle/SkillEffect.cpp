@@ -13,24 +13,20 @@ std::function<int()>& guideReader() {
 }
 
 struct Application {
-    FixRandom* generator;
+    const SkillTurn& turn;
     const SkillInfo& skill;
     BattleHero* caster;
     const std::vector<BattleHero*>& targets;
-    BattleEvent* listener;
-    std::vector<int>& ownStones;
-    std::vector<int>& enemyStones;
-    int round;
 };
 
 // Both sides gain one stone of the caster's type.
 void gainStones(const Application& app, BattleHero* target) {
     const int type = app.caster->getDiamondType();
     const int from = app.caster->getPos();
-    app.ownStones[type] = wrapAdd(app.ownStones[type], 1);
-    if (app.listener) app.listener->onStoneGain(from, from, 1, type, app.skill);
-    app.enemyStones[type] = wrapAdd(app.enemyStones[type], 1);
-    if (app.listener) app.listener->onStoneGain(from, target->getPos(), 1, type, app.skill);
+    (*app.turn.ownStones)[type] = wrapAdd((*app.turn.ownStones)[type], 1);
+    if (app.turn.listener) app.turn.listener->onStoneGain(from, from, 1, type, app.skill);
+    (*app.turn.enemyStones)[type] = wrapAdd((*app.turn.enemyStones)[type], 1);
+    if (app.turn.listener) app.turn.listener->onStoneGain(from, target->getPos(), 1, type, app.skill);
 }
 
 void hurtCaster(const Application& app, int reflected) {
@@ -96,20 +92,20 @@ void damageByAttack(const Application& app, bool doubleHit) {
     if (count >= 2) d = static_cast<int>(static_cast<uint32_t>(d) / static_cast<uint32_t>(count));
     const int g = readGuideCount();
     const int from = app.caster->getPos();
-    if (g != 0 && app.round == 0 && app.ownStones[1] == 0) {
-        app.ownStones[1] = 1;
-        if (app.listener) app.listener->onStoneGain(from, from, 1, 1, app.skill);
+    if (g != 0 && app.turn.round == 0 && (*app.turn.ownStones)[1] == 0) {
+        (*app.turn.ownStones)[1] = 1;
+        if (app.turn.listener) app.turn.listener->onStoneGain(from, from, 1, 1, app.skill);
     }
     int reflected = 0;
     for (BattleHero* t : app.targets) {
-        if (g == 0 && app.generator->randomChance(100)) gainStones(app, t);
-        d = reduceByPassive(app.generator, t, d);
-        reflected = wrapAdd(reflected, reflectByPassive(app.generator, t, d));
+        if (g == 0 && app.turn.generator->randomChance(100)) gainStones(app, t);
+        d = reduceByPassive(app.turn.generator, t, d);
+        reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
         t->setAttacker(app.caster);
         t->hurt(from, d, app.skill);
         if (doubleHit) {
             t->hurt(from, d, app.skill);
-            reflected = wrapAdd(reflected, reflectByPassive(app.generator, t, d));
+            reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
         }
     }
     hurtCaster(app, reflected);
@@ -120,9 +116,9 @@ void damageByMaxLife(const Application& app) {
     const int from = app.caster->getPos();
     for (BattleHero* t : app.targets) {
         int d = wrapDiv(wrapMul(t->getMaxLife(), app.skill.buff.MUN), 100);
-        if (app.generator->randomChance(10)) gainStones(app, t);
-        d = reduceByPassive(app.generator, t, d);
-        reflected = wrapAdd(reflected, reflectByPassive(app.generator, t, d));
+        if (app.turn.generator->randomChance(10)) gainStones(app, t);
+        d = reduceByPassive(app.turn.generator, t, d);
+        reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
         t->setAttacker(app.caster);
         t->hurt(from, d, app.skill);
     }
@@ -131,7 +127,7 @@ void damageByMaxLife(const Application& app) {
 
 void setStates(const Application& app, int index) {
     for (BattleHero* t : app.targets) {
-        if (!app.generator->randomChance(wrapMul(app.skill.buff.MUN, 10)) || app.skill.buff.ROUND <= 0) break;
+        if (!app.turn.generator->randomChance(wrapMul(app.skill.buff.MUN, 10)) || app.skill.buff.ROUND <= 0) break;
         t->setState(app.caster->getPos(), index, app.skill.buff.ROUND, app.skill);
     }
 }
@@ -153,6 +149,13 @@ int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage)
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round) {
+    const SkillTurn turn{generator, listener, &ownStones, &enemyStones, round};
+    return applySkill(turn, skill, caster, targets, rune, chained);
+}
+
+bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster,
+                const std::vector<BattleHero*>& targets, bool rune, bool chained) {
+    BattleEvent* const listener = turn.listener;
     if (!chained && listener) {
         // Reused between calls: announcing a skill allocates nothing once warmed up.
         thread_local std::vector<int> positions;
@@ -160,7 +163,7 @@ bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster
         for (const BattleHero* t : targets) positions.push_back(t->getPos());
         listener->onSkill(rune ? -1 : caster->getPos(), positions, skill);
     }
-    const Application app{generator, skill, caster, targets, listener, ownStones, enemyStones, round};
+    const Application app{turn, skill, caster, targets};
     const int mun = skill.buff.MUN;
     switch (skill.buff.EFFECT) {
     case 1: damageByAttack(app, false); break;

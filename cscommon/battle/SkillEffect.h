@@ -14,8 +14,22 @@
 void setGuideCountReader(std::function<int()> reader);
 int readGuideCount();
 
-// `round` is the round of the battle being run (round 0 grants the first stone). A null
-// listener hears nothing.
+// What the skills of one turn share: the generator, the listener (null: nobody hears), both
+// sides' stone counters and the round being run (round 0 grants the first stone).
+struct SkillTurn {
+    FixRandom* generator;
+    BattleEvent* listener;
+    std::vector<int>* ownStones;
+    std::vector<int>* enemyStones;
+    int round;
+};
+
+// One skill on its targets. A turn applies a skill and its follow-ups, so what they share is
+// passed once.
+bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster,
+                const std::vector<BattleHero*>& targets, bool rune, bool chained);
+
+// The same with the shared part given piece by piece.
 bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round);
