@@ -73,17 +73,18 @@ float reflectFactor(int mun) {
 }
 
 // The passive checks of one hit, inline in the damage loops: every hit of a battle takes both.
-// Most checks find no passive acting, so the scaling is worked out only when one does.
 inline int reduceByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    if (p.effect != 7) return damage;
-    return scaleBy(damage, reduceFactor(p.mun));
+    // Which passive was drawn cannot be foreseen: both outcomes are worked out and one kept,
+    // rather than betting on a branch.
+    const int reduced = scaleBy(damage, reduceFactor(p.mun));
+    return p.effect == 7 ? reduced : damage;
 }
 
 inline int reflectByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    if (p.effect != 8) return 0;
-    return scaleBy(damage, reflectFactor(p.mun));
+    const int reflected = scaleBy(damage, reflectFactor(p.mun));
+    return p.effect == 8 ? reflected : 0;
 }
 
 void damageByAttack(const Application& app, bool doubleHit) {
