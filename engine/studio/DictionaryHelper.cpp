@@ -12,27 +12,6 @@ const rapidjson::Value& nullValue()
     return s_null;
 }
 
-// Option names are short: compared in place, without a library call.
-bool sameName(const rapidjson::Value& name, const char* key, std::size_t length)
-{
-    if (name.GetStringLength() != length) return false;
-    const char* text = name.GetString();
-    for (std::size_t i = 0; i < length; ++i)
-        if (text[i] != key[i]) return false;
-    return true;
-}
-
-// The first member of an object named key, or null; the first byte is compared before the rest.
-const rapidjson::Value* scanMembers(const rapidjson::Value& root, const char* key, std::size_t length)
-{
-    for (auto it = root.MemberBegin(), end = root.MemberEnd(); it != end; ++it) {
-        if (it->name.GetStringLength() != length) continue;
-        const char* name = it->name.GetString();
-        if (length == 0 || (name[0] == key[0] && std::memcmp(name, key, length) == 0)) return &it->value;
-    }
-    return nullptr;
-}
-
 const rapidjson::Value& orNull(const rapidjson::Value* value) { return value ? *value : nullValue(); }
 
 // Element idx of an array, or the null value.
@@ -82,18 +61,12 @@ const rapidjson::Value* DictionaryHelper::IndexedObject::find(const char* key) c
     return find(key, length, keyHash(key, length));
 }
 
-const rapidjson::Value* DictionaryHelper::IndexedObject::scan(const char* key, std::size_t length) const
-{
-    return m_object.IsObject() ? scanMembers(m_object, key, length) : nullptr;
-}
-
-const rapidjson::Value* DictionaryHelper::findMember(const rapidjson::Value& root, const char* key, std::size_t length,
-                                                     std::uint32_t hash)
+const rapidjson::Value* DictionaryHelper::findMember(const rapidjson::Value& root, const char* key, std::size_t length)
 {
     if (!root.IsObject()) return nullptr;
-    const IndexedObject* indexed = IndexedObject::current();
-    if (indexed && &indexed->object() == &root) return indexed->find(key, length, hash);
-    return scanMembers(root, key, length);
+    for (auto it = root.MemberBegin(), end = root.MemberEnd(); it != end; ++it)
+        if (sameName(it->name, key, length)) return &it->value;
+    return nullptr;
 }
 
 DictionaryHelper* DictionaryHelper::instance()

@@ -54,13 +54,12 @@ public:
         const rapidjson::Value* find(const char* key, std::size_t length, std::uint32_t hash) const
         {
             if (!key) return nullptr;
-            if (!m_indexed) return scan(key, length);
+            if (!m_indexed) return findMember(m_object, key, length);
             for (std::size_t slot = hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
                 const std::uint16_t position = m_slots[slot];
                 if (position == 0) return nullptr;
                 const auto& member = m_members[position - 1];
-                if (member.name.GetStringLength() == length && std::memcmp(member.name.GetString(), key, length) == 0)
-                    return &member.value;
+                if (sameName(member.name, key, length)) return &member.value;
             }
         }
         // The innermost index alive on this thread, or null.
@@ -68,8 +67,6 @@ public:
 
     private:
         static constexpr std::size_t kSlots = 128;  // objects of up to half as many members are indexed
-
-        const rapidjson::Value* scan(const char* key, std::size_t length) const;
 
         inline static thread_local const IndexedObject* t_current = nullptr;
 
@@ -95,12 +92,17 @@ public:
 private:
     DictionaryHelper() = default;
 
-    // The first member named key (of the given length and hash), or null when root is not an
-    // object or has none.
-    static const rapidjson::Value* findMember(const rapidjson::Value& root, const char* key, std::size_t length,
-                                              std::uint32_t hash);
-    // The same for a key as given; inline, so that a written key's length and hash fold away
-    // and a read of the indexed object costs a probe and a comparison of a known length.
+    // Whether a member's name is key (of the given length).
+    static bool sameName(const rapidjson::Value& name, const char* key, std::size_t length)
+    {
+        return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
+    }
+    // The first member named key (of the given length), found by a scan; null when root is not
+    // an object or has none.
+    static const rapidjson::Value* findMember(const rapidjson::Value& root, const char* key, std::size_t length);
+    // The first member named key: through the index alive for root, else by a scan. Inline, so
+    // that a written key's length and hash fold away and a read of the indexed object costs a
+    // probe and a comparison of a known length.
     static const rapidjson::Value* lookup(const rapidjson::Value& root, const char* key)
     {
         if (!key) return nullptr;
@@ -108,7 +110,7 @@ private:
         const std::uint32_t hash = keyHash(key, length);
         const IndexedObject* indexed = IndexedObject::current();
         if (indexed && &indexed->object() == &root) return indexed->find(key, length, hash);
-        return findMember(root, key, length, hash);
+        return findMember(root, key, length);
     }
 };
 

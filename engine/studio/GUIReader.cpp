@@ -15,13 +15,13 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
-#include "platform/base/CachedCast.h"
 #include "engine/ui/ObjectFactory.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "engine/support/VeJson.h"
+#include "platform/base/CachedCast.h"
 
 #include <algorithm>
 #include <cfloat>
