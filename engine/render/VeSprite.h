@@ -98,6 +98,11 @@ public:
     bool isFlipY() const { return m_bFlipY; }
 
     // Node overrides.
+    // A move only marks the node, as for any node. Sealed here, so that code holding a sprite
+    // moves it without the virtual call: a call through the table must first load the table's
+    // address from the sprite, and a frame that moves thousands of sprites waits on each of
+    // those loads, where the move itself only stores.
+    void setPosition(const VePoint& position) final { VeNodeRGBA::setPosition(position); }
     void setVertexZ(float fVertexZ) override;
     void setVisible(bool bVisible) override;
     void addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag) override;
