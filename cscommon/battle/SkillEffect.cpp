@@ -62,14 +62,10 @@ constexpr double reflectQuotient(int mun) { return mun / 100.0; }
 constexpr auto kReduceFactors = factorTable(reduceQuotient);
 constexpr auto kReflectFactors = factorTable(reflectQuotient);
 
-float reduceFactor(int mun) {
-    return mun >= 0 && mun <= kTabledMun ? kReduceFactors[static_cast<size_t>(mun)]
-                                         : static_cast<float>(reduceQuotient(mun));
-}
-
-float reflectFactor(int mun) {
-    return mun >= 0 && mun <= kTabledMun ? kReflectFactors[static_cast<size_t>(mun)]
-                                         : static_cast<float>(reflectQuotient(mun));
+// The factor for `mun`: from the table when it holds one, else worked out the same way.
+template <class Quotient>
+float passiveFactor(const std::array<float, kTabledMun + 1>& table, Quotient quotient, int mun) {
+    return mun >= 0 && mun <= kTabledMun ? table[static_cast<size_t>(mun)] : static_cast<float>(quotient(mun));
 }
 
 // The passive checks of one hit, inline in the damage loops: every hit of a battle takes both.
@@ -77,13 +73,13 @@ inline int reduceByPassive(FixRandom* generator, const BattleHero* defender, int
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
     // Which passive was drawn cannot be foreseen: both outcomes are worked out and one kept,
     // rather than betting on a branch.
-    const int reduced = scaleBy(damage, reduceFactor(p.mun));
+    const int reduced = scaleBy(damage, passiveFactor(kReduceFactors, reduceQuotient, p.mun));
     return p.effect == 7 ? reduced : damage;
 }
 
 inline int reflectByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
     const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    const int reflected = scaleBy(damage, reflectFactor(p.mun));
+    const int reflected = scaleBy(damage, passiveFactor(kReflectFactors, reflectQuotient, p.mun));
     return p.effect == 8 ? reflected : 0;
 }
 

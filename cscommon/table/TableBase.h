@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cscommon/table/TableEnv.h"
-#include "platform/base/NeverDestroyed.h"
 #include "cscommon/table/TableRowMap.h"
 #include "cscommon/table/TableRows.h"
+#include "platform/base/NeverDestroyed.h"
 #include "platform/base/VeAssert.h"
 
 template <class Element>
