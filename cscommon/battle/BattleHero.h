@@ -62,18 +62,25 @@ public:
         *goal = m_nNormalGoal;
         return *m_skills[0];
     }
-    // The buff effect and value of the passive that acts in one defensive check.
-    struct PassiveEffect {
-        int effect;
-        int mun;
+    // One defensive check against the hero's passives on behalf of buff `effect` (7 reduces
+    // the damage, 8 sends part of it back; under 32): whether the passive drawn acts with that
+    // effect, and the factor it applies to the damage. The draws are those of
+    // choosePassiveSkill.
+    struct PassiveCheck {
+        bool acts;
+        float factor;
     };
-    // The same draws as choosePassiveSkill; effect 0 when no passive acts.
-    PassiveEffect rollPassive(FixRandom* generator) const {
-        if (m_nPassiveSkills == 0) return {0, 0};
-        const int k = generator->randomRange(0, m_nPassiveSkills);
-        const SkillRoll& passive = m_passiveSkills[k];
-        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {0, 0};
-        return {passive.effect, passive.mun};
+    PassiveCheck checkPassive(FixRandom* generator, int effect) const {
+        // Every hit makes two checks; most heroes have no passive with the effect asked for,
+        // and then the check only takes its draws.
+        if (!(m_nPassiveEffects >> effect & 1u) && m_bPassiveDrawsFixed) {
+            generator->skip(m_nPassiveSkills != 0);
+            return {false, 0.0f};
+        }
+        if (m_nPassiveSkills == 0) return {false, 0.0f};
+        const SkillRoll& passive = m_passiveSkills[generator->randomRange(0, m_nPassiveSkills)];
+        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {false, 0.0f};
+        return {passive.effect == effect, passive.factor};
     }
     // A passive skill for one defensive check, or an invalid one.
     const SkillInfo& choosePassiveSkill(FixRandom* generator) const {
@@ -135,8 +142,8 @@ private:
         int id = -1;
         int odds = 0;
         int effect = 0;
-        int mun = 0;
         int goal = 0;
+        float factor = 0.0f;  // for a passive of effect 7 or 8, what it does to the damage
     };
 
     int m_nPos = 0;
@@ -152,6 +159,10 @@ private:
     int m_nNormalGoal = 0;
     int m_nActiveSkills = 0;
     int m_nPassiveSkills = 0;
+    // The buff effects (under 32) of the passives, one bit each; and whether every passive
+    // check takes both its draws (every passive id is at least 1).
+    uint32_t m_nPassiveEffects = 0;
+    bool m_bPassiveDrawsFixed = true;
     int m_nCurLife = 0;
     std::array<int, HERO_STATE_NUM> m_states{};
     BattleEvent* m_pListener = nullptr;

@@ -12,7 +12,7 @@ public:
     void setSeed(int seed) { m_seed = static_cast<uint32_t>(seed); }
     // 0..32767; one step of the generator.
     int random() {
-        m_seed = m_seed * 214013u + 2531011u;
+        m_seed = m_seed * kMul + kAdd;
         return static_cast<int>((m_seed >> 16) & 0x7FFFu);
     }
     // a + random() mod (b - a); callers pass b > a. The draw is never negative, so the
@@ -24,6 +24,12 @@ public:
     }
     // random() mod 1000 < perMille; always exactly one step.
     bool randomChance(int perMille) { return random() % 1000 < perMille; }
+    // Two steps whose draws decide nothing, or none: one multiply on the chain of states
+    // instead of two, and no branch.
+    void skip(bool twoSteps) {
+        const uint32_t ahead = m_seed * (kMul * kMul) + (kAdd * kMul + kAdd);
+        m_seed = twoSteps ? ahead : m_seed;
+    }
 
     // draw % span for a draw of 0..32767. Battles draw among a handful of heroes or skills
     // many times a turn; for such spans a multiplication by the rounded-up reciprocal gives the
@@ -35,6 +41,8 @@ public:
     }
 
 private:
+    static constexpr uint32_t kMul = 214013u;
+    static constexpr uint32_t kAdd = 2531011u;
     static constexpr uint32_t kSmallSpans = 16;
     // ceil(2^32 / span) for spans 1..16 (index 0 unused).
     static constexpr uint64_t kReciprocals[kSmallSpans + 1] = {

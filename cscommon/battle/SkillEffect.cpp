@@ -70,17 +70,17 @@ float passiveFactor(const std::array<float, kTabledMun + 1>& table, Quotient quo
 
 // The passive checks of one hit, inline in the damage loops: every hit of a battle takes both.
 inline int reduceByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
-    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    // Which passive was drawn cannot be foreseen: both outcomes are worked out and one kept,
+    const BattleHero::PassiveCheck p = defender->checkPassive(generator, 7);
+    // Whether the passive acts cannot be foreseen: both outcomes are worked out and one kept,
     // rather than betting on a branch.
-    const int reduced = scaleBy(damage, passiveFactor(kReduceFactors, reduceQuotient, p.mun));
-    return p.effect == 7 ? reduced : damage;
+    const int reduced = scaleBy(damage, p.factor);
+    return p.acts ? reduced : damage;
 }
 
 inline int reflectByPassive(FixRandom* generator, const BattleHero* defender, int damage) {
-    const BattleHero::PassiveEffect p = defender->rollPassive(generator);
-    const int reflected = scaleBy(damage, passiveFactor(kReflectFactors, reflectQuotient, p.mun));
-    return p.effect == 8 ? reflected : 0;
+    const BattleHero::PassiveCheck p = defender->checkPassive(generator, 8);
+    const int reflected = scaleBy(damage, p.factor);
+    return p.acts ? reflected : 0;
 }
 
 void damageByAttack(const Application& app, bool doubleHit) {
@@ -134,6 +134,12 @@ void setStates(const Application& app, int index) {
 void setGuideCountReader(std::function<int()> reader) { guideReader() = std::move(reader); }
 
 int readGuideCount() { return guideReader() ? guideReader()() : 3; }
+
+float passiveDamageFactor(int effect, int mun) {
+    if (effect == 7) return passiveFactor(kReduceFactors, reduceQuotient, mun);
+    if (effect == 8) return passiveFactor(kReflectFactors, reflectQuotient, mun);
+    return 0.0f;
+}
 
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage) {
     return reduceByPassive(generator, defender, damage);

@@ -34,6 +34,11 @@ bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round);
 
+// What a passive of buff `effect` does to the damage of a hit: for 7 (reduce) the factor of
+// the damage the defender still takes, (100 - mun) / 100; for 8 (reflect) the factor sent
+// back, mun / 100; both rounded to single precision. 0 for other effects.
+float passiveDamageFactor(int effect, int mun);
+
 // The damage the defender takes, and the damage it sends back.
 int passiveReduceDamage(FixRandom* generator, BattleHero* defender, int damage);
 int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage);

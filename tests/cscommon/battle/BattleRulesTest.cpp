@@ -36,6 +36,22 @@ TEST(FixRandom, KnownSequencesAndDerivedDraws) {
     EXPECT_FALSE(g.randomChance(-5));         // 26500
     EXPECT_EQ(g.randomRange(10, 13), 10 + 19169 % 3);
     EXPECT_EQ(g.randomRange(-7, -2), -7 + 15724 % 5);
+
+    // Skipping two steps lands where two draws would; skipping none stays.
+    g.setSeed(1);
+    g.skip(true);
+    EXPECT_EQ(g.random(), 6334);
+    g.skip(false);
+    EXPECT_EQ(g.random(), 26500);
+    g.setSeed(-1);
+    FixRandom drawn;
+    drawn.setSeed(-1);
+    for (int n = 0; n < 1000; ++n) {
+        g.skip(true);
+        drawn.random();
+        drawn.random();
+    }
+    EXPECT_EQ(g.random(), drawn.random()) << "the two-step multiplier wraps as two steps do";
 }
 
 // The remainder the generator takes without dividing, against the plain one for every draw
@@ -210,6 +226,10 @@ TEST_F(EffectTest, DamageHealAndStateRows) {
          "skill 0 [6,7] #77|damage 0 6 25 #77|damage 0 7 25 #77", 4},  // reduce and reflect choice: 2 draws each
         {"reduction of 120 % leaves 0", 100, {500}, {kReduceBase + 120}, 1, 100, 0,
          "skill 0 [6] #77|damage 0 6 0 #77", 4},
+        {"a passive no check asks for still takes its draws", 100, {500, 500}, {kOtherPassive, kReflectBase + 50}, 1,
+         100, 0, "skill 0 [6,7] #77|damage 0 6 50 #77|damage 0 7 50 #77|damage 0 0 25 #77", 8},
+        {"a passive with id 0 is picked but never rolls its chance", 100, {500}, {kUnnumberedReduce}, 1, 100, 0,
+         "skill 0 [6] #77|damage 0 6 100 #77", 2},
         {"double hit: the second hurt of a fallen target does not die again", 100, {80}, {}, 13, 100, 0,
          "skill 0 [6] #77|damage 0 6 100 #77|die 0 6 #77|damage 0 6 100 #77", 0},
         {"damage by maximum life, 1 % stone roll drawn", 100, {400}, {}, 3, 25, 0,

@@ -29,6 +29,8 @@ enum : int {
     kEmptyingStart = 20, // GOAL 1, fixed damage 7, then 21 → 22
     kEmptying = 21,    // GOAL 12 (never anyone), fixed heal 1, follow-up 22
     kFirstGoalAgain = 22, // GOAL 1 (the first skill's), fixed damage 5
+    kOtherPassive = 30, // passive of an effect no defensive check asks for (attack bonus)
+    kUnnumberedReduce = 0, // passive reduction by 50 % whose skill id is 0
     kReduceBase = 100, // + MUN: passive damage reduction (EFFECT 7)
     kReflectBase = 200 // + MUN: passive reflection (EFFECT 8)
 };
@@ -59,6 +61,8 @@ public:
         add(kEmptyingStart, 1, 1, 20, 11, 7, 0, kEmptying);
         add(kEmptying, 12, 1, 21, 12, 1, 0, kFirstGoalAgain);
         add(kFirstGoalAgain, 1, 1, 22, 11, 5, 0);
+        add(kOtherPassive, 2, 0, kOtherPassive, 16, 50, 0);
+        add(kUnnumberedReduce, 2, 0, 31, 7, 50, 0);
         for (int mun : {16, 30, 42, 50, 120}) add(kReduceBase + mun, 2, 0, kReduceBase + mun, 7, mun, 0);
         for (int mun : {29, 50, 59}) add(kReflectBase + mun, 2, 0, kReflectBase + mun, 8, mun, 0);
         ASSERT_TRUE(loadCsv("skill", skills));
