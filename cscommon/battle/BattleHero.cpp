@@ -29,23 +29,21 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
     const SkillTableUtil* skills = SkillTableUtil::instance();
     m_nActiveSkills = 0;
     m_nPassiveSkills = 0;
+    m_nPassiveEffects = 0;
+    m_bPassiveDrawsFixed = true;
     for (int i = 0; i < 5; ++i) {
         const SkillInfo& slot = skills->findSkillInfo(servant.getSkillId(i));
         m_skills[i] = &slot;
         if (slot.skill.ID == -1) continue;
         const SkillRoll roll{&slot, slot.skill.ID, slot.skill.ODDS, slot.buff.EFFECT, slot.skill.GOAL,
                              passiveDamageFactor(slot.buff.EFFECT, slot.buff.MUN)};
-        if (slot.skill.TIME != 0)
+        if (slot.skill.TIME != 0) {
             m_activeSkills[m_nActiveSkills++] = roll;
-        else
-            m_passiveSkills[m_nPassiveSkills++] = roll;
-    }
-    m_nPassiveEffects = 0;
-    m_bPassiveDrawsFixed = true;
-    for (int i = 0; i < m_nPassiveSkills; ++i) {
-        const SkillRoll& passive = m_passiveSkills[i];
-        if (passive.effect >= 0 && passive.effect < 32) m_nPassiveEffects |= 1u << passive.effect;
-        m_bPassiveDrawsFixed = m_bPassiveDrawsFixed && passive.id >= 1;
+            continue;
+        }
+        m_passiveSkills[m_nPassiveSkills++] = roll;
+        if (roll.effect >= 0 && roll.effect < 32) m_nPassiveEffects |= 1u << roll.effect;
+        m_bPassiveDrawsFixed = m_bPassiveDrawsFixed && roll.id >= 1;
     }
     m_nNormalGoal = m_skills[0]->skill.GOAL;
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a

@@ -3,8 +3,6 @@
 #include "cscommon/battle/BattleArith.h"
 #include "cscommon/battle/BattleDefines.h"
 
-#include <array>
-
 namespace {
 
 std::function<int()>& guideReader() {
@@ -43,29 +41,6 @@ int scaleBy(int d, float f) {
     if (product >= 2147483647.0f) return 2147483647;
     if (product <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(product);
-}
-
-// A passive's MUN as the factor scaleBy takes: (100 - MUN) / 100 for a reduction, MUN / 100
-// for a reflection, each rounded to single precision from the double quotient. Every damage
-// passes a defender's passives, so the factors of the usual MUN (0..100) are worked out once.
-constexpr int kTabledMun = 100;
-
-// Built by the compiler, which rounds as the machine does: no first-use guard on every hit.
-template <class Factor>
-constexpr std::array<float, kTabledMun + 1> factorTable(Factor factor) {
-    std::array<float, kTabledMun + 1> factors{};
-    for (int m = 0; m <= kTabledMun; ++m) factors[static_cast<size_t>(m)] = static_cast<float>(factor(m));
-    return factors;
-}
-constexpr double reduceQuotient(int mun) { return (100.0 - mun) / 100.0; }
-constexpr double reflectQuotient(int mun) { return mun / 100.0; }
-constexpr auto kReduceFactors = factorTable(reduceQuotient);
-constexpr auto kReflectFactors = factorTable(reflectQuotient);
-
-// The factor for `mun`: from the table when it holds one, else worked out the same way.
-template <class Quotient>
-float passiveFactor(const std::array<float, kTabledMun + 1>& table, Quotient quotient, int mun) {
-    return mun >= 0 && mun <= kTabledMun ? table[static_cast<size_t>(mun)] : static_cast<float>(quotient(mun));
 }
 
 // The passive checks of one hit, inline in the damage loops: every hit of a battle takes both.
@@ -135,9 +110,11 @@ void setGuideCountReader(std::function<int()> reader) { guideReader() = std::mov
 
 int readGuideCount() { return guideReader() ? guideReader()() : 3; }
 
+// Rounded to single precision from the double quotient, as scaleBy takes it. Worked out once
+// per passive, when its hero is built.
 float passiveDamageFactor(int effect, int mun) {
-    if (effect == 7) return passiveFactor(kReduceFactors, reduceQuotient, mun);
-    if (effect == 8) return passiveFactor(kReflectFactors, reflectQuotient, mun);
+    if (effect == 7) return static_cast<float>((100.0 - mun) / 100.0);
+    if (effect == 8) return static_cast<float>(mun / 100.0);
     return 0.0f;
 }
 
