@@ -63,24 +63,26 @@ public:
         return *m_skills[0];
     }
     // One defensive check against the hero's passives on behalf of buff `effect` (7 reduces
-    // the damage, 8 sends part of it back; under 32): whether the passive drawn acts with that
-    // effect, and the factor it applies to the damage. The draws are those of
-    // choosePassiveSkill.
+    // the damage, 8 sends part of it back): whether the passive drawn acts with that effect,
+    // and the factor it applies to the damage. The draws are those of choosePassiveSkill.
     struct PassiveCheck {
         bool acts;
         float factor;
     };
     PassiveCheck checkPassive(FixRandom* generator, int effect) const {
-        // Every hit makes two checks; most heroes have no passive with the effect asked for,
-        // and then the check only takes its draws.
-        if (!(m_nPassiveEffects >> effect & 1u) && m_bPassiveDrawsFixed) {
-            generator->skip(m_nPassiveSkills != 0);
-            return {false, 0.0f};
-        }
         if (m_nPassiveSkills == 0) return {false, 0.0f};
         const SkillRoll& passive = m_passiveSkills[generator->randomRange(0, m_nPassiveSkills)];
         if (passive.id < 1 || !generator->randomChance(passive.odds)) return {false, 0.0f};
         return {passive.effect == effect, passive.factor};
+    }
+    // Every hit makes its damage checks (checkPassive for 7, then 8; a double hit one more for
+    // 8) against the target in a row, with no other draw between. Most heroes have no passive
+    // that reduces or sends back damage: then the checks can change nothing, and their draws
+    // (two a check, none without passives) are skipped at once. False when they must be made.
+    bool skipDamageChecks(FixRandom* generator, int checks) const {
+        if ((m_nPassiveEffects & kDamagePassives) != 0 || !m_bPassiveDrawsFixed) return false;
+        generator->skip(m_nPassiveSkills != 0 ? 2 * checks : 0);
+        return true;
     }
     // A passive skill for one defensive check, or an invalid one.
     const SkillInfo& choosePassiveSkill(FixRandom* generator) const {
@@ -159,6 +161,7 @@ private:
     int m_nNormalGoal = 0;
     int m_nActiveSkills = 0;
     int m_nPassiveSkills = 0;
+    static constexpr uint32_t kDamagePassives = 1u << 7 | 1u << 8;
     // The buff effects (under 32) of the passives, one bit each; and whether every passive
     // check takes both its draws (every passive id is at least 1).
     uint32_t m_nPassiveEffects = 0;

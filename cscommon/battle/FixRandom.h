@@ -7,6 +7,19 @@
 #include "cscommon/NonCopyable.h"
 #include "platform/base/VeAssert.h"
 
+namespace fixrandom {
+// `steps` steps of seed * mul + add, as one step of seed * jump.mul + jump.add.
+struct Jump {
+    uint32_t mul;
+    uint32_t add;
+};
+constexpr Jump jump(uint32_t mul, uint32_t add, int steps) {
+    Jump j{1u, 0u};
+    for (int i = 0; i < steps; ++i) j = {j.mul * mul, j.add * mul + add};
+    return j;
+}
+}  // namespace fixrandom
+
 class FixRandom : public qx::NonCopyable {
 public:
     void setSeed(int seed) { m_seed = static_cast<uint32_t>(seed); }
@@ -24,12 +37,13 @@ public:
     }
     // random() mod 1000 < perMille; always exactly one step.
     bool randomChance(int perMille) { return random() % 1000 < perMille; }
-    // Two steps whose draws decide nothing, or none: one multiply on the chain of states
-    // instead of two, and no branch.
-    void skip(bool twoSteps) {
-        const uint32_t ahead = m_seed * (kMul * kMul) + (kAdd * kMul + kAdd);
-        m_seed = twoSteps ? ahead : m_seed;
+    // `steps` (0..kMaxSkip) steps whose draws decide nothing, in one multiply on the chain of
+    // states and without a branch.
+    void skip(int steps) {
+        VE_ASSERT(steps >= 0 && steps <= kMaxSkip, "skip takes 0..kMaxSkip steps");
+        m_seed = m_seed * kJumps[steps].mul + kJumps[steps].add;
     }
+    static constexpr int kMaxSkip = 6;
 
     // draw % span for a draw of 0..32767. Battles draw among a handful of heroes or skills
     // many times a turn; for such spans a multiplication by the rounded-up reciprocal gives the
@@ -49,6 +63,13 @@ private:
         0,          4294967296, 2147483648, 1431655766, 1073741824, 858993460, 715827883,
         613566757,  536870912,  477218589,  429496730,  390451573,  357913942, 330382100,
         306783379,  286331154,  268435456};
+
+    // n steps folded into one: seed * mul + add.
+    using Jump = fixrandom::Jump;
+    static constexpr Jump kJumps[kMaxSkip + 1] = {
+        fixrandom::jump(kMul, kAdd, 0), fixrandom::jump(kMul, kAdd, 1), fixrandom::jump(kMul, kAdd, 2),
+        fixrandom::jump(kMul, kAdd, 3), fixrandom::jump(kMul, kAdd, 4), fixrandom::jump(kMul, kAdd, 5),
+        fixrandom::jump(kMul, kAdd, 6)};
 
     uint32_t m_seed = 0;
 };

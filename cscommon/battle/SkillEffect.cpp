@@ -71,13 +71,17 @@ void damageByAttack(const Application& app, bool doubleHit) {
     int reflected = 0;
     for (BattleHero* t : app.targets) {
         if (g == 0 && app.turn.generator->randomChance(100)) gainStones(app, t);
-        d = reduceByPassive(app.turn.generator, t, d);
-        reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
+        // Hurting draws nothing, so the target's checks may all be skipped before it is hurt.
+        const bool checked = !t->skipDamageChecks(app.turn.generator, doubleHit ? 3 : 2);
+        if (checked) {
+            d = reduceByPassive(app.turn.generator, t, d);
+            reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
+        }
         t->setAttacker(app.caster);
         t->hurt(from, d, app.skill);
         if (doubleHit) {
             t->hurt(from, d, app.skill);
-            reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
+            if (checked) reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
         }
     }
     hurtCaster(app, reflected);
@@ -89,8 +93,10 @@ void damageByMaxLife(const Application& app) {
     for (BattleHero* t : app.targets) {
         int d = wrapDiv(wrapMul(t->getMaxLife(), app.skill.buff.MUN), 100);
         if (app.turn.generator->randomChance(10)) gainStones(app, t);
-        d = reduceByPassive(app.turn.generator, t, d);
-        reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
+        if (!t->skipDamageChecks(app.turn.generator, 2)) {
+            d = reduceByPassive(app.turn.generator, t, d);
+            reflected = wrapAdd(reflected, reflectByPassive(app.turn.generator, t, d));
+        }
         t->setAttacker(app.caster);
         t->hurt(from, d, app.skill);
     }

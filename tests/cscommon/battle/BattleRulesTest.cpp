@@ -37,21 +37,22 @@ TEST(FixRandom, KnownSequencesAndDerivedDraws) {
     EXPECT_EQ(g.randomRange(10, 13), 10 + 19169 % 3);
     EXPECT_EQ(g.randomRange(-7, -2), -7 + 15724 % 5);
 
-    // Skipping two steps lands where two draws would; skipping none stays.
+    // Skipping n steps lands where n draws would; skipping none stays.
     g.setSeed(1);
-    g.skip(true);
+    g.skip(2);
     EXPECT_EQ(g.random(), 6334);
-    g.skip(false);
+    g.skip(0);
     EXPECT_EQ(g.random(), 26500);
-    g.setSeed(-1);
-    FixRandom drawn;
-    drawn.setSeed(-1);
-    for (int n = 0; n < 1000; ++n) {
-        g.skip(true);
-        drawn.random();
-        drawn.random();
+    for (int steps = 0; steps <= FixRandom::kMaxSkip; ++steps) {
+        g.setSeed(-1);
+        FixRandom drawn;
+        drawn.setSeed(-1);
+        for (int n = 0; n < 1000; ++n) {
+            g.skip(steps);
+            for (int i = 0; i < steps; ++i) drawn.random();
+        }
+        EXPECT_EQ(g.random(), drawn.random()) << "the multiplier of " << steps << " steps wraps as the steps do";
     }
-    EXPECT_EQ(g.random(), drawn.random()) << "the two-step multiplier wraps as two steps do";
 }
 
 // The remainder the generator takes without dividing, against the plain one for every draw
@@ -232,8 +233,12 @@ TEST_F(EffectTest, DamageHealAndStateRows) {
          "skill 0 [6] #77|damage 0 6 100 #77", 2},
         {"double hit: the second hurt of a fallen target does not die again", 100, {80}, {}, 13, 100, 0,
          "skill 0 [6] #77|damage 0 6 100 #77|die 0 6 #77|damage 0 6 100 #77", 0},
+        {"a double hit makes three checks against a passive no check asks for", 100, {500}, {kOtherPassive}, 13, 100, 0,
+         "skill 0 [6] #77|damage 0 6 100 #77|damage 0 6 100 #77", 6},
         {"damage by maximum life, 1 % stone roll drawn", 100, {400}, {}, 3, 25, 0,
          "skill 0 [6] #77|damage 0 6 100 #77", 1},
+        {"damage by maximum life: the stone roll, then both checks", 100, {400}, {kOtherPassive}, 3, 25, 0,
+         "skill 0 [6] #77|damage 0 6 100 #77", 5},
         {"fixed damage ignores passives", 100, {400}, {kReflectBase + 50}, 11, 7, 0,
          "skill 0 [6] #77|damage 0 6 7 #77", 0},
         {"heal at full life reports the request", 100, {400}, {}, 12, 50, 0,
