@@ -186,7 +186,9 @@ int BattleLogic::aiCastRune(const SideRefs& side) {
     return cached.index;
 }
 
-bool BattleLogic::heroPhase(int position) {
+// A turn is the hottest path of a battle: everything it calls is inlined into it (across files
+// in optimised builds), so that the generator's state stays in a register for the whole turn.
+__attribute__((flatten)) bool BattleLogic::heroPhase(int position) {
     const bool left = position < BATTLE_HERO_NUM;
     const int index = left ? position : position - BATTLE_HERO_NUM;
     std::vector<BattleHero*>& own = left ? m_vecBattleHerosLeft : m_vecBattleHerosRight;
