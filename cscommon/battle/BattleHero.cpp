@@ -29,8 +29,7 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
     const SkillTableUtil* skills = SkillTableUtil::instance();
     m_nActiveSkills = 0;
     m_nPassiveSkills = 0;
-    m_nPassiveEffects = 0;
-    m_bPassiveDrawsFixed = true;
+    m_bDamageChecksInert = true;
     for (int i = 0; i < 5; ++i) {
         const SkillInfo& slot = skills->findSkillInfo(servant.getSkillId(i));
         m_skills[i] = &slot;
@@ -42,8 +41,7 @@ bool BattleHero::init(const PBPlayerServantCoreWraper& servant, BattleEvent* lis
             continue;
         }
         m_passiveSkills[m_nPassiveSkills++] = roll;
-        if (roll.effect >= 0 && roll.effect < 32) m_nPassiveEffects |= 1u << roll.effect;
-        m_bPassiveDrawsFixed = m_bPassiveDrawsFixed && roll.id >= 1;
+        m_bDamageChecksInert = m_bDamageChecksInert && roll.effect != 7 && roll.effect != 8 && roll.id >= 1;
     }
     m_nNormalGoal = m_skills[0]->skill.GOAL;
     // An empty position keeps life 0 whatever its record holds, so it adds nothing to a

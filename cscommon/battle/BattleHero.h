@@ -63,35 +63,32 @@ public:
         return *m_skills[0];
     }
     // One defensive check against the hero's passives on behalf of buff `effect` (7 reduces
-    // the damage, 8 sends part of it back): whether the passive drawn acts with that effect,
-    // and the factor it applies to the damage. The draws are those of choosePassiveSkill.
+    // the damage, 8 sends part of it back): a passive is picked, then its chance rolled (one
+    // with id below 1 never rolls). Whether the passive that acts has that effect, the factor
+    // it applies to the damage, and its skill (an invalid one when none acts).
     struct PassiveCheck {
         bool acts;
         float factor;
+        const SkillInfo* skill;
     };
     PassiveCheck checkPassive(FixRandom* generator, int effect) const {
-        if (m_nPassiveSkills == 0) return {false, 0.0f};
+        if (m_nPassiveSkills == 0) return {false, 0.0f, &noSkill()};
         const SkillRoll& passive = m_passiveSkills[generator->randomRange(0, m_nPassiveSkills)];
-        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {false, 0.0f};
-        return {passive.effect == effect, passive.factor};
+        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {false, 0.0f, &noSkill()};
+        return {passive.effect == effect, passive.factor, passive.info};
     }
     // Every hit makes its damage checks (checkPassive for 7, then 8; a double hit one more for
     // 8) against the target in a row, with no other draw between. Most heroes have no passive
     // that reduces or sends back damage: then the checks can change nothing, and their draws
     // (two a check, none without passives) are skipped at once. False when they must be made.
     bool skipDamageChecks(FixRandom* generator, int checks) const {
-        if ((m_nPassiveEffects & kDamagePassives) != 0 || !m_bPassiveDrawsFixed) return false;
+        if (!m_bDamageChecksInert) return false;
         generator->skip(m_nPassiveSkills != 0 ? 2 * checks : 0);
         return true;
     }
-    // A passive skill for one defensive check, or an invalid one.
-    const SkillInfo& choosePassiveSkill(FixRandom* generator) const {
-        if (m_nPassiveSkills == 0) return noSkill();
-        const int k = generator->randomRange(0, m_nPassiveSkills);
-        const SkillRoll& passive = m_passiveSkills[k];
-        if (passive.id < 1) return noSkill();
-        return generator->randomChance(passive.odds) ? *passive.info : noSkill();
-    }
+    // A passive skill for one defensive check, or an invalid one: the same draws, whatever the
+    // effect asked for.
+    const SkillInfo& choosePassiveSkill(FixRandom* generator) const { return *checkPassive(generator, 0).skill; }
 
     // Every damage of a battle comes here, so it is inline.
     void hurt(int source, int amount, const SkillInfo& skill) {
@@ -161,11 +158,9 @@ private:
     int m_nNormalGoal = 0;
     int m_nActiveSkills = 0;
     int m_nPassiveSkills = 0;
-    static constexpr uint32_t kDamagePassives = 1u << 7 | 1u << 8;
-    // The buff effects (under 32) of the passives, one bit each; and whether every passive
-    // check takes both its draws (every passive id is at least 1).
-    uint32_t m_nPassiveEffects = 0;
-    bool m_bPassiveDrawsFixed = true;
+    // No passive reduces or sends back damage (effect 7 or 8), and every passive check takes
+    // both its draws (every passive id is at least 1).
+    bool m_bDamageChecksInert = true;
     int m_nCurLife = 0;
     std::array<int, HERO_STATE_NUM> m_states{};
     BattleEvent* m_pListener = nullptr;

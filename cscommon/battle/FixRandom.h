@@ -2,21 +2,28 @@
 // The battle's seeded generator. Every random decision of a battle is drawn from one of
 // these in a fixed order, so a battle replays identically from its state and seed on any
 // machine: the arithmetic is unsigned 32-bit and wraps.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "cscommon/NonCopyable.h"
 #include "platform/base/VeAssert.h"
 
 namespace fixrandom {
-// `steps` steps of seed * mul + add, as one step of seed * jump.mul + jump.add.
+// Step n of the table: n steps of seed * mul + add folded into one, seed * n.mul + n.add.
 struct Jump {
     uint32_t mul;
     uint32_t add;
 };
-constexpr Jump jump(uint32_t mul, uint32_t add, int steps) {
+template <size_t N>
+constexpr std::array<Jump, N> jumpTable(uint32_t mul, uint32_t add) {
+    std::array<Jump, N> table{};
     Jump j{1u, 0u};
-    for (int i = 0; i < steps; ++i) j = {j.mul * mul, j.add * mul + add};
-    return j;
+    for (size_t n = 0; n < N; ++n) {
+        table[n] = j;
+        j = {j.mul * mul, j.add * mul + add};
+    }
+    return table;
 }
 }  // namespace fixrandom
 
@@ -64,12 +71,7 @@ private:
         613566757,  536870912,  477218589,  429496730,  390451573,  357913942, 330382100,
         306783379,  286331154,  268435456};
 
-    // n steps folded into one: seed * mul + add.
-    using Jump = fixrandom::Jump;
-    static constexpr Jump kJumps[kMaxSkip + 1] = {
-        fixrandom::jump(kMul, kAdd, 0), fixrandom::jump(kMul, kAdd, 1), fixrandom::jump(kMul, kAdd, 2),
-        fixrandom::jump(kMul, kAdd, 3), fixrandom::jump(kMul, kAdd, 4), fixrandom::jump(kMul, kAdd, 5),
-        fixrandom::jump(kMul, kAdd, 6)};
+    static constexpr auto kJumps = fixrandom::jumpTable<kMaxSkip + 1>(kMul, kAdd);
 
     uint32_t m_seed = 0;
 };

@@ -353,6 +353,15 @@ TEST_F(BattleTest, HeroCountersAndCaptainBonus) {
     EXPECT_EQ(passiveOnly.chooseSkill(&generator).skill.ID, kReduceBase + 30) << "slot 0 is the normal skill";
     EXPECT_EQ(passiveOnly.getPassiveSkillCount(), 1);
     EXPECT_EQ(passiveOnly.getActiveSkillCount(), 0);
+
+    // A defensive check's passive: picked and rolled (two draws), or none without passives.
+    FixRandom checks;
+    checks.setSeed(1);
+    EXPECT_EQ(passiveOnly.choosePassiveSkill(&checks).skill.ID, kReduceBase + 30);
+    EXPECT_EQ(drawsMade(checks, 1), 2);
+    checks.setSeed(1);
+    EXPECT_EQ(hero.choosePassiveSkill(&checks).skill.ID, -1) << "no passive acts for a hero without one";
+    EXPECT_EQ(drawsMade(checks, 1), 0);
 }
 
 }  // namespace
