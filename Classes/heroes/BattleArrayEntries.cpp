@@ -1,7 +1,7 @@
 #include "Classes/heroes/BattleArrayEntries.h"
 
 #include "Classes/core/GameLogLayer.h"
-#include "Classes/core/LogicPlayer.h"
+#include "Classes/heroes/ServantSlots.h"
 
 #include <set>
 
@@ -30,24 +30,7 @@ std::vector<int> heroEntries(std::vector<int> entries, const std::function<bool(
 
 std::vector<int> heroEntries(std::vector<int> entries, const std::string& where)
 {
-    return heroEntries(std::move(entries), holdsHero, where);
-}
-
-bool holdsHero(int packIndex)
-{
-    if (packIndex < 0 || packIndex >= LogicPlayer::getMaxServantNum())
-        return false;
-    const int id = LogicPlayer::instance().getServantPack(packIndex).getIdType();
-    return id != 0 && id != -1;
-}
-
-bool ownsAnyHero()
-{
-    for (int p = 0; p < LogicPlayer::getMaxServantNum(); ++p) {
-        if (holdsHero(p))
-            return true;
-    }
-    return false;
+    return heroEntries(std::move(entries), servantSlotHoldsHero, where);
 }
 
 } // namespace battlearray

@@ -17,9 +17,4 @@ std::vector<int> heroEntries(std::vector<int> entries, const std::function<bool(
 // The same with the player's servant pack as the judge.
 std::vector<int> heroEntries(std::vector<int> entries, const std::string& where);
 
-// Whether servant-pack slot `packIndex` holds a hero.
-bool holdsHero(int packIndex);
-// Whether any slot of the player's servant pack holds a hero.
-bool ownsAnyHero();
-
 } // namespace battlearray

@@ -3,8 +3,8 @@
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
-#include "Classes/heroes/BattleArrayEntries.h"
 #include "Classes/heroes/HeroBagElement.h"
+#include "Classes/heroes/ServantSlots.h"
 #include "cscommon/table/MasterTable.h"
 #include "cscommon/table/UITextTableUtil.h"
 
@@ -25,7 +25,7 @@ StarterSelLayer::Confirm StarterSelLayer::checkConfirm()
     if (!getGroup().allEmpty() || getArrayIndex() != LogicPlayer::instance().getBattleArrayActive())
         return Confirm::SEND;
     // With no hero to put in, a refusal would shut the player in: the picker closes unsaved.
-    if (!battlearray::ownsAnyHero()) {
+    if (!ownsAnyHero()) {
         GAME_LOG("the active team is empty and no hero could fill it; closed without saving");
         return Confirm::LEAVE_UNSAVED;
     }

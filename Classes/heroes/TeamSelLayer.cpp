@@ -13,6 +13,7 @@
 #include "Classes/heroes/BattleArrayEntries.h"
 #include "Classes/heroes/HeroImageView.h"
 #include "Classes/heroes/HeroScreens.h"
+#include "Classes/heroes/ServantSlots.h"
 #include "Classes/heroes/StoneImageView.h"
 #include "Classes/modules/PlayerModule.h"
 #include "cscommon/table/MasterTable.h"
@@ -370,7 +371,7 @@ void TeamSelLayer::menuQuitEvent(ve::VeObject*, ve::ui::TouchEventType type)
     const bool emptyActive = m_nArrayIndex == LogicPlayer::instance().getBattleArrayActive() && isArrayEmpty();
     if (!emptyActive) {
         sendArray();
-    } else if (battlearray::ownsAnyHero()) {
+    } else if (ownsAnyHero()) {
         showRefusal();
         return;
     } else {

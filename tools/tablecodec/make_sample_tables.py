@@ -669,7 +669,7 @@ UITEXTS = {
     # summons
     'mei_you_de_dao_ying_ling': 'No hero was obtained.',
     # training
-    'ji_kai_qi': ' Lv to unlock', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
+    'ji_kai_qi': 'Unlocks at Lv %d', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
     'shi_fou_shi_yong_wu_zuan_shi_qing_ling': 'Finish now for %d diamonds?', 'yi_wang_cheng_gong': '%s was forgotten.',
     'shi_fou_hua_fei_zuan_shi_kai_qi': 'Unlock this slot for %d diamonds?',
     'kai_qi_shi_bai': 'The slot could not be unlocked.',
