@@ -6,6 +6,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
+#include "Classes/heroes/BattleArrayEntries.h"
 #include "Classes/heroes/HeroBagElement.h"
 #include "Classes/heroes/HeroImageView.h"
 #include "Classes/heroes/HeroServantShowTipLayer.h"
@@ -115,9 +116,10 @@ void HeroGroupSelLayer::showSlots()
     LogicPlayer& player = LogicPlayer::instance();
     for (int slot = 0; slot < m_shape.slots; ++slot)
         removePortrait(slot);
-    m_pGroup = std::make_unique<TeamGroupEdit>(player.getBattleArray(m_nArrayIndex),
-                                               player.getBattleArrayCaptainIndex(m_nArrayIndex), m_shape.first,
-                                               m_shape.slots, m_nMaximum, m_shape.captain);
+    // Entries that name no hero, or a hero named already, are shown and sent empty.
+    std::vector<int> entries = battlearray::heroEntries(player.getBattleArray(m_nArrayIndex), m_shape.rootName);
+    m_pGroup = std::make_unique<TeamGroupEdit>(std::move(entries), player.getBattleArrayCaptainIndex(m_nArrayIndex),
+                                               m_shape.first, m_shape.slots, m_nMaximum, m_shape.captain);
     m_vRunes = player.getBattleRune(m_nArrayIndex);
     m_vRunes.resize(4, -1);
     for (int slot = 0; slot < m_shape.slots; ++slot) {
@@ -381,9 +383,16 @@ void HeroGroupSelLayer::menuSureEvent(ve::VeObject*, ve::ui::TouchEventType type
     if (!isEnded(type))
         return;
     onGuideWidgetTouched();
-    if (refuseConfirm())
+    switch (checkConfirm()) {
+    case Confirm::REFUSE:
         return;
-    send();
+    case Confirm::LEAVE_UNSAVED:
+        backToTeam();
+        return;
+    case Confirm::SEND:
+        send();
+        return;
+    }
 }
 
 void HeroGroupSelLayer::showRefusal(const std::string& text)
@@ -399,6 +408,11 @@ void HeroGroupSelLayer::send()
 {
     PlayerModule::instance().setBattleArray(m_nArrayIndex, m_pGroup->captain(), m_pGroup->entries());
     PlayerModule::instance().setBattleRune(m_nArrayIndex, m_vRunes);
+    backToTeam();
+}
+
+void HeroGroupSelLayer::backToTeam()
+{
     TeamSelLayer* team = TeamSelLayer::create();
     if (team)
         team->setArrayIndex(m_nArrayIndex);

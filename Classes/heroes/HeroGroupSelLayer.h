@@ -85,8 +85,10 @@ protected:
     virtual int maximumOf(const MasterElement& master) const = 0;
     // The message key for a full group of this maximum; empty for none.
     virtual std::string fullKey(int maximum) const = 0;
-    // Whether confirming must be refused (the refusal is shown); nothing is sent then.
-    virtual bool refuseConfirm() { return false; }
+    // What confirming (or closing) does: send the array, stay with a refusal shown, or go back
+    // without sending when a refusal would leave the player no way out.
+    enum class Confirm { SEND, REFUSE, LEAVE_UNSAVED };
+    virtual Confirm checkConfirm() { return Confirm::SEND; }
     // Hands the cell to the picker as its owner.
     virtual void adoptCell(HeroBagElement* cell) = 0;
 
@@ -104,6 +106,7 @@ private:
     void removePortrait(int slot);
     void showCaptain();
     void send();
+    void backToTeam();
 
     Shape m_shape;
     int m_nArrayIndex = 0;

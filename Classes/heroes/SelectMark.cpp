@@ -13,7 +13,6 @@ void showSelectMark(ve::VeNode* cell, ve::ui::ImageView*& mark, bool selected)
         if (!mark)
             return;
         mark->loadTexture(SELECT_MARK_IMAGE);
-        mark->setPosition(ve::VePoint(-45, -20));
         cell->addChild(mark, SELECT_MARK_Z);
     } else if (mark) {
         mark->removeFromParentAndCleanup(true);

@@ -1,6 +1,7 @@
 #pragma once
-// The selected mark of a picker cell ("gameui/selectedbag.png"): added on the picture's lower
-// corner, clear of the name and level, while the cell is selected, and removed when it is not.
+// The selected mark of a picker cell ("gameui/selectedbag.png"): added on the cell's centre while
+// the cell is selected, and removed when it is not. The picture outlines the whole cell, so it
+// covers none of the cell's texts.
 namespace ve {
 class VeNode;
 }

@@ -10,8 +10,10 @@
 #include "Classes/core/LogicServant.h"
 #include "Classes/core/Screens.h"
 #include "Classes/heroes/AutoFormation.h"
+#include "Classes/heroes/BattleArrayEntries.h"
 #include "Classes/heroes/HeroImageView.h"
 #include "Classes/heroes/HeroScreens.h"
+#include "Classes/heroes/ServantSlots.h"
 #include "Classes/heroes/StoneImageView.h"
 #include "Classes/modules/PlayerModule.h"
 #include "cscommon/table/MasterTable.h"
@@ -158,18 +160,15 @@ bool TeamSelLayer::buildScreen()
     for (ve::ui::Widget* slot : m_vRuneSlots)
         slot->addTouchEventListener(this, toucheventselector(TeamSelLayer::menuStoneEvent));
 
-    // The server's arrays are data: anything but ten hero and four rune entries is padded or cut.
-    m_vBattleChar = player.getBattleArray(m_nArrayIndex);
-    m_vBattleChar.resize(autoformation::kHeroSlots, -1);
+    // The server's arrays are data: anything but ten hero and four rune entries is padded or cut,
+    // and an entry that names no hero (or a hero shown already) is shown, and saved, empty.
+    m_vBattleChar = battlearray::heroEntries(player.getBattleArray(m_nArrayIndex), ROOT_NAME);
     m_vBattleRune = player.getBattleRune(m_nArrayIndex);
     m_vBattleRune.resize(kRunes, -1);
     for (int n = 0; n < autoformation::kHeroSlots; ++n) {
         const int entry = m_vBattleChar[static_cast<size_t>(n)];
-        if (entry < 0 || entry >= LogicPlayer::getMaxServantNum()) {
-            m_vBattleChar[static_cast<size_t>(n)] = -1;
-            continue;
-        }
-        showHero(n, player.getLogicServant(entry));
+        if (entry != -1)
+            showHero(n, player.getLogicServant(entry));
     }
     for (int n = 0; n < kRunes; ++n) {
         const int entry = m_vBattleRune[static_cast<size_t>(n)];
@@ -301,11 +300,16 @@ bool TeamSelLayer::refuseEmptyActive()
 {
     if (!isArrayEmpty())
         return false;
+    showRefusal();
+    return true;
+}
+
+void TeamSelLayer::showRefusal()
+{
     if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL,
                                                 text("kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui"),
                                                 CallbackListener(this, &TeamSelLayer::onRefusalTip)))
         addChild(tip, 100);
-    return true;
 }
 
 void TeamSelLayer::onRefusalTip(ve::VeObject*) {}
@@ -364,9 +368,16 @@ void TeamSelLayer::menuQuitEvent(ve::VeObject*, ve::ui::TouchEventType type)
     if (!isEnded(type))
         return;
     onGuideWidgetTouched();
-    if (m_nArrayIndex == LogicPlayer::instance().getBattleArrayActive() && refuseEmptyActive())
+    const bool emptyActive = m_nArrayIndex == LogicPlayer::instance().getBattleArrayActive() && isArrayEmpty();
+    if (!emptyActive) {
+        sendArray();
+    } else if (ownsAnyHero()) {
+        showRefusal();
         return;
-    sendArray();
+    } else {
+        // Refusing would shut in a player who owns no hero to fill the team: leave unsaved.
+        GAME_LOG("the active team is empty and no hero could fill it; left without saving");
+    }
     GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);
 }
 

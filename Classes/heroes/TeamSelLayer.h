@@ -62,6 +62,7 @@ private:
     bool isArrayEmpty() const;
     // The refusal for an empty array; true when it was shown (and nothing may be sent).
     bool refuseEmptyActive();
+    void showRefusal();
     void sendArray();
     void openPicker(int which);
 

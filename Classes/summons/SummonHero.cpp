@@ -2,10 +2,13 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
+#include "Classes/common/SysTipLayer.h"
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/EggModule.h"
 #include "Classes/summons/SummonRules.h"
+#include "Classes/summons/YingLingDianTypeLayerNew.h"
 #include "cscommon/table/MonsterTable.h"
 #include "cscommon/table/SkillTable.h"
 #include "engine/armature/VeArmature.h"
@@ -27,6 +30,10 @@ bool loadSummonedHero(unsigned int packIndex, SummonedHero& out)
     out.packIndex = index;
     out.servant = LogicPlayer::instance().getLogicServant(index);
     out.heroId = LogicPlayer::instance().getServantPack(index).getIdType();
+    if (out.heroId == 0 || out.heroId == -1) {
+        GAME_LOG("summon result names servant slot %u, which holds no hero", packIndex);
+        return false;
+    }
     out.hero = HeroTable::instance()->getHeroElement(out.heroId);
     int modelId = -1;
     if (out.hero.isValidate()) {
@@ -38,6 +45,24 @@ bool loadSummonedHero(unsigned int packIndex, SummonedHero& out)
     }
     out.model = ModelTable::instance()->getModelElement(modelId);
     return true;
+}
+
+std::vector<unsigned int> summonedHeroSlots(const std::vector<unsigned int>& picked)
+{
+    std::vector<unsigned int> heroes;
+    SummonedHero hero;
+    for (unsigned int slot : picked) {
+        if (loadSummonedHero(slot, hero))
+            heroes.push_back(slot);
+    }
+    return heroes;
+}
+
+void backWithNoHero(int eggType)
+{
+    GAME_LOG("the summon brought no hero; back to the summon entry");
+    SysTipLayer::showTip(NO_HERO_KEY);
+    GameMainScene::switchActiveLayer(YingLingDianTypeLayerNew::create(eggType), true);
 }
 
 ve::extension::VeArmature* createHeroFigure(const SummonedHero& hero)

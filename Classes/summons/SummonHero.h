@@ -7,6 +7,7 @@
 #include "cscommon/table/ModelTable.h"
 
 #include <string>
+#include <vector>
 
 class ScreenLayout;
 
@@ -30,9 +31,16 @@ struct SummonedHero {
     ModelElement model;   // invalid when neither table names a known model
 };
 
+// The uitext key of the notice that a summon brought no hero.
+constexpr const char* NO_HERO_KEY = "mei_you_de_dao_ying_ling";
+
 // The hero in a servant-pack slot the server named. False, logged, for an index outside the
-// pack (it came from the server).
+// pack or a slot that holds no hero (it came from the server).
 bool loadSummonedHero(unsigned int packIndex, SummonedHero& out);
+// The slots of a summon result that hold a hero, in order; the others are dropped, logged.
+std::vector<unsigned int> summonedHeroSlots(const std::vector<unsigned int>& picked);
+// A summon that brought no hero: the notice, and back to the summon entry on the egg.
+void backWithNoHero(int eggType);
 // The hero's armature from "char/<MODEL>.ExportJson"; null, logged, when the model or its
 // export is unknown.
 ve::extension::VeArmature* createHeroFigure(const SummonedHero& hero);

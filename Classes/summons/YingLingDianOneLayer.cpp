@@ -134,10 +134,10 @@ void YingLingDianOneLayer::updateTime(float dt)
 
 void YingLingDianOneLayer::showPickServant(const std::vector<unsigned int>& picked)
 {
-    m_vPickServant = picked;
+    m_vPickServant = summonedHeroSlots(picked);
     SummonedHero hero;
-    if (picked.empty() || !loadSummonedHero(picked[0], hero)) {
-        GAME_LOG("single summon brought no hero to show");
+    if (m_vPickServant.empty() || !loadSummonedHero(m_vPickServant[0], hero)) {
+        backWithNoHero(m_nEggType);
         return;
     }
     m_pHeroArmature = createHeroFigure(hero);

@@ -152,19 +152,24 @@ void YingLingDianTenLayer::updateTime(float dt)
 
 void YingLingDianTenLayer::showPickServants(const std::vector<unsigned int>& picked)
 {
-    m_vPickServant = picked;
-    const size_t shown = shownCardCount(picked.size());
-    if (shown == 0)
+    // Only slots that hold a hero become cards; a result with none goes back with the notice.
+    m_vPickServant = summonedHeroSlots(picked);
+    const size_t shown = shownCardCount(m_vPickServant.size());
+    if (shown == 0) {
+        backWithNoHero(m_nEggType);
         return;
-    if (picked.size() > shown)
-        GAME_LOG("ten summon result holds %zu heroes; showing %zu", picked.size(), shown);
+    }
+    if (m_vPickServant.size() > shown)
+        GAME_LOG("ten summon result holds %zu heroes; showing %zu", m_vPickServant.size(), shown);
+    // Cards no hero came for stay out of sight and take no touch.
+    for (size_t i = shown; i < CARD_NUM; ++i)
+        m_pCard[i]->setVisible(false);
     const float cardHeight = m_pCard[0]->getSize().height;
     const ve::VePoint centre = m_pBtnFinish->getPosition();
     for (int i = 1; i <= static_cast<int>(shown); ++i) {
         ve::ui::Widget* card = m_pCard[i - 1];
-        // A slot outside the pack still flies as an empty card: it takes no touch.
         SummonedHero hero;
-        const bool known = loadSummonedHero(picked[static_cast<size_t>(i - 1)], hero);
+        const bool known = loadSummonedHero(m_vPickServant[static_cast<size_t>(i - 1)], hero);
         if (ve::extension::VeArmature* figure = known ? createHeroFigure(hero) : nullptr) {
             figure->getAnimation()->play("stand", -1, -1, 0);
             figure->getAnimation()->playWithIndex(0);

@@ -9,6 +9,7 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
+#include "Classes/heroes/ServantSlots.h"
 #include "Classes/modules/TrainModule.h"
 #include "Classes/training/SelSkillHero.h"
 #include "Classes/training/TrainingLook.h"
@@ -126,7 +127,13 @@ bool HeroSkillTrain::buildSlot(int slot)
     const TrainElement row = TrainTable::instance()->getTrainElement(slot);
     const int servant = record.getTrainServantIndex();
     const bool open = record.getIsOpened() != 0;
-    const bool training = open && servant >= 0 && servant < LogicPlayer::getMaxServantNum();
+    // The record's hero is data: a slot naming no hero of the pack trains nobody and is shown
+    // idle or locked, as the record says; it offers no countdown and no early finish.
+    const bool hero = servantSlotHoldsHero(servant);
+    if (servant != -1 && !hero)
+        GAME_LOG("training slot %d names servant slot %d, which holds no hero; shown %s", slot, servant,
+                 open ? "idle" : "locked");
+    const bool training = open && hero;
     const char* file = training          ? TRAINING_PANEL
                        : open || slot == 0 ? IDLE_PANEL
                        : slot == 1       ? LEVEL_LOCKED_PANEL
@@ -164,7 +171,7 @@ bool HeroSkillTrain::buildSlot(int slot)
     const std::string chance = std::to_string(training::graspPercent(row.GRASP)) + "%" + text("ling_wu_ji_neng");
     second->setText(chance);
     if (slot == 1) {
-        first->setText(std::to_string(row.RANK) + text("ji_kai_qi"));
+        first->setText(training::unlockLevelText(text("ji_kai_qi"), row.RANK));
         return true;
     }
     m_nOpenPrice[at(slot - 2)] = row.PRICE;
@@ -210,7 +217,7 @@ bool HeroSkillTrain::initHeroUI(int slot, ScreenLayout& layout, int packIndex, v
     }
     training::loadImage(tone, training::gradeIcon(servant.getGrade()));
     training::loadImage(stone, training::stoneJewel(servant.getStone()));
-    level->setText(std::to_string(core.getLevel()));
+    level->setText(training::levelText(core.getLevel()));
     bar->setPercent(training::percentOf(core.getCurLevelExp(), getServantLevelExp(core.getIdType(), core.getLevel())));
 
     // The skills the hero had when the training started are the base of the result. After a

@@ -268,9 +268,9 @@ void SelSkillHero::upDateUI(int index)
     m_pExpBar->setPercent(training::percentOf(core.getCurLevelExp(), getServantLevelExp(core.getIdType(), core.getLevel())));
     m_pExpBar->setVisible(true);
     // The level is always the selected hero's own; at the top level there is no next one.
-    m_pLevelLabel->setText(std::to_string(core.getLevel()));
+    m_pLevelLabel->setText(training::levelText(core.getLevel()));
     m_pLevelLabel->setVisible(true);
-    const bool below = core.getLevel() < TableUtil::instance()->getMaxMasterLevel();
+    const bool below = core.getLevel() >= 0 && core.getLevel() < TableUtil::instance()->getMaxMasterLevel();
     m_pNextLevelLabel->setText(below ? std::to_string(core.getLevel() + 1) : std::string());
     m_pNextLevelLabel->setVisible(below);
     m_pTrainBtn->setTouchEnabled(true);

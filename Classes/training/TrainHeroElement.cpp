@@ -6,6 +6,7 @@
 #include "Classes/heroes/HeroImageView.h"
 #include "Classes/training/SelSkillHero.h"
 #include "Classes/training/TrainingLook.h"
+#include "Classes/training/TrainingRules.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/ui/Label.h"
 
@@ -85,7 +86,7 @@ void TrainHeroElement::initTipBtn()
         m_vSkillIcons[i - 1]->loadTexture(icon.c_str());
     }
     m_pLevelWord->setText(UITextTableUtil::instance()->getText("deng_ji"));
-    m_pLevelLabel->setText(std::to_string(m_nLevel));
+    m_pLevelLabel->setText(training::levelText(m_nLevel));
     m_pJobLabel->setText(jobName(m_nJob));
 }
 

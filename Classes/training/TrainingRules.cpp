@@ -1,5 +1,7 @@
 #include "Classes/training/TrainingRules.h"
 
+#include "Classes/common/TableTextFormat.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -58,6 +60,15 @@ int percentOf(int part, int whole)
     if (whole <= 0)
         return 100;
     return static_cast<int>(static_cast<double>(part) / static_cast<double>(whole) * 100.0);
+}
+
+std::string levelText(int level) { return level < 0 ? "?" : std::to_string(level); }
+
+std::string unlockLevelText(const std::string& text, int level)
+{
+    if (text.find("%d") == std::string::npos && text.find("%i") == std::string::npos)
+        return std::to_string(level) + text;
+    return formatTableInts(text, {level});
 }
 
 LevelUpPrediction predictLevelUp(const LevelUpInput& in)

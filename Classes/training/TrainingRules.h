@@ -102,4 +102,11 @@ std::vector<int> cleanMaterials(const std::vector<int>& materials, int chosen);
 // Whole percent of part/whole, truncated; 100 when the whole is not positive.
 int percentOf(int part, int whole);
 
+// A hero's level as the training screens show it. No hero has a negative level: one from the
+// server shows as "?", never as the raw number.
+std::string levelText(int level);
+// A slot's lock until a player level: the table text with the level put in its "%d", or, for a
+// text that takes no value, the level followed by the text.
+std::string unlockLevelText(const std::string& text, int level);
+
 } // namespace training

@@ -666,8 +666,10 @@ UITEXTS = {
     'deng_ji': 'Lv', 'wu_ji_neng': 'No skill', 'xun_lian_you_ji_hui_huo_de': 'Training may teach a skill here.',
     'ling_zhou_he_cheng_cheng_gong': 'Rune crafted!', 'ling_zhou_sheng_ji_cheng_gong': 'Rune upgraded!',
     'ling_zhou_sheng_ji_shi_bai': 'The rune upgrade failed.',
+    # summons
+    'mei_you_de_dao_ying_ling': 'No hero was obtained.',
     # training
-    'ji_kai_qi': ' Lv to unlock', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
+    'ji_kai_qi': 'Unlocks at Lv %d', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
     'shi_fou_shi_yong_wu_zuan_shi_qing_ling': 'Finish now for %d diamonds?', 'yi_wang_cheng_gong': '%s was forgotten.',
     'shi_fou_hua_fei_zuan_shi_kai_qi': 'Unlock this slot for %d diamonds?',
     'kai_qi_shi_bai': 'The slot could not be unlocked.',

@@ -1,6 +1,6 @@
 // The training hall's rules: countdown texts, panel places, the skills a training taught (with
 // the placeholder base a restart leaves), the forgotten position, the level-up prediction, the
-// band items and the choice of materials.
+// band items, the choice of materials, and how levels and level locks read.
 #include "Classes/training/TrainingRules.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,23 @@ TEST(TrainingRulesTest, PanelsStandSideBySideAndATrainingInSlotZeroSitsLower)
     // The chance is in tenths of a percent, on every panel alike.
     EXPECT_EQ(graspPercent(300), 30);
     EXPECT_EQ(graspPercent(5), 0);
+}
+
+TEST(TrainingRulesTest, LevelsAndLockTextsReadRight)
+{
+    EXPECT_EQ(levelText(12), "12");
+    EXPECT_EQ(levelText(0), "0");
+    EXPECT_EQ(levelText(-3), "?") << "no hero has a negative level";
+    struct Case {
+        const char* text;
+        int level;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{"Unlocks at Lv %d", 5, "Unlocks at Lv 5"},
+                                           {"Lv %i: 100%% open", 20, "Lv 20: 100% open"},
+                                           {"\xe7\xba\xa7\xe5\xbc\x80\xe5\x90\xaf", 5, "5\xe7\xba\xa7\xe5\xbc\x80\xe5\x90\xaf"},
+                                           {"Lv %d to %d", 5, "Lv %d to %d"}})
+        EXPECT_EQ(unlockLevelText(c.text, c.level), c.shown) << c.text;
 }
 
 TEST(TrainingRulesTest, NewSkillsAreThoseTheBaseDidNotHold)

@@ -7,10 +7,30 @@ from kitlib import palette as P
 from kitlib import sound
 from kitlib import style as S
 from kitlib.canvas import Canvas, shade
+from kitlib.out import KIT
+
+
+# The ten summon's cards: small enough that the ellipse they land on keeps them inside the stage.
+TEN_CARD = (80, 104)
 
 
 def empty_slot(word='HERO'):
     return art.badge(f'gameui/ui/slot_{word.lower()}.png', 90, 90, (60, 70, 96, 255), word, letter='+')
+
+
+def plain_slot():
+    """An empty hero slot whose mark stays inside the head portrait a picker puts on it."""
+    return art.badge('gameui/ui/slot_plain.png', 90, 90, (60, 70, 96, 255), '', letter='+')
+
+
+def selection_mark():
+    c = Canvas(250, 110)
+    c.round_rect(0, 0, 250, 110, 12, P.GREEN)
+    c.cut(4, 4, 242, 102, 9)
+    c.disc(228, 22, 16, shade(P.GREEN, 0.5))
+    c.disc(228, 21, 15, P.GREEN)
+    c.label(228, 21, 'v', P.TEXT, largest=3, width=24, height=24, outline=shade(P.GREEN, 0.5))
+    return c
 
 
 def skill_empty():
@@ -21,17 +41,34 @@ def rune_empty():
     return art.badge('gameui/ui/rune_empty.png', 80, 80, P.INSET, 'RUNE', shape='disc')
 
 
+def rune_slot():
+    """An empty rune slot: a plain disc whose mark stays inside the rune placed on it (shown at
+    three quarters of the slot or more), so nothing of it shows around a placed rune."""
+    return art.badge('gameui/ui/rune_slot.png', 80, 80, P.INSET, '', shape='disc', letter='+')
+
+
+def box_header(name, width, caption):
+    """A box's heading that is also a button: it reads like the box's title and opens what the
+    box's own Edit button opens."""
+    def face(alpha):
+        return art._img(f'gameui/ui/header_{alpha}.png', 16, 16, lambda: Canvas(16, 16, (255, 255, 255, alpha)),
+                        (4, 4, 8, 8))
+    return L.button(name, (0, 2, width, 30), caption, size=20, text_colour=P.T_DIM, faces=(face(0), face(40), face(0)))
+
+
 def pictures():
     art.badge('teamsrc/captain.png', 36, 36, P.GOLD, 'C', shape='disc')
     for g in P.GRADES:
         art.grade_icon(g)
-        # the ten summon's card frames
-        art.badge(f'gameui/bottom_role_{g}.png', 90, 120, shade(P.GRADE[g], 0.8), '')
+        # the ten summon's card frames (the card takes its frame's size)
+        art.badge(f'gameui/bottom_role_{g}.png', *TEN_CARD, shade(P.GRADE[g], 0.8), '')
     for n, stone in ((5, 2), (6, 1), (7, 3)):
         art.badge(f'gameui/icon/jewel_{n}.png', 44, 44, P.STONE[stone], 'SHARD', shape='gem')
     for n, stone in ((1, 2), (2, 1), (3, 3), (4, 4)):
         art.badge(f'gameui/icon/jewel_{n}.png', 44, 44, P.STONE[stone], '', shape='gem')
-    art.badge('gameui/selectedbag.png', 64, 64, P.GREEN, 'IN', shape='disc', letter='v')
+    # The selection mark of a list cell: the screens put it on the cell's centre, so it outlines
+    # the whole 250 x 110 cell and its tick sits in a corner, clear of the cell's texts.
+    KIT.once('gameui/selectedbag.png', selection_mark)
     art.badge('gameui/tiptrans.png', 250, 110, (0, 0, 0, 1), '')
     art.badge('gameui/kuang.png', 96, 96, (0, 0, 0, 0), '')
     # summon button faces by egg: green (coin), purple (diamond), blue (friend points)
@@ -58,18 +95,18 @@ def team():
         row, col = divmod(k, 3)
         front.add(L.button(f'starter{k + 1}', (40 + col * 160, 40 + row * 104, 90, 90), '',
                            faces=(empty_slot(), empty_slot(), empty_slot())))
-    front.add(L.button('Button_43', (430, 100, 80, 60), 'Edit', 'teal', size=18))
+    # Each box opens its own picker: the slots, the box itself, its heading and its Edit button
+    # (the starters' box has no button of its own: its slots fill it edge to edge).
     back = L.image('alterimage', (40, 410, 520, 140), art.inset(), touch=True)
-    back.add(L.label('deco_back', (0, 4, 520, 28), 'Reserves', 20, P.T_DIM))
+    back.add(box_header('Button_43', 520, 'Reserves'))
     for k in range(4):
         back.add(L.button(f'alter{k + 1}', (20 + k * 100, 36, 90, 90), '', faces=(empty_slot(), empty_slot(), empty_slot())))
     back.add(L.button('Button_42', (430, 50, 80, 60), 'Edit', 'teal', size=18))
     runes = L.image('skillimage', (580, 150, 410, 250), art.inset(), touch=True)
-    runes.add(L.label('deco_runes', (0, 4, 410, 28), 'Runes', 20, P.T_DIM))
+    runes.add(box_header('Button_44', 410, 'Runes'))
     for k in range(4):
-        runes.add(L.button(f'skill{k + 1}', (20 + k * 96, 60, 80, 80), '', faces=(rune_empty(), rune_empty(), rune_empty())))
-    runes.add(L.button('Button_45', (60, 170, 130, 56), 'Edit', 'teal'),
-              L.button('Button_44', (220, 170, 130, 56), 'Clear', 'red'))
+        runes.add(L.button(f'skill{k + 1}', (20 + k * 96, 60, 80, 80), '', faces=(rune_slot(), rune_slot(), rune_slot())))
+    runes.add(L.button('Button_45', (140, 170, 130, 56), 'Edit', 'teal'))
     doc.add(front, back, runes)
     for k, (name, caption, colour) in enumerate((('autobtn', 'Auto', 'teal'), ('morenbiandui_btn', 'Make default', 'amber'),
                                                  ('qingchu_btn', 'Clear', 'red'), ('save_btn', 'Save', 'green'))):
@@ -122,7 +159,7 @@ def pickers():
         for k in range(count):
             row, col = divmod(k, 2)
             slots.add(L.button(f'{prefix}{k + 1}', (60 + col * 160, 30 + row * 140, 100, 100), '',
-                               faces=(empty_slot(), empty_slot(), empty_slot())))
+                               faces=(plain_slot(), plain_slot(), plain_slot())))
         doc.add(slots, L.label('numlabel', (210, 540, 100, 40), str(count), 24, P.T_GOLD, align='left'))
         L.write(doc)
     doc = picker_screen('teamstone_1.json', 'Runes', 'Runes allowed')
@@ -130,7 +167,7 @@ def pickers():
     for k in range(4):
         row, col = divmod(k, 2)
         slots.add(L.button(f'stone{k + 1}', (60 + col * 160, 60 + row * 180, 100, 100), '',
-                           faces=(rune_empty(), rune_empty(), rune_empty())))
+                           faces=(rune_slot(), rune_slot(), rune_slot())))
     doc.add(slots, L.label('numlabel', (210, 540, 100, 40), '4', 24, P.T_GOLD, align='left'))
     L.write(doc)
     cell = L.Doc('stonebagelement_1.json', 250, 110)
@@ -139,7 +176,7 @@ def pickers():
              L.label('numberlabel', (60, 70, 40, 26), 'x1', 18, P.T_GOLD),
              L.label('levellabel', (100, 10, 140, 28), 'Level 1', 20, P.T_GOLD, align='left'),
              L.label('discriplabel', (100, 40, 140, 60), 'Rune', 16, wrap=True, align='left'),
-             L.image('skillimage', (200, 60, 44, 44), art.Img('gameui/selectedbag.png', 64, 64, None), stretch=True))
+             L.image('skillimage', (200, 60, 44, 44), rune_empty(), stretch=True))
     L.write(cell)
 
 
@@ -184,7 +221,7 @@ def rune_row():
              L.label('xiaoguolabel', (110, 50, 360, 60), 'What it does', 18, wrap=True, align='left'),
              L.image('Image_15', (70, 82, 40, 30), art.badge('gameui/ui/count.png', 40, 30, P.RED, '')),
              L.label('Label_num', (70, 82, 40, 30), 'x1', 16),
-             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), stretch=True, visible=False))
+             L.image('Image_selected', (0, 0, 492, 125), art.highlight(), visible=False))
     doc.add(back)
     L.write(doc)
 

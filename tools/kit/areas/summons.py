@@ -10,7 +10,7 @@ from kitlib import style as S
 from kitlib.canvas import Canvas, shade
 from kitlib.out import KIT
 
-from areas.heroes import pictures as hero_pictures, skill_empty
+from areas.heroes import TEN_CARD, pictures as hero_pictures, skill_empty
 from areas.home import tab
 
 
@@ -99,7 +99,10 @@ def single():
 
 # The ten summon's ellipse: the cards fly around the finish button (its centre, in layout
 # points from the top) on semi-axes of 300 and about 130.8, to these angles in half-turns.
-TEN_CENTRE = (512, 302)
+# The stage spans 120 to 494 from the top: the top and bottom rows of cards (about 128 above
+# and below the centre, half a card more to their edges) land inside it.
+TEN_CENTRE = (512, 307)
+TEN_STAGE = (12, 120, 1000, 374)
 TEN_ANGLES = (0.27, 0.43, 0.57, 0.71, 1.0, 1.27, 1.43, 1.57, 1.71, 2.0)
 
 
@@ -114,13 +117,13 @@ def ten_landing(k):
 def ten():
     doc = S.fullscreen('zhaohuan_4.json', 'Summon ten', 'summons')
     tabs(doc)
-    doc.add(L.image('img_yinglingbg', (12, 122, 1000, 366), art.badge('gameui/ui/summon_stage_wide.png', 1000, 366,
-                                                                       (40, 30, 70, 255), ''), touch=True))
-    card = art.badge('gameui/ui/summon_card.png', 90, 120, P.PURPLE, 'HERO', letter='?')
+    doc.add(L.image('img_yinglingbg', TEN_STAGE, art.badge('gameui/ui/summon_stage_wide.png', *TEN_STAGE[2:],
+                                                           (40, 30, 70, 255), ''), touch=True))
+    card = art.badge('gameui/ui/summon_card.png', *TEN_CARD, P.PURPLE, 'HERO', letter='?')
     for n in range(2, 12):
         k = n - 2
-        doc.add(L.image(f'img_yingling{n}', (42 + k * 96, 180, 90, 120), card, touch=True))
-    details = S.inset('deco_details', (12, 494, 700, 116))
+        doc.add(L.image(f'img_yingling{n}', (42 + k * 96, 180, *TEN_CARD), card, touch=True))
+    details = S.inset('deco_details', (12, 498, 700, 112))
     details.add(L.image('img_tone', (10, 8, 40, 40), art.grade_icon('d')),
                 L.image('img_jewer', (10, 60, 40, 40), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
                 L.label('lab_name', (58, 4, 190, 32), 'Hero', 24, P.T_GOLD, align='left'),
@@ -132,11 +135,11 @@ def ten():
                 L.image('img_skill', (250, 8, 56, 56), skill_empty(), stretch=True),
                 L.label('lab_skill', (314, 4, 380, 56), 'Tap a card', 16, wrap=True, align='left'),
                 L.label('lab_captain_skill', (250, 66, 444, 46), '', 16, P.T_GOLD, wrap=True, align='left'))
-    fresh = L.image('bottom_fresh_des', (720, 494, 292, 116), art.inset())
-    fresh.add(L.label('deco_fresh', (10, 0, 272, 116), 'Tap a card to see the hero; tap outside to put it back', 18,
+    fresh = L.image('bottom_fresh_des', (720, 498, 292, 112), art.inset())
+    fresh.add(L.label('deco_fresh', (10, 0, 272, 112), 'Tap a card to see the hero; tap outside to put it back', 18,
                       P.T_DIM, wrap=True))
     x, y = TEN_CENTRE
-    doc.add(details, fresh, L.layout('Panel_Donghua', (12, 122, 1000, 366)),
+    doc.add(details, fresh, L.layout('Panel_Donghua', TEN_STAGE),
             L.button('btn_finish', (x - 70, y - 30, 140, 60), 'Done', 'green'))
     pool_row(doc, 592, 72)
     doc.add(L.close('btn_close', 966, 8))

@@ -62,7 +62,7 @@ def slots():
         doc = L.Doc(file, 300, 465)
         panel = L.image(name, (0, 0, 300, 465), art.panel())
         panel.add(L.image('deco_lock', (130, 120, 40, 48), art.lock()),
-                  L.label('Label_30_0_2_0', (10, 190, 280, 36), '20 Lv to unlock', 22, P.T_GOLD),
+                  L.label('Label_30_0_2_0', (10, 190, 280, 36), 'Unlocks at Lv 20', 22, P.T_GOLD),
                   L.label('Label_30_0_2', (10, 236, 280, 36), '30% skill chance', 20))
         if with_button:
             panel.add(L.button('openbtn', (60, 380, 180, 56), 'Unlock', 'blue'))
