@@ -215,10 +215,13 @@ void TmxMapLayer::readObjLayer(ve::VeTMXObjectGroup* group, std::uint16_t beaten
         auto* object = dynamic_cast<ve::VeDictionary*>(objects->objectAtIndex(i));
         if (!object)
             continue;
-        long long name = 0, x = 0, y = 0;
+        long long name = 0, x = 0, y = 0, height = 0;
+        const ve::VeString* heightText = object->valueForKey("height");
+        const bool hasHeight = heightText && *heightText->getCString();
         if (!wholeNumber(object->valueForKey("name"), name) || name < 0 || name > UINT_MAX ||
             !wholeNumber(object->valueForKey("x"), x) || !wholeNumber(object->valueForKey("y"), y) ||
-            x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) {
+            (hasHeight && !wholeNumber(heightText, height)) || x < INT_MIN || x > INT_MAX || y < INT_MIN ||
+            y > INT_MAX || height < INT_MIN || height > INT_MAX) {
             GAME_LOG("map file %s: object %u has no whole-number name and position; left out",
                      m_mapElement.NAME.c_str(), i);
             continue;
@@ -227,6 +230,9 @@ void TmxMapLayer::readObjLayer(ve::VeTMXObjectGroup* group, std::uint16_t beaten
         const unsigned kind = ItemIdType::idType(id);
         if (kind != kMonsterKind && kind != kTeleportKind)
             continue;
+        // The tile map gives an object's lower edge (its height below the point the file
+        // names); the cell is that of the named point, as the cell-map index numbers it.
+        y += height;
         const long long column = (x + kHalfCell) / CELL_SIZE;
         const long long row = (static_cast<long long>(m_nHeight) * CELL_SIZE - y - kHalfCell) / CELL_SIZE;
         const CellIndex cell(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)),

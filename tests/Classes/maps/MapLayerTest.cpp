@@ -336,7 +336,7 @@ TEST_F(MapTest, CellsOutsideTheMapAreLoggedAndLeftOut)
               "<objectgroup name=\"obj1\" width=\"4\" height=\"3\">"
               "<object name=\"500001\" x=\"107\" y=\"107\"/>"                  // (1, 0)
               "<object name=\"500002\" x=\"5000\" y=\"107\"/>"                 // column 47
-              "<object name=\"500003\" x=\"214\" y=\"214\" height=\"107\"/>"   // two readers, two cells
+              "<object name=\"500003\" x=\"214\" y=\"214\" height=\"107\"/>"   // (2, 1) by its named point
               "<object name=\"800007\" x=\"0\" y=\"321\"/>"                    // (0, 2), target outside
               "</objectgroup></map>");
     std::filesystem::copy_file(screentest::sourceDir() + "/assets/map/ground.png", dir.path() + "/map/ground.png");
@@ -357,8 +357,12 @@ TEST_F(MapTest, CellsOutsideTheMapAreLoggedAndLeftOut)
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getCells().at(1, 0).kind, MapCell::KIND_MONSTER);
     EXPECT_TRUE(loggedAll({"map/cells.tmx", "500002", "outside"}));
-    EXPECT_TRUE(loggedAll({"map/cells.tmx", "500003", "(2, 2)", "index"}));
+    // The index and the map agree on the cell of an object with a height.
+    EXPECT_EQ(CellMapTableUtil::instance()->findMonsterIndex(7, 2, 1), 1);
+    EXPECT_EQ(map->getCells().at(2, 1).kind, MapCell::KIND_MONSTER);
+    EXPECT_EQ(map->getCells().at(2, 1).data, 500003);
     EXPECT_EQ(map->getCells().at(2, 2).kind, MapCell::KIND_EMPTY);
+    EXPECT_FALSE(loggedAll({"map/cells.tmx", "500003"}));
     EXPECT_TRUE(loggedAll({"portal.csv row 800007", "(0, 3)", "outside"}));
     EXPECT_EQ(map->getCells().at(0, 2).kind, MapCell::KIND_EMPTY);
 
