@@ -13,9 +13,11 @@
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "cscommon/table/TeleportTable.h"
+#include "cscommon/table/UITextTableUtil.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/core/VeFileUtils.h"
+#include "engine/ui/Label.h"
 #include "engine/support/base64.h"
 #include "tests/Classes/common/ScreenTestSupport.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -66,6 +69,8 @@ protected:
         LogicPlayer::instance().setBasePhysical(0);
         LogicPlayer::instance().setSex(0);
         LogicPlayer::instance().setBattleArrayActive(0);
+        LogicPlayer::instance().setServantPack(0, PBPlayerServantCoreWraper());
+        LogicPlayer::instance().setBattleArrayGroup(0, PBBattleArrayWraper());
         ScreenTest::TearDown();
         ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
         resetTableEnv();
@@ -79,6 +84,23 @@ protected:
         if (map)
             scene->addChild(map);
         return map;
+    }
+
+    // Array 0, the active one, with one hero at `place` (a field place 0..5 or an alternate's
+    // 6..9).
+    static void giveTeam(int place = 0)
+    {
+        PBPlayerServantCoreWraper hero;
+        hero.setIdType(900001);
+        hero.setStone(1);
+        LogicPlayer::instance().setServantPack(0, hero);
+        PBBattleArrayWraper array;
+        array.setCaptainIndex(place < 6 ? place : -1);
+        for (int i = 0; i < 10; ++i)
+            array.setBattleChar(i, i == place ? 0 : -1);
+        array.setBattleRune({-1, -1, -1, -1});
+        LogicPlayer::instance().setBattleArrayGroup(0, array);
+        LogicPlayer::instance().setBattleArrayActive(0);
     }
 
     // Frames until the map's next look at the cell under the figure has run.
@@ -227,12 +249,11 @@ TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)
 {
     TmxMapLayer* map = openMap(4, 0, -1, 5);  // one monster, on (3, 3); no teleport
     ASSERT_NE(map, nullptr);
-    LogicPlayer::instance().setBattleArrayActive(9);  // as a server might say
+    giveTeam();
     stand(map, {3, 3});
     tick();
     TowerBattleLayer* battle = map->getBattleLayer();
     ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(loggedAll({"active battle array 9", "empty"}));
     EXPECT_EQ(battle->getContextId(), 5);
     EXPECT_EQ(battle->getLevel(), -1) << "map 4's POINT is 0";
     EXPECT_EQ(battle->getMonster(), 0);
@@ -262,6 +283,7 @@ TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
 {
     TmxMapLayer* map = openMap(5);  // monster on (6, 2)
     ASSERT_NE(map, nullptr);
+    giveTeam();
     stand(map, {5, 2});
     tick();
     stand(map, {6, 2});
@@ -291,6 +313,54 @@ TEST_F(MapTest, TooLittleStaminaAsksToBuyAndPutsTheFigureBack)
     stand(map, {3, 3});
     tick();
     EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
+}
+
+TEST_F(MapTest, ATeamWithoutItsOwnHeroOnTheFieldIsRefusedAsTheCampaignRefusesIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> team;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"no hero at all", [] {}, "kong_bian_dui_bu_ke_chu_zhan"},
+        {"an active array the player does not have",
+         [] {
+             giveTeam();
+             LogicPlayer::instance().setBattleArrayActive(9);
+         },
+         "kong_bian_dui_bu_ke_chu_zhan"},
+        {"alternates only", [] { giveTeam(7); }, "shang_zhen_ying_xiong_wei_kong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.team();
+        TmxMapLayer* map = openMap(4);  // one monster, on (3, 3)
+        ASSERT_NE(map, nullptr);
+        stand(map, {2, 3});
+        tick();
+        stand(map, {3, 3});
+        tick();
+        EXPECT_EQ(map->getBattleLayer(), nullptr);
+        EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({2, 3})));
+        const std::vector<UITipLayer*> tips = childrenOf<UITipLayer>(map);
+        ASSERT_EQ(tips.size(), 1u);
+        const std::string text = UITextTableUtil::instance()->getText(c.tip);
+        auto* line = dynamic_cast<ve::ui::Label*>(tips[0]->getWidgetByName("label_center"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getStringValue(), text.substr(0, text.find("\\n"))) << c.tip;
+        stand(map, {3, 3});
+        tick();
+        EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
+        map->removeFromParentAndCleanup(true);
+    }
+    // With a hero on the field the same step starts the fight.
+    giveTeam(4);
+    TmxMapLayer* map = openMap(4);
+    ASSERT_NE(map, nullptr);
+    stand(map, {3, 3});
+    tick();
+    EXPECT_NE(map->getBattleLayer(), nullptr);
 }
 
 TEST_F(MapTest, MaskedMonstersStayAwayAndOnlyTheFirstSixteenCanBeMasked)
