@@ -78,6 +78,11 @@ backup 5 100004 4 100 10 1031 -1 -1 -1 -1
     }
     EXPECT_EQ(hud->getBackupSlot(false, 0)->getTag(), 4);
     EXPECT_EQ(hud->getBackupSlot(false, 0)->getRotationY(), 180.0f);
+    // The slot is mirrored, the head in it (the last child) reads as drawn.
+    ve::ui::Widget* slot = hud->getBackupSlot(false, 0);
+    EXPECT_LT(slot->nodeToWorldTransform().a, 0.0f);
+    auto* head = static_cast<ve::VeNode*>(slot->getChildren()->lastObject());
+    EXPECT_GT(head->nodeToWorldTransform().a, 0.0f);
     EXPECT_EQ(hud->getRoundsLeft(), 30);
 
     auto groups = screentest::childrenOf<ve::ui::TouchGroup>(hud);

@@ -192,6 +192,8 @@ def field_pictures():
     KIT.once('battle/ui/blood.png', blood)
     for n, stone in ((1, 2), (2, 1), (3, 3), (4, 4)):
         art.badge(f'gameui/jewel_{n}.png', 44, 44, P.STONE[stone], '', shape='gem')
+    # The backup slots' grade frames: the HUD shows them mirrored, so they are drawn mirrored
+    # and their grade letter reads as it should.
     for k, g in enumerate(P.GRADES):
         def frame(g=g):
             c = Canvas(72, 72)
@@ -199,8 +201,19 @@ def field_pictures():
             c.cut(5, 5, 62, 62, 7)
             c.disc(62, 62, 9, shade(P.GRADE[g], 0.5))
             c.label(62, 62, g.upper(), P.TEXT, largest=1)
-            return c
+            return mirrored(c)
         KIT.once(f'gameui/battlefield_{16 + k}.png', frame)
+
+
+def mirrored(c):
+    """A copy of a picture turned left to right."""
+    out = Canvas(c.w, c.h)
+    row = c.w * 4
+    for y in range(c.h):
+        for x in range(c.w):
+            src, dst = y * row + x * 4, y * row + (c.w - 1 - x) * 4
+            out.px[dst:dst + 4] = c.px[src:src + 4]
+    return out
 
 
 # -- the HUD ---------------------------------------------------------------------------------------
