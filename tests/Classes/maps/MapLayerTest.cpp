@@ -21,6 +21,7 @@
 #include "engine/support/base64.h"
 #include "tests/Classes/common/ScreenTestSupport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,30 @@ TEST_F(MapTest, FigureWalksCellByCellAtItsSpeedFacingOncePerSegment)
     runFor(1.0f);
     EXPECT_EQ(player->getSprite()->getDirection(), ActionSprite::DIRECTION_LEFT);
     EXPECT_EQ(player->getSprite()->getArmature()->getScaleX(), -1.0f);
+}
+
+TEST_F(MapTest, TheFigureAndItsShadowStandOnItsCell)
+{
+    TmxMapLayer* map = openMap(2);  // the figure on (1, 1)
+    ASSERT_NE(map, nullptr);
+    frame();
+    ve::extension::VeArmature* figure = map->getPlayer()->getSprite()->getArmature();
+    ASSERT_NE(figure, nullptr);
+    ve::VeNode* shadow = nullptr;  // the armature's own child below its bones
+    for (ve::VeNode* child : childrenOf<ve::VeNode>(figure))
+        shadow = child->getZOrder() == -1 ? child : shadow;
+    ASSERT_NE(shadow, nullptr);
+    const ve::VePoint centre = map->getHolder()->convertToWorldSpace(map->cellToPosition({1, 1}));
+    const float half = TmxMapLayer::CELL_SIZE / 2.0f;
+    const ve::VePoint shadowAt = figure->convertToWorldSpace(shadow->getPosition());
+    EXPECT_LT(std::abs(shadowAt.y - centre.y), half) << "the shadow lies " << shadowAt.y - centre.y << " from the centre";
+    const ve::VeRect box = figure->boundingBox();
+    const ve::VePoint bottom = figure->getParent()->convertToWorldSpace(ve::VePoint(box.origin.x, box.origin.y));
+    const ve::VePoint top =
+        figure->getParent()->convertToWorldSpace(ve::VePoint(box.origin.x, box.origin.y + box.size.height));
+    EXPECT_GE(bottom.y, centre.y - half) << "feet below the cell";
+    EXPECT_LE(top.y, centre.y + half) << "head above the cell";
+    EXPECT_LT(std::abs(bottom.y - shadowAt.y), 16.0f) << "the feet stand on the shadow";
 }
 
 TEST_F(MapTest, StoppedHalfWayTheFigureGoesOnForward)

@@ -134,15 +134,17 @@ def gate():
 
 
 def walker():
-    """The walking figure: boy_ and girl_ moves up, down and left, walking and standing."""
+    """The walking figure: boy_ and girl_ moves up, down and left, walking and standing. The map
+    holds the figure at the point a fifth up its height and draws its shadow 80 points below
+    the armature's origin: the figure's feet are there, and it stands within its cell."""
     bones, movements = [], []
     for sex, colour in (('boy', P.BLUE), ('girl', P.PINK)):
-        body = Canvas(56, 80)
-        body.round_rect(10, 30, 36, 46, 10, shade(colour, 0.5))
-        body.round_rect(12, 32, 32, 42, 9, colour)
-        body.disc(28, 18, 15, (250, 222, 190, 255))
-        body.label(28, 54, sex[0].upper(), P.TEXT, largest=3)
-        bones.append(A.Bone(sex, body, y=40, z=len(bones)))
+        body = Canvas(56, 66)
+        body.round_rect(10, 26, 36, 38, 10, shade(colour, 0.5))
+        body.round_rect(12, 28, 32, 34, 9, colour)
+        body.disc(28, 15, 13, (250, 222, 190, 255))
+        body.label(28, 46, sex[0].upper(), P.TEXT, largest=3)
+        bones.append(A.Bone(sex, body, y=-80 + 33, z=len(bones)))
     for sex in ('boy', 'girl'):
         other = 'girl' if sex == 'boy' else 'boy'
         for way in ('up', 'down', 'left'):
