@@ -69,9 +69,7 @@ protected:
     {
         LogicPlayer::instance().setBasePhysical(0);
         LogicPlayer::instance().setSex(0);
-        LogicPlayer::instance().setBattleArrayActive(0);
-        LogicPlayer::instance().setServantPack(0, PBPlayerServantCoreWraper());
-        LogicPlayer::instance().setBattleArrayGroup(0, PBBattleArrayWraper());
+        clearTeam();
         ScreenTest::TearDown();
         ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
         resetTableEnv();
@@ -85,6 +83,13 @@ protected:
         if (map)
             scene->addChild(map);
         return map;
+    }
+
+    static void clearTeam()
+    {
+        LogicPlayer::instance().setBattleArrayActive(0);
+        LogicPlayer::instance().setServantPack(0, PBPlayerServantCoreWraper());
+        LogicPlayer::instance().setBattleArrayGroup(0, PBBattleArrayWraper());
     }
 
     // Array 0, the active one, with one hero at `place` (a field place 0..5 or an alternate's
@@ -323,31 +328,21 @@ TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
     EXPECT_EQ(cleared, 0);
 }
 
-TEST_F(MapTest, TooLittleStaminaAsksToBuyAndPutsTheFigureBack)
-{
-    LogicPlayer::instance().setBasePhysical(3);  // optional row 8 asks for 4
-    TmxMapLayer* map = openMap(4);
-    ASSERT_NE(map, nullptr);
-    stand(map, {2, 3});
-    tick();
-    stand(map, {3, 3});
-    tick();
-    EXPECT_EQ(map->getBattleLayer(), nullptr);
-    EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({2, 3})));
-    ASSERT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "without a game scene the tip joins the map";
-    stand(map, {3, 3});
-    tick();
-    EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
-}
-
-TEST_F(MapTest, ATeamWithoutItsOwnHeroOnTheFieldIsRefusedAsTheCampaignRefusesIt)
+TEST_F(MapTest, AFightThePlayerCannotHavePutsTheFigureBackWithItsReason)
 {
     struct Case {
         const char* what;
-        std::function<void()> team;
+        std::function<void()> setUp;
         const char* tip;
     };
     const Case cases[] = {
+        {"too little stamina (optional row 8 asks for 4)",
+         [] {
+             giveTeam();
+             LogicPlayer::instance().setBasePhysical(3);
+         },
+         "nin_de_ti_li_bu_zu"},
+        // The same notices as the campaign's for a team without the player's own hero.
         {"no hero at all", [] {}, "kong_bian_dui_bu_ke_chu_zhan"},
         {"an active array the player does not have",
          [] {
@@ -359,7 +354,9 @@ TEST_F(MapTest, ATeamWithoutItsOwnHeroOnTheFieldIsRefusedAsTheCampaignRefusesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.team();
+        LogicPlayer::instance().setBasePhysical(100);
+        clearTeam();
+        c.setUp();
         TmxMapLayer* map = openMap(4);  // one monster, on (3, 3)
         ASSERT_NE(map, nullptr);
         stand(map, {2, 3});
@@ -369,7 +366,7 @@ TEST_F(MapTest, ATeamWithoutItsOwnHeroOnTheFieldIsRefusedAsTheCampaignRefusesIt)
         EXPECT_EQ(map->getBattleLayer(), nullptr);
         EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({2, 3})));
         const std::vector<UITipLayer*> tips = childrenOf<UITipLayer>(map);
-        ASSERT_EQ(tips.size(), 1u);
+        ASSERT_EQ(tips.size(), 1u) << "without a game scene the tip joins the map";
         const std::string text = UITextTableUtil::instance()->getText(c.tip);
         auto* line = dynamic_cast<ve::ui::Label*>(tips[0]->getWidgetByName("label_center"));
         ASSERT_NE(line, nullptr);
@@ -379,7 +376,8 @@ TEST_F(MapTest, ATeamWithoutItsOwnHeroOnTheFieldIsRefusedAsTheCampaignRefusesIt)
         EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
         map->removeFromParentAndCleanup(true);
     }
-    // With a hero on the field the same step starts the fight.
+    // With a hero on the field and the stamina the same step starts the fight.
+    LogicPlayer::instance().setBasePhysical(100);
     giveTeam(4);
     TmxMapLayer* map = openMap(4);
     ASSERT_NE(map, nullptr);
