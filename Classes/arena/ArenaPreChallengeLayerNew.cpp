@@ -170,7 +170,9 @@ void ArenaPreChallengeLayerNew::playBattle(BattleState state)
     m_pBattleField = BattleFieldLayer::create(std::move(state));
     if (!m_pBattleField)
         return;
-    addChild(m_pBattleField);
+    // Over the line-up and over the money bar this screen carries, whose buttons would lie on
+    // the replay's life bars and rounds.
+    addChild(m_pBattleField, Z_REPLAY);
     m_pBattleField->setBackground(BATTLE_BACKGROUND);
 }
 

@@ -4,6 +4,7 @@
 // fight on a battle field inside this screen; when the replay ends, or at once for a report
 // without a defender, the arena screen comes back. The outcome itself reaches the player
 // through the player model, not through the replay.
+#include "Classes/core/GameMainScene.h"
 #include "cscommon/battle/BattleState.h"
 #include "cscommon/msg/PlayerRecordWrapers.h"
 #include "cscommon/msg/ReportRecordWrapers.h"
@@ -26,6 +27,7 @@ public:
     static constexpr const char* BATTLE_BACKGROUND = "mapbg/wuxianjianzhi.jpg";
     static constexpr float UPDATE_INTERVAL = 0.2f;
     static constexpr int POSITIONS = 6;
+    static constexpr int Z_REPLAY = GameMainScene::Z_MONEY_BAR + 1;
 
     struct ServantPos {
         int packIndex = 0;

@@ -51,14 +51,20 @@ std::vector<int> enemiesOf(const TowerDisplayElement& tower)
     return out;
 }
 
+// The map.csv rows of tower `index`'s floors, in order; none for a tower map.csv does not have.
+std::vector<CellMapElement> floorsOf(int index)
+{
+    const std::vector<std::vector<CellMapElement>> groups = CellMapTableUtil::instance()->getCellMapGroups();
+    if (index < 0 || index >= static_cast<int>(groups.size()))
+        return {};
+    return groups[static_cast<size_t>(index)];
+}
+
 // The map.csv row of tower `index`'s floor `level`; a row with ID -1 when the tower has no such
 // floor.
 CellMapElement floorOf(int index, int level)
 {
-    const std::vector<std::vector<CellMapElement>> groups = CellMapTableUtil::instance()->getCellMapGroups();
-    if (index < 0 || index >= static_cast<int>(groups.size()))
-        return CellMapElement();
-    const std::vector<CellMapElement>& floors = groups[static_cast<size_t>(index)];
+    const std::vector<CellMapElement> floors = floorsOf(index);
     if (level < 0 || level >= static_cast<int>(floors.size()))
         return CellMapElement();
     return floors[static_cast<size_t>(level)];
@@ -278,6 +284,12 @@ void TrialSelTowerLayerNew::menuEnterEvent(ve::VeObject*, ve::ui::TouchEventType
     if (!checkTowerOpen(towerOpenRow(m_nTowerIndex)))
         return;
     const PBTrialTowerItemWraper state = LogicPlayer::instance().getTrialTower(m_nTowerIndex);
+    const int floors = static_cast<int>(floorsOf(m_nTowerIndex).size());
+    if (floors > 0 && state.getLevel() >= floors) {
+        // Every floor is behind the player: only a reset opens the tower again.
+        showNotice(CLEARED_TEXT);
+        return;
+    }
     const CellMapElement floor = floorOf(m_nTowerIndex, state.getLevel());
     if (floor.ID == -1) {
         GAME_LOG("tower %d has no floor %d in map.csv; not entered", m_nTowerIndex, state.getLevel());

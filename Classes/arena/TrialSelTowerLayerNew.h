@@ -25,6 +25,8 @@ public:
     static constexpr float LOCK_TIP_TIME = 2.0f;
     static constexpr int VIP_TOWER = 10;
     static constexpr int ITEM_BUY_RESET = 1;
+    // The notice of Enter on a tower whose every floor is cleared.
+    static constexpr const char* CLEARED_TEXT = "shi_lian_ta_yi_quan_bu_tong_guan";
 
     struct Monster {
         ve::ui::ImageView* m_pOpponent = nullptr;

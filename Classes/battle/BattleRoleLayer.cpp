@@ -19,7 +19,10 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
+#include "engine/armature/VeBone.h"
 #include "engine/armature/VeDatas.h"
+#include "engine/armature/VeDisplayManager.h"
+#include "engine/armature/VeSkin.h"
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDictionary.h"
 #include "engine/label/VeLabelBMFont.h"
@@ -99,6 +102,24 @@ void playFirstMovement(ve::extension::VeArmature* armature, int loop)
         return;
     }
     animation->playWithIndex(0, -1, -1, loop, 10000);
+}
+
+// A figure may carry its name on a bone of its own: mirrored with the figure, that bone's
+// pictures are mirrored back in place, so the name still reads from left to right.
+void keepNameReadable(ve::extension::VeArmature* figure)
+{
+    ve::extension::VeBone* bone = figure->getBone(BattleRoleLayer::NAME_BONE);
+    if (!bone)
+        return;
+    ve::extension::VeDisplayManager* displays = bone->getDisplayManager();
+    for (int i = 0; ve::extension::VeDecorativeDisplay* display = displays->getDecorativeDisplayByIndex(i); ++i) {
+        if (auto* skin = dynamic_cast<ve::extension::VeSkin*>(display->getDisplay())) {
+            ve::extension::VeBaseData data;
+            data = skin->getSkinData();
+            data.scaleX = -data.scaleX;
+            skin->setSkinData(data);
+        }
+    }
 }
 
 float lifeRatio(const BattleHero& hero)
@@ -188,8 +209,10 @@ BattleRoleLayer::RoleShowData BattleRoleLayer::createRole(int pos, bool initial)
     }
     // DIRECTION 0 faces +x; the two sides face each other.
     const int direction = role.hero.getDirection();
-    if ((pos >= BATTLE_HERO_NUM && direction == 0) || (pos < BATTLE_HERO_NUM && direction != 0))
+    if ((pos >= BATTLE_HERO_NUM && direction == 0) || (pos < BATTLE_HERO_NUM && direction != 0)) {
         role.armature->setRotationY(180);
+        keepNameReadable(role.armature);
+    }
     role.root->setPosition(role.position);
     const float height = static_cast<float>(role.hero.getHeight());
     role.bloodBar = UIRoleBloodLayer::create();

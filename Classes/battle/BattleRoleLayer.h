@@ -24,6 +24,9 @@ class VeArmature;
 
 class BattleRoleLayer : public ve::VeLayer {
 public:
+    // The bone of a figure that carries its name, kept readable when the figure is mirrored.
+    static constexpr const char* NAME_BONE = "name";
+
     struct RoleShowData {
         int index = 0;
         int lane = 100;

@@ -170,8 +170,12 @@ void UIBattleLayer::fillBackupSlots(ve::ui::ImageView* const (&slots)[4],
         ve::ui::ImageView* slot = slots[i];
         ve::VeArray* children = slot->getChildren();
         if (children && children->count() > 0) {
-            if (auto* head = dynamic_cast<ve::ui::ImageView*>(children->objectAtIndex(children->count() - 1)))
+            if (auto* head = dynamic_cast<ve::ui::ImageView*>(children->objectAtIndex(children->count() - 1))) {
                 head->loadTexture(smallHeadPicture(row.HEAD).c_str());
+                // The slot is shown mirrored; the head, which may carry the hero's name, is
+                // mirrored back so that it reads as drawn.
+                head->setRotationY(180);
+            }
         }
         if (row.TONE >= 0 && row.TONE < 5)
             slot->loadTexture(kToneFrames[row.TONE]);

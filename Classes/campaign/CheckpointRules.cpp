@@ -63,15 +63,6 @@ int captainPosition(const std::vector<int>& battleChars, int captain)
     return position;
 }
 
-bool hasOwnFighter(const std::vector<int>& battleChars)
-{
-    for (size_t i = 0; i < battleChars.size() && i < static_cast<size_t>(FIELD_SLOTS); ++i) {
-        if (battleChars[i] != -1)
-            return true;
-    }
-    return false;
-}
-
 Destination afterBattle(bool finishedBefore, int chapter, int difficulty, int section, int chapters,
                         const std::function<std::vector<CheckpointElement>(int)>& chapterList,
                         const TaskQuery& cleared, const TaskQuery& open)

@@ -3,6 +3,7 @@
 // list scrolls to, which friends are asked for their assist summaries, where a chosen assisting
 // captain and a dropped hero land, the captain's position in the saved array, and which screen
 // follows a battle.
+#include "Classes/battle/BattleTeam.h"
 #include "cscommon/msg/PlayerRecordWrapers.h"
 #include "cscommon/msg/ReportRecordWrapers.h"
 #include "cscommon/table/CheckpointTable.h"
@@ -14,7 +15,7 @@
 
 namespace checkpointrules {
 
-constexpr int FIELD_SLOTS = 6;
+constexpr int FIELD_SLOTS = battleteam::FIELD_SLOTS;
 constexpr int MAX_ASSIST_REQUESTS = 5;
 constexpr int MAX_ASSIST_TIMES = 2;
 constexpr float DROP_RADIUS = 50.0f;
@@ -44,8 +45,6 @@ int slotNear(const std::vector<ve::VePoint>& positions, const ve::VePoint& point
 // The captain's position in the array to save: the last of the six field entries holding the
 // captain's pack index; -1 when there is no captain or it no longer stands on the field.
 int captainPosition(const std::vector<int>& battleChars, int captain);
-// Whether any of the six field entries holds one of the player's own heroes.
-bool hasOwnFighter(const std::vector<int>& battleChars);
 
 // A task-state question: (chapter, section, difficulty) -> yes or no.
 using TaskQuery = std::function<bool(int chapter, int section, int difficulty)>;

@@ -1,5 +1,6 @@
 #include "Classes/campaign/GuanKaFriendAssistLayer.h"
 
+#include "Classes/battle/BattleTeam.h"
 #include "Classes/battle/PrizeId.h"
 #include "Classes/campaign/CheckpointRules.h"
 #include "Classes/campaign/FriendAssistWidget.h"
@@ -178,15 +179,6 @@ bool GuanKaFriendAssistLayer::isMyFriend(int64_t playerId)
     return false;
 }
 
-bool GuanKaFriendAssistLayer::isTeamEmpty(const std::vector<int>& team)
-{
-    for (int entry : team) {
-        if (entry != -1)
-            return false;
-    }
-    return true;
-}
-
 std::vector<PBPlayerServantCoreWraper> GuanKaFriendAssistLayer::getBattleServants() const
 {
     std::vector<PBPlayerServantCoreWraper> servants;
@@ -308,17 +300,16 @@ void GuanKaFriendAssistLayer::menuBattleEvent(ve::VeObject*, ve::ui::TouchEventT
     if (type != ve::ui::TOUCH_EVENT_ENDED || m_nState != CHOOSING)
         return;
     onGuideWidgetTouched();
-    if (isTeamEmpty(LogicPlayer::instance().getBattleArray(m_nActiveArray))) {
-        showTip("kong_bian_dui_bu_ke_chu_zhan");
-        return;
-    }
+    // The saved array as the tower and ladder maps judge it, then the field as arranged here
+    // (the assisting captain is not the player's own).
+    const char* refusal = battleteam::refusal(LogicPlayer::instance().getBattleArray(m_nActiveArray));
     std::vector<int> chars = m_vBattleChar;
     for (int i = 0; i < kSlots; ++i)
         chars[static_cast<size_t>(i)] = m_vServantPos[static_cast<size_t>(i)].packIndex;
-    // A team of alternates only (or heroes all dragged away) would fight with no hero of the
-    // player's own on the field.
-    if (!checkpointrules::hasOwnFighter(chars)) {
-        showTip("shang_zhen_ying_xiong_wei_kong");
+    if (!refusal && !battleteam::hasOwnFighter(chars))
+        refusal = "shang_zhen_ying_xiong_wei_kong";
+    if (refusal) {
+        showTip(refusal);
         return;
     }
     m_vBattleChar = chars;

@@ -54,7 +54,6 @@ public:
     PBPlayerSummaryInfoWraper getAssistFriendInfo() const;
     bool isFriendAssist() const;
     static bool isMyFriend(int64_t playerId);
-    static bool isTeamEmpty(const std::vector<int>& team);
 
     const std::vector<ServantPos>& getSlots() const { return m_vServantPos; }
     const std::vector<ve::VePoint>& getSlotPositions() const { return m_vPos; }

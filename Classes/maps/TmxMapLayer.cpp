@@ -1,5 +1,6 @@
 #include "Classes/maps/TmxMapLayer.h"
 
+#include "Classes/battle/BattleTeam.h"
 #include "Classes/battle/TowerBattleLayer.h"
 #include "Classes/common/MenuItemBtn.h"
 #include "Classes/common/TipLayer.h"
@@ -215,10 +216,13 @@ void TmxMapLayer::readObjLayer(ve::VeTMXObjectGroup* group, std::uint16_t beaten
         auto* object = dynamic_cast<ve::VeDictionary*>(objects->objectAtIndex(i));
         if (!object)
             continue;
-        long long name = 0, x = 0, y = 0;
+        long long name = 0, x = 0, y = 0, height = 0;
+        const ve::VeString* heightText = object->valueForKey("height");
+        const bool hasHeight = heightText && *heightText->getCString();
         if (!wholeNumber(object->valueForKey("name"), name) || name < 0 || name > UINT_MAX ||
             !wholeNumber(object->valueForKey("x"), x) || !wholeNumber(object->valueForKey("y"), y) ||
-            x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) {
+            (hasHeight && !wholeNumber(heightText, height)) || x < INT_MIN || x > INT_MAX || y < INT_MIN ||
+            y > INT_MAX || height < INT_MIN || height > INT_MAX) {
             GAME_LOG("map file %s: object %u has no whole-number name and position; left out",
                      m_mapElement.NAME.c_str(), i);
             continue;
@@ -227,6 +231,9 @@ void TmxMapLayer::readObjLayer(ve::VeTMXObjectGroup* group, std::uint16_t beaten
         const unsigned kind = ItemIdType::idType(id);
         if (kind != kMonsterKind && kind != kTeleportKind)
             continue;
+        // The tile map gives an object's lower edge (its height below the point the file
+        // names); the cell is that of the named point, as the cell-map index numbers it.
+        y += height;
         const long long column = (x + kHalfCell) / CELL_SIZE;
         const long long row = (static_cast<long long>(m_nHeight) * CELL_SIZE - y - kHalfCell) / CELL_SIZE;
         const CellIndex cell(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)),
@@ -440,15 +447,19 @@ void TmxMapLayer::reachMonster()
     MapCell& cell = m_vCells.at(m_curCell.x, m_curCell.y);
     const int stamina = OptionalTable::instance()->getOptionalElement(STAMINA_OPTION).VALUE;
     if (LogicPlayer::instance().getBasePhysical() < stamina) {
-        m_bStopped = true;
-        const std::string text = UITextTableUtil::instance()->getText("nin_de_ti_li_bu_zu");
-        if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL, text,
-                                                    CallbackListener(this, &TmxMapLayer::onStaminaTipClosed))) {
-            ve::VeLayer* active = GameMainScene::getActiveLayer();
-            (active ? static_cast<ve::VeNode*>(active) : this)->addChild(tip, 1000);
-        }
-        putPlayerAt(m_prevCell);
-        m_pPlayer->stopWalk();
+        refuseFight(UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL,
+                                          UITextTableUtil::instance()->getText("nin_de_ti_li_bu_zu"),
+                                          CallbackListener(this, &TmxMapLayer::onStaminaTipClosed)));
+        return;
+    }
+    LogicPlayer& player = LogicPlayer::instance();
+    const int active = player.getBattleArrayActive();
+    // An array the server names but the player does not have counts as an empty team.
+    const std::vector<int> team = active >= 0 && active < BATTLE_ARRAY_NUM ? player.getBattleArray(active)
+                                                                             : std::vector<int>();
+    if (const char* refusal = battleteam::refusal(team)) {
+        refuseFight(UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, UITextTableUtil::instance()->getText(refusal),
+                                          CallbackListener(this, &TmxMapLayer::onNoticeClosed)));
         return;
     }
     const int index = CellMapTableUtil::instance()->findMonsterIndex(m_nMapId, m_curCell.x, m_curCell.y);
@@ -460,20 +471,10 @@ void TmxMapLayer::reachMonster()
         return;
     }
     m_bOnTeleport = false;
-    LogicPlayer& player = LogicPlayer::instance();
     MonsterGroupTableUtil* monsters = MonsterGroupTableUtil::instance();
-    // The player's arrays come from the server, which may name an array that does not exist or
-    // send one short: missing places are empty ones.
-    std::vector<int> runes;
-    std::vector<PBPlayerServantCoreWraper> servants;
-    const int active = player.getBattleArrayActive();
-    if (active >= 0 && active < BATTLE_ARRAY_NUM) {
-        runes = player.getActiveBattleRuneIds();
-        servants = player.getActiveBattleServants();
-    } else {
-        GAME_LOG("map %d: the player's active battle array %d does not exist; fighting with an empty one", m_nMapId,
-                 active);
-    }
+    // The server may send an array short: missing places are empty ones.
+    std::vector<int> runes = player.getActiveBattleRuneIds();
+    std::vector<PBPlayerServantCoreWraper> servants = player.getActiveBattleServants();
     runes.resize(std::max<size_t>(runes.size(), BATTLE_RUNE_NUM), -1);
     PBPlayerServantCoreWraper empty;
     empty.setIdType(INVALID_ID);
@@ -491,7 +492,7 @@ void TmxMapLayer::reachTeleport()
     if (m_vCells.isMonsterReachable(m_curCell)) {
         const std::string text = UITextTableUtil::instance()->getText("xv_yao_sha_guang_suo_you_de_guai_wu");
         if (TipLayer* tip = TipLayer::createTip(TipLayer::BUTTON_CONFIRM, text,
-                                                CallbackListener(this, &TmxMapLayer::onTeleportTipClosed)))
+                                                CallbackListener(this, &TmxMapLayer::onNoticeClosed)))
             addChild(tip);
         return;
     }
@@ -508,6 +509,17 @@ void TmxMapLayer::reachTeleport()
         return;
     }
     putPlayerAt(CellIndex(teleport.COORDINATE1, teleport.COORDINATE2));
+    m_pPlayer->stopWalk();
+}
+
+void TmxMapLayer::refuseFight(UITipLayer* tip)
+{
+    m_bStopped = true;
+    if (tip) {
+        ve::VeLayer* active = GameMainScene::getActiveLayer();
+        (active ? static_cast<ve::VeNode*>(active) : this)->addChild(tip, 1000);
+    }
+    putPlayerAt(m_prevCell);
     m_pPlayer->stopWalk();
 }
 

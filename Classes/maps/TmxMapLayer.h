@@ -29,6 +29,7 @@ class VeTMXTiledMap;
 
 class TmxMapPlayerLayer;
 class TowerBattleLayer;
+class UITipLayer;
 
 class TmxMapLayer : public ve::VeLayer {
 public:
@@ -81,7 +82,8 @@ public:
 
     void onBack(ve::VeObject* sender);
     void onStaminaTipClosed(ve::VeObject* tip);
-    void onTeleportTipClosed(ve::VeObject* tip) {}
+    // The answer of a notice that needs none (a teleport or a team that cannot be used yet).
+    void onNoticeClosed(ve::VeObject* tip) {}
 
     const CellGrid& getCells() const { return m_vCells; }
     TmxMapPlayerLayer* getPlayer() const { return m_pPlayer; }
@@ -102,6 +104,8 @@ private:
     void clearFogAround(const ve::VePoint& position);
     void reachMonster();
     void reachTeleport();
+    // Stops the figure on the cell it came from, with the tip that says why it cannot fight.
+    void refuseFight(UITipLayer* tip);
     void startBattle(const BattleState& state, int point, int index);
     void endBattle();
     void putPlayerAt(const CellIndex& cell);

@@ -35,7 +35,8 @@ public:
     std::vector<std::vector<CellMapElement>> getCellMapGroups() const { return m_vCellMapGroups; }
 
     // Reads one tile-map file's monster cells; false (with the reason in `error`) when the
-    // file breaks the format or names a portal that portal.csv lacks.
+    // file breaks the format. A monster's cell comes from its object's x and y alone (its
+    // height is not read); the map screen reads the same cell.
     static bool readMapFile(const std::string& content, std::vector<MonsterIndex>& monsters, std::string& error);
 
     void resetForTests();

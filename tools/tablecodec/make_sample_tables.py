@@ -683,6 +683,7 @@ UITEXTS = {
     'gu_wu_gong_ji_hua_fei': 'Boost attack for %d diamonds?',
     'jing_ji_chang_shi_lian_ta_tiao_zhan': 'Buy a challenge for %d diamonds? (%d of %d bought)',
     'chong_zhi_ci_shu_da_dao_shang_xian': 'No resets left today.', 'gou_mai_tiao_zhan_ci_shu': 'Buy one more reset?',
+    'shi_lian_ta_yi_quan_bu_tong_guan': 'Every floor of this tower is cleared.\\nReset it to climb again.',
     'nin_shi_fou_gou_qing_kong_tiao_zhan_cd': 'Clear the %d min cooldown?',
     'tiao_zhan_leng_que_shi_jian': 'The challenge is cooling down.',
     'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card: %d days left.',

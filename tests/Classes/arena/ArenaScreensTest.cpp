@@ -1,7 +1,10 @@
 // The arena and tower screens on the sample layouts and tables: a battle array that cannot be
 // shown leaves nothing of the previous one on screen, and a tower named by a task's id opens
 // with that tower selected.
+#include "Classes/arena/ArenaPreChallengeLayerNew.h"
 #include "Classes/arena/PrepareArenaLayerNew.h"
+#include "Classes/battle/BattleFieldLayer.h"
+#include "Classes/core/GameMainScene.h"
 #include "Classes/arena/TrialSelTowerLayerNew.h"
 #include "Classes/core/LogicPlayer.h"
 #include "cscommon/msg/dbsync.pb.h"
@@ -118,6 +121,37 @@ TEST_F(ArenaScreensTest, AnArrayThatCannotBeShownLeavesNothingOfThePreviousOne)
     servants[0] = servant(123);
     EXPECT_EQ(power->getStringValue(), std::to_string(FightTableUtil::instance()->calcFightPower(10, servants, {})));
     EXPECT_NE(power->getStringValue(), firstPower);
+}
+
+TEST_F(ArenaScreensTest, TheReplayCoversTheMoneyBar)
+{
+    PBBattleReport pb;
+    pb.set_reportid(7);
+    pb.set_defid(77);
+    pb.set_seed(5);
+    for (int i = 0; i < 6; ++i) {
+        for (PBPlayerServantCore* fighter : {pb.add_atkservant(), pb.add_defservant()}) {
+            fighter->set_idtype(i == 0 ? 900001 : -1);
+            fighter->set_stone(1);
+            fighter->set_atk(30);
+            fighter->set_life(300);
+            fighter->add_skillid(1001);
+        }
+    }
+    PBBattleReportWraper report;
+    report.init(pb);
+    ArenaPreChallengeLayerNew* lineups = ArenaPreChallengeLayerNew::create(0, true, report);
+    ASSERT_NE(lineups, nullptr);
+    scene->addChild(lineups);
+    // The money bar as the game scene gives the screen its own.
+    ve::VeNode* moneyBar = ve::VeNode::create();
+    lineups->addChild(moneyBar, GameMainScene::Z_MONEY_BAR);
+    auto* group = dynamic_cast<ve::ui::TouchGroup*>(lineups->getChildren()->objectAtIndex(0));
+    ASSERT_NE(group, nullptr);
+    lineups->menuBeginEvent(group->getWidgetByName("btn_begin"), ve::ui::TOUCH_EVENT_ENDED);
+    runFor(0.3f);
+    ASSERT_NE(lineups->getBattleField(), nullptr);
+    EXPECT_GT(lineups->getBattleField()->getZOrder(), moneyBar->getZOrder());
 }
 
 TEST_F(ArenaScreensTest, ATowerNamedByItsTaskIdIsSelected)

@@ -78,6 +78,11 @@ backup 5 100004 4 100 10 1031 -1 -1 -1 -1
     }
     EXPECT_EQ(hud->getBackupSlot(false, 0)->getTag(), 4);
     EXPECT_EQ(hud->getBackupSlot(false, 0)->getRotationY(), 180.0f);
+    // The slot is mirrored, the head in it (the last child) reads as drawn.
+    ve::ui::Widget* slot = hud->getBackupSlot(false, 0);
+    EXPECT_LT(slot->nodeToWorldTransform().a, 0.0f);
+    auto* head = static_cast<ve::VeNode*>(slot->getChildren()->lastObject());
+    EXPECT_GT(head->nodeToWorldTransform().a, 0.0f);
     EXPECT_EQ(hud->getRoundsLeft(), 30);
 
     auto groups = screentest::childrenOf<ve::ui::TouchGroup>(hud);
@@ -102,6 +107,39 @@ backup 5 100004 4 100 10 1031 -1 -1 -1 -1
     EXPECT_FALSE(waiting) << "the battle brought the backup in";
     EXPECT_EQ(hud->getBackupSlot(false, 0), nullptr) << "retired once its backup entered";
     EXPECT_LT(hud->getRoundsLeft(), 30);
+}
+
+TEST_F(HudTest, SideAndRoundCaptionsStandOutOnEveryBattleGround)
+{
+    BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+    ASSERT_NE(field, nullptr);
+    auto groups = screentest::childrenOf<ve::ui::TouchGroup>(field->getHud());
+    ASSERT_FALSE(groups.empty());
+    auto luminance = [](const ve::test::Rgba& p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; };
+    for (const char* ground : {"scene/battle_1.png", "scene/battle_2.png", "scene/battle_3.png",
+                               "mapbg/wuxianjianzhi.jpg"}) {
+        field->setBackground(ground);
+        frame();
+        const ve::test::Frame shown = readBack();
+        for (const char* name : {"deco_side_left", "deco_side_right", "deco_round"}) {
+            SCOPED_TRACE(std::string(ground) + " " + name);
+            ve::ui::Widget* caption = groups.front()->getWidgetByName(name);
+            ASSERT_NE(caption, nullptr);
+            // The caption's own box holds its letters and what lies behind them.
+            const ve::VeSize size = caption->getSize();
+            const ve::VePoint anchor = caption->getAnchorPoint();
+            const ve::VePoint corner =
+                caption->convertToWorldSpace(ve::VePoint(-anchor.x * size.width, -anchor.y * size.height));
+            int darkest = 255, brightest = 0;
+            for (int y = static_cast<int>(614 - corner.y - size.height); y < static_cast<int>(614 - corner.y); ++y) {
+                for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x + size.width); ++x) {
+                    darkest = std::min(darkest, luminance(shown.at(x, y)));
+                    brightest = std::max(brightest, luminance(shown.at(x, y)));
+                }
+            }
+            EXPECT_GE(brightest - darkest, 150) << "letters " << brightest << " on " << darkest;
+        }
+    }
 }
 
 } // namespace

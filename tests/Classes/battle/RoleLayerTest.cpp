@@ -7,6 +7,11 @@
 #include "Classes/battle/BattleRoleLayer.h"
 #include "Classes/battle/UIBattleLayer.h"
 #include "engine/armature/VeArmature.h"
+#include "engine/armature/VeBone.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 using namespace battletest;
 
@@ -70,6 +75,48 @@ TEST_F(RoleLayerTest, PlacesAndFacing)
     runFor(2.1f);
     EXPECT_TRUE(roles->isReady());
     EXPECT_EQ(roles->getRole(0).armature->getOpacity(), 255);
+}
+
+TEST_F(RoleLayerTest, AMirroredFigureKeepsItsNameReadable)
+{
+    // Model 1's figure with its name on a bone of its own, searched before the sample's.
+    const std::filesystem::path folder = std::filesystem::path(dir.path()) / "char";
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"char_1_0.plist", "char_1_0.png"})
+        std::filesystem::copy_file(screentest::sourceDir() + "/assets/char/" + file, folder / file);
+    const char* bone = R"({"name": "%s", "parent": "%s", "x": 0, "y": %d, "z": %d, "kX": 0, "kY": 0, "cX": 1, "cY": 1,
+        "display_data": [{"displayType": 0, "name": "char_1_%s.png",
+                          "skin_data": [{"x": 0, "y": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0}]}]})";
+    char body[512], name[512];
+    std::snprintf(body, sizeof body, bone, "body", "", 75, 0, "body");
+    std::snprintf(name, sizeof name, bone, BattleRoleLayer::NAME_BONE, "body", 55, 1, "weapon");
+    std::ofstream(folder / "char_1.ExportJson")
+        << R"({"content_scale": 1.0, "armature_data": [{"name": "char_1", "version": 1.1, "bone_data": [)" << body
+        << ", " << name << R"(]}], "animation_data": [{"name": "char_1", "mov_data": [{"name": "stand", "dr": 2,
+        "to": 0, "drTW": 2, "lp": true, "twE": 0, "mov_bone_data": [
+        {"name": "body", "dl": 0, "frame_data": [{"fi": 0, "dI": 0, "x": 0, "y": 0}]},
+        {"name": "name", "dl": 0, "frame_data": [{"fi": 0, "dI": 0, "x": 0, "y": 0}]}]}]}],
+        "texture_data": [{"name": "body", "width": 110, "height": 150, "pX": 0.5, "pY": 0.5},
+                         {"name": "weapon", "width": 80, "height": 24, "pX": 0.5, "pY": 0.5}],
+        "config_file_path": ["char_1_0.png"]})";
+
+    BattleFieldLayer* field = showStill(kPlaces);  // position 0 shows model 1, mirrored
+    ASSERT_NE(field, nullptr);
+    ve::extension::VeArmature* figure = field->getRoleLayer()->getRole(0).armature;
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->getRotationY(), 180.0f);
+    runFor(2.1f);
+    auto drawnAcross = [&](const char* boneName) {
+        ve::extension::VeBone* b = figure->getBone(boneName);
+        ve::VeNode* picture = b ? b->getDisplayRenderNode() : nullptr;
+        return picture ? picture->nodeToWorldTransform().a : 0.0f;
+    };
+    EXPECT_LT(drawnAcross("body"), 0.0f) << "the figure faces the other way";
+    EXPECT_GT(drawnAcross(BattleRoleLayer::NAME_BONE), 0.0f) << "its name reads from left to right";
+    // Unmirrored, the name is left as drawn.
+    ve::extension::VeArmature* unmirrored = field->getRoleLayer()->getRole(1).armature;
+    ASSERT_NE(unmirrored, nullptr);
+    EXPECT_EQ(unmirrored->getRotationY(), 0.0f);
 }
 
 TEST_F(RoleLayerTest, CasterActionPoints)

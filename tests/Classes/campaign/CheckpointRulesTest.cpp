@@ -2,6 +2,7 @@
 // friends asked for assist summaries, where an assisting captain and a dropped hero land, the
 // saved captain and a team with nobody of the player's own on the field, and the list that
 // follows a battle.
+#include "Classes/battle/BattleTeam.h"
 #include "Classes/campaign/CheckpointRules.h"
 #include "Classes/campaign/SelGuankaDetailLayer.h"
 #include "cscommon/msg/dbsync.pb.h"
@@ -108,17 +109,21 @@ TEST(CheckpointRulesTest, SavedCaptainAndAFieldWithoutOwnHeroes)
         const char* what;
         std::vector<int> chars;
         int captain, position;
-        bool own;
+        const char* refusal;  // the notice that refuses the team, nullptr when it may fight
     };
+    const char* const alternatesOnly = "shang_zhen_ying_xiong_wei_kong";
+    const char* const empty = "kong_bian_dui_bu_ke_chu_zhan";
     const std::vector<Case> cases = {
-        {"captain dragged to 4", {3, -1, -1, 5, 7, -1, 8, -1, -1, -1}, 7, 4, true},
-        {"no captain", {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1, -1, true},
-        {"captain only among the backups", {-1, -1, -1, -1, -1, -1, 7, 8, -1, -1}, 7, -1, false},
-        {"assisting captain alone", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 4, -1, false},
+        {"captain dragged to 4", {3, -1, -1, 5, 7, -1, 8, -1, -1, -1}, 7, 4, nullptr},
+        {"no captain", {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1, -1, nullptr},
+        {"captain only among the backups", {-1, -1, -1, -1, -1, -1, 7, 8, -1, -1}, 7, -1, alternatesOnly},
+        {"assisting captain alone", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 4, -1, empty},
+        {"an array the server sent short", {-1, -1}, -1, -1, empty},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(captainPosition(c.chars, c.captain), c.position) << c.what;
-        EXPECT_EQ(hasOwnFighter(c.chars), c.own) << c.what;
+        EXPECT_EQ(battleteam::hasOwnFighter(c.chars), c.refusal == nullptr) << c.what;
+        EXPECT_STREQ(battleteam::refusal(c.chars), c.refusal) << c.what;
     }
 }
 

@@ -13,16 +13,20 @@
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "cscommon/table/TeleportTable.h"
+#include "cscommon/table/UITextTableUtil.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/core/VeFileUtils.h"
+#include "engine/ui/Label.h"
 #include "engine/support/base64.h"
 #include "tests/Classes/common/ScreenTestSupport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -65,7 +69,7 @@ protected:
     {
         LogicPlayer::instance().setBasePhysical(0);
         LogicPlayer::instance().setSex(0);
-        LogicPlayer::instance().setBattleArrayActive(0);
+        clearTeam();
         ScreenTest::TearDown();
         ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
         resetTableEnv();
@@ -79,6 +83,30 @@ protected:
         if (map)
             scene->addChild(map);
         return map;
+    }
+
+    static void clearTeam()
+    {
+        LogicPlayer::instance().setBattleArrayActive(0);
+        LogicPlayer::instance().setServantPack(0, PBPlayerServantCoreWraper());
+        LogicPlayer::instance().setBattleArrayGroup(0, PBBattleArrayWraper());
+    }
+
+    // Array 0, the active one, with one hero at `place` (a field place 0..5 or an alternate's
+    // 6..9).
+    static void giveTeam(int place = 0)
+    {
+        PBPlayerServantCoreWraper hero;
+        hero.setIdType(900001);
+        hero.setStone(1);
+        LogicPlayer::instance().setServantPack(0, hero);
+        PBBattleArrayWraper array;
+        array.setCaptainIndex(place < 6 ? place : -1);
+        for (int i = 0; i < 10; ++i)
+            array.setBattleChar(i, i == place ? 0 : -1);
+        array.setBattleRune({-1, -1, -1, -1});
+        LogicPlayer::instance().setBattleArrayGroup(0, array);
+        LogicPlayer::instance().setBattleArrayActive(0);
     }
 
     // Frames until the map's next look at the cell under the figure has run.
@@ -166,6 +194,30 @@ TEST_F(MapTest, FigureWalksCellByCellAtItsSpeedFacingOncePerSegment)
     EXPECT_EQ(player->getSprite()->getArmature()->getScaleX(), -1.0f);
 }
 
+TEST_F(MapTest, TheFigureAndItsShadowStandOnItsCell)
+{
+    TmxMapLayer* map = openMap(2);  // the figure on (1, 1)
+    ASSERT_NE(map, nullptr);
+    frame();
+    ve::extension::VeArmature* figure = map->getPlayer()->getSprite()->getArmature();
+    ASSERT_NE(figure, nullptr);
+    ve::VeNode* shadow = nullptr;  // the armature's own child below its bones
+    for (ve::VeNode* child : childrenOf<ve::VeNode>(figure))
+        shadow = child->getZOrder() == -1 ? child : shadow;
+    ASSERT_NE(shadow, nullptr);
+    const ve::VePoint centre = map->getHolder()->convertToWorldSpace(map->cellToPosition({1, 1}));
+    const float half = TmxMapLayer::CELL_SIZE / 2.0f;
+    const ve::VePoint shadowAt = figure->convertToWorldSpace(shadow->getPosition());
+    EXPECT_LT(std::abs(shadowAt.y - centre.y), half) << "the shadow lies " << shadowAt.y - centre.y << " from the centre";
+    const ve::VeRect box = figure->boundingBox();
+    const ve::VePoint bottom = figure->getParent()->convertToWorldSpace(ve::VePoint(box.origin.x, box.origin.y));
+    const ve::VePoint top =
+        figure->getParent()->convertToWorldSpace(ve::VePoint(box.origin.x, box.origin.y + box.size.height));
+    EXPECT_GE(bottom.y, centre.y - half) << "feet below the cell";
+    EXPECT_LE(top.y, centre.y + half) << "head above the cell";
+    EXPECT_LT(std::abs(bottom.y - shadowAt.y), 16.0f) << "the feet stand on the shadow";
+}
+
 TEST_F(MapTest, StoppedHalfWayTheFigureGoesOnForward)
 {
     TmxMapLayer* map = openMap(2);
@@ -227,12 +279,11 @@ TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)
 {
     TmxMapLayer* map = openMap(4, 0, -1, 5);  // one monster, on (3, 3); no teleport
     ASSERT_NE(map, nullptr);
-    LogicPlayer::instance().setBattleArrayActive(9);  // as a server might say
+    giveTeam();
     stand(map, {3, 3});
     tick();
     TowerBattleLayer* battle = map->getBattleLayer();
     ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(loggedAll({"active battle array 9", "empty"}));
     EXPECT_EQ(battle->getContextId(), 5);
     EXPECT_EQ(battle->getLevel(), -1) << "map 4's POINT is 0";
     EXPECT_EQ(battle->getMonster(), 0);
@@ -262,6 +313,7 @@ TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
 {
     TmxMapLayer* map = openMap(5);  // monster on (6, 2)
     ASSERT_NE(map, nullptr);
+    giveTeam();
     stand(map, {5, 2});
     tick();
     stand(map, {6, 2});
@@ -276,21 +328,62 @@ TEST_F(MapTest, ALostFightPutsTheFigureBackAndKeepsTheMonster)
     EXPECT_EQ(cleared, 0);
 }
 
-TEST_F(MapTest, TooLittleStaminaAsksToBuyAndPutsTheFigureBack)
+TEST_F(MapTest, AFightThePlayerCannotHavePutsTheFigureBackWithItsReason)
 {
-    LogicPlayer::instance().setBasePhysical(3);  // optional row 8 asks for 4
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"too little stamina (optional row 8 asks for 4)",
+         [] {
+             giveTeam();
+             LogicPlayer::instance().setBasePhysical(3);
+         },
+         "nin_de_ti_li_bu_zu"},
+        // The same notices as the campaign's for a team without the player's own hero.
+        {"no hero at all", [] {}, "kong_bian_dui_bu_ke_chu_zhan"},
+        {"an active array the player does not have",
+         [] {
+             giveTeam();
+             LogicPlayer::instance().setBattleArrayActive(9);
+         },
+         "kong_bian_dui_bu_ke_chu_zhan"},
+        {"alternates only", [] { giveTeam(7); }, "shang_zhen_ying_xiong_wei_kong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogicPlayer::instance().setBasePhysical(100);
+        clearTeam();
+        c.setUp();
+        TmxMapLayer* map = openMap(4);  // one monster, on (3, 3)
+        ASSERT_NE(map, nullptr);
+        stand(map, {2, 3});
+        tick();
+        stand(map, {3, 3});
+        tick();
+        EXPECT_EQ(map->getBattleLayer(), nullptr);
+        EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({2, 3})));
+        const std::vector<UITipLayer*> tips = childrenOf<UITipLayer>(map);
+        ASSERT_EQ(tips.size(), 1u) << "without a game scene the tip joins the map";
+        const std::string text = UITextTableUtil::instance()->getText(c.tip);
+        auto* line = dynamic_cast<ve::ui::Label*>(tips[0]->getWidgetByName("label_center"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getStringValue(), text.substr(0, text.find("\\n"))) << c.tip;
+        stand(map, {3, 3});
+        tick();
+        EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
+        map->removeFromParentAndCleanup(true);
+    }
+    // With a hero on the field and the stamina the same step starts the fight.
+    LogicPlayer::instance().setBasePhysical(100);
+    giveTeam(4);
     TmxMapLayer* map = openMap(4);
     ASSERT_NE(map, nullptr);
-    stand(map, {2, 3});
-    tick();
     stand(map, {3, 3});
     tick();
-    EXPECT_EQ(map->getBattleLayer(), nullptr);
-    EXPECT_EQ(at(map->getPlayer()->getPosition()), at(map->cellToPosition({2, 3})));
-    ASSERT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "without a game scene the tip joins the map";
-    stand(map, {3, 3});
-    tick();
-    EXPECT_EQ(childrenOf<UITipLayer>(map).size(), 1u) << "stopped until the next tap";
+    EXPECT_NE(map->getBattleLayer(), nullptr);
 }
 
 TEST_F(MapTest, MaskedMonstersStayAwayAndOnlyTheFirstSixteenCanBeMasked)
@@ -336,7 +429,7 @@ TEST_F(MapTest, CellsOutsideTheMapAreLoggedAndLeftOut)
               "<objectgroup name=\"obj1\" width=\"4\" height=\"3\">"
               "<object name=\"500001\" x=\"107\" y=\"107\"/>"                  // (1, 0)
               "<object name=\"500002\" x=\"5000\" y=\"107\"/>"                 // column 47
-              "<object name=\"500003\" x=\"214\" y=\"214\" height=\"107\"/>"   // two readers, two cells
+              "<object name=\"500003\" x=\"214\" y=\"214\" height=\"107\"/>"   // (2, 1) by its named point
               "<object name=\"800007\" x=\"0\" y=\"321\"/>"                    // (0, 2), target outside
               "</objectgroup></map>");
     std::filesystem::copy_file(screentest::sourceDir() + "/assets/map/ground.png", dir.path() + "/map/ground.png");
@@ -357,8 +450,12 @@ TEST_F(MapTest, CellsOutsideTheMapAreLoggedAndLeftOut)
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getCells().at(1, 0).kind, MapCell::KIND_MONSTER);
     EXPECT_TRUE(loggedAll({"map/cells.tmx", "500002", "outside"}));
-    EXPECT_TRUE(loggedAll({"map/cells.tmx", "500003", "(2, 2)", "index"}));
+    // The index and the map agree on the cell of an object with a height.
+    EXPECT_EQ(CellMapTableUtil::instance()->findMonsterIndex(7, 2, 1), 1);
+    EXPECT_EQ(map->getCells().at(2, 1).kind, MapCell::KIND_MONSTER);
+    EXPECT_EQ(map->getCells().at(2, 1).data, 500003);
     EXPECT_EQ(map->getCells().at(2, 2).kind, MapCell::KIND_EMPTY);
+    EXPECT_FALSE(loggedAll({"map/cells.tmx", "500003"}));
     EXPECT_TRUE(loggedAll({"portal.csv row 800007", "(0, 3)", "outside"}));
     EXPECT_EQ(map->getCells().at(0, 2).kind, MapCell::KIND_EMPTY);
 

@@ -249,6 +249,7 @@ TEST_F(Derived, CellMapNumbersMonstersColumnByColumn) {
               "<map tilewidth=\"107\" tileheight=\"107\"><objectgroup name=\"obj1\" width=\"10\" height=\"8\">"
               "<object name=\"500001\" x=\"214\" y=\"53\"/><object name=\"500002\" x=\"0\" y=\"588\"/>"
               "<object name=\"800001\" x=\"0\" y=\"0\"/><object name=\"500003\" x=\"107\" y=\"160\"/>"
+              "<object name=\"800009\" x=\"107\" y=\"107\"/>"  // a portal without a row is skipped too
               "</objectgroup><objectgroup name=\"other\" width=\"1\" height=\"1\"><object name=\"7\"/></objectgroup></map>");
     writeFile("m/portals.tmx",
               "<map tilewidth=\"107\" tileheight=\"107\"><objectgroup name=\"obj1\" width=\"4\" height=\"4\">"
@@ -263,6 +264,7 @@ TEST_F(Derived, CellMapNumbersMonstersColumnByColumn) {
     ASSERT_TRUE(TableUtil::instance()->initialize()) << (messages.empty() ? "" : messages[0]);
 
     CellMapTableUtil* util = CellMapTableUtil::instance();
+    EXPECT_TRUE(util->isMapAvailable(1));
     const int expected[][3] = {{0, 5, 500002}, {1, 1, 500003}, {2, 0, 500001}};
     for (int i = 0; i < 3; ++i) {
         const MonsterIndex m = util->getMonsterIndex(1, i);
@@ -327,9 +329,6 @@ TEST_F(Derived, BadMapFilesLeaveOnlyTheirMapUnavailable) {
         {"position beyond 32 bits",
          "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\">"
          "<object name=\"500001\" x=\"99999999999999\" y=\"0\"/></objectgroup></map>"},
-        {"portal without a row",
-         "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\"><object name=\"800009\"/>"
-         "</objectgroup></map>"},
         {"unknown object kind",
          "<map tilewidth=\"1\" tileheight=\"1\"><objectgroup name=\"obj1\" width=\"1\" height=\"1\"><object name=\"300001\"/>"
          "</objectgroup></map>"},

@@ -17,7 +17,9 @@ def arena():
     panel_rect = (51, 54, 922, 560)
     info = L.layout('panel_info', panel_rect, image=art.inset())
     team = S.inset('deco_team', (10, 10, 420, 540))
-    team.add(L.label('lab_formation', (20, 10, 240, 36), 'Team 1', 24, P.T_GOLD, align='left'),
+    # the screen writes the team's number alone into lab_formation
+    team.add(L.label('deco_formation', (20, 10, 80, 36), 'Team', 24, P.T_DIM, align='left'),
+             L.label('lab_formation', (100, 10, 160, 36), '1', 24, P.T_GOLD, align='left'),
              L.button('btn_formation', (270, 8, 130, 44), 'Next', 'blue', size=18),
              L.label('deco_power', (20, 56, 160, 30), 'Power', 20, P.T_DIM, align='left'),
              L.label('lab_fight_power', (180, 56, 200, 30), '0', 24, P.T_GOLD, align='left'))

@@ -192,6 +192,8 @@ def field_pictures():
     KIT.once('battle/ui/blood.png', blood)
     for n, stone in ((1, 2), (2, 1), (3, 3), (4, 4)):
         art.badge(f'gameui/jewel_{n}.png', 44, 44, P.STONE[stone], '', shape='gem')
+    # The backup slots' grade frames: the HUD shows them mirrored, so they are drawn mirrored
+    # and their grade letter reads as it should.
     for k, g in enumerate(P.GRADES):
         def frame(g=g):
             c = Canvas(72, 72)
@@ -199,8 +201,19 @@ def field_pictures():
             c.cut(5, 5, 62, 62, 7)
             c.disc(62, 62, 9, shade(P.GRADE[g], 0.5))
             c.label(62, 62, g.upper(), P.TEXT, largest=1)
-            return c
+            return mirrored(c)
         KIT.once(f'gameui/battlefield_{16 + k}.png', frame)
+
+
+def mirrored(c):
+    """A copy of a picture turned left to right."""
+    out = Canvas(c.w, c.h)
+    row = c.w * 4
+    for y in range(c.h):
+        for x in range(c.w):
+            src, dst = y * row + x * 4, y * row + (c.w - 1 - x) * 4
+            out.px[dst:dst + 4] = c.px[src:src + 4]
+    return out
 
 
 # -- the HUD ---------------------------------------------------------------------------------------
@@ -216,13 +229,20 @@ def hud():
     for names, places in ((left_names, PLACES_LEFT), (right_names, PLACES_RIGHT)):
         for name, (x, y) in zip(names, places):
             doc.add(L.image(name, (x - 30, y - 15, 60, 30), place))
-    # life bars with the side names, and the rounds counter between them
+    # life bars with the side names, and the rounds counter between them; each caption on a dark
+    # plate, which keeps it readable on every battle ground
+    plate = art.badge('gameui/ui/caption_plate.png', 96, 24, (12, 14, 22, 215), '')
+
+    def caption(name, rect, text, size, align):
+        x, y, w, h = rect
+        return L.image(name + '_back', rect, plate, stretch=True).add(
+            L.label(name, (6, 1, w - 12, h - 2), text, size, P.T_TEXT, align=align))
     doc.add(L.framed_bar('ProgressBar_64', (20, 12, 400, 26), 'green', 100),
             L.framed_bar('ProgressBar_65', (604, 12, 400, 26), 'red', 100),
-            L.label('deco_side_left', (24, 40, 200, 22), 'YOUR TEAM', 16, P.T_DIM, align='left'),
-            L.label('deco_side_right', (800, 40, 200, 22), 'ENEMY', 16, P.T_DIM, align='right'),
+            caption('deco_side_left', (20, 40, 116, 24), 'YOUR TEAM', 16, 'left'),
+            caption('deco_side_right', (888, 40, 116, 24), 'ENEMY', 16, 'right'),
             L.image('Image_round', (482, 6, 60, 44), art.badge('gameui/ui/round.png', 60, 44, P.PANEL, '')),
-            L.label('deco_round', (462, 48, 100, 18), 'ROUNDS', 14, P.T_DIM))
+            caption('deco_round', (470, 50, 84, 20), 'ROUNDS', 14, 'center'))
     # stone counters: left 3, 1, 2, 4 then right 3, 1, 2, 4
     order = [3, 1, 2, 4]
     for side, x0, names in (('l', 24, ['Label_47', 'Label_47_0', 'Label_47_1', 'Label_47_2']),
@@ -250,7 +270,7 @@ def hud():
                           stretch=True),
                   L.label(f'Label_fuwenNum{n}', (70, 78, 50, 24), '3', 20, P.T_GOLD))
         doc.add(panel)
-    doc.add(L.image('new_guide', (440, 212, 144, 50), art.badge('gameui/ui/guide_hint.png', 144, 60, P.TEAL,
+    doc.add(L.image('new_guide', (392, 206, 240, 56), art.badge('gameui/ui/guide_hint.png', 240, 56, P.TEAL,
                                                                 'DRAW THE RUNE')))
     L.write(doc)
 

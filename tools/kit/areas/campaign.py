@@ -93,7 +93,8 @@ def checkpoint_list():
     row = L.Doc('jiaowai_5.json', 580, 135)
     row.add(L.image('deco_row', (0, 0, 580, 135), art.row()),
             L.image('Image_icon', (12, 12, 200, 110), art.Img('gameui/ui/stage_empty.png', 200, 110, None)),
-            L.image('Image_selected', (0, 0, 580, 135), art.highlight(), stretch=True),
+            # nine-sliced: a thin frame round the row that leaves its buttons whole
+            L.image('Image_selected', (0, 0, 580, 135), art.highlight()),
             L.image('sence_name_bottom_0', (12, 92, 200, 30), art.badge('gameui/ui/name_plate.png', 200, 30,
                                                                         (20, 20, 30, 200), ''), z=100),
             L.label('sence_name', (12, 92, 200, 30), 'Stage', 18, P.T_GOLD, z=101),

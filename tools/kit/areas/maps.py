@@ -5,6 +5,7 @@ their cells, so that what the map shows on a cell stands on its centre), the til
 picture, the teleport gate, the walking figure and the tap marker."""
 import base64
 import struct
+import xml.etree.ElementTree as ET
 import zlib
 
 import make_sample_tables as tables
@@ -100,6 +101,27 @@ def tmx(mid, w, h, objects):
     return '\n'.join(lines)
 
 
+def check_objects(path, text):
+    """Refuses a map whose objects the game could not place: the cell-map index numbers a
+    monster by the cell of the point its object names and reads no height, so every object of
+    "obj1" is a monster group or a teleport, without a height, on the bottom-left corner of a
+    cell of the map."""
+    root = ET.fromstring(text)
+    group = root.find('objectgroup')
+    if group is None or group.get('name') != 'obj1':
+        raise ValueError(f'{path}: the first object group must be "obj1"')
+    w, h = int(root.get('width')), int(root.get('height'))
+    for o in group.findall('object'):
+        oid, x, y = int(o.get('name')), int(o.get('x', 0)), int(o.get('y', 0))
+        where = f'{path}: object {oid}'
+        if oid - oid % 100000 not in (500000, 800000):
+            raise ValueError(f'{where} is neither a monster group nor a teleport')
+        if int(o.get('height', 0)) != 0:
+            raise ValueError(f'{where} has a height: an object names its cell by its point alone')
+        if x % TILE or y % TILE or not (0 <= x // TILE < w and 1 <= y // TILE <= h):
+            raise ValueError(f'{where} at {x}, {y} is not on the bottom-left corner of a cell of the map')
+
+
 def gate():
     def build():
         c = Canvas(96, 96)
@@ -112,15 +134,17 @@ def gate():
 
 
 def walker():
-    """The walking figure: boy_ and girl_ moves up, down and left, walking and standing."""
+    """The walking figure: boy_ and girl_ moves up, down and left, walking and standing. The map
+    holds the figure at the point a fifth up its height and draws its shadow 80 points below
+    the armature's origin: the figure's feet are there, and it stands within its cell."""
     bones, movements = [], []
     for sex, colour in (('boy', P.BLUE), ('girl', P.PINK)):
-        body = Canvas(56, 80)
-        body.round_rect(10, 30, 36, 46, 10, shade(colour, 0.5))
-        body.round_rect(12, 32, 32, 42, 9, colour)
-        body.disc(28, 18, 15, (250, 222, 190, 255))
-        body.label(28, 54, sex[0].upper(), P.TEXT, largest=3)
-        bones.append(A.Bone(sex, body, y=40, z=len(bones)))
+        body = Canvas(56, 66)
+        body.round_rect(10, 26, 36, 38, 10, shade(colour, 0.5))
+        body.round_rect(12, 28, 32, 34, 9, colour)
+        body.disc(28, 15, 13, (250, 222, 190, 255))
+        body.label(28, 46, sex[0].upper(), P.TEXT, largest=3)
+        bones.append(A.Bone(sex, body, y=-80 + 33, z=len(bones)))
     for sex in ('boy', 'girl'):
         other = 'girl' if sex == 'boy' else 'boy'
         for way in ('up', 'down', 'left'):
@@ -146,6 +170,8 @@ def build():
     gate()
     for mid, _, _, _, path in tables.MAPS:
         w, h, objects = tables.MAP_OBJECTS[mid]
-        KIT.add(path, tmx(mid, w, h, objects))
+        text = tmx(mid, w, h, objects)
+        check_objects(path, text)
+        KIT.add(path, text)
     walker()
     tap_marker()

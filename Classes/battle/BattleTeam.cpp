@@ -1,0 +1,22 @@
+#include "Classes/battle/BattleTeam.h"
+
+#include <algorithm>
+
+namespace battleteam {
+
+bool hasOwnFighter(const std::vector<int>& battleChars)
+{
+    const size_t field = std::min(battleChars.size(), static_cast<size_t>(FIELD_SLOTS));
+    return std::any_of(battleChars.begin(), battleChars.begin() + static_cast<long>(field),
+                       [](int entry) { return entry != -1; });
+}
+
+const char* refusal(const std::vector<int>& battleChars)
+{
+    if (hasOwnFighter(battleChars))
+        return nullptr;
+    const bool anyHero = std::any_of(battleChars.begin(), battleChars.end(), [](int entry) { return entry != -1; });
+    return anyHero ? "shang_zhen_ying_xiong_wei_kong" : "kong_bian_dui_bu_ke_chu_zhan";
+}
+
+} // namespace battleteam
