@@ -9,7 +9,7 @@ from kitlib.art import badge
 from kitlib.canvas import Canvas, mix, shade
 from kitlib.out import KIT
 
-MODELS = {}  # model id -> (MODEL, NAME, JOB, TONE, DIRECTION)
+MODELS = {}  # model id -> (MODEL, NAME, JOB, TONE, DIRECTION, HEAD)
 
 
 def _rows(name):
@@ -18,9 +18,14 @@ def _rows(name):
 
 
 def models():
+    """Each figure model with the name a player knows it by: the hero's name from the hero
+    table, else the monster's, else the model's own."""
     if not MODELS:
+        names = {r['MODEL']: r['NAME'] for r in _rows('singlemonster')}
+        names.update({r['MODEL']: r['NAME'] for r in _rows('hero')})
         for r in _rows('servantmodel'):
-            MODELS[r['ID']] = (r['MODEL'], r['NAME'], r['JOB'], r['TONE'], r['DIRECTION'], r['HEAD'])
+            MODELS[r['ID']] = (r['MODEL'], names.get(r['ID'], r['NAME']), r['JOB'], r['TONE'], r['DIRECTION'],
+                               r['HEAD'])
     return MODELS
 
 
@@ -37,13 +42,88 @@ def battle_figures():
 
 ITEM_COLOURS = [(236, 184, 52), (86, 170, 240), (220, 200, 150), (150, 150, 160), (214, 64, 60), (64, 112, 226),
                 (232, 198, 56), (120, 200, 120), (170, 120, 220), (160, 110, 70)]
+WORD_COLOURS = {'red': (214, 64, 60), 'blue': (64, 112, 226), 'gold': (232, 198, 56), 'gem': (86, 170, 240),
+                'iron': (150, 150, 160)}
+
+
+def _pouch(c, col):
+    c.disc(40, 36, 19, shade(col, 0.5))
+    c.disc(40, 35, 17, col)
+    c.polygon([(31, 14), (49, 14), (44, 22), (36, 22)], col)
+    c.rect(33, 20, 14, 4, shade(col, 0.45))
+    c.label(40, 37, '$', shade(col, 0.4), largest=3, width=20, height=22)
+
+
+def _shard(c, col):
+    pts = [(40, 8), (54, 24), (48, 48), (32, 48), (26, 22)]
+    c.polygon([(x + 1, y + 2) for x, y in pts], shade(col, 0.4))
+    c.polygon(pts, col)
+    c.polygon([(40, 8), (54, 24), (40, 30)], shade(col, 1.4))
+
+
+def _scroll(c, col):
+    c.rect(22, 14, 36, 32, (238, 226, 196, 255))
+    for y in (22, 28, 34):
+        c.rect(28, y, 24, 2, (150, 130, 100, 255))
+    for y in (10, 42):
+        c.round_rect(16, y, 48, 8, 4, shade(col, 0.7))
+
+
+def _ore(c, col):
+    pts = [(18, 44), (22, 24), (36, 12), (54, 18), (62, 40), (50, 50), (28, 50)]
+    c.polygon([(x + 1, y + 2) for x, y in pts], shade(col, 0.4))
+    c.polygon(pts, shade(col, 0.8))
+    for x, y in ((32, 26), (46, 34), (38, 42), (50, 22)):
+        c.disc(x, y, 3, shade(col, 1.5))
+
+
+def _elixir(c, col):
+    c.rect(35, 8, 10, 6, (150, 100, 60, 255))
+    c.rect(36, 14, 8, 10, (210, 230, 240, 255))
+    c.disc(40, 37, 15, (210, 230, 240, 255))
+    c.disc(40, 39, 12, col)
+    c.disc(35, 33, 3, shade(col, 1.6))
+
+
+def _dust(c, col):
+    c.polygon([(14, 50), (40, 26), (66, 50)], shade(col, 0.7))
+    c.polygon([(22, 50), (40, 32), (58, 50)], col)
+    for x, y in ((26, 16), (52, 14), (40, 8), (60, 28)):
+        c.rect(x - 1, y - 4, 2, 8, P.TEXT)
+        c.rect(x - 4, y - 1, 8, 2, P.TEXT)
+
+
+def _tome(c, col):
+    c.round_rect(20, 8, 42, 44, 4, shade(col, 0.5))
+    c.rect(24, 10, 36, 38, (240, 232, 210, 255))
+    c.round_rect(20, 8, 36, 42, 4, col)
+    c.rect(20, 8, 5, 42, shade(col, 0.6))
+    c.frame(30, 16, 20, 14, 2, shade(col, 1.5))
+
+
+ITEM_SHAPES = {'pouch': _pouch, 'shard': _shard, 'scroll': _scroll, 'ore': _ore, 'elixir': _elixir, 'dust': _dust,
+               'tome': _tome}
+
+
+def item_picture(name, colour):
+    """An item: its thing drawn above its full name (the last word tells what to draw)."""
+    words = name.split(' ')
+    col = WORD_COLOURS.get(words[0].lower(), colour) + (255,)
+    c = Canvas(80, 80)
+    c.panel(0, 0, 80, 80, 14, shade(col, 0.3), shade(col, 0.75), 2, top=shade(col, 0.45))
+    draw = ITEM_SHAPES.get(words[-1].lower())
+    if draw:
+        draw(c, col)
+    else:
+        c.disc(40, 30, 20, col)
+        c.label(40, 30, words[0][:1].upper(), P.TEXT, largest=4, outline=P.INK)
+    c.label(40, 66, '\n'.join(words).upper(), P.TEXT, largest=2, width=74, height=24, outline=P.INK)
+    return c
 
 
 def items():
     for n, r in enumerate(_rows('item')):
-        colour = ITEM_COLOURS[n % len(ITEM_COLOURS)] + (255,)
-        words = r['NAME'].split(' ')
-        badge(r['RESOURCES'], 80, 80, colour, words[-1].upper(), letter=words[0][:4].upper())
+        KIT.once(r['RESOURCES'], lambda r=r, n=n: item_picture(r['NAME'], ITEM_COLOURS[n % len(ITEM_COLOURS)]))
 
 
 def skill_icons():
@@ -100,11 +180,44 @@ def scenes():
     for r in _rows('checkpoint'):
         sky, ground = SCENE_COLOURS[1 + (r['CHAPTER'] - 1) % 3]
         backdrop(r['LITTLESCENCE'], 200, 110, sky, ground, r['NAME'].upper())
-    for r in _rows('towerdisplay'):
-        backdrop(r['LONGSCENCE'], 300, 420, (90, 80, 140, 255), (70, 60, 90, 255), 'TOWER')
-        backdrop(r['LITTLESCENCE'], 160, 110, (90, 80, 140, 255), (70, 60, 90, 255), 'TOWER')
     for r in _rows('ramdonbattlec'):
         backdrop(r['BG'], 400, 240, (140, 110, 90, 255), (110, 90, 60, 255), r['NAME'].upper())
+
+
+TOWER_COLOURS = [((230, 120, 70, 255), (120, 60, 50, 255)), ((110, 170, 230, 255), (60, 80, 130, 255)),
+                 ((150, 110, 220, 255), (80, 60, 120, 255))]
+
+
+def tower_picture(w, h, name, sky, stone):
+    """A tower of floors with lit windows against its sky, named at the top."""
+    c = Canvas(w, h)
+    for y in range(0, h, 2):
+        c.rect(0, y, w, 2, mix(shade(sky, 1.2), shade(sky, 0.55), y / h))
+    c.rect(0, h - h // 8, w, h // 8, shade(stone, 0.6))
+    top, floors = h * 0.3, 5
+    tw = w * 0.34
+    x0 = (w - tw) / 2
+    c.rect(x0 - 2, top, tw + 4, h - h // 8 - top, shade(stone, 0.55))
+    c.rect(x0, top, tw, h - h // 8 - top, stone)
+    for k in range(5):
+        c.rect(x0 - 4 + k * (tw + 8) / 4.5, top - h * 0.05, (tw + 8) / 9, h * 0.05, stone)
+    floor_h = (h - h // 8 - top) / floors
+    for f in range(floors):
+        y = top + f * floor_h
+        c.rect(x0, y, tw, max(1, h // 140), shade(stone, 0.6))
+        c.round_rect(w / 2 - tw * 0.12, y + floor_h * 0.3, tw * 0.24, floor_h * 0.45, 3, (255, 214, 120, 255))
+    c.label(w / 2, h * 0.12, name.upper(), P.TEXT, largest=3, width=w - 8, height=h * 0.16, outline=P.INK)
+    return c
+
+
+def towers():
+    """Each tower's tall and small picture, named as its first map is."""
+    maps = {r['ID']: r['TEXT'] for r in _rows('map')}
+    for n, r in enumerate(_rows('towerdisplay')):
+        sky, stone = TOWER_COLOURS[n % len(TOWER_COLOURS)]
+        name = maps.get(r['MAPID'], 'Tower')
+        KIT.once(r['LONGSCENCE'], lambda n=name, s=sky, t=stone: tower_picture(300, 420, n, s, t))
+        KIT.once(r['LITTLESCENCE'], lambda n=name, s=sky, t=stone: tower_picture(160, 110, n, s, t))
 
 
 def towns():
@@ -138,6 +251,7 @@ def build():
     skill_icons()
     runes()
     scenes()
+    towers()
     towns()
     ranks()
     shop()

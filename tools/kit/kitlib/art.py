@@ -1,6 +1,7 @@
 """Shared pictures of the sample game: panels, buttons, bars, boxes, icons, grade frames and
 portraits. Each function makes its file once and returns an `Img` (path below the resource
 root, pixel size, nine-slice insets)."""
+import math
 from collections import namedtuple
 
 from . import palette as P
@@ -224,7 +225,7 @@ def badge(path, w, h, colour, word, shape='round', letter=None, ink=P.TEXT):
 
 ICONS = {  # name: (colour, word, shape, letter)
     'coin': ((236, 184, 52, 255), 'COIN', 'disc', '$'),
-    'diamond': ((86, 170, 240, 255), 'GEM', 'gem', None),
+    'diamond': ((86, 170, 240, 255), 'DIAMOND', 'gem', None),
     'stamina': ((98, 196, 96, 255), 'STAMINA', 'round', 'ST'),
     'exp': ((150, 110, 230, 255), 'EXP', 'round', 'XP'),
     'friend': ((230, 110, 160, 255), 'FRIEND', 'round', '<3'),
@@ -242,6 +243,29 @@ def icon(name, size=48):
     colour, word, shape, letter = ICONS[name]
     return badge(f'gameui/icon/{name}.png' if size == 48 else f'gameui/icon/{name}_{size}.png', size, size, colour,
                  word, shape, letter)
+
+
+def star_points(cx, cy, outer, inner=None, tips=5):
+    """The outline of a star with its first tip straight up."""
+    inner = outer * 0.42 if inner is None else inner
+    pts = []
+    for k in range(2 * tips):
+        r = outer if k % 2 == 0 else inner
+        a = math.pi * k / tips - math.pi / 2
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def star(size=44):
+    """A gold five-pointed star: what a checkpoint's stars and the star prizes count."""
+    def build():
+        c = Canvas(size, size)
+        outer = size / 2 - 1
+        c.polygon(star_points(size / 2, size / 2 + 2, outer), shade(P.GOLD, 0.45))
+        c.polygon(star_points(size / 2, size / 2 + 1, outer), P.GOLD)
+        c.polygon(star_points(size / 2, size / 2 + 1, outer * 0.55), shade(P.GOLD, 1.3))
+        return c
+    return _img('gameui/ui/star.png', size, size, build)
 
 
 def grade_frame(grade, style):

@@ -27,6 +27,9 @@ class Canvas:
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.w, self.h = int(width), int(height)
         self.px = bytearray(bytes(rgba(fill)) * (self.w * self.h))
+        # Every text written on the picture (or on a picture composed into it), in order: what
+        # the picture says, for the kit's checks.
+        self.words = []
 
     # -- spans: the one place pixels are written ---------------------------------------------
     def span(self, y, x0, x1, color):
@@ -153,6 +156,7 @@ class Canvas:
     # -- text ------------------------------------------------------------------------------------
     def text(self, x, y, text, color, scale=1, outline=None):
         """Pixel text with its top-left corner at (x, y); an outline colour draws a 1-pixel edge."""
+        self.words.append(text)
         if outline is not None:
             for ox, oy in ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (1, 1), (-1, 1), (1, -1)):
                 self._glyphs(x + ox, y + oy, text, outline, scale)
@@ -195,6 +199,7 @@ class Canvas:
 
     # -- composition and output ------------------------------------------------------------------
     def blit(self, other, x, y):
+        self.words += other.words
         for row in range(other.h):
             ty = y + row
             if ty < 0 or ty >= self.h:
@@ -208,6 +213,7 @@ class Canvas:
 
     def paste(self, other, x, y):
         """Copies pixels as they are (alpha included) without blending."""
+        self.words += other.words
         for row in range(other.h):
             ty = y + row
             if 0 <= ty < self.h:

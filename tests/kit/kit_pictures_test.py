@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The sample kit's pictures say what the game's texts and tables say (a hero's head and figure
+carry the hero's name, an item its whole name, a tower its name, the diamond icon "diamond"), a
+star is drawn as a star, and the fonts cut from a Debian font keep the outlines and widths of
+the characters they hold."""
+import os
+import struct
+import sys
+import unittest
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'kit'))
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'tablecodec'))
+
+from areas import common, pictures  # noqa: E402
+from kitlib import art, ttf  # noqa: E402
+from kitlib.out import KIT  # noqa: E402
+
+
+def says(path):
+    """The texts written on a generated picture, as one line."""
+    return ' '.join(KIT.words[path]).replace('\n', ' ')
+
+
+def alpha_plane(png):
+    """Width, height and alpha of each pixel of a PNG the kit wrote (8-bit RGB or RGBA, no filters)."""
+    at, idat, w, h, kind = 8, b'', 0, 0, 0
+    while at < len(png):
+        length, tag = struct.unpack_from('>I4s', png, at)
+        body = png[at + 8:at + 8 + length]
+        if tag == b'IHDR':
+            w, h, _, kind = struct.unpack_from('>IIBB', body)
+        elif tag == b'IDAT':
+            idat += body
+        at += 12 + length
+    raw, channels = zlib.decompress(idat), 4 if kind == 6 else 3
+    stride = w * channels + 1
+    alpha = [[255 if channels == 3 else raw[y * stride + 1 + x * 4 + 3] for x in range(w)] for y in range(h)]
+    return w, h, alpha
+
+
+def outline(glyphs, g):
+    """A glyph's outline whatever the numbering: its bytes (padded as a font file pads them) with
+    the part numbers of a composite blanked, and the outlines of those parts."""
+    data = bytearray(glyphs[g])
+    parts = ttf._components(data)
+    for at, _ in parts:
+        struct.pack_into('>H', data, at, 0)
+    return bytes(data) + b'\0' * (-len(data) % 4), tuple(outline(glyphs, p) for _, p in parts)
+
+
+class PicturesSayWhatTheTablesSay(unittest.TestCase):
+    def test_heads_and_figures_carry_the_name_a_player_knows(self):
+        pictures.heads()
+        pictures.battle_figures()
+        models = {r['ID']: r for r in pictures._rows('servantmodel')}
+        cases = [(r['NAME'], r['MODEL']) for r in pictures._rows('hero')]
+        cases += [(r['NAME'], r['MODEL']) for r in pictures._rows('singlemonster')]
+        self.assertTrue(cases)
+        for name, model in cases:
+            m = models[model]
+            for path in ('headshow/' + m['HEAD'], 'headshow/s_' + m['HEAD'], f"char/{m['MODEL']}_0.png"):
+                with self.subTest(path=path):
+                    self.assertIn(name.upper(), says(path))
+
+    def test_items_show_their_whole_name(self):
+        pictures.items()
+        for r in pictures._rows('item'):
+            with self.subTest(item=r['NAME']):
+                self.assertIn(r['NAME'].upper(), says(r['RESOURCES']))
+
+    def test_towers_are_named_as_the_tower_screen_names_them(self):
+        pictures.towers()
+        maps = {r['ID']: r['TEXT'] for r in pictures._rows('map')}
+        for r in pictures._rows('towerdisplay'):
+            name = maps[r['MAPID']]
+            self.assertNotRegex(name, r'^Map \d+$', 'a tower is named, not numbered')
+            for path in (r['LONGSCENCE'], r['LITTLESCENCE']):
+                with self.subTest(path=path):
+                    self.assertEqual(says(path), name.upper())
+
+    def test_icons_say_what_the_texts_call_them(self):
+        for size in (48, 64):
+            path = art.icon('diamond', size).path
+            with self.subTest(path=path):
+                self.assertEqual(says(path), 'DIAMOND')
+
+
+class StarShape(unittest.TestCase):
+    def test_five_points_with_gaps_between_them(self):
+        import math
+        img = art.star()
+        w, h, alpha = alpha_plane(KIT.files[img.path])
+        cx, cy, r = w / 2, h / 2 + 1, w / 2 - 1
+
+        def at(angle, radius):
+            return alpha[int(cy + radius * math.sin(angle))][int(cx + radius * math.cos(angle))]
+        self.assertEqual(at(0, 0), 255)
+        for k in range(5):
+            tip = math.pi * 2 * k / 5 - math.pi / 2
+            with self.subTest(tip=k):
+                self.assertEqual(at(tip, 0.8 * r), 255, 'a point')
+                self.assertEqual(at(tip + math.pi / 5, 0.8 * r), 0, 'the gap between two points')
+
+
+class FontCut(unittest.TestCase):
+    """The kit's fonts against the Debian font they are cut from."""
+
+    def setUp(self):
+        if not os.path.isfile(common.FONT_SOURCE):
+            self.skipTest(f'{common.FONT_SOURCE} is not installed (tools/deps/install-deps.sh)')
+        with open(common.FONT_SOURCE, 'rb') as f:
+            self.source = ttf.read_face(f.read(), 0)
+
+    def test_kept_characters_keep_outlines_and_widths_the_rest_are_gone(self):
+        keep = {ord(c) for c in 'Aa1 ,\u4e16\u754c\u804a\u5929\u3002\uff01'}
+        cut = ttf.read_face(ttf.subset(self.source, keep))
+        old_map, new_map = ttf.character_map(self.source), ttf.character_map(cut)
+        self.assertEqual(set(new_map), keep)
+        old_glyphs, new_glyphs = ttf._glyph_bytes(self.source), ttf._glyph_bytes(cut)
+        old_metrics = ttf._horizontal_metrics(self.source, len(old_glyphs))
+        new_metrics = ttf._horizontal_metrics(cut, len(new_glyphs))
+        self.assertLess(len(new_glyphs), 100)
+        for cp in sorted(keep):
+            old, new = old_map[cp], new_map[cp]
+            with self.subTest(char=chr(cp)):
+                self.assertEqual(new_metrics[new], old_metrics[old])
+                self.assertEqual(outline(new_glyphs, new), outline(old_glyphs, old))
+
+    def test_file_is_whole(self):
+        font = ttf.subset(self.source, {ord('A'), 0x4E16})
+        # The whole file sums to the font format's magic number once the head table is adjusted.
+        self.assertEqual(ttf._checksum(font), 0xB1B0AFBA)
+        tables = ttf.read_face(font)
+        self.assertNotIn(b'GSUB', tables)
+        self.assertEqual(struct.unpack_from('>H', tables[b'maxp'], 4)[0], len(ttf._glyph_bytes(tables)))
+
+    def test_the_screens_fonts_hold_the_common_chinese_characters(self):
+        chars = common.font_characters()
+        for text in ('\u4e16\u754c\u9891\u9053', 'Hello, world!', '\uff0c\u3002'):
+            for ch in text:
+                self.assertIn(ord(ch), chars)
+
+
+if __name__ == '__main__':
+    unittest.main()
