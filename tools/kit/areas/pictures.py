@@ -106,18 +106,20 @@ ITEM_SHAPES = {'pouch': _pouch, 'shard': _shard, 'scroll': _scroll, 'ore': _ore,
 
 
 def item_picture(name, colour):
-    """An item: its thing drawn above its full name (the last word tells what to draw)."""
+    """An item: its thing drawn above its whole name (the last word tells what to draw)."""
     words = name.split(' ')
     col = WORD_COLOURS.get(words[0].lower(), colour) + (255,)
     c = Canvas(80, 80)
     c.panel(0, 0, 80, 80, 14, shade(col, 0.3), shade(col, 0.75), 2, top=shade(col, 0.45))
+    thing = Canvas(80, 80)
     draw = ITEM_SHAPES.get(words[-1].lower())
     if draw:
-        draw(c, col)
+        draw(thing, col)
     else:
-        c.disc(40, 30, 20, col)
-        c.label(40, 30, words[0][:1].upper(), P.TEXT, largest=4, outline=P.INK)
-    c.label(40, 66, '\n'.join(words).upper(), P.TEXT, largest=2, width=74, height=24, outline=P.INK)
+        thing.disc(40, 30, 20, col)
+        thing.label(40, 30, words[0][:1].upper(), P.TEXT, largest=4, outline=P.INK)
+    c.blit(thing, 0, -7)
+    c.label(40, 61, '\n'.join(words).upper(), P.TEXT, largest=2, width=76, height=32, outline=P.INK, condense=True)
     return c
 
 
