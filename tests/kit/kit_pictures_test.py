@@ -3,6 +3,7 @@
 carry the hero's name, an item its whole name, a tower its name, the diamond icon "diamond"), a
 star is drawn as a star, and the fonts cut from a Debian font keep the outlines and widths of
 the characters they hold."""
+import math
 import os
 import struct
 import sys
@@ -24,8 +25,9 @@ def says(path):
     return ' '.join(KIT.words[path]).replace('\n', ' ')
 
 
-def alpha_plane(png):
-    """Width, height and alpha of each pixel of a PNG the kit wrote (8-bit RGB or RGBA, no filters)."""
+def pixels(png):
+    """Width, height and the RGBA of each pixel (rows of tuples) of a PNG the kit wrote (8-bit
+    RGB or RGBA, no filters)."""
     at, idat, w, h, kind = 8, b'', 0, 0, 0
     while at < len(png):
         length, tag = struct.unpack_from('>I4s', png, at)
@@ -37,8 +39,11 @@ def alpha_plane(png):
         at += 12 + length
     raw, channels = zlib.decompress(idat), 4 if kind == 6 else 3
     stride = w * channels + 1
-    alpha = [[255 if channels == 3 else raw[y * stride + 1 + x * 4 + 3] for x in range(w)] for y in range(h)]
-    return w, h, alpha
+    rows = []
+    for y in range(h):
+        row = raw[y * stride + 1:(y + 1) * stride]
+        rows.append([tuple(row[x * channels:(x + 1) * channels]) + ((255,) if channels == 3 else ()) for x in range(w)])
+    return w, h, rows
 
 
 def outline(glyphs, g):
@@ -88,21 +93,47 @@ class PicturesSayWhatTheTablesSay(unittest.TestCase):
                 self.assertEqual(says(path), 'DIAMOND')
 
 
-class StarShape(unittest.TestCase):
-    def test_five_points_with_gaps_between_them(self):
-        import math
+class Shapes(unittest.TestCase):
+    def test_a_star_has_five_points_with_gaps_between_them(self):
         img = art.star()
-        w, h, alpha = alpha_plane(KIT.files[img.path])
+        w, h, px = pixels(KIT.files[img.path])
         cx, cy, r = w / 2, h / 2 + 1, w / 2 - 1
 
         def at(angle, radius):
-            return alpha[int(cy + radius * math.sin(angle))][int(cx + radius * math.cos(angle))]
+            return px[int(cy + radius * math.sin(angle))][int(cx + radius * math.cos(angle))][3]
         self.assertEqual(at(0, 0), 255)
         for k in range(5):
             tip = math.pi * 2 * k / 5 - math.pi / 2
             with self.subTest(tip=k):
                 self.assertEqual(at(tip, 0.8 * r), 255, 'a point')
                 self.assertEqual(at(tip + math.pi / 5, 0.8 * r), 0, 'the gap between two points')
+
+    def test_a_rune_sign_shows_its_stroke(self):
+        pictures.runes()
+        # Signs and their strokes: 1 right, 11 down-left, 21 down, 2 right then up, 16 a zigzag.
+        cases = [(1, 'across'), (11, 'slanted'), (21, 'down'), (2, 'both'), (16, 'both')]
+        for sign, shape in cases:
+            path = f'battle/ui/{sign}.png'
+            with self.subTest(sign=sign):
+                self.assertEqual(says(path), '', 'a stroke, not a number')
+                w, h, px = pixels(KIT.files[path])
+                light = [(x, y) for y in range(h) for x in range(w) if min(px[y][x][:3]) > 190]
+                xs, ys = [x for x, _ in light], [y for _, y in light]
+                across, down = max(xs) - min(xs), max(ys) - min(ys)
+                if shape == 'across':
+                    self.assertGreater(across, 2 * down)
+                elif shape == 'down':
+                    self.assertGreater(down, 2 * across)
+                else:
+                    self.assertGreater(min(across, down), 24)
+
+    def test_a_frame_keeps_the_bottom_of_what_it_frames_clear(self):
+        # Heads carry their name and items their name along the bottom.
+        for grade in 'dcbas':
+            art.grade_frame(grade, 1)
+            w, h, px = pixels(KIT.files[f'gameui/icon/bottom_{grade}_1.png'])
+            with self.subTest(grade=grade):
+                self.assertTrue(all(px[y][x][3] == 0 for y in range(60, 86) for x in range(16, 80)))
 
 
 class FontCut(unittest.TestCase):

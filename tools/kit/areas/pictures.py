@@ -1,6 +1,10 @@
 """Pictures named by the sample tables: hero heads (big and small), item pictures, skill icons,
 rune signs, checkpoint scenes and stage pictures, chapter (town) buttons, tower pictures, rank
 badges, wild-battle backgrounds, shop offers and task icons; plus every hero and monster figure."""
+import math
+import os
+import re
+
 import make_sample_tables as tables
 
 from kitlib import figures
@@ -9,6 +13,7 @@ from kitlib.art import badge
 from kitlib.canvas import Canvas, mix, shade
 from kitlib.out import KIT
 
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
 MODELS = {}  # model id -> (MODEL, NAME, JOB, TONE, DIRECTION, HEAD)
 
 
@@ -135,24 +140,67 @@ def skill_icons():
         badge(r['ICON'], 64, 64, colour, word, letter=str(r['ID'] - 1000))
 
 
-def rune_sign(sign):
-    """battle/ui/<SIGN>.png: the stroke to draw, on a round plate."""
+def gesture_catalogue():
+    """{rune SIGN: its stroke as direction codes} from the recogniser's own catalogue (0 right,
+    counter-clockwise in 45-degree steps), so a sign's picture shows the stroke it matches."""
+    path = os.path.join(ROOT, 'Classes', 'gesture', 'GSMouseGesture.cpp')
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    found = re.search(r'kCatalogue\[\] = \{(.*?)\};', text, re.S)
+    rows = re.findall(r'\{(\d+), "([0-7]+)"\}', found.group(1) if found else '')
+    if not rows:
+        raise SystemExit(f'{path}: no gesture catalogue found')
+    return {int(sign): moves for sign, moves in rows}
+
+
+def stroke_points(moves, box):
+    """The stroke's corners, scaled to fit a box of that size centred on (0, 0) (y down)."""
+    pts = [(0.0, 0.0)]
+    for m in moves:
+        a = math.radians(45 * int(m))
+        pts.append((pts[-1][0] + math.cos(a), pts[-1][1] - math.sin(a)))
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    scale = box / max(max(xs) - min(xs), max(ys) - min(ys), 1)
+    cx, cy = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
+    return [((x - cx) * scale, (y - cy) * scale) for x, y in pts]
+
+
+def _stroke(c, pts, radius, colour):
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        steps = int(math.hypot(x1 - x0, y1 - y0)) + 1
+        for t in range(steps + 1):
+            c.disc(x0 + (x1 - x0) * t / steps, y0 + (y1 - y0) * t / steps, radius, colour)
+
+
+def rune_sign(sign, moves=None):
+    """battle/ui/<SIGN>.png: the stroke to draw on a round plate, from a dot to an arrowhead (a
+    sign without a stroke shows its number)."""
     def build():
         c = Canvas(80, 80)
         colour = P.STONE[1 + sign % 3]
         c.disc(40, 41, 38, shade(colour, 0.4))
         c.disc(40, 40, 36, colour)
         c.disc(40, 40, 28, shade(colour, 0.7))
-        c.label(40, 40, str(sign), P.TEXT, largest=4, width=52, height=40, outline=P.INK)
+        if not moves:
+            c.label(40, 40, str(sign), P.TEXT, largest=4, width=52, height=40, outline=P.INK)
+            return c
+        pts = [(40 + x, 40 + y) for x, y in stroke_points(moves, 34)]
+        (ex, ey), (px, py) = pts[-1], pts[-2]
+        d = math.hypot(ex - px, ey - py)
+        ux, uy = (ex - px) / d, (ey - py) / d
+        head = [(ex + ux * 8, ey + uy * 8), (ex - uy * 8, ey + ux * 8), (ex + uy * 8, ey - ux * 8)]
+        for colour_, grow in ((P.INK, 2), (P.TEXT, 0)):
+            _stroke(c, pts, 3 + grow, colour_)
+            c.disc(pts[0][0], pts[0][1], 6 + grow, colour_)
+            c.polygon([(x + ux * grow, y + uy * grow) for x, y in head], colour_)
         return c
     return KIT.once(f'battle/ui/{sign}.png', build)
 
 
 def runes():
-    for r in _rows('magic'):
-        rune_sign(r['SIGN'])
-    for sign in range(1, 31):
-        rune_sign(sign)
+    strokes = gesture_catalogue()
+    for sign in sorted({r['SIGN'] for r in _rows('magic')} | set(range(1, 31))):
+        rune_sign(sign, strokes.get(sign))
 
 
 def backdrop(path, w, h, sky, ground, caption):

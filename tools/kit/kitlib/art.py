@@ -280,9 +280,10 @@ def grade_frame(grade, style):
             c.round_rect(0, 0, 96, 96, 14, shade(colour, 0.5))
             c.round_rect(2, 2, 92, 92, 12, colour)
             c.cut(7, 7, 82, 82, 9)
-            c.disc(80, 80, 13, shade(colour, 0.45))
-            c.disc(80, 80, 11, colour)
-            c.label(80, 80, grade.upper(), P.TEXT, largest=2, width=16, height=16, outline=shade(colour, 0.4))
+            # The grade sits top right: names and amounts run along the bottom of what it frames.
+            c.disc(80, 16, 13, shade(colour, 0.45))
+            c.disc(80, 16, 11, colour)
+            c.label(80, 16, grade.upper(), P.TEXT, largest=2, width=16, height=16, outline=shade(colour, 0.4))
         return c
     return _img(f'gameui/icon/bottom_{grade}_{style}.png', 96, 96, build)
 
