@@ -86,6 +86,15 @@ class PicturesSayWhatTheTablesSay(unittest.TestCase):
                 with self.subTest(path=path):
                     self.assertEqual(says(path), name.upper())
 
+    def test_store_offers_show_what_their_list_names_say(self):
+        pictures.shop()
+        for r in pictures._rows('charge'):
+            with self.subTest(offer=r['LISTNAME']):
+                if r['LISTNAME'].endswith('diamonds'):
+                    self.assertEqual(says(r['ICON']), str(r['DIAMOND']))
+                else:
+                    self.assertEqual(says(r['ICON']), r['LISTNAME'].upper())
+
     def test_icons_say_what_the_texts_call_them(self):
         for size in (48, 64):
             path = art.icon('diamond', size).path

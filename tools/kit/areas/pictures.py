@@ -283,9 +283,26 @@ def ranks():
         badge(r['PICTURE'], 80, 80, mix(P.GOLD, P.RED, r['ID'] / 12), 'RANK', shape='disc', letter=str(r['ID']))
 
 
+def pass_card(name):
+    """A gold-edged card with a diamond, reading its name: an offer that is not a heap of diamonds."""
+    c = Canvas(96, 96)
+    c.panel(6, 14, 84, 68, 10, (58, 70, 110, 255), P.GOLD, 3, top=(88, 104, 156, 255))
+    gem = [(48, 20), (60, 29), (48, 40), (36, 29)]
+    c.polygon([(x, y + 2) for x, y in gem], shade(P.BLUE, 0.5))
+    c.polygon(gem, (86, 170, 240, 255))
+    c.label(48, 62, name.upper().replace(' ', '\n'), P.TEXT, largest=2, width=76, height=32, outline=P.INK,
+            condense=True)
+    return c
+
+
 def shop():
+    """Each store offer: a diamond with its count, or a card for an offer named otherwise (the
+    month card)."""
     for r in _rows('charge'):
-        badge(r['ICON'], 96, 96, (86, 170, 240, 255), f"{r['DIAMOND']}", shape='gem')
+        if r['LISTNAME'].endswith('diamonds'):
+            badge(r['ICON'], 96, 96, (86, 170, 240, 255), f"{r['DIAMOND']}", shape='gem')
+        else:
+            KIT.once(r['ICON'], lambda n=r['LISTNAME']: pass_card(n))
 
 
 def task_icons():
