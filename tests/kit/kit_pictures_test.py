@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(ROOT, 'tools', 'tablecodec'))
 
 from areas import common, pictures  # noqa: E402
 from kitlib import art, ttf  # noqa: E402
+from kitlib import palette as P  # noqa: E402
 from kitlib.out import KIT  # noqa: E402
 
 
@@ -135,6 +136,21 @@ class Shapes(unittest.TestCase):
                     self.assertGreater(down, 2 * across)
                 else:
                     self.assertGreater(min(across, down), 24)
+
+    def test_battle_grounds_keep_the_bars_text_readable(self):
+        # The battle writes its side names and counts in light text across the top 110 points.
+        def luminance(rgb):
+            lin = [(v / 255) / 12.92 if v <= 10 else ((v / 255 + 0.055) / 1.055) ** 2.4 for v in rgb]
+            return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+        text = luminance(P.T_DIM)
+        pictures.scenes()
+        for k in pictures.SCENE_COLOURS:
+            path = f'scene/battle_{k}.png'
+            w, h, px = pixels(KIT.files[path])
+            for y in (20, 45, 80):
+                with self.subTest(path=path, row=y):
+                    ground = max(luminance(px[y][x][:3]) for x in range(0, w, 8))
+                    self.assertGreaterEqual((text + 0.05) / (ground + 0.05), 3.0)
 
     def test_a_frame_keeps_the_bottom_of_what_it_frames_clear(self):
         # Heads carry their name and items their name along the bottom.

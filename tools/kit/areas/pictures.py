@@ -204,6 +204,8 @@ def runes():
 
 
 def backdrop(path, w, h, sky, ground, caption):
+    """A landscape; a full-screen one (a battle's) darkens its top, where the battle's bars and
+    counts are written, so that light text stays readable on a pale sky."""
     def build():
         c = Canvas(w, h)
         horizon = int(h * 0.45)
@@ -214,8 +216,11 @@ def backdrop(path, w, h, sky, ground, caption):
         for k in range(5):
             x = (k * 233 + 57) % w
             c.polygon([(x - w * 0.12, horizon), (x, horizon - h * 0.18), (x + w * 0.12, horizon)], shade(sky, 0.75))
+        if w >= 1024:
+            for y in range(0, 140, 2):
+                c.rect(0, y, w, 2, (12, 16, 30, 190 if y < 100 else int(190 * (140 - y) / 40)))
         if caption:
-            c.label(w / 2, h * 0.08, caption, (255, 255, 255, 140), largest=3, height=h * 0.1)
+            c.label(w / 2, h * 0.08, caption, P.TEXT, largest=3, height=h * 0.1, outline=shade(sky, 0.4))
         return c
     return KIT.once(path, build)
 
