@@ -152,6 +152,16 @@ class Shapes(unittest.TestCase):
                     ground = max(luminance(px[y][x][:3]) for x in range(0, w, 8))
                     self.assertGreaterEqual((text + 0.05) / (ground + 0.05), 3.0)
 
+    def test_words_stay_inside_a_round_badge(self):
+        for word, letter in (('RUNE', None), ('CROCI', None), ('COIN', '$')):
+            img = art.badge(f'gameui/ui/test_{word.lower()}.png', 80, 80, P.BLUE, word, shape='disc', letter=letter)
+            w, h, px = pixels(KIT.files[img.path])
+            inner = w / 2 - 5
+            with self.subTest(word=word):
+                outside = [(x, y) for y in range(h) for x in range(w)
+                           if px[y][x][:3] == P.TEXT[:3] and math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2) > inner]
+                self.assertEqual(outside, [])
+
     def test_a_frame_keeps_the_bottom_of_what_it_frames_clear(self):
         # Heads carry their name and items their name along the bottom.
         for grade in 'dcbas':

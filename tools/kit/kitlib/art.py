@@ -214,11 +214,13 @@ def badge(path, w, h, colour, word, shape='round', letter=None, ink=P.TEXT):
             c.polygon([(cx - w * .22, h * .14), (cx + w * .22, h * .14), (cx, h * .38)], shade(colour, 1.4))
         else:
             c.panel(0, 0, w, h, max(4, min(w, h) // 5), colour, dark, 2, top=shade(colour, 1.3))
+        # Words stay inside the shape: a disc is narrower than its box away from the middle.
+        room, low_room = (w * 0.72, w * 0.5) if shape == 'disc' else (w, w)
         if letter:
-            c.label(w / 2, h * 0.40, letter, ink, largest=4, width=w - 8, height=h * 0.55, outline=dark)
-            c.label(w / 2, h * 0.80, word, ink, largest=2, width=w - 4, height=h * 0.3, outline=dark)
+            c.label(w / 2, h * 0.40, letter, ink, largest=4, width=room - 8, height=h * 0.55, outline=dark)
+            c.label(w / 2, h * 0.80, word, ink, largest=2, width=low_room - 4, height=h * 0.3, outline=dark)
         else:
-            c.label(w / 2, h / 2, word, ink, largest=3, width=w - 6, height=h - 6, outline=dark)
+            c.label(w / 2, h / 2, word, ink, largest=3, width=room - 6, height=h - 6, outline=dark)
         return c
     return _img(path, w, h, build)
 
