@@ -9,6 +9,7 @@
 #include "engine/core/VeDictionary.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/label/VeLabelBMFont.h"
+#include "engine/label/VeLabelTTF.h"
 #include "engine/particles/VeParticleSystemQuad.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeAnimationCache.h"
@@ -20,6 +21,7 @@
 #include "engine/tilemap/VeTMXTiledMap.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
+#include "platform/font/TextRasterizer.h"
 #include "tests/engine/GLDirectorFixture.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,53 @@ TEST_F(KitAssets, SheetsAnimationsParticlesFontsAndPicturesLoad)
     for (const std::string& suffix : {std::string(".png"), std::string(".jpg")})
         for (const std::string& file : kitFiles(suffix))
             EXPECT_NE(VeTextureCache::instance()->addImage(file.c_str()), nullptr) << file;
+}
+
+// The font files the screens name are in the kit: a label naming one draws with that file's face,
+// not a substitute, and shows Chinese text.
+TEST_F(KitAssets, LabelsNamingTheKitFontsDrawWithTheirFace)
+{
+    const std::string latin = "Wide MW letters", chinese = "\u4e16\u754c\u9891\u9053\u804a\u5929"; // world channel chat
+    for (const char* font : {"fonts/stxihei.ttf", "gameui/huakangyuanti.ttf"}) {
+        SCOPED_TRACE(font);
+        ASSERT_TRUE(exists(font));
+        testing::internal::CaptureStderr();
+        VeLabelTTF* label = VeLabelTTF::createWithFont(latin.c_str(), font, 24);
+        VeLabelTTF* wide = VeLabelTTF::createWithFont(chinese.c_str(), font, 24);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find(font), std::string::npos) << log;
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(wide, nullptr);
+
+        // The label's text is as wide as the file's own face draws it; a substitute's letters
+        // take another width.
+        platform::TextStyle style;
+        style.pixelSize = 24;
+        const std::string bytes = readText(assetsDir() + "/" + font);
+        style.fontFile = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        platform::TextBitmap own, substitute;
+        std::string error;
+        ASSERT_TRUE(platform::rasterizeText(latin, style, own, error)) << error;
+        style.fontFile.reset();
+        style.fontName = "sans-serif";
+        ASSERT_TRUE(platform::rasterizeText(latin, style, substitute, error)) << error;
+        ASSERT_NE(own.width, substitute.width) << "the comparison must tell the faces apart";
+        EXPECT_EQ(static_cast<int>(label->getContentSize().width), own.width);
+
+        // Six glyphs of ink, each about as wide as the text is high.
+        const VeSize size = wide->getContentSize();
+        EXPECT_GE(size.width, 6 * 20);
+        wide->setPosition(VePoint(512, 300));
+        scene->addChild(wide);
+        const test::Frame frame = step();
+        shot(std::string("font_") + font, frame);
+        int inked = 0;
+        for (int y = 300 - static_cast<int>(size.height / 2); y < 300 + size.height / 2; ++y)
+            for (int x = 512 - static_cast<int>(size.width / 2); x < 512 + size.width / 2; ++x)
+                if (frame.at(x, frame.height - 1 - y).r > 128) ++inked;
+        EXPECT_GT(inked, 6 * 40) << "Chinese glyphs drawn";
+        wide->removeFromParentAndCleanup(true);
+    }
 }
 
 // Files the game code opens by fixed name (not through a layout, scene or table).

@@ -395,12 +395,16 @@ MAPS = [  # id, type, chapter, point, file
     (5, 2, 0, 0, 'map/dan_2.tmx'),
     (6, 2, 0, 0, 'map/dan_3.tmx'),
 ]
+# The tower screen names a tower by its first map's text.
+MAP_TEXTS = {1: 'Ember Tower', 2: 'Ember Tower floor 2', 3: 'Frost Tower', 4: 'Ladder trial 1', 5: 'Ladder trial 2',
+             6: 'Ladder trial 3'}
 
 
 @table('map')
 def _():
-    return [row('map', ID=i, TEXT=f'Map {i}', SCENE=f'scene/battle_{1 + i % 3}.png', TYPE=t, CHAPTER=c, POINT=p, CLASS=0, NAME=f,
-                COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'Explore map {i}') for i, t, c, p, f in MAPS]
+    return [row('map', ID=i, TEXT=MAP_TEXTS[i], SCENE=f'scene/battle_{1 + i % 3}.png', TYPE=t, CHAPTER=c, POINT=p,
+                CLASS=0, NAME=f, COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'Explore map {i}')
+            for i, t, c, p, f in MAPS]
 
 
 @table('dan')

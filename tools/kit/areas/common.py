@@ -1,7 +1,10 @@
 """What every screen uses: the tip dialogs, the wait overlay, the tutorial dialog and finger,
-the quality frames and the older code-drawn tip's pictures."""
+the quality frames, the older code-drawn tip's pictures and the two font files the screens name."""
+import os
+
 from kitlib import armature as A
 from kitlib import art
+from kitlib import ttf
 from kitlib import layout as L
 from kitlib import palette as P
 from kitlib import style as S
@@ -142,7 +145,62 @@ def finger_armature():
                                                     A.key(29, sx=0.6, sy=0.6)]})])
 
 
+# The font files the layouts and the screen code name, both cut from one Debian font with CJK
+# coverage (tools/deps/packages.txt installs it). Characters a text needs beyond the cut are
+# drawn from the installed fonts.
+FONT_SOURCE = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc'
+FONT_PACKAGE = 'fonts-wqy-microhei'
+FONT_FILES = ('fonts/stxihei.ttf', 'gameui/huakangyuanti.ttf')
+FONT_NOTICE = 'fonts/wqy-microhei-LICENSE.txt'
+APACHE_LICENSE = '/usr/share/common-licenses/Apache-2.0'
+
+
+def font_characters():
+    """Latin text and its punctuation, the fullwidth and CJK punctuation, and every character of
+    the GB2312 set (the simplified Chinese of everyday text, with Greek, Cyrillic and kana)."""
+    chars = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100)) | set(range(0x2000, 0x2070))
+    chars |= set(range(0x3000, 0x3040)) | set(range(0xFF00, 0xFFF0)) | {0xFFFD}
+    for lead in range(0xA1, 0xF8):
+        for trail in range(0xA1, 0xFF):
+            try:
+                chars.add(ord(bytes((lead, trail)).decode('gb2312')))
+            except UnicodeDecodeError:
+                pass
+    return chars
+
+
+def fonts():
+    for path in (FONT_SOURCE, APACHE_LICENSE):
+        if not os.path.isfile(path):
+            raise SystemExit(f'{path} is missing: run tools/deps/install-deps.sh (it installs {FONT_PACKAGE})')
+    with open(FONT_SOURCE, 'rb') as f:
+        face = ttf.subset(ttf.read_face(f.read(), 0), font_characters())
+    for path in FONT_FILES:
+        KIT.add(path, face)
+    with open(APACHE_LICENSE, encoding='utf-8') as f:
+        licence = f.read()
+    KIT.add(FONT_NOTICE, f"""{' and '.join(FONT_FILES)} are WenQuanYi Micro Hei (version 0.2.0-beta, the Debian
+package {FONT_PACKAGE}) cut down by tools/kit/make_kit.py to the characters the sample game
+needs: the outlines, metrics and hinting of those characters are unchanged; the glyph layout
+tables, vertical metrics, glyph names and the other characters were removed.
+
+Copyright 2008-2009 The WenQuanYi Project Board of Trustees
+Copyright 2008-2009 Qianqian Fang
+Copyright 2008-2009 mozbug
+Based on the Droid font family (Droid Sans Fallback, Droid Sans and Droid Sans Mono):
+Copyright 2006-2008 Google Corporation; 2006-2008 Steve Matteson, Ascender Corp.
+Some CJK punctuation from Ume-Font: Copyright 2003-2004 Electronic Font Open Laboratory
+(/efont/); 1990-2003 Wada Laboratory, the University of Tokyo.
+
+WenQuanYi Micro Hei is licensed under the Apache License, Version 2.0, or the GNU General
+Public License version 3 or later with the font embedding exception. These files are
+distributed under the Apache License, Version 2.0, whose text follows.
+
+{licence}""")
+
+
 def build():
+    fonts()
     code_pictures()
     tip_layer()
     buy_tip_layer()

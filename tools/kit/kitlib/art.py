@@ -1,6 +1,7 @@
 """Shared pictures of the sample game: panels, buttons, bars, boxes, icons, grade frames and
 portraits. Each function makes its file once and returns an `Img` (path below the resource
 root, pixel size, nine-slice insets)."""
+import math
 from collections import namedtuple
 
 from . import palette as P
@@ -213,18 +214,20 @@ def badge(path, w, h, colour, word, shape='round', letter=None, ink=P.TEXT):
             c.polygon([(cx - w * .22, h * .14), (cx + w * .22, h * .14), (cx, h * .38)], shade(colour, 1.4))
         else:
             c.panel(0, 0, w, h, max(4, min(w, h) // 5), colour, dark, 2, top=shade(colour, 1.3))
+        # Words stay inside the shape: a disc is narrower than its box away from the middle.
+        room, low_room = (w * 0.72, w * 0.5) if shape == 'disc' else (w, w)
         if letter:
-            c.label(w / 2, h * 0.40, letter, ink, largest=4, width=w - 8, height=h * 0.55, outline=dark)
-            c.label(w / 2, h * 0.80, word, ink, largest=2, width=w - 4, height=h * 0.3, outline=dark)
+            c.label(w / 2, h * 0.40, letter, ink, largest=4, width=room - 8, height=h * 0.55, outline=dark)
+            c.label(w / 2, h * 0.80, word, ink, largest=2, width=low_room - 4, height=h * 0.3, outline=dark)
         else:
-            c.label(w / 2, h / 2, word, ink, largest=3, width=w - 6, height=h - 6, outline=dark)
+            c.label(w / 2, h / 2, word, ink, largest=3, width=room - 6, height=h - 6, outline=dark)
         return c
     return _img(path, w, h, build)
 
 
 ICONS = {  # name: (colour, word, shape, letter)
     'coin': ((236, 184, 52, 255), 'COIN', 'disc', '$'),
-    'diamond': ((86, 170, 240, 255), 'GEM', 'gem', None),
+    'diamond': ((86, 170, 240, 255), 'DIAMOND', 'gem', None),
     'stamina': ((98, 196, 96, 255), 'STAMINA', 'round', 'ST'),
     'exp': ((150, 110, 230, 255), 'EXP', 'round', 'XP'),
     'friend': ((230, 110, 160, 255), 'FRIEND', 'round', '<3'),
@@ -244,6 +247,29 @@ def icon(name, size=48):
                  word, shape, letter)
 
 
+def star_points(cx, cy, outer, inner=None, tips=5):
+    """The outline of a star with its first tip straight up."""
+    inner = outer * 0.42 if inner is None else inner
+    pts = []
+    for k in range(2 * tips):
+        r = outer if k % 2 == 0 else inner
+        a = math.pi * k / tips - math.pi / 2
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def star(size=44):
+    """A gold five-pointed star: what a checkpoint's stars and the star prizes count."""
+    def build():
+        c = Canvas(size, size)
+        outer = size / 2 - 1
+        c.polygon(star_points(size / 2, size / 2 + 2, outer), shade(P.GOLD, 0.45))
+        c.polygon(star_points(size / 2, size / 2 + 1, outer), P.GOLD)
+        c.polygon(star_points(size / 2, size / 2 + 1, outer * 0.55), shade(P.GOLD, 1.3))
+        return c
+    return _img('gameui/ui/star.png', size, size, build)
+
+
 def grade_frame(grade, style):
     """Quality frames: style 1 is the ring drawn over a portrait, style 2 the plate behind it."""
     def build():
@@ -256,9 +282,10 @@ def grade_frame(grade, style):
             c.round_rect(0, 0, 96, 96, 14, shade(colour, 0.5))
             c.round_rect(2, 2, 92, 92, 12, colour)
             c.cut(7, 7, 82, 82, 9)
-            c.disc(80, 80, 13, shade(colour, 0.45))
-            c.disc(80, 80, 11, colour)
-            c.label(80, 80, grade.upper(), P.TEXT, largest=2, width=16, height=16, outline=shade(colour, 0.4))
+            # The grade sits top right: names and amounts run along the bottom of what it frames.
+            c.disc(80, 16, 13, shade(colour, 0.45))
+            c.disc(80, 16, 11, colour)
+            c.label(80, 16, grade.upper(), P.TEXT, largest=2, width=16, height=16, outline=shade(colour, 0.4))
         return c
     return _img(f'gameui/icon/bottom_{grade}_{style}.png', 96, 96, build)
 

@@ -27,6 +27,9 @@ class Canvas:
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.w, self.h = int(width), int(height)
         self.px = bytearray(bytes(rgba(fill)) * (self.w * self.h))
+        # Every text written on the picture (or on a picture composed into it), in order: what
+        # the picture says, for the kit's checks.
+        self.words = []
 
     # -- spans: the one place pixels are written ---------------------------------------------
     def span(self, y, x0, x1, color):
@@ -151,15 +154,18 @@ class Canvas:
         return self
 
     # -- text ------------------------------------------------------------------------------------
-    def text(self, x, y, text, color, scale=1, outline=None):
-        """Pixel text with its top-left corner at (x, y); an outline colour draws a 1-pixel edge."""
+    def text(self, x, y, text, color, scale=1, outline=None, tall=None):
+        """Pixel text with its top-left corner at (x, y); an outline colour draws a 1-pixel edge.
+        `tall` draws the letters that many times as high as `scale` makes them wide."""
+        self.words.append(text)
+        tall = scale if tall is None else tall
         if outline is not None:
             for ox, oy in ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (1, 1), (-1, 1), (1, -1)):
-                self._glyphs(x + ox, y + oy, text, outline, scale)
-        self._glyphs(x, y, text, color, scale)
+                self._glyphs(x + ox, y + oy, text, outline, scale, tall)
+        self._glyphs(x, y, text, color, scale, tall)
         return self
 
-    def _glyphs(self, x, y, text, color, scale):
+    def _glyphs(self, x, y, text, color, scale, tall):
         for n, ch in enumerate(text):
             rows = font.glyph(ch)
             gx = x + n * font.ADVANCE * scale
@@ -170,8 +176,8 @@ class Canvas:
                     if on and run is None:
                         run = c
                     elif not on and run is not None:
-                        for k in range(scale):
-                            self.span(y + r * scale + k, gx + run * scale, gx + c * scale, color)
+                        for k in range(tall):
+                            self.span(y + r * tall + k, gx + run * scale, gx + c * scale, color)
                         run = None
 
     def fit_scale(self, text, width, height, largest=4):
@@ -180,21 +186,29 @@ class Canvas:
                 return scale
         return 1
 
-    def label(self, cx, cy, text, color, largest=4, width=None, height=None, outline=None):
-        """Text centred on (cx, cy) at the largest scale that fits the given box."""
+    def label(self, cx, cy, text, color, largest=4, width=None, height=None, outline=None, condense=False):
+        """Text centred on (cx, cy) at the largest scale that fits the given box. With `condense`
+        every line keeps the height of that scale and only a line too long for the width is
+        drawn narrower, so a long word stays as tall as the short words beside it."""
         width = self.w - 4 if width is None else width
         height = self.h - 4 if height is None else height
         lines = text.split('\n')
-        scale = min(self.fit_scale(line, width, height / len(lines), largest) for line in lines)
+        if condense:
+            scale = self.fit_scale('', width, height / len(lines), largest)
+            widths = [self.fit_scale(line, width, height / len(lines), scale) for line in lines]
+        else:
+            scale = min(self.fit_scale(line, width, height / len(lines), largest) for line in lines)
+            widths = [scale] * len(lines)
         line_h = (font.HEIGHT + 2) * scale
         top = cy - (line_h * len(lines) - 2 * scale) / 2
         for i, line in enumerate(lines):
-            tw = font.text_width(line, scale)
-            self.text(int(round(cx - tw / 2)), int(round(top + i * line_h)), line, color, scale, outline)
+            tw = font.text_width(line, widths[i])
+            self.text(int(round(cx - tw / 2)), int(round(top + i * line_h)), line, color, widths[i], outline, scale)
         return self
 
     # -- composition and output ------------------------------------------------------------------
     def blit(self, other, x, y):
+        self.words += other.words
         for row in range(other.h):
             ty = y + row
             if ty < 0 or ty >= self.h:
@@ -208,6 +222,7 @@ class Canvas:
 
     def paste(self, other, x, y):
         """Copies pixels as they are (alpha included) without blending."""
+        self.words += other.words
         for row in range(other.h):
             ty = y + row
             if 0 <= ty < self.h:

@@ -21,7 +21,7 @@ def portrait(name, job, grade, size=80):
     c.disc(size * 0.42, size * 0.34, max(1, size * 0.03), P.INK)
     c.disc(size * 0.58, size * 0.34, max(1, size * 0.03), P.INK)
     c.label(size / 2, size * 0.76, name.upper(), P.TEXT, largest=2, width=size - 10, height=size * 0.3,
-            outline=shade(colour, 0.35))
+            outline=shade(colour, 0.35), condense=True)
     return c
 
 
@@ -36,8 +36,8 @@ def figure_parts(name, job, grade, facing_left=False):
     body.disc(55, 30, 23, (250, 222, 190, 255))
     eye = 42 if facing_left else 62
     body.disc(eye, 28, 4, P.INK)
-    body.rect(21, 84, 68, 24, shade(colour, 0.6))
-    body.label(55, 96, name.upper(), P.TEXT, largest=2, width=66, height=20, outline=P.INK)
+    body.rect(18, 84, 74, 24, shade(colour, 0.6))
+    body.label(55, 96, name.upper(), P.TEXT, largest=2, width=72, height=20, outline=P.INK, condense=True)
     weapon = Canvas(80, 24)
     blade = mix(P.TEXT, rim, 0.3)
     if facing_left:

@@ -9,6 +9,7 @@ MANIFEST = 'kit_manifest.txt'
 class Output:
     def __init__(self):
         self.files = {}
+        self.words = {}  # path of a picture -> the texts written on it
         self._memo = {}
 
     def add(self, path, data):
@@ -29,10 +30,11 @@ class Output:
         self._memo[key] = True
         data = build()
         if hasattr(data, 'px'):
-            data = data.jpeg() if path.endswith('.jpg') else data.png()
+            return self.image(path, data)
         return self.add(path, data)
 
     def image(self, path, canvas):
+        self.words[path] = list(canvas.words)
         return self.add(path, canvas.jpeg() if path.endswith('.jpg') else canvas.png())
 
     def json(self, path, obj):
