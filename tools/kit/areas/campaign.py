@@ -37,8 +37,7 @@ def chapter_map():
     view = L.scroll_view('ScrollView_18', (0, 64, 1024, MAP_H), inner=(MAP_W, MAP_H), direction='h')
     view.add(L.image('map', (0, 0, MAP_W, MAP_H), map_picture()))
     doc.add(view,
-            L.image('deco_star', (30, 548, 44, 44), art.badge('gameui/ui/star.png', 44, 44, P.GOLD, '', shape='disc',
-                                                              letter='*')),
+            L.image('deco_star', (30, 548, 44, 44), art.star()),
             L.label('Label_1', (80, 548, 120, 44), 'x0', 24, P.T_GOLD, align='left'),
             L.label('deco_prize', (240, 548, 200, 44), 'Daily star prize', 20, P.T_DIM, align='right'),
             L.image('deco_coin', (450, 548, 44, 44), art.icon('coin'), stretch=True),
@@ -51,8 +50,7 @@ def chapter_map():
     back = L.image('bottom_1_0', (0, 0, 100, 56), art.inset())
     back.add(L.label('label_1', (4, 2, 92, 26), 'Chapter', 16, P.T_GOLD),
              L.label('label_2', (30, 28, 66, 24), '0/0', 16, align='left'),
-             L.image('icon_1', (4, 28, 24, 24), art.badge('gameui/ui/star.png', 44, 44, P.GOLD, '', shape='disc',
-                                                          letter='*'), stretch=True),
+             L.image('icon_1', (4, 28, 24, 24), art.star(), stretch=True),
              L.image('Image_21', (60, -10, 40, 40), art.badge('gameui/ui/done.png', 40, 40, P.GREEN, 'DONE', shape='disc',
                                                               letter='v')))
     plate.add(back)

@@ -37,7 +37,10 @@ def figure_parts(name, job, grade, facing_left=False):
     eye = 42 if facing_left else 62
     body.disc(eye, 28, 4, P.INK)
     body.rect(18, 84, 74, 24, shade(colour, 0.6))
-    body.label(55, 96, name.upper(), P.TEXT, largest=2, width=72, height=20, outline=P.INK, condense=True)
+    # The name is a picture of its own (bone "name" on the body), so a figure turned round can
+    # turn its name back and keep it readable.
+    label = Canvas(74, 24)
+    label.label(37, 12, name.upper(), P.TEXT, largest=2, width=72, height=20, outline=P.INK, condense=True)
     weapon = Canvas(80, 24)
     blade = mix(P.TEXT, rim, 0.3)
     if facing_left:
@@ -46,14 +49,16 @@ def figure_parts(name, job, grade, facing_left=False):
     else:
         weapon.polygon([(80, 12), (66, 4), (18, 6), (18, 18), (66, 20)], blade)
         weapon.rect(0, 4, 18, 16, (110, 80, 50, 255))
-    return body, weapon
+    return body, weapon, label
 
 
 def figure(path, model, name, job, grade, facing_left=False):
     """A battle figure facing +x (or -x): stand loops; attack, attack2 and hit play once."""
-    body, weapon = figure_parts(name, job, grade, facing_left)
+    body, weapon, label = figure_parts(name, job, grade, facing_left)
     d = -1 if facing_left else 1
-    bones = [A.Bone('body', body, y=75), A.Bone('weapon', weapon, x=d * 58, y=70, z=1)]
+    # The name's band sits 21 points below the body picture's centre.
+    bones = [A.Bone('body', body, y=75), A.Bone('weapon', weapon, x=d * 58, y=70, z=1),
+             A.Bone('name', label, y=-21, z=2, parent='body')]
     stand = A.Movement('stand', 40, True, {'body': [A.key(0), A.key(20, y=3), A.key(39)],
                                            'weapon': [A.key(0), A.key(20, y=3, rot=-d * 6), A.key(39)]})
     attack = A.Movement('attack', 30, False, {
