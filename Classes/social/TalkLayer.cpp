@@ -215,7 +215,6 @@ void TalkLayer::menuEventOpen(ve::VeObject*)
     m_pCloseBtn->setEnabled(true);
     m_pCloseBtn->setVisible(true);
     m_pSendBtn->setVisible(true);
-    refreshSendButton();
     m_pSmallBarBg->setVisible(false);
     m_pSmallBarLabel->setVisible(false);
     m_pPanelBg->setVisible(true);
@@ -226,6 +225,8 @@ void TalkLayer::menuEventOpen(ve::VeObject*)
     m_pPanelMenu->setVisible(true);
     m_pPanelMenu->setEnabled(true);
     m_bClosed = false;
+    // Only now does the panel count as open, which the send button asks.
+    refreshSendButton();
 }
 
 void TalkLayer::menuEventClose(ve::VeObject*)

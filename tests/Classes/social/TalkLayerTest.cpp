@@ -200,6 +200,17 @@ TEST_F(TalkLayerTest, TheInputScrollsToItsTailAndDeletingRevealsIt)
     EXPECT_FALSE(chat->getCursor()->isVisible());
 }
 
+TEST_F(TalkLayerTest, SendWorksAsSoonAsThePanelOpens)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(chat->isSendEnabled());
+    chat->menuEventOpen(nullptr);
+    EXPECT_TRUE(chat->isSendEnabled()) << "the world channel needs no tab tap first";
+    chat->menuEventClose(nullptr);
+    EXPECT_FALSE(chat->isSendEnabled());
+}
+
 TEST_F(TalkLayerTest, RefusedSendsKeepTheText)
 {
     SysTipLayer* tips = SysTipLayer::create();
