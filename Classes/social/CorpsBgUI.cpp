@@ -176,6 +176,7 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
         return;
     auto* field = popup.find<ve::ui::TextField>("mytextfield");
     auto* sure = popup.find<ve::ui::Button>("surebtn");
+    auto* cancel = popup.find<ve::ui::Button>("cancelbtn");
     ve::VeSprite* cursor = ve::VeSprite::create("chat/inputpos.png");
     if (!popup.ok() || !cursor)
         return;
@@ -189,7 +190,30 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
     m_pCursor->runAction(ve::VeBlink::create(10, 30));
     m_pCursor->setVisible(false);
     sure->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCreateConfirmTouched));
+    cancel->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
+    // The pop-up's root covers the screen: a tap that no widget of the panel takes reaches it.
+    m_pNamePopup->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
     m_pScrollView->setTouchEnabled(false);
+}
+
+void CorpsBgUI::onNamePopupCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        closeNamePopup();
+}
+
+// A creation already sent goes on being awaited: the screen still turns to the members once the
+// player has a corps.
+void CorpsBgUI::closeNamePopup()
+{
+    if (!m_pNamePopup)
+        return;
+    m_pNameField->detachKeyboard();
+    m_pNamePopup->removeFromParent();
+    m_pNamePopup = nullptr;
+    m_pNameField = nullptr;
+    m_pCursor = nullptr;
+    m_pScrollView->setTouchEnabled(true);
 }
 
 void CorpsBgUI::onNameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)

@@ -118,15 +118,18 @@ def corps():
             L.scroll_view('myscrollview', (40, 78, 860, 444), inner=(840, 770)),
             L.image('deco_diamond', (40, 548, 44, 44), art.icon('diamond'), stretch=True),
             L.label('diamondnum', (90, 548, 120, 44), '500', 22, P.T_GOLD, align='left'),
-            L.label('deco_level_need', (220, 548, 160, 44), 'Needs level', 20, P.T_DIM, align='right'),
+            L.label('deco_level_need', (220, 548, 160, 44), 'Your level', 20, P.T_DIM, align='right'),
             L.label('levelnum', (390, 548, 80, 44), '10', 22, align='left'),
             L.button('joinbtn', (560, 542, 180, 56), 'Join', 'blue'),
             L.button('createbtn', (760, 542, 180, 56), 'Create', 'green'),
             L.close('closebtn', 966, 8))
     L.write(doc)
+    # A tap on the dimmed screen beside the panel closes it, so the panel itself takes its taps.
     doc, panel = S.popup('juntuan_shurukuang.json', 'Name your corps', 520, 240)
+    panel.touch = True
     panel.add(L.text_field('mytextfield', (40, 60, 440, 52), 'corps name', max_length=12),
-              L.button('surebtn', (170, 150, 180, 56), 'Create', 'green'))
+              L.button('surebtn', (60, 150, 180, 56), 'Create', 'green'),
+              L.button('cancelbtn', (280, 150, 180, 56), 'Cancel', 'red'))
     L.write(doc)
 
     # members
