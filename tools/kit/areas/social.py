@@ -44,24 +44,26 @@ def chat_pictures():
 
 
 def friends():
-    doc, panel = S.popup('friendlist.json', 'Friends', 900, 560)
+    # The screen shows the money bar along the top (down to y 57): the panel and its title start
+    # below it.
+    doc, panel = S.popup('friendlist.json', 'Friends', 900, 530, top=80)
     tabs = (art.tab(True), art.tab(False), art.tab(False))
-    panel.add(L.button('Button_friendlist', (30, 36, 160, 48), 'Friends', faces=tabs),
-              L.button('Button_applylist', (194, 36, 160, 48), 'Requests', faces=tabs),
-              L.button('Button_cancellist', (358, 36, 160, 48), 'Remove', faces=tabs),
-              L.label('deco_count', (560, 40, 150, 40), 'Friends', 20, P.T_DIM, align='right'),
-              L.label('Label_27_1_2_0', (714, 40, 60, 40), '0', 22, P.T_GOLD, align='left'),
-              L.label('deco_slash', (770, 40, 20, 40), '/', 22),
-              L.label('Label_27_1_1_0', (790, 40, 80, 40), '50', 22, align='left'))
+    panel.add(L.button('Button_friendlist', (30, 30, 160, 48), 'Friends', faces=tabs),
+              L.button('Button_applylist', (194, 30, 160, 48), 'Requests', faces=tabs),
+              L.button('Button_cancellist', (358, 30, 160, 48), 'Remove', faces=tabs),
+              L.label('deco_count', (540, 34, 150, 40), 'Friends', 20, P.T_DIM, align='right'),
+              L.label('Label_27_1_2_0', (694, 34, 74, 40), '0', 22, P.T_GOLD, align='right'),
+              L.label('deco_slash', (768, 34, 20, 40), '/', 22),
+              L.label('Label_27_1_1_0', (790, 34, 80, 40), '50', 22, align='left'))
     for name, buttons in (('friendlist', [('Button_bumo', 'Give', 'green'), ('Button_cancel', 'Remove', 'red'),
                                           ('Button_52', 'Back', 'blue')]),
                           ('applylist', [('Button_tongguo', 'Accept', 'green'), ('Button_hulue', 'Ignore', 'red')])):
-        box = L.layout(name, (20, 90, 860, 450))
-        box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 380)),
-                L.list_view('ListView_friend' if name == 'friendlist' else 'ListView_apply', (10, 8, 840, 364),
+        box = L.layout(name, (20, 84, 860, 436))
+        box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 370)),
+                L.list_view('ListView_friend' if name == 'friendlist' else 'ListView_apply', (10, 8, 840, 354),
                             margin=6))
         for k, (b, caption, colour) in enumerate(buttons):
-            box.add(L.button(b, (120 + k * 230, 388, 190, 56), caption, colour))
+            box.add(L.button(b, (120 + k * 230, 378, 190, 56), caption, colour))
         panel.add(box)
     L.write(doc)
     row = L.Doc('friendwidget.json', 820, 160)
