@@ -1,10 +1,12 @@
 // The money bar on a screen of the running game: a tip opened on the screen dims and covers it,
-// and its three figures stay inside their boxes however long they grow.
+// its three figures stay inside their boxes however long they grow, and the friends panel and
+// its title start below it.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/UITipLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Screens.h"
 #include "Classes/home/MainMenuMoney.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchGroup.h"
@@ -103,4 +105,23 @@ TEST_F(MoneyBarTest, FiguresOfSevenAndTenDigitsStayInTheirBoxes)
     runFor(MainMenuMoney::MONEY_INTERVAL + 0.05f);
     EXPECT_STREQ(dynamic_cast<ve::ui::Label*>(widget(bar, "lab_MoneyCoin"))->getStringValue(), "0");
     EXPECT_TRUE(logged("money bar: coins: -2147483648"));
+}
+
+TEST_F(MoneyBarTest, TheFriendsPanelAndItsTitleStartBelowTheBar)
+{
+    GameMainScene::switchActiveLayer(screens::FriendListUILayer.create(), true);
+    frame();
+    ve::VeLayer* screen = GameMainScene::getActiveLayer();
+    const auto bars = childrenOf<MainMenuMoney>(screen);
+    ASSERT_EQ(bars.size(), 1u);
+    const float barBottom = bars.front()->getPositionY();
+    auto* friends = dynamic_cast<ve::ui::TouchGroup*>(screen);
+    ASSERT_NE(friends, nullptr);
+    for (const char* name : {"deco_panel", "deco_title"}) {
+        ve::ui::Widget* w = friends->getWidgetByName(name);
+        ASSERT_NE(w, nullptr) << name;
+        const ve::VeRect box = w->boundingBox();
+        const float top = w->getParent()->convertToWorldSpace(ve::VePoint(0, box.getMaxY())).y;
+        EXPECT_LE(top, barBottom) << name;
+    }
 }

@@ -92,17 +92,17 @@ def arrows(state='normal'):
 
 
 def money_bar():
-    """Placed by the game at (250, 557): a strip of 604 x 52 with a buy button per amount. Each
+    """Placed by the game at (250, 557): a strip of 560 x 52 with a buy button per amount. Each
     figure's box takes seven digits at full size; longer ones are shrunk into it."""
-    doc = L.Doc('mainscene_2.json', 604, 52)
+    doc = L.Doc('mainscene_2.json', 560, 52)
     for k, (icon, label, button) in enumerate((('stamina', 'lab_Physical', 'btn_buyPhysical'),
                                                ('coin', 'lab_MoneyCoin', 'btn_buyCoin'),
                                                ('diamond', 'lab_MoneyDiamond', 'btn_buyDiamond'))):
-        x = k * 204
-        box = L.image(f'deco_money_{k}', (x, 4, 196, 44), art.inset())
-        box.add(L.image(f'deco_money_icon_{k}', (2, 2, 40, 40), art.icon(icon), stretch=True),
-                L.label(label, (46, 4, 106, 36), '0', 20, P.T_GOLD, align='left'),
-                L.button(button, (154, 4, 38, 36), '+', 'green', size=24))
+        x = k * 190
+        box = L.image(f'deco_money_{k}', (x, 4, 180, 44), art.inset())
+        box.add(L.image(f'deco_money_icon_{k}', (2, 4, 36, 36), art.icon(icon), stretch=True),
+                L.label(label, (40, 4, 104, 36), '0', 20, P.T_GOLD, align='left'),
+                L.button(button, (146, 4, 32, 36), '+', 'green', size=24))
         doc.add(box)
     L.write(doc)
 
