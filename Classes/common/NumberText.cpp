@@ -8,14 +8,19 @@
 
 namespace {
 
+void logClamped(const char* what, int64_t value, const std::string& shown)
+{
+    GAME_LOG("%s: %" PRId64 " is not a value a player can have; %s is shown", what ? what : "a number", value,
+             shown.c_str());
+}
+
 // Shows the text unless the label already does; a clamped value is logged with the text.
 void show(ve::ui::Label* label, const std::string& text, bool clamped, const char* what, int64_t value)
 {
     if (!label || text == label->getStringValue())
         return;
     if (clamped)
-        GAME_LOG("%s: %" PRId64 " is not a value a player can have; %s is shown", what ? what : "a number", value,
-                 text.c_str());
+        logClamped(what, value, text);
     label->setText(text);
     fitLabelToBox(label);
 }
@@ -28,6 +33,15 @@ std::string shownNumber(int64_t value, NumberRange range, bool* clamped)
     if (clamped)
         *clamped = shown != value;
     return std::to_string(shown);
+}
+
+std::string numberText(int64_t value, const char* what, NumberRange range)
+{
+    bool clamped = false;
+    const std::string text = shownNumber(value, range, &clamped);
+    if (clamped)
+        logClamped(what, value, text);
+    return text;
 }
 
 void setNumberLabel(ve::ui::Label* label, int64_t value, const char* what, NumberRange range)
@@ -43,6 +57,13 @@ void setNumberPairLabel(ve::ui::Label* label, int64_t first, int64_t second, con
     const std::string text =
         shownNumber(first, range, &firstClamped) + "/" + shownNumber(second, range, &secondClamped);
     show(label, text, firstClamped || secondClamped, what, firstClamped ? first : second);
+}
+
+void setNumberTextLabel(ve::ui::Label* label, int64_t value, const std::string& after, const char* what,
+                        NumberRange range)
+{
+    bool clamped = false;
+    show(label, shownNumber(value, range, &clamped) + after, clamped, what, value);
 }
 
 void fitLabelToBox(ve::ui::Label* label)

@@ -21,11 +21,19 @@ struct NumberRange {
 // The decimal text shown for a value; `clamped`, when given, tells whether it left the range.
 std::string shownNumber(int64_t value, NumberRange range = {}, bool* clamped = nullptr);
 
+// The shown text of a value for a text built once (a list row); a clamped value is logged, `what`
+// naming it.
+std::string numberText(int64_t value, const char* what, NumberRange range = {});
+
 // The label shows the value; `what` names it in the log line of a clamped value. The line is
 // written when the label's text changes, so a value polled every tick is logged once.
 void setNumberLabel(ve::ui::Label* label, int64_t value, const char* what, NumberRange range = {});
 // The label shows "first/second" (an amount and its cap), each as setNumberLabel shows it.
 void setNumberPairLabel(ve::ui::Label* label, int64_t first, int64_t second, const char* what,
+                        NumberRange range = {});
+
+// The label shows the value followed by a text ("3 d ago"), as setNumberLabel shows it.
+void setNumberTextLabel(ve::ui::Label* label, int64_t value, const std::string& after, const char* what,
                         NumberRange range = {});
 
 // Shrinks the label so that its drawn text is no wider than its layout box; a label without a

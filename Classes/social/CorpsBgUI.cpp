@@ -1,5 +1,6 @@
 #include "Classes/social/CorpsBgUI.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
@@ -45,8 +46,8 @@ bool CorpsBgUI::init()
         return false;
 
     const LogicPlayer& player = LogicPlayer::instance();
-    diamonds->setText(std::to_string(player.getMoneyDiamond()));
-    level->setText(std::to_string(player.getBaseLevel()));
+    setNumberLabel(diamonds, player.getMoneyDiamond(), "corps list: diamonds");
+    setNumberLabel(level, player.getBaseLevel(), "corps list: level");
     m_pJoinBtn->addTouchEventListener(this, toucheventselector(CorpsBgUI::onJoinTouched));
     m_pCreateBtn->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCreateTouched));
     close->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCloseTouched));
@@ -180,9 +181,15 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
     ve::VeSprite* cursor = ve::VeSprite::create("chat/inputpos.png");
     if (!popup.ok() || !cursor)
         return;
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    if (!group)
+        return;
+    // A group of its own over the screen (not a child of the screen's tree), so that it covers
+    // the money bar too.
     m_pNamePopup = popup.root();
-    m_pNamePopup->setZOrder(1000);
-    m_pRoot->addChild(m_pNamePopup);
+    group->addWidget(m_pNamePopup);
+    addChild(group, Z_NAME_POPUP);
+    m_pNamePopupGroup = group;
     m_pNameField = field;
     m_pNameField->addTextFieldEventListener(this, textfieldeventselector(CorpsBgUI::onNameFieldEvent));
     m_pCursor = cursor;
@@ -209,7 +216,8 @@ void CorpsBgUI::closeNamePopup()
     if (!m_pNamePopup)
         return;
     m_pNameField->detachKeyboard();
-    m_pNamePopup->removeFromParent();
+    m_pNamePopupGroup->removeFromParent();
+    m_pNamePopupGroup = nullptr;
     m_pNamePopup = nullptr;
     m_pNameField = nullptr;
     m_pCursor = nullptr;

@@ -28,6 +28,7 @@ public:
     static constexpr float LIST_WIDTH = 840;
     static constexpr float GIVE_UP_AFTER = 180;
     static constexpr int PAGE_SIZE = 5;
+    static constexpr int Z_NAME_POPUP = 1000;
 
     static CorpsBgUI* create();
     bool init() override;
@@ -78,6 +79,7 @@ private:
     int m_nCreateState = 0;
     unsigned short m_nCreateSeq = 0;
     bool m_bSpinning = false;
+    ve::ui::TouchGroup* m_pNamePopupGroup = nullptr;
     ve::ui::Widget* m_pNamePopup = nullptr;
     ve::ui::TextField* m_pNameField = nullptr;
     ve::VeSprite* m_pCursor = nullptr;
