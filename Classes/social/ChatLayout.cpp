@@ -84,6 +84,18 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
     int r = 0, u = used;
     float runW = 0;
     bool group = false;
+    // The pending run text[s, i) ends the current line (a group too long for any line becomes a
+    // line of its own); the next run starts at i on a fresh line.
+    auto endLine = [&](bool alone) {
+        if (alone)
+            close();
+        append(text.substr(s, i - s), runW);
+        close();
+        u = r = 0;
+        runW = 0;
+        s = i;
+        group = false;
+    };
     while (i < text.size()) {
         const char c = text[i];
         if (c == '[') {
@@ -102,14 +114,7 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
         } else if (c == ']' && group) {
             const float cw = widthOf("]");
             if (measured && runW > 0 && runW + cw > box.width) {
-                // Wider than a whole line: the group is cut before its end.
-                close();
-                append(text.substr(s, i - s), runW);
-                close();
-                u = r = 0;
-                runW = 0;
-                s = i;
-                group = false;
+                endLine(true);   // wider than a whole line: cut before its end
                 continue;
             }
             ++i;
@@ -132,44 +137,18 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
             const Char ch = charAt(text, i);
             const float cw = widthOf(text.substr(i, ch.bytes));
             if (measured && group && runW > 0 && runW + cw > box.width) {
-                close();
-                append(text.substr(s, i - s), runW);
-                close();
-                u = r = 0;
-                runW = 0;
-                s = i;
-                group = false;
+                endLine(true);
                 continue;
             }
             if (measured && !group && lineW + runW > 0 && lineW + runW + cw > box.width) {
-                // This character would run past the edge: it starts the next line.
-                append(text.substr(s, i - s), runW);
-                close();
-                u = r = 0;
-                runW = 0;
-                s = i;
+                endLine(false);   // this character would run past the edge: it starts the next line
                 continue;
             }
             r += ch.units;
             runW += cw;
             i += ch.bytes;
-            if (group) {
-                if (r >= W) {
-                    close();
-                    append(text.substr(s, i - s), runW);
-                    close();
-                    u = r = 0;
-                    runW = 0;
-                    s = i;
-                    group = false;
-                }
-            } else if (u + r >= W) {
-                append(text.substr(s, i - s), runW);
-                close();
-                u = r = 0;
-                runW = 0;
-                s = i;
-            }
+            if (group ? r >= W : u + r >= W)
+                endLine(group);
         }
     }
     append(text.substr(s), runW);
