@@ -126,6 +126,20 @@ def corps():
             L.button('createbtn', (760, 542, 180, 56), 'Create', 'green'),
             L.close('closebtn', 966, 8))
     L.write(doc)
+    # A row of the list (the screen places it at x 30, rows 154 apart).
+    row = L.Doc('juntuan_chuangjian_liebiao.json', 780, 146)
+    back = L.layout('backimage', (0, 0, 780, 140), image=art.row())
+    back.add(L.image('deco_corps_icon', (16, 30, 80, 80),
+                     art.badge('gameui/ui/corps_icon.png', 80, 80, P.PURPLE, 'CORPS')),
+             L.label('namelabel', (112, 20, 290, 40), 'Corps', 24, P.T_GOLD, align='left'),
+             L.label('deco_level', (112, 80, 50, 30), 'Lv', 20, P.T_DIM, align='left'),
+             L.label('levellabel', (162, 80, 100, 30), '1', 22, align='left'),
+             L.label('deco_members', (420, 24, 160, 30), 'Members', 18, P.T_DIM),
+             L.label('memberlabel', (420, 64, 160, 40), '0', 22),
+             L.label('deco_rank', (600, 24, 160, 30), 'Rank', 18, P.T_DIM),
+             L.label('ranklabel', (600, 64, 160, 40), '0', 22))
+    row.add(back)
+    L.write(row)
     # A tap on the dimmed screen beside the panel closes it, so the panel itself takes its taps.
     doc, panel = S.popup('juntuan_shurukuang.json', 'Name your corps', 520, 240)
     panel.touch = True
