@@ -258,11 +258,12 @@ def mail():
               S.inset('deco_text_back', (30, 84, 580, 170)),
               L.label('Label_14', (44, 92, 552, 154), 'The letter text', 20, wrap=True, align='left'))
     att = L.layout('Panel_fujian', (30, 264, 580, 80), image=art.inset())
+    # Each amount sits on its picture, so an amount of none goes with its hidden picture.
     att.add(L.label('deco_attachment', (10, 0, 140, 80), 'Attached', 20, P.T_DIM, align='left'),
-            L.image('Image_coin', (150, 16, 48, 48), art.icon('coin')),
-            L.label('Label_coin_num', (204, 16, 120, 48), '0', 22, align='left'),
-            L.image('Image_diamond', (340, 16, 48, 48), art.icon('diamond')),
-            L.label('Label_diamond_num', (394, 16, 120, 48), '0', 22, align='left'))
+            L.image('Image_coin', (150, 16, 48, 48), art.icon('coin')).add(
+                L.label('Label_coin_num', (54, 0, 120, 48), '0', 22, align='left')),
+            L.image('Image_diamond', (340, 16, 48, 48), art.icon('diamond')).add(
+                L.label('Label_diamond_num', (54, 0, 120, 48), '0', 22, align='left')))
     panel.add(att,
               L.button('Button_lingqu', (90, 372, 180, 56), 'Take all', 'green'),
               L.button('Button_shanchu', (370, 372, 180, 56), 'Delete', 'red'))
