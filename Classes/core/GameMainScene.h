@@ -15,7 +15,10 @@ public:
     static constexpr int Z_WAIT = 6;
     static constexpr int Z_SYS_TIP = 7;
     static constexpr int Z_QUIT = 8;
-    static constexpr int Z_MONEY_BAR = 2000;
+    // The money bar sits on a screen just above what the screen builds in its init (its own
+    // layouts, at z-order 2 at most) and under every pop-up and tip opened on it later (z-order
+    // 2 and up, and the same z-order draws in the order added), so a pop-up dims and covers it.
+    static constexpr int Z_MONEY_BAR = 2;
 
     // Null when the scene or its data cannot be set up; the cause has been shown and logged.
     static GameMainScene* create();

@@ -1,5 +1,6 @@
 #include "Classes/heroes/BuyDiamondItemLayer.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "cscommon/table/ChargeTable.h"
@@ -35,7 +36,7 @@ bool BuyDiamondItemLayer::init(int chargeId)
         icon->loadTexture(row.ICON.c_str());
     m_pNameLabel->setText(row.LISTNAME);
     m_strBoughtDes = row.LISTDES1;
-    price->setText(std::to_string(row.RMB));
+    setNumberLabel(price, row.RMB, "diamond shop: price");
     m_pDesLabel->setText(shownDes(row.LISTDES));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "Classes/heroes/HeroServantShowTipLayer.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
 #include "Classes/core/CreateNode.h"
@@ -80,11 +81,11 @@ bool HeroServantShowTipLayer::init(const PBPlayerServantCoreWraper& servant)
         grade->loadTexture(gradeIconImage(model.TONE).c_str());
         name->setColor(colour);
     }
-    level->setText(std::to_string(m_servant.getLevel()));
+    setNumberLabel(level, m_servant.getLevel(), "hero page: level");
     exp->setPercent(expPercent(m_servant.getCurLevelExp(), getServantLevelExp(hero.ID, m_servant.getLevel())));
     story->setText(hero.TEXT);
-    atk->setText(std::to_string(m_servant.getAtk()));
-    life->setText(std::to_string(m_servant.getLife()));
+    setNumberLabel(atk, m_servant.getAtk(), "hero page: attack");
+    setNumberLabel(life, m_servant.getLife(), "hero page: life");
     title->setText(hero.TITLE);
 
     for (int k = 0; k < SKILL_PLACES; ++k) {

@@ -1,5 +1,6 @@
 #include "Classes/home/EmailContentLayer.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/home/EmailLayer.h"
@@ -33,8 +34,8 @@ bool EmailContentLayer::init(EmailLayer* owner, const SCMailWraper& content)
         return false;
     subject->setText(content.getSubject());
     text->setText(content.getContent());
-    coins->setText(std::to_string(content.getCoin()));
-    diamonds->setText(std::to_string(content.getDiamond()));
+    setNumberLabel(coins, content.getCoin(), "mail: coins");
+    setNumberLabel(diamonds, content.getDiamond(), "mail: diamonds");
     const bool attached = content.getCoin() != 0 || content.getDiamond() != 0;
     attachment->setVisible(attached);
     m_pTakeButton->setEnabled(attached);

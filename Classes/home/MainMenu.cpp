@@ -1,5 +1,6 @@
 #include "Classes/home/MainMenu.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
@@ -101,7 +102,7 @@ void MainMenu::onExit()
 void MainMenu::updatePlayerInfo(float)
 {
     LogicPlayer& player = LogicPlayer::instance();
-    static_cast<ve::ui::Label*>(m_pLabLevel)->setText(std::to_string(player.getBaseLevel()));
+    setNumberLabel(static_cast<ve::ui::Label*>(m_pLabLevel), player.getBaseLevel(), "main menu: level");
     static_cast<ve::ui::Label*>(m_pLabName)->setText(player.getBaseNickName());
 }
 

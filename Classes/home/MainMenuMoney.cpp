@@ -1,5 +1,6 @@
 #include "Classes/home/MainMenuMoney.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
@@ -10,8 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchGroup.h"
-
-#include <string>
 
 MainMenuMoney* MainMenuMoney::create() { return createNode<MainMenuMoney>(); }
 
@@ -55,9 +54,9 @@ void MainMenuMoney::updateMoney(float)
 {
     LogicPlayer& player = LogicPlayer::instance();
     const MasterElement master = MasterTable::instance()->getMasterElement(player.getBaseLevel());
-    m_pLabPhysical->setText(std::to_string(player.getBasePhysical()) + "/" + std::to_string(master.PHY));
-    m_pLabMoneyCoin->setText(std::to_string(player.getMoneyCoin()));
-    m_pLabMoneyDiamond->setText(std::to_string(player.getMoneyDiamond()));
+    setNumberPairLabel(m_pLabPhysical, player.getBasePhysical(), master.PHY, "money bar: stamina");
+    setNumberLabel(m_pLabMoneyCoin, player.getMoneyCoin(), "money bar: coins");
+    setNumberLabel(m_pLabMoneyDiamond, player.getMoneyDiamond(), "money bar: diamonds");
 }
 
 void MainMenuMoney::openOnScreen(ve::VeLayer* dialog, int zOrder)

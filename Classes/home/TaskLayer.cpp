@@ -1,5 +1,6 @@
 #include "Classes/home/TaskLayer.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
 #include "Classes/core/CreateNode.h"
@@ -384,7 +385,7 @@ void TaskLayer::setTaskProgress(ve::ui::Widget* row, int mode, const TaskDate& t
     if (mode >= 1 && mode <= 3) {
         const int targets[3] = {task.row.TASKPARA1, task.row.TASKPARA2, task.row.TASKPARA3};
         setText(rowChild<ve::ui::Widget>(row, "lab_total"), std::to_string(targets[mode - 1]));
-        setText(rowChild<ve::ui::Widget>(row, "lab_current"), std::to_string(task.value));
+        setNumberLabel(rowChild<ve::ui::Label>(row, "lab_current"), task.value, "task: progress");
     }
     auto* icon = rowChild<ve::ui::Widget>(row, "task_icon");
     if (!icon)

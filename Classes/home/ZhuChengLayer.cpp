@@ -1,5 +1,6 @@
 #include "Classes/home/ZhuChengLayer.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/RewardTipLayer.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
@@ -27,8 +28,6 @@ constexpr ve::VeColor3B kMet{54, 244, 45};
 constexpr ve::VeColor3B kUnmet{204, 0, 0};
 
 void colour(ve::ui::Label* label, bool met) { label->setColor(met ? kMet : kUnmet); }
-
-std::string ratio(int have, int need) { return std::to_string(have) + "/" + std::to_string(need); }
 
 } // namespace
 
@@ -139,7 +138,7 @@ void ZhuChengLayer::showPlayerInfo()
     else if (player.getSex() == 0)
         m_pRole->loadTexture("guide/girl.png");
     m_pLabPlayerName->setText(player.getBaseNickName());
-    m_pLabPlayerLevel->setText(std::to_string(player.getBaseLevel()));
+    setNumberLabel(m_pLabPlayerLevel, player.getBaseLevel(), "city lord: level");
     const MasterElement master = MasterTable::instance()->getMasterElement(player.getBaseLevel());
     m_pExpBar->setPercent(expPercent(player.getBaseExp(), master.EXP));
     m_pLabPlayerAccount->setText(player.getAccountName());
@@ -152,13 +151,13 @@ void ZhuChengLayer::showUpgradeCondition()
     const CheckpointElement pass = CheckpointTable::instance()->getCheckpointElement(row.PASS);
     const DanConditions met = danConditions(row, player.getBaseLevel(), player.getArenaPrestige(),
                                             player.getMoneyCoin(), isPassCleared(row.PASS));
-    m_pLabLevelNum->setText(ratio(player.getBaseLevel(), row.LEVEL));
+    setNumberPairLabel(m_pLabLevelNum, player.getBaseLevel(), row.LEVEL, "city lord: level needed");
     colour(m_pLabLevelNum, met.level);
-    m_pLabPopNum->setText(ratio(player.getArenaPrestige(), row.PRESTIGE));
+    setNumberPairLabel(m_pLabPopNum, player.getArenaPrestige(), row.PRESTIGE, "city lord: prestige needed");
     colour(m_pLabPopNum, met.prestige);
     m_pLabCondition->setText(pass.NAME);
     colour(m_pLabCondition, met.pass);
-    m_pLabCoinNum->setText(ratio(player.getMoneyCoin(), row.GOLD));
+    setNumberPairLabel(m_pLabCoinNum, player.getMoneyCoin(), row.GOLD, "city lord: coins needed");
     colour(m_pLabCoinNum, met.coins);
 }
 

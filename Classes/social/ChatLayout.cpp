@@ -37,24 +37,69 @@ ChatLayout::Char ChatLayout::charAt(const std::string& text, size_t i)
 
 std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, int used, Line current, int lineUnits)
 {
+    LineBox box;
+    box.units = lineUnits;
+    return splitLines(text, used, std::move(current), box);
+}
+
+float ChatLayout::textWidth(const std::string& text, const CharWidth& charWidth)
+{
+    float width = 0;
+    for (size_t i = 0; charWidth && i < text.size();) {
+        const size_t bytes = charAt(text, i).bytes;
+        width += charWidth(text.substr(i, bytes));
+        i += bytes;
+    }
+    return width;
+}
+
+// The walk counts units as it always has; with a measured box it also keeps the drawn width of
+// the line's pieces (lineW) and of the pending run (runW), and a character that would make the
+// line wider than the box starts the next line instead. A bracket group that does not fit what
+// is left of a line moves to the next whole, as with units, and one wider than a whole line is
+// cut where it reaches the edge.
+std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, int used, Line current,
+                                                     const LineBox& box)
+{
+    const bool measured = box.width > 0 && box.charWidth;
+    auto widthOf = [&box, measured](const std::string& ch) { return measured ? box.charWidth(ch) : 0.0f; };
     std::vector<Line> lines;
-    auto append = [&current](const std::string& piece) {
-        if (!piece.empty())
+    float lineW = 0;
+    for (const std::string& piece : current)
+        lineW += measured ? textWidth(piece, box.charWidth) : 0;
+    auto append = [&current, &lineW](const std::string& piece, float width) {
+        if (!piece.empty()) {
             current.push_back(piece);
+            lineW += width;
+        }
     };
-    auto close = [&lines, &current] {
+    auto close = [&lines, &current, &lineW] {
         if (!current.empty())
             lines.push_back(current);
         current.clear();
+        lineW = 0;
     };
-    const int W = lineUnits;
+    const int W = box.units;
     size_t i = 0, s = 0;
     int r = 0, u = used;
+    float runW = 0;
     bool group = false;
+    // The pending run text[s, i) ends the current line (a group too long for any line becomes a
+    // line of its own); the next run starts at i on a fresh line.
+    auto endLine = [&](bool alone) {
+        if (alone)
+            close();
+        append(text.substr(s, i - s), runW);
+        close();
+        u = r = 0;
+        runW = 0;
+        s = i;
+        group = false;
+    };
     while (i < text.size()) {
         const char c = text[i];
         if (c == '[') {
-            append(text.substr(s, i - s));
+            append(text.substr(s, i - s), runW);
             if (u + r < W) {
                 u += r;
             } else {
@@ -63,51 +108,50 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
             }
             s = i;
             r = 1;
+            runW = widthOf("[");
             group = true;
             ++i;
-        } else if (c == ']') {
+        } else if (c == ']' && group) {
+            const float cw = widthOf("]");
+            if (measured && runW > 0 && runW + cw > box.width) {
+                endLine(true);   // wider than a whole line: cut before its end
+                continue;
+            }
             ++i;
             ++r;
-            if (group) {
-                if (u + r < W) {
-                    append(text.substr(s, i - s));
-                    u += r;
-                } else {
-                    close();
-                    append(text.substr(s, i - s));
-                    u = r;
-                }
-                r = 0;
-                s = i;
-                group = false;
-            } else if (u + r >= W) {
-                append(text.substr(s, i - s));
+            runW += cw;
+            const bool fitsWidth = !measured || lineW + runW <= box.width;
+            if (u + r < W && fitsWidth) {
+                append(text.substr(s, i - s), runW);
+                u += r;
+            } else {
                 close();
-                u = r = 0;
-                s = i;
+                append(text.substr(s, i - s), runW);
+                u = r;
             }
+            r = 0;
+            runW = 0;
+            s = i;
+            group = false;
         } else {
             const Char ch = charAt(text, i);
-            r += ch.units;
-            i += ch.bytes;
-            if (group) {
-                if (r >= W) {
-                    close();
-                    append(text.substr(s, i - s));
-                    close();
-                    u = r = 0;
-                    s = i;
-                    group = false;
-                }
-            } else if (u + r >= W) {
-                append(text.substr(s, i - s));
-                close();
-                u = r = 0;
-                s = i;
+            const float cw = widthOf(text.substr(i, ch.bytes));
+            if (measured && group && runW > 0 && runW + cw > box.width) {
+                endLine(true);
+                continue;
             }
+            if (measured && !group && lineW + runW > 0 && lineW + runW + cw > box.width) {
+                endLine(false);   // this character would run past the edge: it starts the next line
+                continue;
+            }
+            r += ch.units;
+            runW += cw;
+            i += ch.bytes;
+            if (group ? r >= W : u + r >= W)
+                endLine(group);
         }
     }
-    append(text.substr(s));
+    append(text.substr(s), runW);
     close();
     return lines;
 }
@@ -122,23 +166,45 @@ int ChatLayout::firstLineUsed(int channel, const std::string& prefix, const std:
 
 std::string ChatLayout::smallBarText(const std::string& name, const std::string& msg, int lineUnits)
 {
-    const int limit = lineUnits - SMALL_BAR_SLACK;
+    LineBox box;
+    box.units = lineUnits;
+    return smallBarText(name, msg, box);
+}
+
+// A line ends where its units reach the bar's budget or, measured, before the character that
+// would make it wider than the box.
+std::string ChatLayout::smallBarText(const std::string& name, const std::string& msg, const LineBox& box)
+{
+    const bool measured = box.width > 0 && box.charWidth;
+    const std::string head = name + FULL_WIDTH_COLON;
+    const int limit = box.units - SMALL_BAR_SLACK;
     std::vector<std::string> lines;
     int u = static_cast<int>(name.size()) + 2;
+    float w = measured ? textWidth(head, box.charWidth) : 0;
     size_t cut = 0;
     for (size_t i = 0; i < msg.size();) {
         const Char ch = charAt(msg, i);
+        const float cw = measured ? box.charWidth(msg.substr(i, ch.bytes)) : 0;
+        if (measured && i > cut && w + cw > box.width) {
+            lines.push_back(msg.substr(cut, i - cut));
+            cut = i;
+            u = 0;
+            w = 0;
+            continue;
+        }
         u += ch.units;
+        w += cw;
         i += ch.bytes;
         if (u >= limit) {
             lines.push_back(msg.substr(cut, i - cut));
             cut = i;
             u = 0;
+            w = 0;
         }
     }
     if (cut < msg.size() || lines.empty())
         lines.push_back(msg.substr(cut));
-    const std::string first = name + FULL_WIDTH_COLON + lines.front();
+    const std::string first = head + lines.front();
     if (lines.size() == 1)
         return first;
     // Four bytes shorter, backed up to the start of the character the cut would split.

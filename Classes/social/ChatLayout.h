@@ -4,11 +4,17 @@
 // whole, and the one-line text of the small bar. Chat texts are other players' bytes, so every
 // walk decodes UTF-8 itself: a character is never split, an invalid or truncated byte counts as
 // one two-unit character of its own, and nothing is read past the end.
+//
+// Units only estimate what a font draws (a wide letter or a wide font takes more than its
+// units), so when the drawn width of each character is known a line also ends before the
+// character that would run past the line's width in points: whatever the font, no line is
+// wider than its box.
 #include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,14 @@ public:
     static constexpr int SMALL_BAR_SLACK = 6;
 
     using Line = std::vector<std::string>;
+    // The drawn width, in points, of one character (its bytes as charAt gives them).
+    using CharWidth = std::function<float(const std::string& ch)>;
+    // A line's limits: its units, and its width in points when `charWidth` is set.
+    struct LineBox {
+        int units = LINE_UNITS;
+        float width = 0;
+        CharWidth charWidth;
+    };
 
     struct Char {
         size_t bytes;   // 1 to 4, never past the end of the text
@@ -38,10 +52,16 @@ public:
     // The text broken into lines of `lineUnits`, the first of which already holds `current`
     // using `used` units.
     static std::vector<Line> splitLines(const std::string& text, int used, Line current, int lineUnits = LINE_UNITS);
+    // The same, each line also no wider than the box's width.
+    static std::vector<Line> splitLines(const std::string& text, int used, Line current, const LineBox& box);
+    // The drawn width of a text, character by character.
+    static float textWidth(const std::string& text, const CharWidth& charWidth);
     // Units the prefix and the sender's name take on a message's first line.
     static int firstLineUsed(int channel, const std::string& prefix, const std::string& name);
     // The small bar's text for a message.
     static std::string smallBarText(const std::string& name, const std::string& msg, int lineUnits = LINE_UNITS);
+    // The same, its line also no wider than the box's width.
+    static std::string smallBarText(const std::string& name, const std::string& msg, const LineBox& box);
 
     // Whether the channel shows a message sent to `toPlayer`; `ownId` is the player's id.
     static bool channelShows(int channel, int64_t toPlayer, int64_t ownId);

@@ -1,5 +1,6 @@
 #include "Classes/social/CorpApplyUI.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/social/ApplyItemUI.h"
@@ -63,8 +64,8 @@ void CorpApplyUI::buildApplications()
             continue;
         row->setup();
         row->setName(applicant.getNickName());
-        row->setLevel(std::to_string(applicant.getLevel()));
-        row->setJoinTime(std::to_string(applicant.getJoinTime()));
+        row->setLevel(numberText(applicant.getLevel(), "corps applicant: level"));
+        row->setJoinTime(numberText(applicant.getJoinTime(), "corps applicant: join time"));
         const char* key = MemberItemUI::jobKey(applicant.getJob());
         row->setJob(*key ? texts->getText(key) : std::string());
         m_vRows.push_back(row);

@@ -1,5 +1,6 @@
 #include "Classes/social/CorpMemberUI.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
@@ -126,11 +127,13 @@ void CorpMemberUI::buildMembers(const PBCorpsDataWraper& data, short myJob)
                                 ? static_cast<int>(static_cast<double>(m_corpsBase.getExp()) / element.LV1 * 100)
                                 : 0;
         static_cast<ve::ui::LoadingBar*>(group->getWidgetByName("myprogress"))->setPercent(percent);
-        label("levellabel")->setText(std::to_string(m_corpsBase.getLevel()));
-        label("moneylabel")->setText(std::to_string(m_corpsBase.getCoin()));
-        label("countlabel")->setText(std::to_string(m_corpsBase.getMember()) +
-                                     (element.isValidate() ? "/" + std::to_string(element.TO1) : std::string()));
-        label("ranklabel")->setText(std::to_string(m_corpsBase.getRank()));
+        setNumberLabel(label("levellabel"), m_corpsBase.getLevel(), "corps: level");
+        setNumberLabel(label("moneylabel"), m_corpsBase.getCoin(), "corps: funds");
+        if (element.isValidate())
+            setNumberPairLabel(label("countlabel"), m_corpsBase.getMember(), element.TO1, "corps: members");
+        else
+            setNumberLabel(label("countlabel"), m_corpsBase.getMember(), "corps: members");
+        setNumberLabel(label("ranklabel"), m_corpsBase.getRank(), "corps: rank");
         m_pScrollView = static_cast<ve::ui::ScrollView*>(group->getWidgetByName("myscrollview"));
         const int members = std::max(0, m_corpsBase.getMember());
         m_pScrollView->setInnerContainerSize(ve::VeSize(LIST_WIDTH, members * ROW_PITCH));

@@ -1,5 +1,6 @@
 #include "Classes/social/CorpShopUI.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
@@ -83,11 +84,11 @@ bool CorpShopUI::buildShop()
             GAME_LOG("CorpShopUI: offer %zu names servant %d without a hero or model row", i, offer.getServantTypeId());
         }
         name->setText(hero.isValidate() ? hero.NAME : std::string());
-        price->setText(std::to_string(offer.getPrice()));
+        setNumberLabel(price, offer.getPrice(), "corps shop: price");
         if (i == 0)
             get->addTouchEventListener(this, toucheventselector(CorpShopUI::onBuyTouched));
     }
-    contribution->setText(std::to_string(player.getCorpsContribute()));
+    setNumberLabel(contribution, player.getCorpsContribute(), "corps shop: contribution");
     for (ve::ui::ImageView* tab : {member, science, apply})
         tab->setTouchEnabled(true);
     member->addTouchEventListener(this, toucheventselector(CorpShopUI::onMemberTouched));

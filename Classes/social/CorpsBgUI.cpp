@@ -1,5 +1,6 @@
 #include "Classes/social/CorpsBgUI.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
@@ -45,8 +46,8 @@ bool CorpsBgUI::init()
         return false;
 
     const LogicPlayer& player = LogicPlayer::instance();
-    diamonds->setText(std::to_string(player.getMoneyDiamond()));
-    level->setText(std::to_string(player.getBaseLevel()));
+    setNumberLabel(diamonds, player.getMoneyDiamond(), "corps list: diamonds");
+    setNumberLabel(level, player.getBaseLevel(), "corps list: level");
     m_pJoinBtn->addTouchEventListener(this, toucheventselector(CorpsBgUI::onJoinTouched));
     m_pCreateBtn->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCreateTouched));
     close->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCloseTouched));
@@ -176,12 +177,19 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
         return;
     auto* field = popup.find<ve::ui::TextField>("mytextfield");
     auto* sure = popup.find<ve::ui::Button>("surebtn");
+    auto* cancel = popup.find<ve::ui::Button>("cancelbtn");
     ve::VeSprite* cursor = ve::VeSprite::create("chat/inputpos.png");
     if (!popup.ok() || !cursor)
         return;
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    if (!group)
+        return;
+    // A group of its own over the screen (not a child of the screen's tree), so that it covers
+    // the money bar too.
     m_pNamePopup = popup.root();
-    m_pNamePopup->setZOrder(1000);
-    m_pRoot->addChild(m_pNamePopup);
+    group->addWidget(m_pNamePopup);
+    addChild(group, Z_NAME_POPUP);
+    m_pNamePopupGroup = group;
     m_pNameField = field;
     m_pNameField->addTextFieldEventListener(this, textfieldeventselector(CorpsBgUI::onNameFieldEvent));
     m_pCursor = cursor;
@@ -189,7 +197,31 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
     m_pCursor->runAction(ve::VeBlink::create(10, 30));
     m_pCursor->setVisible(false);
     sure->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCreateConfirmTouched));
+    cancel->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
+    // The pop-up's root covers the screen: a tap that no widget of the panel takes reaches it.
+    m_pNamePopup->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
     m_pScrollView->setTouchEnabled(false);
+}
+
+void CorpsBgUI::onNamePopupCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
+{
+    if (type == ve::ui::TOUCH_EVENT_ENDED)
+        closeNamePopup();
+}
+
+// A creation already sent goes on being awaited: the screen still turns to the members once the
+// player has a corps.
+void CorpsBgUI::closeNamePopup()
+{
+    if (!m_pNamePopup)
+        return;
+    m_pNameField->detachKeyboard();
+    m_pNamePopupGroup->removeFromParent();
+    m_pNamePopupGroup = nullptr;
+    m_pNamePopup = nullptr;
+    m_pNameField = nullptr;
+    m_pCursor = nullptr;
+    m_pScrollView->setTouchEnabled(true);
 }
 
 void CorpsBgUI::onNameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)

@@ -5,6 +5,7 @@
 //
 // The spinner turns once, for as long as anything is awaited; a creation the server
 // acknowledged without giving the player a corps ends the wait (the server's tip says why).
+// The name pop-up closes by its cancel button or a tap beside it, like the other pop-ups.
 #include "engine/layers/VeLayer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
@@ -27,6 +28,7 @@ public:
     static constexpr float LIST_WIDTH = 840;
     static constexpr float GIVE_UP_AFTER = 180;
     static constexpr int PAGE_SIZE = 5;
+    static constexpr int Z_NAME_POPUP = 1000;
 
     static CorpsBgUI* create();
     bool init() override;
@@ -35,6 +37,8 @@ public:
     void onCreateTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
     void onCloseTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
     void onCreateConfirmTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
+    // The name pop-up's way out: its cancel button, or a tap beside its panel.
+    void onNamePopupCloseTouched(ve::VeObject* sender, ve::ui::TouchEventType type);
     void onListScrolled(ve::VeObject* sender, ve::ui::ScrollviewEventType type);
     void onNameFieldEvent(ve::VeObject* sender, ve::ui::TextFieldEventType type);
     void updateCorpsList(float dt);
@@ -49,12 +53,14 @@ public:
     int getCreateState() const { return m_nCreateState; }
     ve::VeSprite* getLoadingSprite() const { return m_pLoading; }
     ve::ui::ScrollView* getScrollView() const { return m_pScrollView; }
+    bool hasNamePopup() const { return m_pNamePopup != nullptr; }
 
 private:
     void showLoading();
     void hideLoading();
     void requestPage();
     void placeCursor();
+    void closeNamePopup();
 
     ve::ui::TouchGroup* m_pGroup = nullptr;
     ve::ui::Widget* m_pRoot = nullptr;
@@ -73,6 +79,7 @@ private:
     int m_nCreateState = 0;
     unsigned short m_nCreateSeq = 0;
     bool m_bSpinning = false;
+    ve::ui::TouchGroup* m_pNamePopupGroup = nullptr;
     ve::ui::Widget* m_pNamePopup = nullptr;
     ve::ui::TextField* m_pNameField = nullptr;
     ve::VeSprite* m_pCursor = nullptr;

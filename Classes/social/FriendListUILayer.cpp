@@ -1,5 +1,6 @@
 #include "Classes/social/FriendListUILayer.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
 #include "Classes/core/CreateNode.h"
@@ -301,9 +302,9 @@ void FriendListUILayer::updatePlayerInfo(float)
         (friendView ? m_pFriendList : m_pApplyList)->appendItem(row);
     }
     m_nFriendCount = static_cast<int>(m_vFriends.size());
-    m_pFriendCountLabel->setText(std::to_string(m_nFriendCount));
+    setNumberLabel(m_pFriendCountLabel, m_nFriendCount, "friends: count");
     m_nFriendMax = levelPlaces() + LogicPlayer::instance().getFriendBuyNum();
-    m_pFriendMaxLabel->setText(std::to_string(m_nFriendMax));
+    setNumberLabel(m_pFriendMaxLabel, m_nFriendMax, "friends: places");
 }
 
 void FriendListUILayer::refreshFriendButtons(float)

@@ -1,5 +1,6 @@
 #include "Classes/social/FriendWidget.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/ScreenTables.h"
 #include "Classes/core/CreateNode.h"
@@ -46,7 +47,7 @@ bool FriendWidget::init(const SCPlayerInfoWraper& info)
     background->setTouchEnabled(true);
     background->addTouchEventListener(this, toucheventselector(FriendWidget::onBackgroundTouched));
     name->setText(info.getNickName());
-    level->setText(std::to_string(info.getPlayerLevel()));
+    setNumberLabel(level, info.getPlayerLevel(), "friend: level");
 
     // The captain comes from another player's data: an index outside the servants shows none.
     const int captain = info.getCaptainIndex();
@@ -70,7 +71,7 @@ bool FriendWidget::init(const SCPlayerInfoWraper& info)
         const int stone = servant.getStone();
         if (stone >= 1 && stone <= 4)
             jewel->loadTexture(kJewels[stone - 1]);
-        attack->setText(std::to_string(servant.getAtk()));
+        setNumberLabel(attack, servant.getAtk(), "friend: captain's attack");
     }
     m_pCheckBox->setTouchEnabled(false);
     return true;

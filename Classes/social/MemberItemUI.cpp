@@ -1,5 +1,6 @@
 #include "Classes/social/MemberItemUI.h"
 
+#include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/social/CorpMemberUI.h"
@@ -48,12 +49,12 @@ void MemberItemUI::setMemberInfo(int contribute, const std::string& nickname, sh
     m_bSelected = false;
     UITextTableUtil* texts = UITextTableUtil::instance();
     m_pName->setText(nickname);
-    m_pLevel->setText(std::to_string(level));
+    setNumberLabel(m_pLevel, level, "corps member: level");
     const char* key = jobKey(job);
     m_pJob->setText(*key ? texts->getText(key) : std::string());
-    m_pContribute->setText(std::to_string(contribute));
-    m_pDays->setText(std::to_string(joinTime / 86400));
-    m_pLastDay->setText(std::to_string(offlineTime / 14400) + texts->getText("tian_qian_2"));
+    setNumberLabel(m_pContribute, contribute, "corps member: contribution");
+    setNumberLabel(m_pDays, joinTime / 86400, "corps member: days");
+    setNumberTextLabel(m_pLastDay, offlineTime / 14400, texts->getText("tian_qian_2"), "corps member: last seen");
 }
 
 void MemberItemUI::setOwner(CorpMemberUI* owner)

@@ -83,10 +83,11 @@ bool TalkLayer::init()
     m_pChannelCaption = ve::VeLabelTTF::createWithFont(text("shi_jie").c_str(), FONT, FONT_SIZE);
     m_pPanelMenu = ve::VeMenu::create();
     m_pChatBtnMenu = ve::VeMenu::create();
+    m_pMeasureLabel = ve::VeLabelTTF::createWithFont("", FONT, FONT_SIZE);
     if (!m_pSmallBarBg || !m_pPanel || !m_pPanelBg || !m_pInputBar || !m_pInputHotspot || !m_pChatBtn ||
         !m_pSendBtn || !m_pCloseBtn || !m_pWorldTab || !m_pPrivateTab || !m_pCorpsTab || !m_pTextField ||
         !m_pCursor || !m_pSmallBarLabel || !m_pStencil || !m_pViewport || !m_pContent || !m_pChannelCaption ||
-        !m_pPanelMenu || !m_pChatBtnMenu) {
+        !m_pPanelMenu || !m_pChatBtnMenu || !m_pMeasureLabel) {
         GAME_LOG("TalkLayer: a picture of the chat panel could not be made");
         return false;
     }
@@ -135,6 +136,8 @@ bool TalkLayer::init()
     m_pChannelCaption->setAnchorPoint(VePoint(0, 0));
     m_pChannelCaption->setPosition(VePoint(20, 30));
     addChild(m_pChannelCaption);
+    m_pMeasureLabel->setVisible(false);
+    addChild(m_pMeasureLabel);
 
     m_pPanelMenu->addChild(m_pInputHotspot);
     m_pPanelMenu->addChild(m_pSendBtn);
@@ -215,7 +218,6 @@ void TalkLayer::menuEventOpen(ve::VeObject*)
     m_pCloseBtn->setEnabled(true);
     m_pCloseBtn->setVisible(true);
     m_pSendBtn->setVisible(true);
-    refreshSendButton();
     m_pSmallBarBg->setVisible(false);
     m_pSmallBarLabel->setVisible(false);
     m_pPanelBg->setVisible(true);
@@ -226,6 +228,8 @@ void TalkLayer::menuEventOpen(ve::VeObject*)
     m_pPanelMenu->setVisible(true);
     m_pPanelMenu->setEnabled(true);
     m_bClosed = false;
+    // Only now does the panel count as open, which the send button asks.
+    refreshSendButton();
 }
 
 void TalkLayer::menuEventClose(ve::VeObject*)
@@ -321,6 +325,25 @@ void TalkLayer::showInputTail()
         m_strShown = m_strInput.substr(m_nHiddenBytes);
         m_pTextField->setString(m_strShown.c_str());
     }
+    // A last piece wider than the line on its own (one long paste) shows only its tail, cut
+    // between characters, so the field never runs past the input bar.
+    if (fieldWidth() <= m_nInputWidth)
+        return;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < m_strShown.size(); i += ChatLayout::charAt(m_strShown, i).bytes)
+        starts.push_back(i);
+    // Back from the end, character by character, while the tail still fits (one at least).
+    float width = 0;
+    size_t from = m_strShown.size();
+    for (size_t k = starts.size(); k-- > 0;) {
+        const float w = charWidth(m_strShown.substr(starts[k], from - starts[k]));
+        if (width + w > m_nInputWidth && from < m_strShown.size())
+            break;
+        width += w;
+        from = starts[k];
+    }
+    m_strShown = m_strShown.substr(from);
+    m_pTextField->setString(m_strShown.c_str());
 }
 
 bool TalkLayer::onTextFieldAttachWithIME(ve::VeTextFieldTTF*)
@@ -543,9 +566,31 @@ void TalkLayer::addMessageLines(const SCTalkWraper& msg)
     splitMessageLines(msg.getMsg(), used, ChatLayout::Line{prefix, nameAndColon});
 }
 
+// Labels draw a text as wide as its characters' advances together, so a character measured
+// alone tells what it adds to any line.
+float TalkLayer::charWidth(const std::string& ch)
+{
+    auto it = m_mapCharWidths.find(ch);
+    if (it != m_mapCharWidths.end())
+        return it->second;
+    m_pMeasureLabel->setString(ch.c_str());
+    const float width = m_pMeasureLabel->getContentSize().width;
+    m_mapCharWidths.emplace(ch, width);
+    return width;
+}
+
+ChatLayout::LineBox TalkLayer::lineBox(float width)
+{
+    ChatLayout::LineBox box;
+    box.units = m_nLineUnits;
+    box.width = width;
+    box.charWidth = [this](const std::string& ch) { return charWidth(ch); };
+    return box;
+}
+
 void TalkLayer::splitMessageLines(const std::string& msgText, int used, ChatLayout::Line current)
 {
-    m_vMessageLines.push_back(ChatLayout::splitLines(msgText, used, std::move(current), m_nLineUnits));
+    m_vMessageLines.push_back(ChatLayout::splitLines(msgText, used, std::move(current), lineBox(LINE_WIDTH)));
 }
 
 void TalkLayer::layoutMessages()
@@ -577,5 +622,8 @@ void TalkLayer::layoutMessages()
 
 void TalkLayer::showSmallBarMessage(const SCTalkWraper& msg)
 {
-    m_pSmallBarLabel->setString(ChatLayout::smallBarText(msg.getNickName(), msg.getMsg(), m_nLineUnits).c_str());
+    const float barEnd = m_pSmallBarBg->getPositionX() + m_pSmallBarBg->getContentSize().width / 2 - SMALL_BAR_MARGIN;
+    const float width = barEnd - m_pSmallBarLabel->getPositionX();
+    m_pSmallBarLabel->setString(
+        ChatLayout::smallBarText(msg.getNickName(), msg.getMsg(), lineBox(std::max(width, 1.0f))).c_str());
 }

@@ -35,6 +35,10 @@ public:
     static constexpr float SMALL_BAR_TIME = 4.0f;
     static constexpr int INPUT_WIDTH = 230;
     static constexpr float ROW_HEIGHT = 28;
+    // A list line runs from 10 points inside the viewport's left edge to its right edge.
+    static constexpr float LINE_WIDTH = 366;
+    // The small bar's text keeps this far from the bar's right end.
+    static constexpr float SMALL_BAR_MARGIN = 10;
     // Shown when a message is longer than the server takes; the text stays in the input.
     static constexpr const char* TOO_LONG_TIP = "liao_tian_nei_rong_tai_chang";
 
@@ -96,6 +100,10 @@ private:
     float fieldWidth() const;
     void adopt(TalkLayer& other);
 
+    // The drawn width of one character in the chat's font, measured once.
+    float charWidth(const std::string& ch);
+    ChatLayout::LineBox lineBox(float width);
+
     void addMessageLines(const SCTalkWraper& msg);
     void splitMessageLines(const std::string& text, int used, ChatLayout::Line current);
     void layoutMessages();
@@ -140,6 +148,8 @@ private:
     std::string m_strPickedName;
     ve::VeLabelTTF* m_pChannelCaption = nullptr;
     bool m_bClosed = true;
+    ve::VeLabelTTF* m_pMeasureLabel = nullptr;   // hidden; measures characters
+    std::map<std::string, float> m_mapCharWidths;
 
     static TalkLayer* s_pLive;
 };

@@ -256,14 +256,15 @@ def _():
 
 @table('task')
 def _():
-    def t(i, ttype, ctype, p1, reward2, num2, target, icon='nil'):
+    # p3: the count the task's progress is shown against, for the kinds that count in TASKPARA3.
+    def t(i, ttype, ctype, p1, reward2, num2, target, icon='nil', p3=0):
         return row('task', ID=i, EXID=0, ICON=icon, OPENRANK1=1, OPENRANK2=99, TASKTPYE=ttype, CONDITIONTYPE=ctype,
-                   DESCRIBEOFTASK=TASK_TEXTS[i][1], TASKPARA1=p1, TASKPARA2=0, TASKPARA3=0, TASKNAME=TASK_TEXTS[i][0],
+                   DESCRIBEOFTASK=TASK_TEXTS[i][1], TASKPARA1=p1, TASKPARA2=0, TASKPARA3=p3, TASKNAME=TASK_TEXTS[i][0],
                    TASKDESCRIPITION=TASK_TEXTS[i][1], REWARD1=1000001, NUM1=100, REWARD2=reward2, NUM2=num2,
                    TARGET=target, REMARKS='nil')
-    return [t(1, 1, 1, 101, 1000002, 1, '0', 'task/task_1.png'), t(2, 1, 2, 5, 1000003, 2, '1'),
+    return [t(1, 1, 1, 101, 1000002, 1, '0', 'task/task_1.png', p3=1), t(2, 1, 2, 5, 1000003, 2, '1'),
             t(3, 2, 3, 10, 1000005, 900002, '0'), t(4, 2, 6, 3, 1000004, 1, '1'),
-            t(5, 1, 10, 1, 1000006, 1, '0'), t(6, 2, 11, 2, 1000007, 1, '1'),
+            t(5, 1, 10, 1, 1000006, 1, '0', p3=1), t(6, 2, 11, 2, 1000007, 1, '1', p3=2),
             t(7, 1, 14, 1, 1000008, 1, '0'), t(8, 2, 99, 0, 1000009, 1, '1')]
 
 
@@ -643,7 +644,7 @@ UITEXTS = {
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
     'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',
-    'tuan_zhang': 'Leader', 'fu_tuan_zhang': 'Deputy', 'jun_tuan_cheng_yuan': 'Member', 'tian_qian_2': ' days ago',
+    'tuan_zhang': 'Leader', 'fu_tuan_zhang': 'Deputy', 'jun_tuan_cheng_yuan': 'Member', 'tian_qian_2': ' d ago',
     'jun_tuan_deng_ji_tip': 'Raises the corps level.', 'jun_tuan_ren_shu': 'Member cap',
     'jin_bi_diao_luo': 'Coin drops', 'jin_bi_diao_luo_tip': 'More coins from battles.',
     'jin_bi_zeng_jia_bi_lv': 'Coin bonus', 'jian_zhi_qi_shi': 'Sword spirit', 'jia_bing_tip': 'Strengthens swordsmen.',

@@ -235,6 +235,22 @@ TEST_F(HomeScreensTest, FoldStateOutlivesTheMapAndChatIsKeptOnce)
     EXPECT_FLOAT_EQ(panel->getPositionX(), 1024.0f + panel->getContentSize().width);
 }
 
+TEST_F(HomeScreensTest, UnfoldedMenuStopsShortOfTheRightEdge)
+{
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    frame();
+    // A point at the right edge, in the menu's row: the same whether the menu is out or away.
+    const auto edge = [this] {
+        const ve::test::Rgba c = readBack().at(1019, 614 - 40);
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    const std::vector<int> unfolded = edge();
+    tap(menuWidget(map, "Btn_rotate"));
+    runFor(0.3f);
+    EXPECT_EQ(edge(), unfolded);
+}
+
 TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
 {
     LogicPlayer& player = LogicPlayer::instance();

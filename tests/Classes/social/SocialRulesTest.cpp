@@ -1,7 +1,7 @@
 // The rules of the social screens as tables: chat line breaking in width units with bracket
-// groups and any UTF-8 (2-, 3- and 4-byte characters, invalid and truncated bytes), the small
-// bar's text, the channel filter and the 8-message window; friend packs, the member permission
-// table and the donation limit.
+// groups and any UTF-8 (2-, 3- and 4-byte characters, invalid and truncated bytes) and in drawn
+// width (wide letters), the small bar's text, the channel filter and the 8-message window;
+// friend packs, the member permission table and the donation limit.
 #include "Classes/social/ChatLayout.h"
 #include "Classes/social/SocialRules.h"
 
@@ -65,6 +65,57 @@ TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
         EXPECT_EQ(lines, c.expected) << c.what;
         EXPECT_EQ(joined(lines), c.text) << c.what << ": every byte kept once";
     }
+}
+
+// A font of wide letters: "W" is drawn 20 points wide, any other ASCII 10, the rest 30.
+ChatLayout::LineBox wideFont(float width)
+{
+    ChatLayout::LineBox box;
+    box.width = width;
+    box.charWidth = [](const std::string& ch) {
+        return ch == "W" ? 20.0f : static_cast<unsigned char>(ch[0]) < 0x80 ? 10.0f : 30.0f;
+    };
+    return box;
+}
+
+TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        ChatLayout::Line current;
+        float width;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {"wide letters end a line before the edge, long before its units", repeat("W", 25), {}, 200,
+         {{repeat("W", 10)}, {repeat("W", 10)}, {repeat("W", 5)}}},
+        {"wide characters likewise", repeat(HAN, 7), {}, 100, {{repeat(HAN, 3)}, {repeat(HAN, 3)}, {HAN}}},
+        {"a narrow font still breaks at the units", repeat("a", 40), {}, 1000, {{repeat("a", 34)}, {repeat("a", 6)}}},
+        {"the first line counts its drawn prefix and name", "abcdefgh", {"[w] ", "Bob: "}, 150,
+         {{"[w] ", "Bob: ", "abcdef"}, {"gh"}}},
+        {"a group that fits exactly stays", "abcde[xyz]", {}, 100, {{"abcde", "[xyz]"}}},
+        {"a group past the edge moves whole", "abcdef[xyz]", {}, 100, {{"abcdef"}, {"[xyz]"}}},
+        {"a group wider than a line is cut at the edge", "[abcdefgh]", {}, 50, {{"[abcd"}, {"efgh]"}}},
+        {"a character wider than a line still takes one", HAN + "a", {}, 20, {{HAN}, {"a"}}},
+    };
+    for (const Case& c : cases) {
+        const ChatLayout::LineBox box = wideFont(c.width);
+        const int used = static_cast<int>(joined({c.current}).size());
+        const Lines lines = ChatLayout::splitLines(c.text, used, c.current, box);
+        EXPECT_EQ(lines, c.expected) << c.what;
+        EXPECT_EQ(joined(lines), joined({c.current}) + c.text) << c.what << ": every byte kept once";
+        for (const ChatLayout::Line& line : lines) {
+            const float drawn = ChatLayout::textWidth(joined({line}), box.charWidth);
+            EXPECT_TRUE(drawn <= c.width || line.size() == 1) << c.what << ": a line of " << drawn;
+        }
+    }
+
+    // The small bar: the name, the colon and as much text as the bar's width takes, then the
+    // usual four bytes shorter when the text goes on.
+    const std::string colon = "\xEF\xBC\x9A";
+    EXPECT_EQ(ChatLayout::smallBarText("Bob", repeat("a", 40), wideFont(160)), "Bob" + colon + repeat("a", 6));
+    EXPECT_EQ(ChatLayout::smallBarText("Bob", "hi", wideFont(160)), "Bob" + colon + "hi");
 }
 
 TEST(ChatLayoutTest, TheFirstLineCarriesPrefixAndName)

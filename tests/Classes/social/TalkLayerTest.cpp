@@ -200,6 +200,43 @@ TEST_F(TalkLayerTest, TheInputScrollsToItsTailAndDeletingRevealsIt)
     EXPECT_FALSE(chat->getCursor()->isVisible());
 }
 
+TEST_F(TalkLayerTest, LinesOfWideLettersStayInsideThePanel)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    std::string han;
+    for (int i = 0; i < 40; ++i)
+        han += "\xE6\xBC\xA2";
+    TalkModule::instance().msgTalk(talk(7, 1, "WWWWWWW", std::string(60, 'W')));
+    TalkModule::instance().msgTalk(talk(8, 1, "MMMM", "[" + std::string(50, 'M') + "] and [WWWW] " + han));
+    tick();
+    ASSERT_EQ(chat->getMessageLines().size(), 2u);
+
+    // The viewport spans x -188 to 188 in the content's space.
+    ve::VeArray* labels = chat->getContent()->getChildren();
+    ASSERT_NE(labels, nullptr);
+    for (unsigned i = 0; i < labels->count(); ++i) {
+        auto* label = static_cast<ve::VeNode*>(labels->objectAtIndex(i));
+        EXPECT_LE(label->getPositionX() + label->getContentSize().width, 188.0f + 0.01f)
+            << dynamic_cast<ve::VeLabelProtocol*>(label)->getString();
+    }
+    // The closed panel's small bar keeps its text on the bar.
+    ve::VeLabelTTF* bar = chat->getSmallBarLabel();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LE(bar->getPositionX() + bar->getContentSize().width, 275.0f + 420 / 2);
+}
+
+TEST_F(TalkLayerTest, SendWorksAsSoonAsThePanelOpens)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(chat->isSendEnabled());
+    chat->menuEventOpen(nullptr);
+    EXPECT_TRUE(chat->isSendEnabled()) << "the world channel needs no tab tap first";
+    chat->menuEventClose(nullptr);
+    EXPECT_FALSE(chat->isSendEnabled());
+}
+
 TEST_F(TalkLayerTest, RefusedSendsKeepTheText)
 {
     SysTipLayer* tips = SysTipLayer::create();
@@ -216,6 +253,9 @@ TEST_F(TalkLayerTest, RefusedSendsKeepTheText)
     frame();
     EXPECT_EQ(chat->getInput(), tooLong);
     EXPECT_TRUE(showsText(scene, "Message_too_long_to_send."));
+    // Typed in one piece, it shows only the tail that fits the input line.
+    EXPECT_LE(chat->getTextField()->getContentSize().width, TalkLayer::INPUT_WIDTH);
+    EXPECT_FALSE(chat->getShownInput().empty());
 
     // Private talk before a partner was picked: the send button is off and pressing it keeps
     // the text.

@@ -55,14 +55,18 @@ def main_menu():
     buttons = [('Btn_team', 'Team', 'blue'), ('Btn_friend', 'Friends', 'teal'), ('Btn_legion', 'Corps', 'purple'),
                ('Btn_Mail', 'Mail', 'blue'), ('Btn_chests', 'Chests', 'amber'), ('Btn_gift', 'Gifts', 'amber'),
                ('Btn_message', 'News', 'teal'), ('Btn_set', 'Settings', 'blue'), ('Btn_task', 'Tasks', 'green')]
-    panel = L.layout('Image_Button_Bg', (1024 - 756, 528, 756, 80), image=art.inset())
+    # The menu unfolds flush with the right edge of the screen, so its plate stops 12 points short
+    # of the panel's own right edge.
+    panel = L.layout('Image_Button_Bg', (1024 - 768, 528, 768, 80))
+    panel.add(S.inset('deco_button_plate', (0, 0, 756, 80)))
     for k, (name, caption, colour) in enumerate(buttons):
         panel.add(L.button(name, (6 + k * 83, 6, 78, 68), caption, colour, size=17))
     panel.add(L.image('pTaskPoint', (6 + 8 * 83 + 56, 0, 24, 24), mark()))
-    rotate = L.button('Btn_rotate', (966, 462, 52, 52), '', 'amber',
+    rotate = L.button('Btn_rotate', (960, 462, 52, 52), '', 'amber',
                       faces=(arrows(), arrows('pressed'), arrows()))
-    doc.add(info, panel, rotate, L.image('pTaskPoint_Rotate', (1000, 456, 24, 24), mark()),
-            L.button('Btn_chat', (10, 546, 100, 60), 'Chat', 'teal'))
+    # The chat button sits where the chat layer draws its own, which covers it once it is open.
+    doc.add(info, panel, rotate, L.image('pTaskPoint_Rotate', (992, 456, 24, 24), mark()),
+            L.button('Btn_chat', (20, 537, 100, 60), 'Chat', 'teal'))
     L.write(doc)
 
 
@@ -88,16 +92,17 @@ def arrows(state='normal'):
 
 
 def money_bar():
-    """Placed by the game at (250, 557): a strip of 560 x 52 with a buy button per amount."""
+    """Placed by the game at (250, 557): a strip of 560 x 52 with a buy button per amount. Each
+    figure's box takes seven digits at full size; longer ones are shrunk into it."""
     doc = L.Doc('mainscene_2.json', 560, 52)
     for k, (icon, label, button) in enumerate((('stamina', 'lab_Physical', 'btn_buyPhysical'),
                                                ('coin', 'lab_MoneyCoin', 'btn_buyCoin'),
                                                ('diamond', 'lab_MoneyDiamond', 'btn_buyDiamond'))):
-        x = k * 188
+        x = k * 190
         box = L.image(f'deco_money_{k}', (x, 4, 180, 44), art.inset())
-        box.add(L.image(f'deco_money_icon_{k}', (2, 2, 40, 40), art.icon(icon), stretch=True),
-                L.label(label, (46, 4, 90, 36), '0', 20, P.T_GOLD, align='left'),
-                L.button(button, (138, 4, 38, 36), '+', 'green', size=24))
+        box.add(L.image(f'deco_money_icon_{k}', (2, 4, 36, 36), art.icon(icon), stretch=True),
+                L.label(label, (40, 4, 104, 36), '0', 20, P.T_GOLD, align='left'),
+                L.button(button, (146, 4, 32, 36), '+', 'green', size=24))
         doc.add(box)
     L.write(doc)
 
@@ -162,15 +167,32 @@ def sign_in():
 def settings():
     doc, panel = S.popup('Seting_1.json', 'Settings', 560, 400)
     panel.add(L.label('deco_music', (40, 60, 300, 50), 'Sound and music', 24, align='left'),
-              L.button('btn_music', (360, 60, 160, 54), 'On / Off', 'blue'),
+              L.button('btn_music', (360, 60, 160, 54), faces=switch_faces()),
               L.label('lab_save', (40, 130, 300, 50), 'Remember my account', 22, align='left'),
-              L.button('btn_save', (360, 130, 160, 54), 'On / Off', 'blue'),
+              L.button('btn_save', (360, 130, 160, 54), faces=switch_faces()),
               L.label('Lab_blnding', (40, 200, 480, 50), 'Your account has a name and password', 22, align='left'),
               L.button('btn_binding', (120, 200, 320, 54), 'Bind this guest account', 'teal', size=20),
               L.label('lab_tip', (30, 270, 500, 50), 'A remembered account logs in without typing', 18, P.T_DIM,
                       wrap=True),
               L.button('btn_close', (200, 330, 160, 54), 'Close', 'red'))
     L.write(doc)
+
+
+def switch_faces():
+    """The faces of an on/off switch button: the screen shows "on" bright and "off" dark, and
+    the dark face is the button's disabled one, so each state carries its own word."""
+    def face(state):
+        def build():
+            base = P.GREEN if state != 'off' else (112, 116, 124, 255)
+            c = Canvas(160, 54)
+            c.round_rect(0, 3, 160, 51, 16, shade(base, 0.45))
+            top, bottom = (shade(base, 0.8), shade(base, 0.7)) if state == 'pressed' else (shade(base, 1.3), base)
+            c.gradient(0, 0, 160, 50, top, bottom, 16)
+            c.label(80, 25, 'ON' if state != 'off' else 'OFF', P.TEXT, largest=3, width=120, height=34,
+                    outline=shade(base, 0.4))
+            return c
+        return art._img(f'gameui/ui/switch_{state}.png', 160, 54, build)
+    return face('on'), face('pressed'), face('off')
 
 
 def tasks():
@@ -236,11 +258,12 @@ def mail():
               S.inset('deco_text_back', (30, 84, 580, 170)),
               L.label('Label_14', (44, 92, 552, 154), 'The letter text', 20, wrap=True, align='left'))
     att = L.layout('Panel_fujian', (30, 264, 580, 80), image=art.inset())
+    # Each amount sits on its picture, so an amount of none goes with its hidden picture.
     att.add(L.label('deco_attachment', (10, 0, 140, 80), 'Attached', 20, P.T_DIM, align='left'),
-            L.image('Image_coin', (150, 16, 48, 48), art.icon('coin')),
-            L.label('Label_coin_num', (204, 16, 120, 48), '0', 22, align='left'),
-            L.image('Image_diamond', (340, 16, 48, 48), art.icon('diamond')),
-            L.label('Label_diamond_num', (394, 16, 120, 48), '0', 22, align='left'))
+            L.image('Image_coin', (150, 16, 48, 48), art.icon('coin')).add(
+                L.label('Label_coin_num', (54, 0, 120, 48), '0', 22, align='left')),
+            L.image('Image_diamond', (340, 16, 48, 48), art.icon('diamond')).add(
+                L.label('Label_diamond_num', (54, 0, 120, 48), '0', 22, align='left')))
     panel.add(att,
               L.button('Button_lingqu', (90, 372, 180, 56), 'Take all', 'green'),
               L.button('Button_shanchu', (370, 372, 180, 56), 'Delete', 'red'))

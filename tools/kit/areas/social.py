@@ -44,24 +44,26 @@ def chat_pictures():
 
 
 def friends():
-    doc, panel = S.popup('friendlist.json', 'Friends', 900, 560)
+    # The screen shows the money bar along the top (down to y 57): the panel and its title start
+    # below it.
+    doc, panel = S.popup('friendlist.json', 'Friends', 900, 530, top=80)
     tabs = (art.tab(True), art.tab(False), art.tab(False))
-    panel.add(L.button('Button_friendlist', (30, 36, 160, 48), 'Friends', faces=tabs),
-              L.button('Button_applylist', (194, 36, 160, 48), 'Requests', faces=tabs),
-              L.button('Button_cancellist', (358, 36, 160, 48), 'Remove', faces=tabs),
-              L.label('deco_count', (560, 40, 150, 40), 'Friends', 20, P.T_DIM, align='right'),
-              L.label('Label_27_1_2_0', (714, 40, 60, 40), '0', 22, P.T_GOLD, align='left'),
-              L.label('deco_slash', (770, 40, 20, 40), '/', 22),
-              L.label('Label_27_1_1_0', (790, 40, 80, 40), '50', 22, align='left'))
+    panel.add(L.button('Button_friendlist', (30, 30, 160, 48), 'Friends', faces=tabs),
+              L.button('Button_applylist', (194, 30, 160, 48), 'Requests', faces=tabs),
+              L.button('Button_cancellist', (358, 30, 160, 48), 'Remove', faces=tabs),
+              L.label('deco_count', (540, 34, 150, 40), 'Friends', 20, P.T_DIM, align='right'),
+              L.label('Label_27_1_2_0', (694, 34, 74, 40), '0', 22, P.T_GOLD, align='right'),
+              L.label('deco_slash', (768, 34, 20, 40), '/', 22),
+              L.label('Label_27_1_1_0', (790, 34, 80, 40), '50', 22, align='left'))
     for name, buttons in (('friendlist', [('Button_bumo', 'Give', 'green'), ('Button_cancel', 'Remove', 'red'),
                                           ('Button_52', 'Back', 'blue')]),
                           ('applylist', [('Button_tongguo', 'Accept', 'green'), ('Button_hulue', 'Ignore', 'red')])):
-        box = L.layout(name, (20, 90, 860, 450))
-        box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 380)),
-                L.list_view('ListView_friend' if name == 'friendlist' else 'ListView_apply', (10, 8, 840, 364),
+        box = L.layout(name, (20, 84, 860, 436))
+        box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 370)),
+                L.list_view('ListView_friend' if name == 'friendlist' else 'ListView_apply', (10, 8, 840, 354),
                             margin=6))
         for k, (b, caption, colour) in enumerate(buttons):
-            box.add(L.button(b, (120 + k * 230, 388, 190, 56), caption, colour))
+            box.add(L.button(b, (120 + k * 230, 378, 190, 56), caption, colour))
         panel.add(box)
     L.write(doc)
     row = L.Doc('friendwidget.json', 820, 160)
@@ -118,15 +120,32 @@ def corps():
             L.scroll_view('myscrollview', (40, 78, 860, 444), inner=(840, 770)),
             L.image('deco_diamond', (40, 548, 44, 44), art.icon('diamond'), stretch=True),
             L.label('diamondnum', (90, 548, 120, 44), '500', 22, P.T_GOLD, align='left'),
-            L.label('deco_level_need', (220, 548, 160, 44), 'Needs level', 20, P.T_DIM, align='right'),
+            L.label('deco_level_need', (220, 548, 160, 44), 'Your level', 20, P.T_DIM, align='right'),
             L.label('levelnum', (390, 548, 80, 44), '10', 22, align='left'),
             L.button('joinbtn', (560, 542, 180, 56), 'Join', 'blue'),
             L.button('createbtn', (760, 542, 180, 56), 'Create', 'green'),
             L.close('closebtn', 966, 8))
     L.write(doc)
+    # A row of the list (the screen places it at x 30, rows 154 apart).
+    row = L.Doc('juntuan_chuangjian_liebiao.json', 780, 146)
+    back = L.layout('backimage', (0, 0, 780, 140), image=art.row())
+    back.add(L.image('deco_corps_icon', (16, 30, 80, 80),
+                     art.badge('gameui/ui/corps_icon.png', 80, 80, P.PURPLE, 'CORPS')),
+             L.label('namelabel', (112, 20, 290, 40), 'Corps', 24, P.T_GOLD, align='left'),
+             L.label('deco_level', (112, 80, 50, 30), 'Lv', 20, P.T_DIM, align='left'),
+             L.label('levellabel', (162, 80, 100, 30), '1', 22, align='left'),
+             L.label('deco_members', (420, 24, 160, 30), 'Members', 18, P.T_DIM),
+             L.label('memberlabel', (420, 64, 160, 40), '0', 22),
+             L.label('deco_rank', (600, 24, 160, 30), 'Rank', 18, P.T_DIM),
+             L.label('ranklabel', (600, 64, 160, 40), '0', 22))
+    row.add(back)
+    L.write(row)
+    # A tap on the dimmed screen beside the panel closes it, so the panel itself takes its taps.
     doc, panel = S.popup('juntuan_shurukuang.json', 'Name your corps', 520, 240)
+    panel.touch = True
     panel.add(L.text_field('mytextfield', (40, 60, 440, 52), 'corps name', max_length=12),
-              L.button('surebtn', (170, 150, 180, 56), 'Create', 'green'))
+              L.button('surebtn', (60, 150, 180, 56), 'Create', 'green'),
+              L.button('cancelbtn', (280, 150, 180, 56), 'Cancel', 'red'))
     L.write(doc)
 
     # members
