@@ -24,26 +24,11 @@ namespace {
 
 using namespace ve::ui;
 
-class ScrollLog : public VeObject {
-public:
-    void onScroll(VeObject*, ScrollviewEventType type) { events.push_back(static_cast<int>(type)); }
-    std::vector<int> events;
-};
-
 constexpr int TOP = SCROLLVIEW_EVENT_SCROLL_TO_TOP;
 constexpr int BOTTOM = SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM;
 constexpr int LEFT = SCROLLVIEW_EVENT_SCROLL_TO_LEFT;
 constexpr int SCROLLING = SCROLLVIEW_EVENT_SCROLLING;
 constexpr int BOUNCE_BOTTOM = SCROLLVIEW_EVENT_BOUNCE_BOTTOM;
-
-Layout* colourPanel(VeSize size, VeColor3B colour)
-{
-    Layout* p = Layout::create();
-    p->setSize(size);
-    p->setBackGroundColorType(LAYOUT_COLOR_SOLID);
-    p->setBackGroundColor(colour);
-    return p;
-}
 
 class WheelScrollTest : public UITest {
 protected:
