@@ -86,9 +86,10 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
     std::string lastError = "no attempt";
     for (const TierRequest& request : kRequests) {
         requestAttributes(request);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
         sdl.window = sdl2().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (sdl.window) sdl.context = sdl2().SDL_GL_CreateContext(sdl.window);
         if (sdl.context) {
             self->format_ = SurfaceFormat{request.tier,

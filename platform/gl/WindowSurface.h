@@ -42,6 +42,8 @@ struct WindowOptions {
     int width = kDefaultSurfaceWidth;
     int height = kDefaultSurfaceHeight;
     std::string title = "velm";
+    // Whether the player may resize it; whoever allows it listens to SurfaceEvents::resized.
+    bool resizable = false;
 };
 
 class WindowSurface final : public GLSurface {
