@@ -40,7 +40,10 @@ std::unique_ptr<ve::platform::GLSurface> makeSurface(const StartupSettings& s, v
     std::string error;
     window = nullptr;
     if (s.window) {
-        auto w = ve::platform::WindowSurface::create({}, error);
+        // The design resolution is stretched over whatever size the player gives the window.
+        ve::platform::WindowOptions look;
+        look.resizable = true;
+        auto w = ve::platform::WindowSurface::create(look, error);
         if (w) {
             window = w.get();
             return w;

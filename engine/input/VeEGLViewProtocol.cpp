@@ -89,6 +89,17 @@ void VeEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
     VeDirector::sharedDirector()->designResolutionChanged(m_obDesignResolutionSize);
 }
 
+void VeEGLViewProtocol::frameSizeChanged(float width, float height)
+{
+    if (width <= 0.0f || height <= 0.0f) return;
+    // The design size as it stands: policies that derive one side from the frame derive it
+    // again, the others keep it.
+    const VeSize design = m_obDesignResolutionSize;
+    const ResolutionPolicy policy = m_eResolutionPolicy;
+    setFrameSize(width, height);
+    if (policy != kResolutionUnKnown) setDesignResolutionSize(design.width, design.height, policy);
+}
+
 VeSize VeEGLViewProtocol::getVisibleSize() const
 {
     if (m_eResolutionPolicy == kResolutionLargerScale)
@@ -137,6 +148,16 @@ void VeEGLViewProtocol::setViewName(const char* pszViewName)
     if (pszViewName && *pszViewName) m_szViewName.assign(pszViewName, std::min<size_t>(50, std::strlen(pszViewName)));
 }
 
+VePoint VeEGLViewProtocol::frameToDesign(float x, float y) const
+{
+    return VePoint((x - m_obViewPortRect.origin.x) / m_fScaleX, (y - m_obViewPortRect.origin.y) / m_fScaleY);
+}
+
+void VeEGLViewProtocol::handleWheel(float x, float y, float notchesRight, float notchesUp)
+{
+    if (m_pDelegate) m_pDelegate->wheelScrolled(frameToDesign(x, y), notchesRight, notchesUp);
+}
+
 void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[])
 {
     VeSet set;
@@ -147,8 +168,8 @@ void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float
         if (nUnusedIndex == -1) continue; // a sixth finger is never reported
 
         VeTouch* pTouch = s_pTouches[nUnusedIndex] = new VeTouch();
-        pTouch->setTouchInfo(nUnusedIndex, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        const VePoint p = frameToDesign(xs[i], ys[i]);
+        pTouch->setTouchInfo(nUnusedIndex, p.x, p.y);
         auto* pInterObj = new VeInteger(nUnusedIndex);
         touchIdMap()->setObjectForIntKey(pInterObj, id);
         pInterObj->release();
@@ -166,8 +187,8 @@ void VeEGLViewProtocol::handleTouchesMove(int num, const int ids[], const float 
         if (!pIndex) continue;
         VeTouch* pTouch = s_pTouches[pIndex->getValue()];
         if (!pTouch) return;
-        pTouch->setTouchInfo(pIndex->getValue(), (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        const VePoint p = frameToDesign(xs[i], ys[i]);
+        pTouch->setTouchInfo(pIndex->getValue(), p.x, p.y);
         set.addObject(pTouch);
     }
     if (set.count() == 0 || !m_pDelegate) return;
@@ -184,8 +205,8 @@ void VeEGLViewProtocol::handleTouchesOfEndOrCancel(bool bEnd, int num, const int
         int slot = pIndex->getValue();
         VeTouch* pTouch = s_pTouches[slot];
         if (!pTouch) break;
-        pTouch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        const VePoint p = frameToDesign(xs[i], ys[i]);
+        pTouch->setTouchInfo(slot, p.x, p.y);
         // The set's reference keeps the touch alive through the dispatch.
         set.addObject(pTouch);
         s_pTouches[slot]->release();

@@ -52,6 +52,11 @@ public:
     virtual void handleTouchesMove(int num, const int ids[], const float xs[], const float ys[]);
     virtual void handleTouchesEnd(int num, const int ids[], const float xs[], const float ys[]);
     virtual void handleTouchesCancel(int num, const int ids[], const float xs[], const float ys[]);
+    // The mouse wheel at (x, y) in frame pixels, origin top left; notches right and up.
+    virtual void handleWheel(float x, float y, float notchesRight, float notchesUp);
+    // The frame (a window the player resized) has a new size in pixels: the design resolution
+    // is fitted over it again by its policy, so layouts keep their design points.
+    void frameSizeChanged(float width, float height);
 
     const VeRect& getViewPortRect() const { return m_obViewPortRect; }
     float getScaleX() const { return m_fScaleX; }
@@ -62,6 +67,7 @@ public:
     static void resetTouches();
 
 protected:
+    VePoint frameToDesign(float x, float y) const;
     void handleTouchesOfEndOrCancel(bool bEnd, int num, const int ids[], const float xs[], const float ys[]);
 
     EGLTouchDelegate* m_pDelegate = nullptr;

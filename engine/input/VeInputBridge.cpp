@@ -9,10 +9,14 @@ namespace ve {
 
 namespace {
 
+VeEGLViewProtocol* directorView()
+{
+    return VeDirector::hasSharedDirector() ? VeDirector::sharedDirector()->getOpenGLView() : nullptr;
+}
+
 void deliverTouches(platform::TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])
 {
-    if (!VeDirector::hasSharedDirector()) return;
-    VeEGLViewProtocol* view = VeDirector::sharedDirector()->getOpenGLView();
+    VeEGLViewProtocol* view = directorView();
     if (!view) return;
     switch (phase) {
     case platform::TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
@@ -20,6 +24,17 @@ void deliverTouches(platform::TouchPhase phase, int count, const int ids[], cons
     case platform::TouchPhase::Ended: view->handleTouchesEnd(count, ids, xs, ys); break;
     case platform::TouchPhase::Cancelled: view->handleTouchesCancel(count, ids, xs, ys); break;
     }
+}
+
+void deliverWheel(float x, float y, float notchesRight, float notchesUp)
+{
+    if (VeEGLViewProtocol* view = directorView()) view->handleWheel(x, y, notchesRight, notchesUp);
+}
+
+void deliverResize(int width, int height)
+{
+    if (VeEGLViewProtocol* view = directorView())
+        view->frameSizeChanged(static_cast<float>(width), static_cast<float>(height));
 }
 
 void deliverText(const char* utf8, int length)
@@ -60,6 +75,7 @@ platform::InputCallbacks veEngineInputCallbacks()
     callbacks.text = deliverText;
     callbacks.backspace = deliverBackspace;
     callbacks.back = deliverKeyBack;
+    callbacks.wheel = deliverWheel;
     return callbacks;
 }
 
@@ -69,6 +85,8 @@ void veConnectWindowInput(platform::SurfaceEvents& events)
     events.insertText = [](const std::string& utf8) { deliverText(utf8.data(), static_cast<int>(utf8.size())); };
     events.deleteBackward = deliverBackspace;
     events.keyBack = deliverKeyBack;
+    events.wheel = deliverWheel;
+    events.resized = deliverResize;
 }
 
 void veConnectKeyboardNotices(platform::GLSurface& surface)

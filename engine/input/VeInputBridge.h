@@ -1,7 +1,8 @@
 #pragma once
-// Wires the platform's input events to the engine: touches to the director's GL view (which
-// keeps the finger slots and feeds the touch dispatcher), text and backspace to the text-input
-// dispatcher, the back key (Escape) to the keypad dispatcher.
+// Wires the platform's input events to the engine: touches and the mouse wheel to the
+// director's GL view (which keeps the finger slots and feeds the touch dispatcher), text and
+// backspace to the text-input dispatcher, the back key (Escape) to the keypad dispatcher, a
+// resized window's frame size to the GL view.
 
 #include "platform/gl/GLSurface.h"
 #include "platform/input/InputPump.h"

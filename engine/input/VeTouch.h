@@ -42,6 +42,9 @@ public:
     virtual void touchesMoved(VeSet* touches, VeEvent* pEvent) = 0;
     virtual void touchesEnded(VeSet* touches, VeEvent* pEvent) = 0;
     virtual void touchesCancelled(VeSet* touches, VeEvent* pEvent) = 0;
+    // A mouse wheel turned over the point (design points, origin top left): notches to the
+    // right and up. Windowed runs only; a phone has no wheel.
+    virtual void wheelScrolled(const VePoint& locationInView, float notchesRight, float notchesUp) {}
     virtual ~EGLTouchDelegate() = default;
 };
 

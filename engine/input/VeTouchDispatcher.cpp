@@ -1,5 +1,6 @@
 #include "engine/input/VeTouchDispatcher.h"
 
+#include "engine/core/VeDirector.h"
 #include "engine/core/VeSet.h"
 
 namespace ve {
@@ -252,7 +253,11 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
     }
 
     if (bNeedsMutableSet) pMutableTouches->release();
+    unlock();
+}
 
+void VeTouchDispatcher::unlock()
+{
     m_bLocked = false;
     if (m_bToRemove) {
         m_bToRemove = false;
@@ -277,6 +282,19 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
         m_bToQuit = false;
         forceRemoveAllDelegates();
     }
+}
+
+void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notchesRight, float notchesUp)
+{
+    if (!m_bDispatchEvents || m_pTargetedHandlers->count() == 0) return;
+    const VePoint location = VeDirector::sharedDirector()->convertToGL(locationInView);
+    m_bLocked = true;
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+    {
+        if (static_cast<VeTouchHandler*>(pObj)->getDelegate()->wheelScrolled(location, notchesRight, notchesUp)) break;
+    }
+    unlock();
 }
 
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)

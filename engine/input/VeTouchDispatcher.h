@@ -2,7 +2,8 @@
 // Routes touch sets from the GL view to registered handlers. Targeted handlers are asked one
 // touch at a time (claim on began, optionally swallow); standard handlers get the whole set of
 // unswallowed touches. Lower priority is asked first; among equal priorities the newest first.
-// Registration changes made during a dispatch pass take effect after the pass.
+// Registration changes made during a dispatch pass take effect after the pass. A mouse wheel
+// goes to the targeted handlers in the same order, until one takes it.
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
@@ -23,6 +24,9 @@ public:
     virtual void touchesMoved(VeSet* pTouches, VeEvent* pEvent) {}
     virtual void touchesEnded(VeSet* pTouches, VeEvent* pEvent) {}
     virtual void touchesCancelled(VeSet* pTouches, VeEvent* pEvent) {}
+    // The wheel over a point in GL coordinates; true takes it, so that nothing further down
+    // scrolls as well.
+    virtual bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) { return false; }
 };
 
 class VeTouchHandler : public VeObject {
@@ -81,11 +85,14 @@ public:
     void touchesMoved(VeSet* touches, VeEvent* pEvent) override;
     void touchesEnded(VeSet* touches, VeEvent* pEvent) override;
     void touchesCancelled(VeSet* touches, VeEvent* pEvent) override;
+    void wheelScrolled(const VePoint& locationInView, float notchesRight, float notchesUp) override;
 
     VeArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
     VeArray* getStandardHandlers() const { return m_pStandardHandlers; }
 
 private:
+    // Ends a dispatch pass: applies the registration changes made during it.
+    void unlock();
     void forceRemoveDelegate(VeTouchDelegate* pDelegate);
     void forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray);
     void forceRemoveAllDelegates();

@@ -2,6 +2,8 @@
 
 #include "engine/ui/ObjectFactory.h"
 
+#include <algorithm>
+
 namespace ve::ui {
 
 VE_UI_REGISTER_CLASS(ListView, "ListView")
@@ -207,6 +209,15 @@ void ListView::onSizeChanged()
 {
     ScrollView::onSizeChanged();
     m_bRefreshViewDirty = true;
+}
+
+float ListView::wheelStep(bool vertical)
+{
+    Widget* first = getItem(0);
+    const float view = vertical ? m_size.height : m_size.width;
+    const float row = first ? (vertical ? first->getSize().height : first->getSize().width) + m_fItemsMargin : 0.0f;
+    if (row <= 0.0f) return ScrollView::wheelStep(vertical);
+    return std::min(row, view);
 }
 
 void ListView::interceptChildTouch(int phase, Widget* sender, const VePoint& point)

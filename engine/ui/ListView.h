@@ -51,6 +51,8 @@ public:
 protected:
     void interceptChildTouch(int phase, Widget* sender, const VePoint& point) override;
     void onSizeChanged() override;
+    // A row (the first item and the margin after it) a notch, never more than the view.
+    float wheelStep(bool vertical) override;
     Widget* createEmptyClone() override { return ListView::create(); }
     void copyClassProperties(Widget* model) override;
     void cloneChildrenFrom(Widget* model) override;

@@ -218,6 +218,18 @@ void PageView::handleRelease(const VePoint&)
     }
 }
 
+void PageView::handleWheel(float notchesRight, float notchesUp)
+{
+    const float toNext = notchesRight != 0.0f ? notchesRight : -notchesUp;
+    if (toNext == 0.0f) return;
+    if ((toNext > 0.0f) != (m_fWheelNotches > 0.0f)) m_fWheelNotches = 0.0f; // turned back
+    m_fWheelNotches += toNext;
+    if (std::fabs(m_fWheelNotches) < 1.0f) return;
+    const int step = m_fWheelNotches > 0.0f ? 1 : -1;
+    m_fWheelNotches = 0.0f;
+    turnToPage(m_nCurPageIdx + step);
+}
+
 void PageView::interceptChildTouch(int phase, Widget* sender, const VePoint& point)
 {
     switch (phase) {

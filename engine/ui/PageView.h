@@ -32,6 +32,8 @@ public:
     void doLayout() override { m_bDoLayoutDirty = false; }
 
     virtual bool dragPages(float offset);
+    // A wheel notch turns one page: down or right to the next, up or left to the previous.
+    void handleWheel(float notchesRight, float notchesUp) override;
 
     void addPage(Widget* page);
     VeArray* getPages() { return m_pPages; }
@@ -68,6 +70,8 @@ protected:
     float m_fAutoScrollSpeed = 0.0f;
     int m_eAutoScrollDir = 0;
     float m_fChildFocusCancelOffset = 5.0f;
+    // Fractions of a notch from smooth-scrolling devices, gathered until they make one.
+    float m_fWheelNotches = 0.0f;
 };
 
 } // namespace ve::ui

@@ -442,6 +442,31 @@ void ScrollView::handleRelease(const VePoint& point)
     m_bPressed = false;
 }
 
+float ScrollView::wheelStep(bool vertical) { return (vertical ? m_size.height : m_size.width) / 4.0f; }
+
+void ScrollView::handleWheel(float notchesRight, float notchesUp)
+{
+    // While the button holds the content, the drag decides where it is.
+    if (m_bPressed) return;
+    float dx = 0.0f, dy = 0.0f;
+    switch (m_eDirection) {
+    case SCROLLVIEW_DIR_VERTICAL: dy = -notchesUp * wheelStep(true); break;
+    case SCROLLVIEW_DIR_HORIZONTAL:
+        dx = -(notchesRight != 0.0f ? notchesRight : -notchesUp) * wheelStep(false);
+        break;
+    case SCROLLVIEW_DIR_BOTH:
+        dx = -notchesRight * wheelStep(false);
+        dy = -notchesUp * wheelStep(true);
+        break;
+    default: break;
+    }
+    if (dx == 0.0f && dy == 0.0f) return;
+    stopAutoScroll();
+    stopBounce();
+    scrollInnerContainer(dx, dy);
+    startBounceIfNeeded();
+}
+
 void ScrollView::interceptChildTouch(int phase, Widget* sender, const VePoint& point)
 {
     switch (phase) {

@@ -75,6 +75,10 @@ public:
     int getDirection() const { return m_eDirection; }
     virtual bool scrollInnerContainer(float dx, float dy);
     virtual void startInertiaScroll();
+    // One wheel movement scrolls as a short drag and its release would: the same steps, ends
+    // and events, a spring back from past an end when bounce is on, but no inertia. A
+    // vertical wheel scrolls a horizontal view sideways, down to the right.
+    void handleWheel(float notchesRight, float notchesUp) override;
 
     void setInnerContainerSize(const VeSize& size);
     const VeSize& getInnerContainerSize() const;
@@ -108,6 +112,8 @@ protected:
     void interceptChildTouch(int phase, Widget* sender, const VePoint& point) override;
     void onSizeChanged() override;
     void initRenderer() override;
+    // Points one wheel notch scrolls along an axis.
+    virtual float wheelStep(bool vertical);
     Widget* createEmptyClone() override { return ScrollView::create(); }
     void copyClassProperties(Widget* model) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/TouchGroup.h"
 
+#include "engine/ui/UIScrollInterface.h"
 #include "engine/ui/WidgetSearch.h"
 
 namespace ve::ui {
@@ -76,6 +77,32 @@ bool TouchGroup::hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event)
     const bool began = widget->onTouchBegan(touch, event);
     if (!widget->isHitted()) return began;
     m_pSelectedWidgets->addObject(widget);
+    return true;
+}
+
+Widget* TouchGroup::widgetAt(Widget* widget, const VePoint& location)
+{
+    VeObject* obj = nullptr;
+    VEARRAY_FOREACH_REVERSE(widget->getChildren(), obj)
+    {
+        if (Widget* hit = widgetAt(static_cast<Widget*>(obj), location)) return hit;
+    }
+    return widget->takesTouchAt(location) ? widget : nullptr;
+}
+
+bool TouchGroup::wheelScrolled(const VePoint& location, float notchesRight, float notchesUp)
+{
+    Widget* hit = m_pRootWidget ? widgetAt(m_pRootWidget, location) : nullptr;
+    if (!hit) return false;
+    for (Widget* widget = hit; widget; widget = widget->getParentWidget()) {
+        auto* scroller = dynamic_cast<UIScrollInterface*>(widget);
+        if (!scroller) continue;
+        // A scroll listener may remove the view.
+        widget->retain();
+        scroller->handleWheel(notchesRight, notchesUp);
+        widget->release();
+        break;
+    }
     return true;
 }
 

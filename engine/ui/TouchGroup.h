@@ -1,7 +1,8 @@
 #pragma once
 // The layer that hosts a widget tree in a scene and is the only road by which widgets receive
 // touches: one touch at a time, claimed touches swallowed; on began exactly one widget (the
-// deepest, top-most one that can take it) is selected and gets the rest of the touch.
+// deepest, top-most one that can take it) is selected and gets the rest of the touch. A mouse
+// wheel goes to the scroll, list or page view holding the widget a touch there would select.
 
 #include "engine/layers/VeLayer.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +25,8 @@ public:
     void touchMoved(VeTouch* touch, VeEvent* event) override;
     void touchEnded(VeTouch* touch, VeEvent* event) override;
     void touchCancelled(VeTouch* touch, VeEvent* event) override;
+    // Taken whenever a widget lies under the pointer, so that nothing behind it scrolls.
+    bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) override;
 
     virtual void clear();
 
@@ -33,6 +36,9 @@ public:
     Widget* getWidgetByName(const char* name);
     bool collectTouchedWidgets(VeTouch* touch, VeEvent* event);
     bool hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event);
+    // The widget a touch beginning at location would select, found in the same order; none
+    // when nothing there takes touches.
+    Widget* widgetAt(Widget* widget, const VePoint& location);
 
 protected:
     // Ends (or cancels) every widget the touch selected, first selected first.

@@ -1,6 +1,7 @@
 #pragma once
 // The touch road shared by the scroll view and the page view: press, move and release of a
-// drag, and the phases a child widget reports while the container may take its drag over.
+// drag, the phases a child widget reports while the container may take its drag over, and the
+// mouse wheel of a windowed run, which scrolls as a short drag would.
 
 #include "engine/core/VeGeometry.h"
 
@@ -11,6 +12,8 @@ class Widget;
 class UIScrollInterface {
 public:
     virtual ~UIScrollInterface() = default;
+    // Notches to the right and up (fractions from smooth-scrolling devices).
+    virtual void handleWheel(float notchesRight, float notchesUp) = 0;
 
 protected:
     virtual void handlePress(const VePoint& point) = 0;

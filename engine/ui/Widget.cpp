@@ -360,17 +360,33 @@ bool Widget::hitTest(const VePoint& pt)
     return nsp.x >= left && nsp.x <= left + m_size.width && nsp.y >= bottom && nsp.y <= bottom + m_size.height;
 }
 
-bool Widget::isPointInsideClippingAncestors(const VePoint& pt)
+namespace {
+// Whether pt lies inside every clipping layout above the widget, up to the first that misses;
+// affected tells whether one of those clips.
+bool insideClippingAncestors(Widget* widget, const VePoint& pt, bool& affected)
 {
-    m_bAffectedByClipping = false;
-    for (Widget* parent = getParentWidget(); parent; parent = parent->getParentWidget()) {
+    affected = false;
+    for (Widget* parent = widget->getParentWidget(); parent; parent = parent->getParentWidget()) {
         auto* layout = dynamic_cast<Layout*>(parent);
         if (layout && layout->isClippingEnabled()) {
-            m_bAffectedByClipping = true;
+            affected = true;
             if (!layout->hitTest(pt)) return false;
         }
     }
     return true;
+}
+} // namespace
+
+bool Widget::isPointInsideClippingAncestors(const VePoint& pt)
+{
+    return insideClippingAncestors(this, pt, m_bAffectedByClipping);
+}
+
+bool Widget::takesTouchAt(const VePoint& pt)
+{
+    bool affected = false;
+    return m_bEnabled && m_bTouchEnabled && isVisibleInTree() && hitTest(pt) &&
+           insideClippingAncestors(this, pt, affected);
 }
 
 bool Widget::isVisibleInTree()

@@ -123,6 +123,8 @@ public:
     void updateSizeAndPosition(const VeSize& parentSize);
     void updateAnchorPoint();
     bool isPointInsideClippingAncestors(const VePoint& pt);
+    // Whether a touch beginning at pt (GL coordinates) would select this widget; changes nothing.
+    bool takesTouchAt(const VePoint& pt);
     bool isAffectedByClipping() const { return m_bAffectedByClipping; }
     bool isHitted() const { return m_bHitted; }
     void dispatchTouchBegan() { dispatchTouchEvent(TOUCH_EVENT_BEGAN); }

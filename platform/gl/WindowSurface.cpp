@@ -86,9 +86,10 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
     std::string lastError = "no attempt";
     for (const TierRequest& request : kRequests) {
         requestAttributes(request);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
         sdl.window = sdl2().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (sdl.window) sdl.context = sdl2().SDL_GL_CreateContext(sdl.window);
         if (sdl.context) {
             self->format_ = SurfaceFormat{request.tier,
@@ -216,6 +217,27 @@ void WindowSurface::postMouse(TouchPhase phase, int x, int y)
     sdl2().SDL_PushEvent(&e);
 }
 
+void WindowSurface::postWheel(int x, int y, float notchesRight, float notchesUp)
+{
+    if (!isReady()) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = sdl2().SDL_GetWindowID(sdl_->window);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.x = static_cast<Sint32>(notchesRight);
+    e.wheel.y = static_cast<Sint32>(notchesUp);
+    e.wheel.preciseX = notchesRight;
+    e.wheel.preciseY = notchesUp;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    sdl2().SDL_PushEvent(&e);
+}
+
+void WindowSurface::setWindowSize(int width, int height)
+{
+    if (isReady() && width > 0 && height > 0) sdl2().SDL_SetWindowSize(sdl_->window, width, height);
+}
+
 void WindowSurface::setEvents(SurfaceEvents events)
 {
     events_ = std::move(events);
@@ -233,6 +255,9 @@ void WindowSurface::setEvents(SurfaceEvents events)
     };
     callbacks.back = [this] {
         if (events_.keyBack) events_.keyBack();
+    };
+    callbacks.wheel = [this](float x, float y, float notchesRight, float notchesUp) {
+        if (events_.wheel) events_.wheel(x, y, notchesRight, notchesUp);
     };
     input_ = std::make_unique<InputPump>(std::move(callbacks));
 }
@@ -260,6 +285,14 @@ int WindowSurface::deliver(WindowEvent event)
     return 0;
 }
 
+void WindowSurface::frameResized()
+{
+    // Input that follows in the same queue is already measured against the new size.
+    const int w = width(), h = height();
+    if (input_) input_->setFrameSize(w, h);
+    if (w > 0 && h > 0 && events_.resized) events_.resized(w, h);
+}
+
 int WindowSurface::pollEvents()
 {
     if (!isReady()) return 0;
@@ -280,6 +313,7 @@ int WindowSurface::pollEvents()
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN: delivered += deliver(WindowEvent::Restored); break;
             case SDL_WINDOWEVENT_CLOSE: delivered += deliver(WindowEvent::CloseRequested); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: frameResized(); break;
             default: break;
             }
             break;

@@ -18,8 +18,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // Callbacks of the window. Losing focus pauses the game and regaining it resumes; minimising
 // sends it to the background and restoring brings it back. The left mouse button is finger 0,
 // reported in frame pixels with the origin at the top left; a press still held when the window
-// loses focus or is minimised is cancelled, since its release may never arrive. Unset
-// callbacks are skipped.
+// loses focus or is minimised is cancelled, since its release may never arrive. The wheel is a
+// scroll at the pointer. The player may resize the window: the new frame size in pixels is
+// reported before any input that follows it. Unset callbacks are skipped.
 struct SurfaceEvents {
     std::function<void()> pause;
     std::function<void()> resume;
@@ -30,6 +31,8 @@ struct SurfaceEvents {
     std::function<void(const std::string& utf8)> insertText;  // only while text entry is open
     std::function<void()> deleteBackward;
     std::function<void()> keyBack;  // Escape: the phone's back key
+    std::function<void(float x, float y, float notchesRight, float notchesUp)> wheel;
+    std::function<void(int width, int height)> resized;
 };
 
 // The window-manager events the surface understands, in platform-neutral form.
@@ -39,6 +42,8 @@ struct WindowOptions {
     int width = kDefaultSurfaceWidth;
     int height = kDefaultSurfaceHeight;
     std::string title = "velm";
+    // Whether the player may resize it; whoever allows it listens to SurfaceEvents::resized.
+    bool resizable = false;
 };
 
 class WindowSurface final : public GLSurface {
@@ -69,11 +74,15 @@ public:
     // Positions are in window units.
     void postEvent(WindowEvent event);
     void postMouse(TouchPhase phase, int x, int y);
+    void postWheel(int x, int y, float notchesRight, float notchesUp);
+    // Resizes the window as the player would by dragging its border.
+    void setWindowSize(int width, int height);
 
 private:
     struct Sdl;
     WindowSurface();
     int deliver(WindowEvent event);
+    void frameResized();
 
     std::unique_ptr<Sdl> sdl_;
     SurfaceEvents events_;

@@ -33,6 +33,20 @@ int InputPump::fingerSlot(std::int64_t fingerId, bool create)
     return id;
 }
 
+void InputPump::windowToFrame(unsigned int windowId, float& sx, float& sy) const
+{
+    sx = sy = 1.0f;
+    const SdlApi* sdl = windowId ? sdlApi() : nullptr; // events come from a loaded SDL
+    SDL_Window* window = sdl ? sdl->SDL_GetWindowFromID(windowId) : nullptr;
+    if (!window) return;
+    int ww = 0, wh = 0;
+    sdl->SDL_GetWindowSize(window, &ww, &wh);
+    if (ww > 0 && wh > 0 && m_frameWidth > 0 && m_frameHeight > 0) {
+        sx = static_cast<float>(m_frameWidth) / ww;
+        sy = static_cast<float>(m_frameHeight) / wh;
+    }
+}
+
 bool InputPump::handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -44,16 +58,7 @@ bool InputPump::handleEvent(const SDL_Event& event)
                                                              : event.button.which == SDL_TOUCH_MOUSEID;
         if (fromTouch) return false;
         float sx = 1.0f, sy = 1.0f;
-        const Uint32 windowId = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
-        const SdlApi* sdl = windowId ? sdlApi() : nullptr;  // events come from a loaded SDL
-        if (SDL_Window* window = sdl ? sdl->SDL_GetWindowFromID(windowId) : nullptr) {
-            int ww = 0, wh = 0;
-            sdl->SDL_GetWindowSize(window, &ww, &wh);
-            if (ww > 0 && wh > 0 && m_frameWidth > 0 && m_frameHeight > 0) {
-                sx = static_cast<float>(m_frameWidth) / ww;
-                sy = static_cast<float>(m_frameHeight) / wh;
-            }
-        }
+        windowToFrame(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID, sx, sy);
         if (event.type == SDL_MOUSEMOTION) {
             if (!m_mouseDown) return false;
             deliver(TouchPhase::Moved, 0, event.motion.x * sx, event.motion.y * sy);
@@ -70,6 +75,21 @@ bool InputPump::handleEvent(const SDL_Event& event)
             m_mouseDown = false;
             deliver(TouchPhase::Ended, 0, x, y);
         }
+        return true;
+    }
+
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+        float sx = 1.0f, sy = 1.0f;
+        windowToFrame(event.wheel.windowID, sx, sy);
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        // The precise amounts carry a smooth-scrolling device's fractions; whole notches are
+        // in both.
+        const bool precise = event.wheel.preciseX != 0.0f || event.wheel.preciseY != 0.0f;
+        const float right = (precise ? event.wheel.preciseX : static_cast<float>(event.wheel.x)) * flip;
+        const float up = (precise ? event.wheel.preciseY : static_cast<float>(event.wheel.y)) * flip;
+        if (right == 0.0f && up == 0.0f) return true;
+        if (m_callbacks.wheel) m_callbacks.wheel(event.wheel.mouseX * sx, event.wheel.mouseY * sy, right, up);
         return true;
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL2 input events into the engine's input calls: the mouse is finger 0, touch fingers
-// get ids from 1, positions are frame pixels with the origin at the top left; typed text arrives
-// as UTF-8, Backspace as a delete and Return as a newline; Escape is the back key; losing focus
-// mid-press cancels the touch. The window's event loop hands each event to handleEvent; the engine installs the
+// get ids from 1, positions are frame pixels with the origin at the top left; the mouse wheel
+// is a scroll at the pointer, counted in notches; typed text arrives as UTF-8, Backspace as a
+// delete and Return as a newline; Escape is the back key; losing focus mid-press cancels the
+// touch. The window's event loop hands each event to handleEvent; the engine installs the
 // callbacks, and nothing here knows the engine.
 
 #include "platform/gl/WindowSurface.h"
@@ -20,6 +21,10 @@ struct InputCallbacks {
     std::function<void(const char* utf8, int length)> text;
     std::function<void()> backspace;
     std::function<void()> back;
+    // The wheel turned with the pointer at (x, y): notches to the right and away from the
+    // player (up), fractional for smooth-scrolling devices; "natural" scrolling is undone so
+    // that up always means the content above.
+    std::function<void(float x, float y, float notchesRight, float notchesUp)> wheel;
 };
 
 class InputPump {
@@ -34,6 +39,8 @@ public:
 
 private:
     void deliver(TouchPhase phase, int id, float x, float y);
+    // Window units of a mouse event to frame pixels (they differ on a high-density display).
+    void windowToFrame(unsigned int windowId, float& sx, float& sy) const;
     int fingerSlot(std::int64_t fingerId, bool create);
 
     InputCallbacks m_callbacks;

@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -135,6 +136,39 @@ TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
         window->pollEvents();
         EXPECT_EQ(calls, step.expected);
     }
+}
+
+TEST(WindowSurface, TheWheelAndAResizeReachTheirCallbacksInOrder)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    window->pollEvents();
+
+    std::vector<std::string> calls;
+    platform::SurfaceEvents events;
+    events.touch = [&](TouchPhase phase, int id, float x, float y) {
+        calls.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) + " " +
+                        std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    };
+    events.wheel = [&](float x, float y, float right, float up) {
+        char line[64];
+        std::snprintf(line, sizeof line, "wheel %g,%g %g,%g", x, y, right, up);
+        calls.push_back(line);
+    };
+    events.resized = [&](int w, int h) { calls.push_back("resized " + std::to_string(w) + "x" + std::to_string(h)); };
+    window->setEvents(events);
+
+    window->postWheel(10, 20, 0, -1);
+    window->postWheel(10, 20, 0.5f, 0);
+    window->setWindowSize(192, 120);
+    window->postMouse(TouchPhase::Began, 190, 118);  // a corner that only the larger window has
+    window->setWindowSize(192, 120);                 // the same size: nothing to report
+    EXPECT_EQ(window->pollEvents(), 0) << "neither is a life-cycle event";
+    EXPECT_EQ(calls, (std::vector<std::string>{"wheel 10,20 0,-1", "wheel 10,20 0.5,0", "resized 192x120",
+                                               "touch 0 0 190,118"}));
+    EXPECT_EQ(window->width(), 192);
+    EXPECT_EQ(window->height(), 120);
 }
 
 TEST(WindowSurface, KeyboardStateFollowsRequests)

@@ -1,5 +1,6 @@
 // Window events as SDL delivers them, through the platform pump and the engine's wiring, into
-// the real GL view slots, touch dispatcher and text-input dispatcher.
+// the real GL view slots, touch dispatcher and text-input dispatcher; the mouse wheel and a
+// resized window on the same road.
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/input/VeInputBridge.h"
 #include "engine/layers/VeLayer.h"
@@ -9,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,6 +32,25 @@ public:
         g_log.push_back(std::string(what) + " " + std::to_string(t->getID()) + " " +
                         std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
     }
+};
+
+// A targeted handler that notes the wheel and takes it or lets it pass on.
+class WheelLog : public VeLayer {
+public:
+    explicit WheelLog(std::string name, bool takes) : m_name(std::move(name)), m_takes(takes) {}
+    bool touchBegan(VeTouch*, VeEvent*) override { return false; }
+    bool wheelScrolled(const VePoint& p, float right, float up) override
+    {
+        char line[96];
+        // GL coordinates come through the projection: whole points are near enough.
+        std::snprintf(line, sizeof line, "%s %.0f,%.0f %g,%g", m_name.c_str(), p.x, p.y, right + 0.0f, up + 0.0f);
+        g_log.push_back(line);
+        return m_takes;
+    }
+
+private:
+    std::string m_name;
+    bool m_takes;
 };
 
 class TextLog : public VeIMEDelegate {
@@ -73,18 +94,37 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y)
     return e;
 }
 
+SDL_Event wheel(int x, int y, float right, float up, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.direction = direction;
+    e.wheel.x = static_cast<Sint32>(right);
+    e.wheel.y = static_cast<Sint32>(up);
+    e.wheel.preciseX = right;
+    e.wheel.preciseY = up;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    return e;
+}
+
 class PlatformEventsTest : public test::InputTest {
 public:
-    void SetUp() override
+    void addLayer(VeLayer* layer)
     {
-        InputTest::SetUp();
-        g_log.clear();
-        auto* layer = new TouchLog();
         layer->init();
         layer->setTouchMode(kVeTouchesOneByOne);
         layer->setTouchEnabled(true);
         layer->autorelease();
         scene->addChild(layer);
+    }
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        g_log.clear();
+        addLayer(new TouchLog());
         pump.setFrameSize(480, 320);
     }
     platform::InputPump pump{veEngineInputCallbacks()};
@@ -111,6 +151,71 @@ TEST_F(PlatformEventsTest, FingersGetTheirOwnIdsInFramePixels)
     // The engine's touch id is the slot the view gave the finger.
     EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 240,80", "began 1 120,160", "moved 0 360,80",
                                                "ended 1 120,160", "ended 0 360,80"}));
+}
+
+TEST_F(PlatformEventsTest, TheWheelGoesToTheFirstHandlerThatTakesIt)
+{
+    // Handlers are asked as for a touch: the newest first among equal priorities. The point is
+    // in GL coordinates (y up from the bottom of the 320-point design).
+    addLayer(new WheelLog("back", true));
+    auto* front = new WheelLog("front", false);
+    addLayer(front);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool handled;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"a notch down", wheel(10, 20, 0, -1), true, {"front 10,300 0,-1", "back 10,300 0,-1"}},
+        {"a smooth device's fraction", wheel(10, 20, 0.25f, 0), true, {"front 10,300 0.25,0", "back 10,300 0.25,0"}},
+        {"natural scrolling undone", wheel(4, 8, 0, 2, SDL_MOUSEWHEEL_FLIPPED), true,
+         {"front 4,312 0,-2", "back 4,312 0,-2"}},
+        {"a wheel made from touches", wheel(1, 1, 0, 1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID), false, {}},
+        {"nothing turned", wheel(1, 1, 0, 0), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        EXPECT_EQ(pump.handleEvent(c.event), c.handled);
+        EXPECT_EQ(g_log, c.log);
+    }
+
+    g_log.clear();
+    front->removeFromParent();
+    addLayer(new WheelLog("taker", true));
+    pump.handleEvent(wheel(10, 20, 0, 1));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"taker 10,300 0,1"})) << "taken: nothing further down hears it";
+
+    g_log.clear();
+    director->getTouchDispatcher()->setDispatchEvents(false);
+    pump.handleEvent(wheel(10, 20, 0, 1));
+    director->getTouchDispatcher()->setDispatchEvents(true);
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(PlatformEventsTest, AResizedWindowStretchesTheDesignOverItsNewFrame)
+{
+    // The player drags the 480 x 320 window to 960 x 480: layouts keep their design points,
+    // x and y scaled each on its own, and the pointer still lands on them.
+    platform::SurfaceEvents events;
+    veConnectWindowInput(events);
+    addLayer(new WheelLog("wheel", true));
+    events.resized(960, 480);
+    pump.setFrameSize(960, 480);
+    EXPECT_FLOAT_EQ(view->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(view->getScaleY(), 1.5f);
+    EXPECT_EQ(view->getViewPortRect().size.width, 960);
+    EXPECT_EQ(view->getViewPortRect().size.height, 480);
+    EXPECT_EQ(director->getWinSize().width, 480);
+    EXPECT_EQ(director->getWinSize().height, 320);
+
+    pump.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 480, 240));
+    pump.handleEvent(mouse(SDL_MOUSEBUTTONUP, 958, 478));
+    pump.handleEvent(wheel(96, 48, 0, -1));
+    events.resized(0, 0);  // minimised to nothing: the last size stays
+    EXPECT_FLOAT_EQ(view->getScaleX(), 2.0f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 240,160", "ended 0 479,318", "wheel 48,288 0,-1"}));
 }
 
 TEST_F(PlatformEventsTest, TypedTextBackspaceAndReturnReachTheAttachedField)

@@ -14,12 +14,6 @@ namespace {
 
 using namespace ve::ui;
 
-class ScrollLog : public VeObject {
-public:
-    void onScroll(VeObject*, ScrollviewEventType type) { events.push_back(static_cast<int>(type)); }
-    std::vector<int> events;
-};
-
 constexpr int TOP = SCROLLVIEW_EVENT_SCROLL_TO_TOP;
 constexpr int BOTTOM = SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM;
 constexpr int SCROLLING = SCROLLVIEW_EVENT_SCROLLING;
@@ -37,14 +31,6 @@ protected:
         v->addScrollEventListener(&log, scrollvieweventselector(ScrollLog::onScroll));
         v->setInnerContainerSize(VeSize(300, innerHeight));
         return v;
-    }
-    static Layout* colourPanel(VeSize size, VeColor3B colour)
-    {
-        Layout* p = Layout::create();
-        p->setSize(size);
-        p->setBackGroundColorType(LAYOUT_COLOR_SOLID);
-        p->setBackGroundColor(colour);
-        return p;
     }
     float innerY(ScrollView* v) { return v->getInnerContainer()->getPosition().y; }
     void TearDown() override

@@ -202,6 +202,15 @@ void UITest::TearDown()
 
 namespace ve::test::ui {
 
+ve::ui::Layout* colourPanel(VeSize size, VeColor3B colour)
+{
+    ve::ui::Layout* p = ve::ui::Layout::create();
+    p->setSize(size);
+    p->setBackGroundColorType(ve::ui::LAYOUT_COLOR_SOLID);
+    p->setBackGroundColor(colour);
+    return p;
+}
+
 Frame UITest::frame(int count)
 {
     for (int i = 1; i < count; ++i) tick();

@@ -5,6 +5,8 @@
 // and the expectations cannot drift apart. Also the fixture that hosts a touch group on the
 // shared GL surface (1024 x 614, one point per pixel).
 
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 #include "tests/engine/ResourceRoot.h"
 #include "tests/engine/GLDirectorFixture.h"
@@ -119,5 +121,15 @@ public:
     std::vector<int> events;
     std::vector<VeObject*> senders;
 };
+
+// Records the events a scroll or list view reports, in order.
+class ScrollLog : public VeObject {
+public:
+    void onScroll(VeObject*, ve::ui::ScrollviewEventType type) { events.push_back(static_cast<int>(type)); }
+    std::vector<int> events;
+};
+
+// A container of the given size filled with one colour.
+ve::ui::Layout* colourPanel(VeSize size, VeColor3B colour);
 
 } // namespace ve::test::ui
