@@ -48,8 +48,3 @@ void TextCaret::follow(ve::ui::TextField* field, ve::VeSprite* caret, ve::ui::Te
         caret->setVisible(true);
     }
 }
-
-float TextCaret::textHeight(ve::ui::TextField* field)
-{
-    return field ? field->getRenderer()->getContentSize().height : 0.0f;
-}

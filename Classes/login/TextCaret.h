@@ -18,6 +18,4 @@ public:
     // After any event of the field: the caret moves behind the text and blinks anew; it shows
     // while the field is edited and hides (its blinking stopped) when editing ends.
     static void follow(ve::ui::TextField* field, ve::VeSprite* caret, ve::ui::TextFieldEventType type);
-    // The height of the field's rendered text, by which the login form lifts itself.
-    static float textHeight(ve::ui::TextField* field);
 };
