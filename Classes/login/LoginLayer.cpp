@@ -104,8 +104,16 @@ int LoginLayer::onLoginSuccess(unsigned short, int)
     return 0;
 }
 
-// The module shows why itself.
-int LoginLayer::onLoginFailed(unsigned short, int) { return 0; }
+// The module shows why itself. A login refused from the panel goes back to the login form:
+// the panel's enter button could only repeat it (a guest the server no longer knows) or do
+// nothing at all (a named login, whose login id is spent), and from the form the player can
+// start anew.
+int LoginLayer::onLoginFailed(unsigned short, int)
+{
+    if (m_bPanelShown)
+        showLanding();
+    return 0;
+}
 
 void LoginLayer::setCurrentServer(std::string name)
 {

@@ -20,6 +20,10 @@ public:
     static constexpr unsigned short SIGNAL_LOGIN_FAILED = 2;
 
     enum WaitState { WAIT_IDLE = 0, WAIT_LOGGED_IN = 1, WAIT_LOGIN_SERVER = 2 };
+    // What the login waits for: the login server's answer, or (its login id sent on) the game
+    // server's. Once the login server has answered a named login, nothing is awaited until the
+    // player enters the game.
+    enum Leg { LEG_NONE = 0, LEG_LOGIN_SERVER = 1, LEG_GAME_SERVER = 2 };
 
     static LoginModule& instance();
 
@@ -36,6 +40,7 @@ public:
     int getLoginStep() const { return m_nLoginStep; }
     void setLoginStep(int step) { m_nLoginStep = step; }
     int getAccountKind() const { return m_nAccountKind; }
+    int getLeg() const { return m_nLeg; }
     float getLoginProgress() const;
 
     // The anonymous account's id, the remembered account and the player's choice whether to
@@ -47,6 +52,9 @@ public:
     static constexpr const char* KEY_GAME_SERVER = "gameserver";
     std::string getAnonymousId() const;
     void setAnonymousId(const std::string& id);
+    // The login server refused the remembered guest account as unknown. It is kept until the
+    // player starts as a guest again, which then makes a new guest account in its place.
+    bool isGuestRefused() const { return m_bGuestRefused; }
 
     // The account of this run: the name and password of the last named login or registration,
     // kept in memory. The game login takes its account name from here, never from save.xml,
@@ -81,6 +89,7 @@ private:
     void startWait(const XmlServerListMap::ServerInfo& server, int step);
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
     void showTip(const char* key, bool quit = false);
+    void giveUp(int leg);
 
     XmlServerListMap::ServerInfo m_server;
     CSLoginNamePwWraper m_namePw;
@@ -91,6 +100,9 @@ private:
     int m_nLoginStep = 0;
     std::string m_strLoginId;
     int m_nAccountKind = 0;
+    int m_nLeg = LEG_NONE;
+    bool m_bGuestSent = false;      // the last anonymous login named the remembered guest
+    bool m_bGuestRefused = false;
     std::string m_strLoginName;
     std::string m_strLoginPw;
     TipHandler m_showTip;

@@ -1,21 +1,30 @@
-// The login and account forms: entries the login module cannot take get their message and
-// never reach it; a registration's name and password outlive the form the login panel replaces.
+// The login and account forms and the login panel: entries the login module cannot take get
+// their message and never reach it; a registration's name and password outlive the form the
+// login panel replaces; against the stand-ins, a silent server is named and logged on either
+// leg of the login, and a refused login leads back to the form, where a refused guest starts
+// anew.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/common/TipLayer.h"
+#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LoginServerAddress.h"
+#include "Classes/core/SaveData.h"
+#include "Classes/core/WaitRequestLayer.h"
+#include "Classes/core/XmlServerListMap.h"
 #include "Classes/login/AccountCheck.h"
 #include "Classes/login/LandingLayer.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/RegisterLayer.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/net/LoginServer.h"
+#include "Classes/net/NetLog.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TouchGroup.h"
+#include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
 #include "tools/standin/StandinServer.h"
 
@@ -186,6 +195,123 @@ TEST_F(LoginFormsTest, AccountFormShowsWhyAndRegistersWithItsOwnCopies)
     EXPECT_EQ(login->getAccountName(), "abc123");
     EXPECT_EQ(LoginModule::instance().getLoginName(), "abc123");
     server.stop();
+}
+
+// The login screen on the login panel, its server the stand-ins' game server.
+class LoginPanelTest : public LoginFormsTest {
+protected:
+    void TearDown() override
+    {
+        server.stop();
+        net::setLogSink(nullptr);
+        LoginFormsTest::TearDown();
+    }
+
+    // The login module's tips are taken by their keys.
+    LoginLayer* panel()
+    {
+        if (!server.start() ||
+            !LoginServerAddress::instance().set("127.0.0.1:" + std::to_string(server.port(standin::Port::Login))))
+            return nullptr;
+        LoginLayer* login = loginScreen();
+        if (!login)
+            return nullptr;
+        net::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        LoginModule::instance().setTipHandler([this](const char* key, bool) { tips.emplace_back(key); });
+        DownloadMgr::instance().waitForWorker();
+        XmlServerListMap::instance().clear();
+        XmlServerListMap::instance().parse(standin::HttpStandin::serverList(server.port(standin::Port::Login),
+                                                                            server.port(standin::Port::Game)));
+        login->setCurrentServer("S1");
+        login->showLoginPanel();
+        return login;
+    }
+
+    void press(LoginLayer* login, const char* button)
+    {
+        tap(dynamic_cast<ve::ui::TouchGroup*>(login->getSubLayer())->getWidgetByName(button));
+        frame();
+    }
+
+    // Frames until the stand-in has a request of the id on the port, beyond `seen` of them.
+    bool requested(standin::Port port, uint16_t id, size_t seen = 0)
+    {
+        for (int i = 0; i < 600; ++i) {
+            size_t n = 0;
+            for (const standin::Request& r : server.requests(port))
+                n += r.id == id;
+            if (n > seen)
+                return true;
+            frame();
+        }
+        return false;
+    }
+
+    std::shared_ptr<standin::LoginRoadScript> script = std::make_shared<standin::LoginRoadScript>();
+    standin::StandinServer server{script};
+    std::vector<std::string> tips;
+};
+
+TEST_F(LoginPanelTest, ASilentServerIsNamedAndLoggedOnEitherLeg)
+{
+    LoginLayer* login = panel();
+    ASSERT_NE(login, nullptr);
+    struct Case {
+        standin::Port silent;
+        uint16_t request;   // the last one sent
+        const char* tip;
+        const char* log;
+    };
+    const Case cases[] = {
+        {standin::Port::Login, 2, "deng_lu_fu_wu_qi_wei_xiang_ying", "login server: no answer within 10 s"},
+        {standin::Port::Game, 5, "you_xi_fu_wu_qi_wei_xiang_ying", "game server: no answer to the login within 10 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        script->setSilent(c.silent, true);
+        press(login, "btn_enter");
+        ASSERT_TRUE(requested(c.silent, c.request));
+        tips.clear();
+        runFor(LoginModule::LOGIN_WAIT + 0.5f);
+        EXPECT_EQ(tips, std::vector<std::string>{c.tip});
+        EXPECT_TRUE(logged(c.log));
+        EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
+        // Nothing is left waiting for an answer that cannot come.
+        EXPECT_TRUE(WaitRequestLayer::current()->pending().empty());
+        EXPECT_FALSE(WaitRequestLayer::current()->isLoadingShown());
+        ASSERT_TRUE(login->isPanelShown());
+        EXPECT_TRUE(dynamic_cast<ve::ui::TouchGroup*>(login->getSubLayer())->getWidgetByName("server_discricts")->isVisible());
+        script->setSilent(c.silent, false);
+    }
+}
+
+// The server no longer knows the remembered guest: the player is back on the login form, the
+// guest is kept until he starts as a guest again, and that start makes a new guest account.
+TEST_F(LoginPanelTest, ARefusedRememberedGuestStartsAnewFromTheLoginForm)
+{
+    LoginLayer* login = panel();
+    ASSERT_NE(login, nullptr);
+    LoginModule::instance().setAnonymousId("anon-gone");
+    press(login, "btn_enter");
+    ASSERT_TRUE(requested(standin::Port::Login, 1));
+    for (int i = 0; i < 600 && login->isPanelShown(); ++i)
+        frame();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back(), "yong_hu_ming_huo_mi_ma_cuo_wu");
+    auto* landing = dynamic_cast<LandingLayer*>(login->getSubLayer());
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(LoginModule::instance().getAnonymousId(), "anon-gone");
+
+    tap(landing->getForm()->getWidgetByName("btn_anony"));
+    frame();
+    ASSERT_TRUE(login->isPanelShown());
+    press(login, "btn_enter");
+    ASSERT_TRUE(requested(standin::Port::Login, 2));   // a new guest account
+    ASSERT_TRUE(requested(standin::Port::Game, 5));
+    const std::string fresh = LoginModule::instance().getAnonymousId();
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_NE(fresh, "anon-gone");
+    EXPECT_EQ(SaveData::instance().store().getValue(LoginModule::KEY_ANONYMOUS_ID), fresh);
 }
 
 } // namespace
