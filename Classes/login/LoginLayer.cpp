@@ -53,12 +53,13 @@ bool LoginLayer::init(bool showLogo, std::string server)
 
     if (server.empty()) {
         m_strCurrentServer = SaveData::instance().getValue(LoginModule::KEY_GAME_SERVER);
-        if (m_strCurrentServer.empty()) {
-            // The list arrives beside the frame: until it does there is no last server to take.
-            if (XmlServerListMap::instance().getServerList().empty())
-                m_bServerPending = true;
-            else
-                setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+        // Nothing remembered, or only the placeholder a start without a list wrote: the last
+        // server of the list, its default entry while it has none. The list arrives beside the
+        // frame (or is asked for again by the server choice); its last server then replaces it.
+        if (m_strCurrentServer.empty() || m_strCurrentServer == XmlServerListMap::ServerInfo().name) {
+            const bool listed = !XmlServerListMap::instance().getServerList().empty();
+            setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+            m_bServerPending = !listed;
         }
     } else {
         setCurrentServer(server);
@@ -334,10 +335,18 @@ void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
     }
 }
 
+void LoginLayer::takeListedServer()
+{
+    if (!m_bServerPending)
+        return;
+    const std::vector<XmlServerListMap::ServerInfo> servers = XmlServerListMap::instance().getServerList();
+    if (!servers.empty())
+        setCurrentServer(servers.back().name);
+}
+
 void LoginLayer::update(float dt)
 {
-    if (m_bServerPending && !XmlServerListMap::instance().getServerList().empty())
-        setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+    takeListedServer();
 
     LoginModule& login = LoginModule::instance();
     if (m_bPanelShown && m_pLoginProgress && m_pLoginProgress->isEnabled()) {

@@ -42,6 +42,8 @@ public:
 
     // Remembers the game server and saves it as "gameserver" at once.
     void setCurrentServer(std::string name);
+    // Once a list has come, its last server replaces the placeholder taken without one.
+    void takeListedServer();
     std::string getCurrentServer() const { return m_strCurrentServer; }
     // The account of a named login or registration; empty on the anonymous way.
     void setAccountName(std::string name) { m_strAccountName = std::move(name); }
@@ -87,7 +89,7 @@ private:
     ve::VeSprite* m_pLogo = nullptr;
     ve::VeNode* m_pSubLayer = nullptr;
     std::string m_strCurrentServer;
-    bool m_bServerPending = false;   // nothing remembered and no list yet: the last server once it comes
+    bool m_bServerPending = false;   // the placeholder of an empty list: the last server once one comes
     bool m_bUpdateBarShown = false;
     ve::ui::LoadingBar* m_pUpdateBar = nullptr;
     ve::VeLabelTTF* m_pUpdateLabel = nullptr;
