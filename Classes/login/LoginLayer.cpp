@@ -146,14 +146,18 @@ void LoginLayer::startUpdateCheck()
     m_pUpdateBar->setAnchorPoint(ve::VePoint(0, 0));
     m_pUpdateBar->loadTexture("gameui/update_progress.png");
     m_pUpdateBar->setSize(ve::VeSize(500, 15));
-    // Centred under the update text.
-    m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f - 250.0f, 130));
+    // A widget draws around its own origin: at the screen's middle the bar is centred.
+    m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f, UPDATE_BAR_Y));
     m_pUpdateBar->setPercent(0);
     addChild(m_pUpdateBar);
 
-    m_pUpdateLabel = ve::VeLabelTTF::createWithFont(CHECKING_TEXT, "fonts/stxihei.ttf", 18);
+    // Lines wrap inside the screen; the text grows upwards from its lower edge.
+    m_pUpdateLabel = ve::VeLabelTTF::createWithDimensions(
+        CHECKING_TEXT, "fonts/stxihei.ttf", 18, ve::VeSize(visible.width - 2 * UPDATE_TEXT_MARGIN, 0),
+        ve::kVeTextAlignmentCenter);
     if (m_pUpdateLabel) {
-        m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, 110));
+        m_pUpdateLabel->setAnchorPoint(ve::VePoint(0.5f, 0.0f));
+        m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, UPDATE_TEXT_Y));
         addChild(m_pUpdateLabel);
     }
     m_bUpdateFinished = false;

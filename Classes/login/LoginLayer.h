@@ -29,6 +29,12 @@ public:
     static constexpr const char* NEW_VERSION_TEXT = "Has new version, update!";
     static constexpr const char* NEW_PLAYER_PREFIX = "USER_";
     static constexpr float LOGO_SECONDS = 2.0f;
+    // The update bar and its text sit at the bottom of the screen, below the login panel and
+    // clear of the logo's art: the bar's lower edge, the text's lower edge (a longer text, such
+    // as why the update failed, wraps upwards inside the screen) and the text's side margins.
+    static constexpr float UPDATE_BAR_Y = 71.0f;
+    static constexpr float UPDATE_TEXT_Y = 38.0f;
+    static constexpr float UPDATE_TEXT_MARGIN = 24.0f;
 
     // showLogo: two seconds of the logo before the update check; server: the game server's
     // name, empty for the one remembered in save.xml.
