@@ -17,10 +17,14 @@
 #include "Classes/login/LandingLayer.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/RegisterLayer.h"
+#include "Classes/login/TextCaret.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/net/LoginServer.h"
 #include "Classes/net/NetLog.h"
 #include "cscommon/table/UITextTableUtil.h"
+#include "engine/label/VeLabelTTF.h"
+#include "engine/render/VeSprite.h"
+#include "engine/render/VeTexture2D.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TouchGroup.h"
@@ -111,6 +115,36 @@ TEST(AccountCheck, RulesOfTheForms)
                                                    {fifteen, fifteen, AccountCheck::BAD_PASSWORD},
                                                    {fiveHan, fiveHan, AccountCheck::BAD_PASSWORD}})
         EXPECT_EQ(key(AccountCheck::passwordFault(c.pw, c.again)), key(c.fault)) << c.pw << " / " << c.again;
+}
+
+// The caret stands right behind the text shown (the mask of a password), not at the end of the
+// field's text area, and takes the colour of the field's text, so it shows on the light box.
+TEST_F(LoginFormsTest, CaretStandsBehindTheShownTextInTheTextColour)
+{
+    LoginLayer* login = loginScreen();
+    ASSERT_NE(login, nullptr);
+    auto* landing = dynamic_cast<LandingLayer*>(login->getSubLayer());
+    ASSERT_NE(landing, nullptr);
+    ve::VeTexture2D* texture = TextCaret::createTexture();
+    ASSERT_NE(texture, nullptr);
+    for (const char* name : {"tex_name", "tex_pw"}) {
+        SCOPED_TRACE(name);
+        ve::ui::TextField* field = this->field(landing->getForm(), name);
+        ASSERT_NE(field, nullptr);
+        ve::VeSprite* caret = TextCaret::attach(field, texture);
+        ASSERT_NE(caret, nullptr);
+        field->setText("hero");
+        TextCaret::follow(field, caret, ve::ui::TEXT_FIELD_TEXT_INSERTED);
+        ve::ui::UIVeTextField* renderer = field->getTextFieldRenderer();
+        const ve::VeLabelTTF* shown =
+            ve::VeLabelTTF::createWithFont(renderer->getShownText(), renderer->getFontName(), renderer->getFontSize());
+        const float left = renderer->boundingBox().getMinX();
+        EXPECT_NEAR(caret->getPosition().x - left, shown->getContentSize().width, 4.0f);
+        EXPECT_EQ(caret->getColor().r, field->getColor().r);
+        EXPECT_EQ(caret->getColor().b, field->getColor().b);
+        EXPECT_LT(field->getColor().r, 128);   // a dark text on the light box
+        EXPECT_TRUE(caret->isVisible());
+    }
 }
 
 // Pressed on the screen: the tip, no login started, no connection opened. The layouts' fields
