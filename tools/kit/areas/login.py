@@ -110,17 +110,19 @@ def register():
 
 
 def server_list_pictures():
-    # The screen draws it at (512, 307): the last-played row sits at canvas y 81..133 and the
-    # list window (rows of 480 x 52) spans canvas x 84..596, y 192..547; the title and its
-    # captions keep clear of the rows.
+    # The screen draws it at (512, 307) over the whole login screen, so nothing of the screen
+    # beneath (the update's text) shows beside it. On the panel (x 192..832, y 7..607) the
+    # last-played row sits at y 88..140 and the list window (rows of 480 x 52) spans x 276..788,
+    # y 199..554; the title and its captions keep clear of the rows.
     def back():
-        c = Canvas(640, 600)
-        c.round_rect(0, 0, 640, 600, 22, shade(P.NIGHT, 0.6))
-        c.panel(2, 2, 636, 596, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
-        c.label(320, 26, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
-        c.label(320, 64, 'LAST PLAYED', P.DIM, largest=2)
-        c.label(320, 166, 'ALL SERVERS', P.DIM, largest=2)
-        c.panel(80, 184, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
+        c = Canvas(1024, 614)
+        c.rect(0, 0, 1024, 614, shade(P.NIGHT, 0.45))
+        c.round_rect(192, 7, 640, 600, 22, shade(P.NIGHT, 0.6))
+        c.panel(194, 9, 636, 596, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
+        c.label(512, 33, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
+        c.label(512, 71, 'LAST PLAYED', P.DIM, largest=2)
+        c.label(512, 173, 'ALL SERVERS', P.DIM, largest=2)
+        c.panel(272, 191, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
         return c
     KIT.once('login/serverlistbg.png', back)
 
