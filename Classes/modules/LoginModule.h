@@ -40,7 +40,6 @@ public:
     int getLoginStep() const { return m_nLoginStep; }
     void setLoginStep(int step) { m_nLoginStep = step; }
     int getAccountKind() const { return m_nAccountKind; }
-    int getLeg() const { return m_nLeg; }
     float getLoginProgress() const;
 
     // The anonymous account's id, the remembered account and the player's choice whether to
@@ -52,9 +51,6 @@ public:
     static constexpr const char* KEY_GAME_SERVER = "gameserver";
     std::string getAnonymousId() const;
     void setAnonymousId(const std::string& id);
-    // The login server refused the remembered guest account as unknown. It is kept until the
-    // player starts as a guest again, which then makes a new guest account in its place.
-    bool isGuestRefused() const { return m_bGuestRefused; }
 
     // The account of this run: the name and password of the last named login or registration,
     // kept in memory. The game login takes its account name from here, never from save.xml,
@@ -102,6 +98,8 @@ private:
     int m_nAccountKind = 0;
     int m_nLeg = LEG_NONE;
     bool m_bGuestSent = false;      // the last anonymous login named the remembered guest
+    // The login server refused the remembered guest as unknown. It is kept until the player
+    // starts as a guest again, which then asks for a new guest account in its place.
     bool m_bGuestRefused = false;
     std::string m_strLoginName;
     std::string m_strLoginPw;
