@@ -19,6 +19,7 @@
 #include "Classes/login/RegisterLayer.h"
 #include "Classes/login/TextCaret.h"
 #include "Classes/modules/LoginModule.h"
+#include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 #include "Classes/net/NetLog.h"
 #include "cscommon/table/UITextTableUtil.h"
@@ -47,6 +48,8 @@ protected:
     void TearDown() override
     {
         LoginServerAddress::instance().reset();
+        // A login the test left waiting runs its wait out here: the next test starts idle.
+        LoginModule::instance().loop(LoginModule::LOGIN_WAIT + 1.0f);
         LoginModule::instance().setLoginStep(0);
         ScreenTest::TearDown();
     }
@@ -165,6 +168,7 @@ TEST_F(LoginFormsTest, OverlongLoginEntriesGetTheirTipAndNeverReachTheModule)
         {"\xe5\x90\x8d\xe5\xad\x97\xe5\x90\x8d\xe5\xad\x97\xe5\x90\x8d", "secret1", AccountCheck::BAD_NAME},
         {"hero01", "\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86", AccountCheck::BAD_PASSWORD},
     };
+    const int waitBefore = LoginModule::instance().getWaitState();   // whatever an earlier login left
     for (const Case& c : cases) {
         field(form, "tex_name")->setText(c.name);
         field(form, "tex_pw")->setText(c.pw);
@@ -172,7 +176,7 @@ TEST_F(LoginFormsTest, OverlongLoginEntriesGetTheirTipAndNeverReachTheModule)
         frame();
         EXPECT_EQ(takeSysTips(), std::vector<std::string>{text(c.tip)}) << c.name << " / " << c.pw;
         EXPECT_EQ(LoginModule::instance().getLoginStep(), 0) << c.name;
-        EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE) << c.name;
+        EXPECT_EQ(LoginModule::instance().getWaitState(), waitBefore) << c.name;
         EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED) << c.name;
     }
     EXPECT_EQ(login->getSubLayer(), landing);
@@ -206,6 +210,7 @@ TEST_F(LoginFormsTest, AccountFormShowsWhyAndRegistersWithItsOwnCopies)
         {"abc123", "\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86",
          "\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86", AccountCheck::BAD_PASSWORD},
     };
+    const int waitBefore = LoginModule::instance().getWaitState();
     for (const Case& c : cases) {
         ASSERT_EQ(login->getSubLayer(), form) << "the form went before " << c.name;
         field(group, "tex_name")->setText(c.name);
@@ -214,7 +219,7 @@ TEST_F(LoginFormsTest, AccountFormShowsWhyAndRegistersWithItsOwnCopies)
         tap(group->getWidgetByName("btn_confirm"));
         frame();
         EXPECT_EQ(std::string(message->getStringValue()), text(c.message)) << c.name << " " << c.pw;
-        EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE) << c.name;
+        EXPECT_EQ(LoginModule::instance().getWaitState(), waitBefore) << c.name;
     }
     EXPECT_TRUE(server.requests(standin::Port::Login).empty());
 
@@ -234,8 +239,11 @@ TEST_F(LoginFormsTest, AccountFormShowsWhyAndRegistersWithItsOwnCopies)
 // The login screen on the login panel, its server the stand-ins' game server.
 class LoginPanelTest : public LoginFormsTest {
 protected:
+    // The connections the login opened go with the test, before their stand-ins do.
     void TearDown() override
     {
+        GameServer::instance().close();
+        LoginServer::instance().close();
         server.stop();
         net::setLogSink(nullptr);
         LoginFormsTest::TearDown();
@@ -341,7 +349,7 @@ TEST_F(LoginPanelTest, ARefusedRememberedGuestStartsAnewFromTheLoginForm)
     ASSERT_TRUE(login->isPanelShown());
     press(login, "btn_enter");
     ASSERT_TRUE(requested(standin::Port::Login, 2));   // a new guest account
-    ASSERT_TRUE(requested(standin::Port::Game, 5));
+    ASSERT_TRUE(requested(standin::Port::Game, 22));   // logged in: the player's data is asked for
     const std::string fresh = LoginModule::instance().getAnonymousId();
     EXPECT_FALSE(fresh.empty());
     EXPECT_NE(fresh, "anon-gone");
