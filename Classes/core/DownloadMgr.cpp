@@ -125,6 +125,21 @@ void DownloadMgr::startWorker(bool withServerList, bool startClient)
     });
 }
 
+bool DownloadMgr::fetchServerListAgain()
+{
+    if (m_bStartHeld || m_bStartPending || !XmlServerListMap::instance().getServerList().empty())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bWorking)
+            return false;
+        m_bWorking = true;
+    }
+    GAME_LOG("server list: asked for again");
+    startWorker(true, true);
+    return true;
+}
+
 void DownloadMgr::fetchServerList()
 {
     const std::string list = m_client.fetch(getBaseUrl() + SERVER_LIST_PATH);

@@ -68,6 +68,10 @@ public:
     // Main thread. Starts the check beside the frame, after a server-list fetch still under
     // way; refused (false) while an earlier check or its downloads still run.
     bool checkUpdate();
+    // Main thread. Fetches the server list again beside the frame when the one of the start
+    // brought no server; refused (false) while a list is at hand, or the start, a fetch, a
+    // check or its downloads are still under way.
+    bool fetchServerListAgain();
     Progress getProgress() const;
     // A fetch, a check or a download is under way.
     bool isWorking() const { return m_bWorking; }

@@ -10,7 +10,6 @@
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/TextCaret.h"
 #include "Classes/modules/LoginModule.h"
-#include "engine/actions/VeActionMove.h"
 #include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
 #include "engine/ui/TouchGroup.h"
@@ -65,25 +64,16 @@ void LandingLayer::onExit()
     VeLayer::onExit();
 }
 
-void LandingLayer::fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, float lift,
-                              ve::ui::TextFieldEventType type)
-{
-    TextCaret::follow(field, caret, type);
-    const float rise = lift * TextCaret::textHeight(field);
-    if (type == ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED)
-        m_pForm->runAction(ve::VeMoveBy::create(0.1f, ve::VePoint(0, rise)));
-    else if (type == ve::ui::TEXT_FIELD_KEYBOARD_DETACHED)
-        m_pForm->runAction(ve::VeMoveBy::create(0.1f, ve::VePoint(0, -rise)));
-}
-
+// No on-screen keyboard covers the form here, so it never moves out of its way: a click always
+// lands in the field drawn under the pointer. Only the caret follows the editing.
 void LandingLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 {
-    fieldEvent(m_pNameField, m_pNameCaret, NAME_LIFT, type);
+    TextCaret::follow(m_pNameField, m_pNameCaret, type);
 }
 
 void LandingLayer::passwordFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 {
-    fieldEvent(m_pPasswordField, m_pPasswordCaret, PASSWORD_LIFT, type);
+    TextCaret::follow(m_pPasswordField, m_pPasswordCaret, type);
 }
 
 void LandingLayer::buttonEvent(ve::VeObject* sender, ve::ui::TouchEventType type)

@@ -18,9 +18,6 @@ class LoginLayer;
 class LandingLayer : public ve::VeLayer {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/landing.json";
-    // Text heights the form rises by while a field is edited.
-    static constexpr float NAME_LIFT = 2.5f;
-    static constexpr float PASSWORD_LIFT = 5.0f;
 
     static LandingLayer* create(LoginLayer* owner);
 
@@ -37,7 +34,6 @@ public:
     ve::ui::TouchGroup* getForm() const { return m_pForm; }
 
 private:
-    void fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, float lift, ve::ui::TextFieldEventType type);
     void play();
 
     LoginLayer* m_pOwner = nullptr;

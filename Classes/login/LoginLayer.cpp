@@ -53,12 +53,13 @@ bool LoginLayer::init(bool showLogo, std::string server)
 
     if (server.empty()) {
         m_strCurrentServer = SaveData::instance().getValue(LoginModule::KEY_GAME_SERVER);
-        if (m_strCurrentServer.empty()) {
-            // The list arrives beside the frame: until it does there is no last server to take.
-            if (XmlServerListMap::instance().getServerList().empty())
-                m_bServerPending = true;
-            else
-                setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+        // Nothing remembered, or only the placeholder a start without a list wrote: the last
+        // server of the list, its default entry while it has none. The list arrives beside the
+        // frame (or is asked for again by the server choice); its last server then replaces it.
+        if (m_strCurrentServer.empty() || m_strCurrentServer == XmlServerListMap::ServerInfo().name) {
+            const bool listed = !XmlServerListMap::instance().getServerList().empty();
+            setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+            m_bServerPending = !listed;
         }
     } else {
         setCurrentServer(server);
@@ -104,8 +105,16 @@ int LoginLayer::onLoginSuccess(unsigned short, int)
     return 0;
 }
 
-// The module shows why itself.
-int LoginLayer::onLoginFailed(unsigned short, int) { return 0; }
+// The module shows why itself. A login refused from the panel goes back to the login form:
+// the panel's enter button could only repeat it (a guest the server no longer knows) or do
+// nothing at all (a named login, whose login id is spent), and from the form the player can
+// start anew.
+int LoginLayer::onLoginFailed(unsigned short, int)
+{
+    if (m_bPanelShown)
+        showLanding();
+    return 0;
+}
 
 void LoginLayer::setCurrentServer(std::string name)
 {
@@ -137,14 +146,18 @@ void LoginLayer::startUpdateCheck()
     m_pUpdateBar->setAnchorPoint(ve::VePoint(0, 0));
     m_pUpdateBar->loadTexture("gameui/update_progress.png");
     m_pUpdateBar->setSize(ve::VeSize(500, 15));
-    // Centred under the update text.
-    m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f - 250.0f, 130));
+    // A widget draws around its own origin: at the screen's middle the bar is centred.
+    m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f, UPDATE_BAR_Y));
     m_pUpdateBar->setPercent(0);
     addChild(m_pUpdateBar);
 
-    m_pUpdateLabel = ve::VeLabelTTF::createWithFont(CHECKING_TEXT, "fonts/stxihei.ttf", 18);
+    // Lines wrap inside the screen; the text grows upwards from its lower edge.
+    m_pUpdateLabel = ve::VeLabelTTF::createWithDimensions(
+        CHECKING_TEXT, "fonts/stxihei.ttf", 18, ve::VeSize(visible.width - 2 * UPDATE_TEXT_MARGIN, 0),
+        ve::kVeTextAlignmentCenter);
     if (m_pUpdateLabel) {
-        m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, 110));
+        m_pUpdateLabel->setAnchorPoint(ve::VePoint(0.5f, 0.0f));
+        m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, UPDATE_TEXT_Y));
         addChild(m_pUpdateLabel);
     }
     m_bUpdateFinished = false;
@@ -326,10 +339,18 @@ void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
     }
 }
 
+void LoginLayer::takeListedServer()
+{
+    if (!m_bServerPending)
+        return;
+    const std::vector<XmlServerListMap::ServerInfo> servers = XmlServerListMap::instance().getServerList();
+    if (!servers.empty())
+        setCurrentServer(servers.back().name);
+}
+
 void LoginLayer::update(float dt)
 {
-    if (m_bServerPending && !XmlServerListMap::instance().getServerList().empty())
-        setCurrentServer(XmlServerListMap::instance().getLastServer().name);
+    takeListedServer();
 
     LoginModule& login = LoginModule::instance();
     if (m_bPanelShown && m_pLoginProgress && m_pLoginProgress->isEnabled()) {

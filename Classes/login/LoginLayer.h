@@ -29,6 +29,12 @@ public:
     static constexpr const char* NEW_VERSION_TEXT = "Has new version, update!";
     static constexpr const char* NEW_PLAYER_PREFIX = "USER_";
     static constexpr float LOGO_SECONDS = 2.0f;
+    // The update bar and its text sit at the bottom of the screen, below the login panel and
+    // clear of the logo's art: the bar's lower edge, the text's lower edge (a longer text, such
+    // as why the update failed, wraps upwards inside the screen) and the text's side margins.
+    static constexpr float UPDATE_BAR_Y = 71.0f;
+    static constexpr float UPDATE_TEXT_Y = 38.0f;
+    static constexpr float UPDATE_TEXT_MARGIN = 24.0f;
 
     // showLogo: two seconds of the logo before the update check; server: the game server's
     // name, empty for the one remembered in save.xml.
@@ -42,6 +48,8 @@ public:
 
     // Remembers the game server and saves it as "gameserver" at once.
     void setCurrentServer(std::string name);
+    // Once a list has come, its last server replaces the placeholder taken without one.
+    void takeListedServer();
     std::string getCurrentServer() const { return m_strCurrentServer; }
     // The account of a named login or registration; empty on the anonymous way.
     void setAccountName(std::string name) { m_strAccountName = std::move(name); }
@@ -87,7 +95,7 @@ private:
     ve::VeSprite* m_pLogo = nullptr;
     ve::VeNode* m_pSubLayer = nullptr;
     std::string m_strCurrentServer;
-    bool m_bServerPending = false;   // nothing remembered and no list yet: the last server once it comes
+    bool m_bServerPending = false;   // the placeholder of an empty list: the last server once one comes
     bool m_bUpdateBarShown = false;
     ve::ui::LoadingBar* m_pUpdateBar = nullptr;
     ve::VeLabelTTF* m_pUpdateLabel = nullptr;

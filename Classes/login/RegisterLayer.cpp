@@ -14,7 +14,6 @@
 #include "Classes/modules/LoginModule.h"
 #include "Classes/modules/PlayerModule.h"
 #include "cscommon/table/UITextTableUtil.h"
-#include "engine/actions/VeActionMove.h"
 #include "engine/render/VeSprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchGroup.h"
@@ -74,35 +73,32 @@ void RegisterLayer::onExit()
     VeLayer::onExit();
 }
 
-void RegisterLayer::fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, float y, const std::string& placeholder,
+// No on-screen keyboard covers the form here, so it never moves out of its way: a click always
+// lands in the field drawn under the pointer. An empty field being edited shows no placeholder.
+void RegisterLayer::fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, const std::string& placeholder,
                                ve::ui::TextFieldEventType type)
 {
     TextCaret::follow(field, caret, type);
     const bool empty = field->getStringValue()[0] == '\0';
-    if (type == ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED) {
-        m_pForm->runAction(ve::VeMoveTo::create(0.1f, ve::VePoint(0, y)));
-        if (empty)
-            field->setPlaceHolder("");
-    } else if (type == ve::ui::TEXT_FIELD_KEYBOARD_DETACHED) {
-        m_pForm->runAction(ve::VeMoveTo::create(0.1f, ve::VePoint(0, 0)));
-        if (empty)
-            field->setPlaceHolder(placeholder);
-    }
+    if (empty && type == ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED)
+        field->setPlaceHolder("");
+    else if (empty && type == ve::ui::TEXT_FIELD_KEYBOARD_DETACHED)
+        field->setPlaceHolder(placeholder);
 }
 
 void RegisterLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 {
-    fieldEvent(m_pNameField, m_pNameCaret, 20, m_strNamePlaceholder, type);
+    fieldEvent(m_pNameField, m_pNameCaret, m_strNamePlaceholder, type);
 }
 
 void RegisterLayer::passwordFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 {
-    fieldEvent(m_pPasswordField, m_pPasswordCaret, 100, m_strPasswordPlaceholder, type);
+    fieldEvent(m_pPasswordField, m_pPasswordCaret, m_strPasswordPlaceholder, type);
 }
 
 void RegisterLayer::confirmFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 {
-    fieldEvent(m_pConfirmField, m_pConfirmCaret, 200, m_strConfirmPlaceholder, type);
+    fieldEvent(m_pConfirmField, m_pConfirmCaret, m_strConfirmPlaceholder, type);
 }
 
 void RegisterLayer::showMessage(const char* key) { m_pMessage->setText(UITextTableUtil::instance()->getText(key)); }

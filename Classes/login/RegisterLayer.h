@@ -49,7 +49,7 @@ public:
     int getMode() const { return m_nMode; }
 
 private:
-    void fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, float y, const std::string& placeholder,
+    void fieldEvent(ve::ui::TextField* field, ve::VeSprite* caret, const std::string& placeholder,
                     ve::ui::TextFieldEventType type);
     void showMessage(const char* key);
     void confirm();

@@ -171,10 +171,16 @@ void SelectInfoLayer::randomName()
     const int draw2 = drawRandom();
     const auto [first, second] = randomNameRows(draw1, draw2, m_nSex);
     const NameGeneratorTable* names = NameGeneratorTable::instance();
-    const std::string name =
+    const std::string drawn =
         names->getNameGeneratorElement(first).NAME + names->getNameGeneratorElement(second).NAME;
+    // Held to the typed names' limit: the player sees the name that will be sent, and touching
+    // the field afterwards cuts nothing.
+    const std::string name = firstChars(drawn, MAX_NAME_CHARS);
     m_pNameField->setText(name);
-    GAME_LOG("random name has %d characters", countUtf8Chars(name));
+    if (name.size() < drawn.size())
+        GAME_LOG("random name of %d characters cut to %d", countUtf8Chars(drawn), MAX_NAME_CHARS);
+    else
+        GAME_LOG("random name has %d characters", countUtf8Chars(name));
 }
 
 void SelectInfoLayer::tip(const char* key)

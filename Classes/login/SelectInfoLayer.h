@@ -23,6 +23,7 @@ public:
     static constexpr int SEX_NONE = -1;
     static constexpr int SEX_WOMAN = 0;
     static constexpr int SEX_MAN = 1;
+    // Typed and random names alike.
     static constexpr int MAX_NAME_CHARS = 7;
     static constexpr size_t MAX_NAME_BYTES = 21;
     static constexpr float RESULT_POLL = 0.3f;

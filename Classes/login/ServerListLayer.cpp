@@ -2,6 +2,7 @@
 
 #include "Classes/common/MenuItemBtn.h"
 #include "Classes/core/CreateNode.h"
+#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SaveData.h"
@@ -69,25 +70,56 @@ bool ServerListLayer::init(LoginLayer* owner)
     m_pWindow->setPosition(ve::VePoint(532, 237));
     addChild(m_pWindow);
 
+    m_fScrollOffset = 0.0f;
+    m_fMaximum = 0.0f;
+    showServers();
+    return true;
+}
+
+bool ServerListLayer::showServers()
+{
+    m_vServers = XmlServerListMap::instance().getServerList();
+    if (m_vServers.empty())
+        return false;
+    // Only a listed server is shown as the remembered one: the default entry of a start without
+    // a list names none.
     const std::string remembered = SaveData::instance().getValue(LoginModule::KEY_GAME_SERVER);
-    const XmlServerListMap::ServerInfo found = XmlServerListMap::instance().getServerInfo(remembered);
-    if (!remembered.empty() && found.name == remembered) {
+    const bool listed = std::any_of(m_vServers.begin(), m_vServers.end(),
+                                    [&](const XmlServerListMap::ServerInfo& s) { return s.name == remembered; });
+    if (listed) {
+        const XmlServerListMap::ServerInfo found = XmlServerListMap::instance().getServerInfo(remembered);
         ServerInfo row = createServerItem(found.name, found.open, found.state);
         m_pRemembered = row.node;
         addChild(row.node);
         row.node->setPosition(ve::VePoint(532, 500));
     }
-
-    m_vServers = XmlServerListMap::instance().getServerList();
     m_vRows.resize(m_vServers.size());
     for (size_t i = 0; i < m_vServers.size(); ++i) {
         m_vRows[i] = createServerItem(m_vServers[i].name, m_vServers[i].open, m_vServers[i].state);
         m_pWindow->addChild(m_vRows[i].node);
     }
-    m_fScrollOffset = 0.0f;
     m_fMaximum = scrollMaximum(m_vServers.size());
     layoutItems();
     return true;
+}
+
+void ServerListLayer::update(float)
+{
+    if (!m_vRows.empty()) {
+        unscheduleUpdate();
+        return;
+    }
+    if (XmlServerListMap::instance().getServerList().empty()) {
+        // Asked once per opening; refused while the update still works, so tried each frame.
+        if (!m_bListAsked)
+            m_bListAsked = DownloadMgr::instance().fetchServerListAgain();
+        return;
+    }
+    // The login screen takes the list's last server first, so it shows as the remembered one.
+    if (m_pOwner)
+        m_pOwner->takeListedServer();
+    if (showServers())
+        unscheduleUpdate();
 }
 
 ServerListLayer::ServerInfo ServerListLayer::createServerItem(const std::string& name, bool, int state)
@@ -124,10 +156,13 @@ void ServerListLayer::onEnter()
 {
     VeLayer::onEnter();
     ve::VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    if (m_vRows.empty())
+        scheduleUpdate();
 }
 
 void ServerListLayer::onExit()
 {
+    unscheduleUpdate();
     ve::VeDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     VeLayer::onExit();
 }

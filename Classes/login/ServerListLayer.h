@@ -1,8 +1,9 @@
 #pragma once
 // The choice of the game server: every game server of the fetched list in a clipped window
 // that scrolls with the finger, the remembered server above it, and a back button. A tap (a
-// touch that moved less than a point) on a row inside the window chooses that server. Drawn
-// in code; it takes every touch that reaches it.
+// touch that moved less than a point) on a row inside the window chooses that server. When the
+// start brought no list, opening the choice asks for it again. Drawn in code; it takes every
+// touch that reaches it.
 #include "Classes/core/XmlServerListMap.h"
 #include "engine/layers/VeLayer.h"
 
@@ -38,6 +39,8 @@ public:
     virtual bool init(LoginLayer* owner);
     void onEnter() override;
     void onExit() override;
+    // While the list has no server: asks for it again once, and shows its rows when it comes.
+    void update(float dt) override;
     bool touchBegan(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchMoved(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchEnded(ve::VeTouch* touch, ve::VeEvent* event) override;
@@ -61,6 +64,9 @@ public:
 
 private:
     ServerInfo createServerItem(const std::string& name, bool flag, int state);
+    // The remembered server's row and one row per listed server; false (nothing built) while
+    // the list has no server.
+    bool showServers();
     void layoutItems();
 
     LoginLayer* m_pOwner = nullptr;
@@ -73,4 +79,5 @@ private:
     float m_fScrollOffset = 0.0f;
     float m_fMoved = 0.0f;
     float m_fMaximum = 0.0f;
+    bool m_bListAsked = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
+#include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
 
@@ -25,19 +26,33 @@ ve::VeSprite* TextCaret::attach(ve::ui::TextField* field, ve::VeTexture2D* textu
     if (!caret)
         return nullptr;
     caret->setTextureRect(ve::VeRect(0, 0, 3, 20));
+    // The white bar takes the colour of the field's text, so it shows on the field's box.
+    caret->setColor(field->getColor());
     caret->setVisible(false);
     field->addNode(caret);
     return caret;
 }
 
+namespace {
+// The width of what the field shows (its text, or the mask of a password): the label itself
+// spans the field's whole text area.
+float shownWidth(ve::ui::TextField* field)
+{
+    ve::ui::UIVeTextField* renderer = field->getTextFieldRenderer();
+    const ve::VeLabelTTF* measure =
+        ve::VeLabelTTF::createWithFont(renderer->getShownText(), renderer->getFontName(), renderer->getFontSize());
+    return measure ? measure->getContentSize().width : 0.0f;
+}
+} // namespace
+
 void TextCaret::follow(ve::ui::TextField* field, ve::VeSprite* caret, ve::ui::TextFieldEventType type)
 {
     if (!field || !caret)
         return;
-    // The renderer is the field's label: its box is the text (or, while empty, the placeholder).
+    // The renderer is the field's label, its text left-aligned in its box.
     const ve::VeRect box = field->getRenderer()->boundingBox();
     const bool empty = field->getStringValue()[0] == '\0';
-    const float x = box.getMinX() + (empty ? 0.0f : static_cast<float>(static_cast<int>(box.size.width)));
+    const float x = box.getMinX() + (empty ? 0.0f : static_cast<float>(static_cast<int>(shownWidth(field))));
     caret->setPosition(ve::VePoint(x + 2.0f, (box.getMinY() + box.getMaxY()) / 2));
     caret->stopAllActions();
     caret->runAction(ve::VeRepeatForever::create(ve::VeBlink::create(1.0f, 1)));
@@ -47,9 +62,4 @@ void TextCaret::follow(ve::ui::TextField* field, ve::VeSprite* caret, ve::ui::Te
     } else {
         caret->setVisible(true);
     }
-}
-
-float TextCaret::textHeight(ve::ui::TextField* field)
-{
-    return field ? field->getRenderer()->getContentSize().height : 0.0f;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The blinking white bar that marks where typed text goes in a form's text field: one 1 x 1
-// white texture per form, one 3 x 20 sprite per field, added to the field and hidden until the
-// field is edited.
+// The blinking bar that marks where typed text goes in a form's text field: one 1 x 1 white
+// texture per form, one 3 x 20 sprite per field in the colour of the field's text, added to
+// the field and hidden until the field is edited.
 #include "engine/ui/TextField.h"
 
 namespace ve {
@@ -15,9 +15,7 @@ public:
     static ve::VeTexture2D* createTexture();
     // The caret of a field, added to it hidden; null without a texture.
     static ve::VeSprite* attach(ve::ui::TextField* field, ve::VeTexture2D* texture);
-    // After any event of the field: the caret moves behind the text and blinks anew; it shows
-    // while the field is edited and hides (its blinking stopped) when editing ends.
+    // After any event of the field: the caret moves behind the shown text and blinks anew; it
+    // shows while the field is edited and hides (its blinking stopped) when editing ends.
     static void follow(ve::ui::TextField* field, ve::VeSprite* caret, ve::ui::TextFieldEventType type);
-    // The height of the field's rendered text, by which the login form lifts itself.
-    static float textHeight(ve::ui::TextField* field);
 };

@@ -4,6 +4,7 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginServerAddress.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "engine/core/VeDirector.h"
@@ -75,6 +76,7 @@ void LoginModule::showTip(const char* key, bool quit)
 bool LoginModule::connectLoginServer(bool closeGame)
 {
     m_nWaitState = WAIT_IDLE;
+    m_nLeg = LEG_NONE;
     LoginServer::instance().close();
     if (closeGame)
         GameServer::instance().close();
@@ -92,14 +94,21 @@ void LoginModule::startWait(const XmlServerListMap::ServerInfo& server, int step
     m_fWaitTime = LOGIN_WAIT;
     m_server = server;
     m_nLoginStep = step;
+    m_nLeg = LEG_LOGIN_SERVER;
 }
 
 bool LoginModule::beginAnonymousLogin(const XmlServerListMap::ServerInfo& server)
 {
     if (!connectLoginServer(true))
         return false;
+    if (m_bGuestRefused) {
+        m_bGuestRefused = false;
+        net::log("the refused guest account is forgotten: a new guest account is asked for");
+        setAnonymousId("");
+    }
     SendResult sent;
     const std::string anonymousId = getAnonymousId();
+    m_bGuestSent = !anonymousId.empty();
     if (anonymousId.empty()) {
         sent = LogicPlayer::sendLoginMsg(CSRegisterAnonymousWraper(), false);
     } else {
@@ -189,9 +198,11 @@ ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::st
     request.setLoginId(loginId);
     if (!LogicPlayer::sendGameMsg(request, true).sent) {
         m_nWaitState = WAIT_IDLE;
+        m_nLeg = LEG_NONE;
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
+    m_nLeg = LEG_GAME_SERVER;
     return EC_SUCCESS;
 }
 
@@ -199,6 +210,7 @@ ErrorCode LoginModule::loginGameServer(const std::string& host, unsigned short p
 {
     if (!GameServer::instance().connect(host, port)) {
         m_nWaitState = WAIT_IDLE;
+        m_nLeg = LEG_NONE;
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
@@ -215,6 +227,7 @@ float LoginModule::getLoginProgress() const
 ErrorCode LoginModule::msgLoginID(const SCLoginIDWraper& msg)
 {
     LoginServer::instance().close();
+    m_nLeg = LEG_NONE;
     m_strLoginId = msg.getLoginID();
     switch (m_nLoginStep) {
     case 3:
@@ -238,6 +251,7 @@ ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
     LoginServer::instance().close();
     if (!GameServer::instance().connect(m_server.host, m_server.port)) {
         m_nWaitState = WAIT_IDLE;
+        m_nLeg = LEG_NONE;
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
@@ -250,6 +264,7 @@ ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
 ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
 {
     m_nWaitState = WAIT_IDLE;
+    m_nLeg = LEG_NONE;
     // Sending must be allowed again before the player-data request: after an automatic
     // reconnect it would otherwise be refused and the data never requested.
     GameServer::instance().setReloginSucc();
@@ -261,7 +276,15 @@ ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
 
 ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
 {
+    // The login server's refusal of the remembered guest: that account is gone, and trying it
+    // again would be refused forever.
+    if (msg.getReason() == 2 && m_nLeg == LEG_LOGIN_SERVER && m_nLoginStep == 5 && m_bGuestSent &&
+        !m_bGuestRefused) {
+        m_bGuestRefused = true;
+        net::log("the login server does not know the remembered guest account");
+    }
     m_nWaitState = WAIT_IDLE;
+    m_nLeg = LEG_NONE;
     Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
     switch (msg.getReason()) {
     case 4: showTip(kTipNameTaken); break;
@@ -280,16 +303,33 @@ bool LoginModule::loop(float elapsed)
     m_fWaitTime -= elapsed;
     if (m_fWaitTime < 0.0f) {
         m_nWaitState = WAIT_IDLE;
-        // The screen has given this login up: a late connect or reply must not carry it on.
-        TcpConnector& login = LoginServer::instance().connector();
-        const int state = login.getState();
-        if (state != TcpConnector::STATE_CLOSED) {
-            net::log("login server: no answer within %.0f s (%s), attempt closed", static_cast<double>(LOGIN_WAIT),
-                     state == TcpConnector::STATE_CONNECTING ? "still connecting" : "connected");
-            LoginServer::instance().close();
-        }
+        const int leg = m_nLeg;
+        m_nLeg = LEG_NONE;
+        giveUp(leg);
     }
     return true;
+}
+
+// The screen has given this login up: the player is told which server kept silent, and a late
+// connect or reply must not carry the login on.
+void LoginModule::giveUp(int leg)
+{
+    const double wait = static_cast<double>(LOGIN_WAIT);
+    if (leg == LEG_LOGIN_SERVER) {
+        const int state = LoginServer::instance().connector().getState();
+        net::log("login server: no answer within %.0f s (%s), attempt closed", wait,
+                 state == TcpConnector::STATE_CONNECTING  ? "still connecting"
+                 : state == TcpConnector::STATE_CONNECTED ? "connected"
+                                                          : "not connected");
+        LoginServer::instance().close();
+        showTip(kTipLoginServerDown);
+    } else if (leg == LEG_GAME_SERVER) {
+        net::log("game server: no answer to the login within %.0f s, attempt closed", wait);
+        GameServer::instance().close();
+        // The login-id request on the closed connection will never be answered.
+        WaitRequestLayer::clearWaitRequests();
+        showTip(kTipGameServerDown);
+    }
 }
 
 ErrorCode LoginModule::initialize() { return EC_SUCCESS; }

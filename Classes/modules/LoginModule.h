@@ -20,6 +20,10 @@ public:
     static constexpr unsigned short SIGNAL_LOGIN_FAILED = 2;
 
     enum WaitState { WAIT_IDLE = 0, WAIT_LOGGED_IN = 1, WAIT_LOGIN_SERVER = 2 };
+    // What the login waits for: the login server's answer, or (its login id sent on) the game
+    // server's. Once the login server has answered a named login, nothing is awaited until the
+    // player enters the game.
+    enum Leg { LEG_NONE = 0, LEG_LOGIN_SERVER = 1, LEG_GAME_SERVER = 2 };
 
     static LoginModule& instance();
 
@@ -81,6 +85,7 @@ private:
     void startWait(const XmlServerListMap::ServerInfo& server, int step);
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
     void showTip(const char* key, bool quit = false);
+    void giveUp(int leg);
 
     XmlServerListMap::ServerInfo m_server;
     CSLoginNamePwWraper m_namePw;
@@ -91,6 +96,11 @@ private:
     int m_nLoginStep = 0;
     std::string m_strLoginId;
     int m_nAccountKind = 0;
+    int m_nLeg = LEG_NONE;
+    bool m_bGuestSent = false;      // the last anonymous login named the remembered guest
+    // The login server refused the remembered guest as unknown. It is kept until the player
+    // starts as a guest again, which then asks for a new guest account in its place.
+    bool m_bGuestRefused = false;
     std::string m_strLoginName;
     std::string m_strLoginPw;
     TipHandler m_showTip;

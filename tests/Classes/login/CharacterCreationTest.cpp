@@ -1,6 +1,6 @@
-// Character creation: random names come from the right rows of the name table, typed names are
-// cut to seven characters without breaking one, and the search paths it narrows still find the
-// downloaded files first.
+// Character creation: random names come from the right rows of the name table, random and typed
+// names are held to seven characters without breaking one, and the search paths it narrows
+// still find the downloaded files first.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/core/GameMainScene.h"
@@ -78,12 +78,17 @@ TEST_F(CharacterCreationTest, NamesAndSearchPaths)
     EXPECT_EQ(files->fullPathForFilename("probe_download.json"), writable + "gameui/probe_download.json");
     EXPECT_EQ(files->fullPathForFilename("gameui/probe_download.json"), writable + "gameui/probe_download.json");
 
-    // A random name before any sex is chosen: rows 274.. and 1..148, not cut to seven characters.
+    // A random name before any sex is chosen: rows 274.. and 1..148, held to the typed names'
+    // seven characters, so touching the field afterwards changes nothing.
     SelectInfoLayer::setRandomSource([] { return 0; });
     screen->randomName();
     const NameGeneratorTable* names = NameGeneratorTable::instance();
     const std::string drawn = names->getNameGeneratorElement(274).NAME + names->getNameGeneratorElement(1).NAME;
-    EXPECT_EQ(screen->getNameField()->getStringValue(), drawn);
+    ASSERT_GT(SelectInfoLayer::countUtf8Chars(drawn), SelectInfoLayer::MAX_NAME_CHARS);
+    const std::string shown = screen->getNameField()->getStringValue();
+    EXPECT_EQ(shown, SelectInfoLayer::firstChars(drawn, SelectInfoLayer::MAX_NAME_CHARS));
+    screen->nameFieldEvent(nullptr, ve::ui::TEXT_FIELD_KEYBOARD_ATTACHED);
+    EXPECT_EQ(screen->getNameField()->getStringValue(), shown);
 
     // Typing past seven characters cuts back to seven whole ones.
     screen->getNameField()->setText("\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad" "abcd");

@@ -9,6 +9,7 @@
 #include "cscommon/table/OptionalTable.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TouchGroup.h"
 #include "tools/standin/HttpStandin.h"
 
 #include <chrono>
@@ -68,7 +69,8 @@ TEST_F(LoginLayerTest, ContinuousPrizeComesOffCoinsOrDiamonds)
 }
 
 // The worker downloads while the frame draws the bar: the percent only grows, stands part-way
-// while a file is held back, and the bar and its text go once the files are in. Built with
+// while a file is held back, the bar is centred, and the bar and its text go once the files
+// are in. Built with
 // VELM_TSAN (./tsan.sh) this is the race check of the hand-over.
 TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
 {
@@ -103,6 +105,11 @@ TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
     EXPECT_GE(bar->getPercent(), 70);
     EXPECT_LT(bar->getPercent(), 100);
     EXPECT_NE(std::string(login->getUpdateLabel()->getString()).find("%"), std::string::npos);
+    // The bar is drawn centred on the screen: it fills from its left end at x 262.
+    const ve::test::Frame shot = readBack();
+    const int row = 614 - static_cast<int>(LoginLayer::UPDATE_BAR_Y) - 7;
+    EXPECT_GT(shot.at(270, row).r, 150);
+    EXPECT_LT(shot.at(100, row).r, 100);
     http->release();
     frames([&] { return !login->isUpdateBarShown(); });
     ASSERT_FALSE(login->isUpdateBarShown());
@@ -125,8 +132,28 @@ TEST_F(LoginLayerTest, AFailedCheckStaysNamedOnScreen)
     }
     ASSERT_FALSE(login->isUpdateBarShown());
     EXPECT_FALSE(login->getUpdateBar()->isVisible());
-    ASSERT_TRUE(login->getUpdateLabel()->isVisible());
-    EXPECT_NE(std::string(login->getUpdateLabel()->getString()).find("update failed"), std::string::npos);
+    ve::VeLabelTTF* text = login->getUpdateLabel();
+    ASSERT_TRUE(text->isVisible());
+    EXPECT_NE(std::string(text->getString()).find("update failed"), std::string::npos);
+
+    // Even a reason naming a long address wraps inside the screen, under the login panel the
+    // player goes on with (the logo's art lies above the panel).
+    const std::string reason = std::string(text->getString()) +
+                               " (http://update-server-of-a-rather-long-name.example.invalid:8080/velm/assets/res_crc.txt)";
+    text->setString(reason.c_str());
+    login->showLoginPanel();
+    frame();
+    const ve::VeRect box = text->boundingBox();
+    EXPECT_GE(box.getMinX(), 0.0f);
+    EXPECT_LE(box.getMaxX(), 1024.0f);
+    EXPECT_GE(box.getMinY(), 0.0f);
+    auto* panel = dynamic_cast<ve::ui::TouchGroup*>(login->getSubLayer());
+    ASSERT_NE(panel, nullptr);
+    for (const char* name : {"server_discricts", "btn_enter"}) {
+        ve::ui::Widget* widget = panel->getWidgetByName(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_LT(box.getMaxY(), centreOf(widget).y - widget->getContentSize().height / 2) << name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The server list: how far it scrolls, what counts as a tap, and that only rows inside the
-// visible window can be chosen.
+// The server list: how far it scrolls, what counts as a tap, that only rows inside the visible
+// window can be chosen, and that a first start without a list still has a server and asks for
+// the list again when the player opens the choice.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/core/DownloadMgr.h"
@@ -11,6 +12,9 @@
 #include "Classes/modules/LoginModule.h"
 #include "engine/effects/VeClippingNode.h"
 #include "tools/standin/HttpStandin.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace screentest;
 
@@ -116,6 +120,40 @@ TEST_F(ServerListTest, AFewServersNeverScroll)
     frame();
     EXPECT_EQ(list->getScrollOffset(), 0.0f);
     EXPECT_EQ(list->getRows()[3].node->getPosition().y, 147.0f - 180.0f);
+}
+
+// A first start whose list fetch failed: the last server of the empty list, its default entry,
+// is taken and written at once; opening the server choice asks for the list again, and once it
+// comes its rows show and its last server takes the placeholder's place.
+TEST_F(ServerListTest, AFirstStartWithoutAListTakesTheDefaultAndAsksAgain)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    standin::HttpStandin* http = updateServer();
+    DownloadMgr::instance().waitForWorker();
+    http->route("/qx/serverlist.xml", {404, ""});
+    XmlServerListMap::instance().clear();
+    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, "");
+    LoginLayer* login = LoginLayer::create(false, "");
+    ASSERT_NE(login, nullptr);
+    GameMainScene::switchActiveLayer(login, false);
+    const std::string placeholder = XmlServerListMap::ServerInfo().name;
+    EXPECT_EQ(login->getCurrentServer(), placeholder);
+    EXPECT_EQ(SaveData::instance().store().getValue(LoginModule::KEY_GAME_SERVER), placeholder);
+
+    http->route("/qx/serverlist.xml", {200, standin::HttpStandin::serverList(2001, 2002, 3)});
+    login->showServerList();
+    auto* list = dynamic_cast<ServerListLayer*>(login->getSubLayer());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->getRows().empty());
+    for (int i = 0; i < 20000 && list->getRows().empty(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(list->getRows().size(), 3u);
+    EXPECT_EQ(list->getMaximum(), 0.0f);
+    EXPECT_EQ(login->getCurrentServer(), "S3");
+    EXPECT_EQ(SaveData::instance().store().getValue(LoginModule::KEY_GAME_SERVER), "S3");
+    EXPECT_NE(list->getRememberedRow(), nullptr);
 }
 
 } // namespace

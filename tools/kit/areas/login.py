@@ -13,16 +13,19 @@ from kitlib.out import KIT
 from areas import pictures
 
 
+# The login screen keeps the logo under everything it shows: its art stays in the upper part
+# (y 40..350), the login panel sits below it (y 362..508) and the update bar and its text, or
+# why the update failed, at the bottom (y 520..608).
 def logo():
     def build():
         c = Canvas(1024, 614)
         for y in range(0, 614, 2):
             c.rect(0, y, 1024, 2, mix((40, 30, 70, 255), (12, 10, 24, 255), y / 613))
-        c.disc(512, 250, 150, (70, 50, 120, 255))
-        c.disc(512, 250, 120, (110, 80, 170, 255))
-        c.polygon([(452, 330), (512, 150), (572, 330)], P.GOLD)
-        c.label(512, 450, 'KORVANE STUDIO', P.GOLD, largest=6, outline=P.INK)
-        c.label(512, 510, 'SAMPLE GAME', P.DIM, largest=3)
+        c.disc(512, 150, 108, (70, 50, 120, 255))
+        c.disc(512, 150, 86, (110, 80, 170, 255))
+        c.polygon([(468, 210), (512, 80), (556, 210)], P.GOLD)
+        c.label(512, 286, 'KORVANE STUDIO', P.GOLD, largest=6, outline=P.INK)
+        c.label(512, 338, 'SAMPLE GAME', P.DIM, largest=3)
         return c
     KIT.once('logo/korvane.jpg', build)
 
@@ -33,27 +36,40 @@ def update_pictures():
         c.gradient(0, 0, 500, 15, shade(P.GOLD, 1.3), P.AMBER, 6)
         return c
     KIT.once('gameui/update_progress.png', bar)
-    ring = Canvas(140, 140)
-    for i in range(8):
-        import math
-        a = math.radians(i * 45)
-        ring.disc(70 + 50 * math.cos(a), 70 + 50 * math.sin(a), 9, (P.TEAL[0], P.TEAL[1], P.TEAL[2], 80 + i * 22))
-    text = Canvas(200, 24)
-    text.label(100, 12, 'UPDATING', P.TEXT, largest=2, outline=P.INK)
-    A.export('gameui/dly/dly.ExportJson', 'dly', [A.Bone('ring', ring), A.Bone('text', text, y=-92, z=1)],
-             [A.spin('updating', 'ring', 48, loop=True)])
+    # "dly" stays on the login screen after the update has ended: sparkles twinkling around
+    # the logo's emblem, not a busy sign. It stands at the screen's centre, below the emblem.
+    star = Canvas(24, 24)
+    star.polygon([(12, 0), (15, 9), (24, 12), (15, 15), (12, 24), (9, 15), (0, 12), (9, 9)],
+                 shade(P.GOLD, 1.2))
+    places = [(-150, 190), (150, 190), (-118, 262), (118, 262), (-170, 120), (170, 120)]
+    frames = 90
+    bones, tracks = [], {}
+    for i, (x, y) in enumerate(places):
+        bone = f'spark{i}'
+        bones.append(A.Bone(bone, star, x=x, y=y, z=i))
+        start = (i * frames // len(places)) % frames
+        lit = [A.key(0, alpha=40), A.key(start, alpha=40), A.key(min(start + 15, frames - 1), alpha=255, sx=1.2, sy=1.2),
+               A.key(min(start + 30, frames - 1), alpha=40), A.key(frames - 1, alpha=40)]
+        # One key per frame index: a sparkle late in the loop keeps its last keys apart.
+        seen, keys = set(), []
+        for k in lit:
+            if k['fi'] not in seen:
+                seen.add(k['fi'])
+                keys.append(k)
+        tracks[bone] = keys
+    A.export('gameui/dly/dly.ExportJson', 'dly', bones, [A.Movement('twinkle', frames, True, tracks)])
 
 
 def login_panel():
     doc = L.Doc('loading_1.json')
-    servers = L.layout('server_discricts', (262, 390, 500, 110), image=art.inset())
-    servers.add(L.label('deco_server_caption', (20, 10, 200, 30), 'Server', 20, P.T_DIM, align='left'),
-                L.label('lab_current_server', (20, 48, 280, 44), 'S1', 28, P.T_GOLD, align='left'),
-                L.button('btn_changeServer', (320, 30, 160, 56), 'Change', 'blue'))
-    progress = L.layout('progress_bottom', (262, 420, 500, 50), image=art.inset())
+    servers = L.layout('server_discricts', (262, 362, 500, 80), image=art.inset())
+    servers.add(L.label('deco_server_caption', (20, 4, 200, 28), 'Server', 18, P.T_DIM, align='left'),
+                L.label('lab_current_server', (20, 32, 280, 42), 'S1', 28, P.T_GOLD, align='left'),
+                L.button('btn_changeServer', (320, 12, 160, 56), 'Change', 'blue'))
+    progress = L.layout('progress_bottom', (262, 377, 500, 50), image=art.inset())
     progress.add(L.label('deco_progress_caption', (10, 0, 140, 50), 'Logging in', 18, P.T_DIM, align='left'),
                  L.slider('progress', (150, 12, 330, 26), 0))
-    doc.add(servers, progress, L.button('btn_enter', (412, 520, 200, 64), 'Enter', 'green', size=28))
+    doc.add(servers, progress, L.button('btn_enter', (412, 452, 200, 56), 'Enter', 'green', size=28))
     L.write(doc)
 
 
@@ -94,16 +110,19 @@ def register():
 
 
 def server_list_pictures():
-    # The screen draws it at (512, 307): the last-played row sits at canvas y 51..103 and the
-    # list window (rows of 480 x 52) spans canvas x 84..596, y 162..517.
+    # The screen draws it at (512, 307) over the whole login screen, so nothing of the screen
+    # beneath (the update's text) shows beside it. On the panel (x 192..832, y 7..607) the
+    # last-played row sits at y 88..140 and the list window (rows of 480 x 52) spans x 276..788,
+    # y 199..554; the title and its captions keep clear of the rows.
     def back():
-        c = Canvas(640, 540)
-        c.round_rect(0, 0, 640, 540, 22, shade(P.NIGHT, 0.6))
-        c.panel(2, 2, 636, 536, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
-        c.label(320, 22, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
-        c.label(320, 42, 'LAST PLAYED', P.DIM, largest=2)
-        c.label(320, 138, 'ALL SERVERS', P.DIM, largest=2)
-        c.panel(80, 154, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
+        c = Canvas(1024, 614)
+        c.rect(0, 0, 1024, 614, shade(P.NIGHT, 0.45))
+        c.round_rect(192, 7, 640, 600, 22, shade(P.NIGHT, 0.6))
+        c.panel(194, 9, 636, 596, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
+        c.label(512, 33, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
+        c.label(512, 71, 'LAST PLAYED', P.DIM, largest=2)
+        c.label(512, 173, 'ALL SERVERS', P.DIM, largest=2)
+        c.panel(272, 191, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
         return c
     KIT.once('login/serverlistbg.png', back)
 
@@ -210,8 +229,9 @@ def create_char():
     Sc.write('publish/createchar.json', [
         Sc.node(10005, 512, 200, [Sc.armature('story/mage_man.ExportJson', 'stand')], scale=1.2),
         Sc.node(10006, 512, 200, [Sc.armature('story/mage_woman.ExportJson', 'stand')], scale=1.2),
-        Sc.node(10007, 512, 110, [Sc.armature('story/mage_man_plate.ExportJson', 'glow')]),
-        Sc.node(10008, 512, 110, [Sc.armature('story/mage_woman_plate.ExportJson', 'glow')]),
+        # The plates name the chosen figure above its head, clear of the form below it.
+        Sc.node(10007, 512, 470, [Sc.armature('story/mage_man_plate.ExportJson', 'glow')]),
+        Sc.node(10008, 512, 470, [Sc.armature('story/mage_woman_plate.ExportJson', 'glow')]),
         Sc.node(10004, 0, 0, [Sc.gui('gameui/createchar_1.json')], z=10)])
 
 
