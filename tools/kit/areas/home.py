@@ -272,10 +272,11 @@ def mail():
 
 
 def pictures():
-    KIT.once('gameui/icon_male.png', lambda: figures.portrait('HERO', 2, 3, 88))
-    KIT.once('gameui/icon_female.png', lambda: figures.portrait('HEROINE', 6, 3, 88))
-    for sex, colour in (('boy', P.BLUE), ('girl', P.PINK)):
-        KIT.once(f'guide/{sex}.png', lambda s=sex, c=colour: figures.portrait(s.upper(), 2 if s == 'boy' else 6, 2, 120))
+    KIT.once('gameui/icon_male.png', lambda: figures.portrait('MAGE', 2, 3, 88))
+    KIT.once('gameui/icon_female.png', lambda: figures.portrait('SORCERESS', 6, 3, 88))
+    # The city lord's own figure, by the class the player chose at creation.
+    for sex, title in (('boy', 'MAGE'), ('girl', 'SORCERESS')):
+        KIT.once(f'guide/{sex}.png', lambda s=sex, t=title: figures.portrait(t, 2 if s == 'boy' else 6, 2, 120))
     KIT.once('gameui/bottom_info_24.png', lambda: Canvas(48, 32).panel(0, 0, 48, 32, 10, (20, 24, 36, 230), P.GOLD, 2))
     # tab faces (off, on); the tabs' captions are labels above them
     art._img('gameui/label_1_1.png', 170, 52, lambda: Canvas(170, 52).panel(0, 4, 170, 48, 12, shade(P.PANEL, 0.7),

@@ -143,13 +143,13 @@ STORY_LINES = [('ARDEN', 'The Golem woke at dawn and marched on the vale.'),
                ('GOLEM', 'You will all fall!')]
 
 
-def story_card(name, lines, frames):
+def story_card(name, title, lines, frames):
     card = Canvas(900, 380)
     card.round_rect(0, 0, 900, 380, 30, (10, 8, 20, 230))
     card.ring(450, 160, 120, 6, P.GOLD)
     for i, line in enumerate(lines):
         card.label(450, 300 + i * 34, line, P.TEXT, largest=3, height=30, outline=P.INK)
-    card.label(450, 160, name, P.GOLD, largest=6, outline=P.INK)
+    card.label(450, 160, title, P.GOLD, largest=4, width=220, outline=P.INK)
     return A.export(f'story/{name.lower()}.ExportJson', name.lower(), [A.Bone('card', card)],
                     [A.Movement(name.lower(), frames, False,
                                 {'card': [A.key(0, alpha=0, sx=0.9, sy=0.9), A.key(frames // 4, alpha=255, sx=1.0, sy=1.0),
@@ -177,8 +177,8 @@ def dialogue(n, speaker, text):
 
 
 def interlude():
-    story_card('STORY1', ['LONG AGO IN THE GREEN VALE', 'A STONE GIANT AWOKE'], 180)
-    story_card('STORY2', ['THE VALE WAS SAVED', 'BUT THE WAR HAD ONLY BEGUN'], 180)
+    story_card('STORY1', 'PROLOGUE', ['LONG AGO IN THE GREEN VALE', 'A STONE GIANT AWOKE'], 180)
+    story_card('STORY2', 'AFTERMATH', ['THE VALE WAS SAVED', 'BUT THE WAR HAD ONLY BEGUN'], 180)
     Sc.write('publish/story1.json', [Sc.node(10027, 512, 330, [Sc.armature('story/story1.ExportJson')])])
     Sc.write('publish/story2.json', [Sc.node(10005, 512, 330, [Sc.armature('story/story2.ExportJson')])])
     story_effect('story/slash.ExportJson', 'slash', 'Action11', (255, 240, 160, 255))
@@ -219,7 +219,7 @@ def create_char():
             L.button('btn_confirm', (437, 548, 150, 56), 'Start', 'green', size=26))
     L.write(doc)
     for name, colour in (('mage_man', P.BLUE), ('mage_woman', P.PINK)):
-        figures.figure(f'story/{name}.ExportJson', name, name.split('_')[1].upper(), 6, 4)
+        figures.figure(f'story/{name}.ExportJson', name, 'MAGE' if name == 'mage_man' else 'SORCERESS', 6, 4)
         aura = Canvas(260, 80)
         aura.round_rect(0, 0, 260, 80, 30, shade(colour, 0.6))
         aura.label(130, 40, 'MAGE' if name.endswith('man') and not name.endswith('woman') else 'SORCERESS', P.TEXT,
