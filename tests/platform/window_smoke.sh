@@ -70,13 +70,12 @@ size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: 900x420"; }
 within 20 size || fail "the window was not resized"
 sleep 0.5  # the resize reaches the game with its next frame
 # A click at design point (x, y), origin top left. The pauses leave the game a few frames: text
-# entry opens with the frame that takes the click, and the form slides (0.1 s) when a field
-# takes or leaves the keyboard.
+# entry opens with the frame that takes the click.
 at() {
   xdotool mousemove --window "$window" "$(($1 * 900 / 1024))" "$(($2 * 420 / 614))" click 1
   sleep 1
 }
-# Return ends each field's input, so the form stands where it was for the next click.
+# Return ends each field's input.
 at 562 211
 xdotool type --delay 30 "walker1"  # to the focused window, as typed keys go
 xdotool key Return
@@ -87,7 +86,7 @@ xdotool key Return
 sleep 1
 at 352 365  # Login
 # Enter, once the server panel has replaced the form (nothing lies there on the form).
-entered() { at 512 548; within 1 logged "begin login with [walker1]."; }
+entered() { at 512 480; within 1 logged "begin login with [walker1]."; }
 within 60 entered || fail "the typed account did not log in"
 within 30 logged "game server connect success" || fail "the game server was not reached"
 sleep 2
