@@ -177,16 +177,24 @@ def _():
 
 @table('charge')
 def _():
+    # Each pack is the store product of its place in the store's list (ids and prices as the store
+    # lists them): com.korvane.velm<N>DMs sells N diamonds, the last is the month card (TYPE 2).
     ids = [928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842]
+    diamonds = [60, 300, 980, 1980, 3280, 6480, 300]
+    prices = [6, 30, 98, 198, 328, 648, 30]
     limited = {928376494, 928380201, 928376653}
     rows = []
     # the month card leads the list; the shop keeps the pack at position 7 off its list
     positions = {928380116: 7, 939962842: 1}
     for k, cid in enumerate(ids, start=1):
-        rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=k * 6, DIAMOND=k * 60,
-                        LISTNAME=f'{k * 60} diamonds' if k < 7 else 'Month card', ICON=f'shop/charge_{k}.png',
-                        LISTDES='nil' if k == 3 else '30 days of diamonds' if k == 7 else f'Get {k * 66} with the bonus',
-                        TYPE=1, REALDIAMOND=k * 66, DIAMOND1=k * 6, LISTDES1='Once only' if cid in limited else 'nil'))
+        month = k == 7
+        d = diamonds[k - 1]
+        real = d if month else d + d // 10
+        rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=prices[k - 1], DIAMOND=d,
+                        LISTNAME='Month card' if month else f'{d} diamonds', ICON=f'shop/charge_{k}.png',
+                        LISTDES='nil' if k == 3 else '30 days of diamonds' if month else f'Get {real} with the bonus',
+                        TYPE=2 if month else 1, REALDIAMOND=real, DIAMOND1=100 if month else d // 10,
+                        LISTDES1='Once only' if cid in limited else 'nil'))
     return rows
 
 
