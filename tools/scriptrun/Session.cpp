@@ -10,6 +10,7 @@
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 #include "cscommon/table/TableData.h"
+#include "engine/armature/VeArmatureDataManager.h"
 #include "app/AppDelegate.h"
 #include "app/GameLogFile.h"
 #include "app/StartupSettings.h"
@@ -174,6 +175,8 @@ void Session::forgetGame()
         handlers.getMsgFuncs(static_cast<unsigned short>(id)).clear();
     TableData::resetForTests();
     XmlServerListMap::instance().clear();
+    // The armature store's sprite sheets went with the ended director's caches.
+    ve::extension::VeArmatureDataManager::purge();
     // The player data as a new process holds it before any sync: what the login screens wait on.
     LogicPlayer& player = LogicPlayer::instance();
     player.setSyncDataFlushOver(0);
@@ -181,12 +184,12 @@ void Session::forgetGame()
     player.setBaseNickName("");
     player.setBaseLevel(0);
     LoginModule::instance().setLoginStep(0);
-    LoginModule::instance().setAnonymousId("");
 }
 
-void Session::endGame()
+void Session::endGame(bool restarting)
 {
-    DownloadMgr::instance().cancel();
+    if (!restarting)
+        DownloadMgr::instance().cancel();
     DownloadMgr::instance().waitForWorker();
     MyObserver::sharedInstance().detach();
     if (m_directorMade) {

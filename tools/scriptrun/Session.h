@@ -48,9 +48,10 @@ public:
     // Launches the application delegate with `play` as its main loop; false when the game did
     // not start (the cause is in velm.log and on stderr).
     bool runGame(const std::function<void()>& play);
-    // Ends the game as velm ends: the update worker stopped, the store detached, the director
-    // ended.
-    void endGame();
+    // Ends the game as velm ends: the update worker stopped (for a restart it is left to end its
+    // work, which a stop would leave stopped for the next start), the store detached, the
+    // director ended.
+    void endGame(bool restarting = false);
 
     standin::StandinServer& server() { return *m_server; }
     standin::LoginRoadScript& script() { return *m_script; }

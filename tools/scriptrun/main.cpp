@@ -148,7 +148,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "velm_script: the game did not start (see %s/velm.log)\n", options.out.c_str());
             passed = false;
         }
-        session.endGame();
+        session.endGame(runner.restartRequested());
         if (!runner.restartRequested())
             break;
         next = runner.takeRestart();

@@ -13,7 +13,7 @@ const char* const kTables[] = {"hero",  "master",      "checkpoint", "egg",     
                                "money", "charge",      "magic",      "magictrain", "heroexp",  "map",
                                "dan",   "ramdonbattlec", "arena",    "jfshop",    "randomskill", "singlemonster",
                                "servantmodel", "monster", "towerdisplay", "item", "playerlvup", "skill",
-                               "task", "vip", "herotrain"};
+                               "task", "vip", "herotrain", "firstfightservant", "firstfightrune"};
 const std::string kNoText;
 } // namespace
 

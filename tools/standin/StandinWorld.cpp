@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 namespace standin {
 
@@ -20,8 +21,9 @@ constexpr int kStartCoins = 2000;
 constexpr int kStartDiamonds = 100;
 constexpr int kStartFriendPoints = 50;
 constexpr int kStartStonePieces = 20;
-constexpr int kStarterHeroes = 3;
-constexpr int kStarterRunes = 2;
+constexpr int kStarterPlaces = 6;
+constexpr int kStarterBandLevels = 3;
+constexpr int kStarterItems = 10;
 constexpr int kFreeTowerResets = 1;
 constexpr int kArenaChallengesPerDay = 5;
 constexpr int kMainTaskPrizesPerDay = 1;
@@ -59,8 +61,12 @@ bool isNewPlayerName(const std::string& nickname)
 
 StandinWorld::StandinWorld()
 {
-    for (int i = 0; i < static_cast<int>(Dice::Count); ++i)
-        m_dice.emplace_back(static_cast<unsigned>(1000 + 17 * i));
+    // Fixed starts, one per kind of draw. The training dice start where a run's first training
+    // teaches a skill (a slot's chance is low), so a run shows the result with its new skill.
+    const unsigned seeds[] = {1000, 4, 1034, 1051, 1068, 1085};
+    static_assert(std::size(seeds) == static_cast<size_t>(Dice::Count), "one start per kind of draw");
+    for (unsigned seed : seeds)
+        m_dice.emplace_back(seed);
 }
 
 bool StandinWorld::loadTables(const std::string& resDir, std::string& error)
@@ -145,7 +151,7 @@ int StandinWorld::masterValue(int level, const std::string& column) const
 
 // --- players -------------------------------------------------------------------------------
 
-void StandinWorld::makePlayer(const std::string& nickname)
+void StandinWorld::makePlayer(std::string nickname)
 {
     m_db.Clear();
     m_persistence.Clear();
@@ -203,34 +209,41 @@ void StandinWorld::giveStarterKit()
     dan->set_lastmonster(-1);
     dan->set_monster(0);
 
-    // The first heroes of hero.csv; the level's starter and alternate places filled with them.
+    // The first heroes and runes (firstfightservant, firstfightrune) go into the default array's
+    // places in seat order as far as the first level opens them; the rest stay in the pack.
     m_db.clear_servantpack();
-    const auto& heroes = m_tables["hero"].rows();
-    for (size_t i = 0; i < heroes.size() && i < static_cast<size_t>(kStarterHeroes); ++i)
-        addServant(newServant(heroes[i].key()));
     m_db.clear_runepack();
-    int runes = 0;
-    for (const TableRow& rune : m_tables["magic"].rows()) {
-        if (runes < kStarterRunes && rune.num("LEVEL") == 1 && rune.num("CLASS") < 7) {
-            addRune(rune.key());
-            ++runes;
-        }
-    }
     m_db.clear_battlearraygroup();
     for (int i = 0; i < kBattleArrays; ++i)
         emptyArray(*m_db.add_battlearraygroup());
     PBBattleArray& first = *m_db.mutable_battlearraygroup(0);
-    const int starters = std::max(1, masterValue(1, "DEP"));
-    const int alternates = masterValue(1, "ALT");
-    int hero = 0;
-    for (int i = 0; i < starters && hero < m_db.servantpack_size(); ++i)
-        first.set_battlechar(i, hero++);
-    for (int i = 0; i < alternates && hero < m_db.servantpack_size(); ++i)
-        first.set_battlechar(6 + i, hero++);
-    first.set_captainindex(m_db.servantpack_size() > 0 ? 0 : -1);
-    const int runeSlots = std::min(kArrayRunes, masterValue(1, "SIGN"));
-    for (int i = 0; i < runeSlots && i < m_db.runepack_size(); ++i)
-        first.set_battlerune(i, i);
+    int places[2] = {masterValue(1, "DEP"), masterValue(1, "ALT")};   // starters, alternates
+    for (const TableRow& row : m_tables["firstfightservant"].rows()) {
+        PBPlayerServantCore servant = newServant(row.num("INDEXID"));
+        if (servant.idtype() <= 0)
+            continue;
+        servant.set_stone(std::clamp(row.num("GEM"), 1, 4));
+        servant.set_atk(row.num("ATK"));
+        servant.set_life(row.num("HP"));
+        for (int k = 1; k <= 4; ++k)
+            servant.set_skillid(1 + k, row.num("RANDOMSKILL" + std::to_string(k)));
+        const int slot = addServant(servant);
+        const int seat = row.num("SEAT");
+        const int kind = seat >= 0 && seat < kStarterPlaces ? 0 : seat >= kStarterPlaces && seat < kArrayEntries ? 1 : -1;
+        if (slot < 0 || kind < 0 || places[kind] < 1 || first.battlechar(seat) != -1)
+            continue;
+        --places[kind];
+        first.set_battlechar(seat, slot);
+        if (kind == 0 && first.captainindex() == -1)
+            first.set_captainindex(seat);
+    }
+    const auto& runes = m_tables["firstfightrune"].rows();
+    const int runePlaces = std::min(kArrayRunes, masterValue(1, "SIGN"));
+    for (int k = 1, place = 0; k <= kArrayRunes && !runes.empty(); ++k) {
+        const int slot = addRune(runes.front().num("MAGIC" + std::to_string(k)));
+        if (slot >= 0 && place < runePlaces)
+            first.set_battlerune(place++, slot);
+    }
     m_db.set_battlearrayactive(0);
 
     m_db.clear_train();
@@ -253,6 +266,11 @@ void StandinWorld::giveStarterKit()
     }
     m_db.set_pickcardcoinfreetime(0);
     m_db.set_pickcarddiamondfreetime(0);
+    // The items the first level bands of a hero's level-up ask for.
+    m_db.clear_itempack();
+    for (const TableRow& band : m_tables["herotrain"].rows())
+        if (band.num("LEVEL") <= kStarterBandLevels && band.num("ITEMID") > 0 && itemCount(band.num("ITEMID")) == 0)
+            changeItems(band.num("ITEMID"), kStarterItems);
     makeFriends();
     sendMail("Welcome", "Royal post", {"Welcome to the realm, " + m_db.basenickname() +
                                            "! Here are some coins to start with.", 500, 0});

@@ -64,7 +64,7 @@ public:
 
     // A player named USER_… has not created a character and has nothing else; any other name
     // is a player who has, with what character creation gave.
-    void makePlayer(const std::string& nickname);
+    void makePlayer(std::string nickname);   // a copy: the current name may be passed
     bool hasCharacter() const;
     // Character creation: the name and sex, then what a new player needs to start.
     void createCharacter(const std::string& nickname, int sex);

@@ -706,13 +706,23 @@ def _():
 
 @table('firstfightservant')
 def _():
-    return [row('firstfightservant', SEAT=s, INDEXID=HEROES[s], RANDOMSKILL1=1001, RANDOMSKILL2=1002, RANDOMSKILL3=-1,
-                RANDOMSKILL4=-1, GEM=1, ATK=100, DEF=20, HP=500) for s in (1, 2)]
+    # A new player's first heroes (the client never reads this table; the stand-in's server
+    # gives them at character creation): SEAT is the place in the default battle array (0..5
+    # starters, 6..9 alternates) as far as the player's level opens places, the rest of the
+    # heroes stay in the pack; RANDOMSKILL1..4 are skill places 2..5 (0 open, -1 locked). The
+    # captain leads strong enough to win the first floors alone.
+    def r(seat, hero, skills, gem, atk, hp):
+        return row('firstfightservant', SEAT=seat, INDEXID=hero, RANDOMSKILL1=skills[0], RANDOMSKILL2=skills[1],
+                   RANDOMSKILL3=skills[2], RANDOMSKILL4=skills[3], GEM=gem, ATK=atk, DEF=20, HP=hp)
+    return [r(0, HEROES[0], [0, 0, -1, -1], 1, 200, 2000), r(1, HEROES[2], [0, -1, -1, -1], 2, 120, 700),
+            r(6, HEROES[1], [0, -1, -1, -1], 1, 130, 800)]
 
 
 @table('firstfightrune')
 def _():
-    return [row('firstfightrune', ID=1, MAGIC1=101, MAGIC2=201, MAGIC3=-1, MAGIC4=-1)]
+    # The first team's runes (MAGIC1..4 in its rune places as far as the level opens them): the
+    # first guide rune, which the battle's rune tutorial draws, and a plain one for the pack.
+    return [row('firstfightrune', ID=1, MAGIC1=600002, MAGIC2=101, MAGIC3=-1, MAGIC4=-1)]
 
 
 @table('town')

@@ -170,6 +170,17 @@ TEST_F(WorldFixture, CharacterCreationGivesWhatANewPlayerNeeds)
     EXPECT_EQ(back.player.basenickname(), "Ada");
 }
 
+// The player made again from new tables keeps its name.
+TEST_F(WorldFixture, APlayerMadeAgainKeepsItsName)
+{
+    for (const char* name : {"USER_3", "Bea"}) {
+        world.makePlayer(name);
+        world.makePlayer(world.nickname());
+        EXPECT_EQ(world.nickname(), name);
+        EXPECT_EQ(world.hasCharacter(), name[0] == 'B');
+    }
+}
+
 TEST_F(WorldFixture, NamesTheWorldRefuses)
 {
     const struct {
@@ -361,13 +372,14 @@ TEST_F(WorldFixture, TrainingAndLevellingFollowTheTables)
     // hero in a team cannot be a material.
     for (const TableRow& item : world.tables()["item"].rows())
         world.changeItems(item.key(), 99);
-    int spare = -1;
-    for (int i = 0; i < world.db().servantpack_size(); ++i)
-        spare = world.isServantBusy(i) ? spare : i;
+    int spare = -1, busy = -1;
+    for (int i = 1; i < world.db().servantpack_size(); ++i)
+        (world.isServantBusy(i) ? busy : spare) = i;
     ASSERT_GE(spare, 0);
+    ASSERT_GE(busy, 0);
     CSUpgradeServant up;
     up.set_upservant(0);
-    up.add_expservants(1);
+    up.add_expservants(busy);
     for (int i = 1; i < 400; ++i)
         up.add_expservants(-1);
     const std::string before = snapshot();
