@@ -125,6 +125,21 @@ bool fight(StandinWorld& world, const TableRow& row, int chapter, int section, i
     return true;
 }
 
+// A won fight clears the checkpoint; a friend who helped earns the player friend points and
+// counts one more assistance today.
+void won(StandinWorld& world, int chapter, int section, int star, int64_t assist, PBBattlePrize& prize)
+{
+    markCleared(world, chapter, section, star);
+    for (PBFriendData& f : *world.persistence().mutable_friendpack()) {
+        if (f.id() != -1 && static_cast<uint32_t>(f.id()) == static_cast<uint32_t>(assist)) {
+            f.set_assisttime(f.assisttime() + 1);
+            prize.set_friendpoint(kFriendPointsForAssist);
+            world.db().set_moneyfriendpoint(world.db().moneyfriendpoint() + kFriendPointsForAssist);
+            return;
+        }
+    }
+}
+
 bool checkpointArgs(const StandinWorld& world, int chapter, int section, int star, Reply& reply)
 {
     if (chapter < 1 || chapter >= kChapters || section < 1 || section >= kSections || star < 1 || star > 3) {
@@ -139,60 +154,37 @@ bool checkpointArgs(const StandinWorld& world, int chapter, int section, int sta
     return true;
 }
 
-// The client marks the checkpoint cleared as it sends; a refusal takes the mark back.
-void restoreTaskState(StandinWorld& world, Reply& reply)
+// A checkpoint fought (won) or swept: the checks, the fight's cost and prize, the prize notice.
+// The client marks the checkpoint cleared as it sends; a refusal takes the mark back. A won
+// fight needs the checkpoint open and clears it; a sweep needs it cleared before, and no
+// player helps.
+template <class Msg>
+void playCheckpoint(StandinWorld& world, Reply& reply, bool sweep)
 {
-    reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kTaskStateFieldNumber);
-}
-
-void finish(StandinWorld& world, const Request&, Reply& reply)
-{
-    CSMainTaskFinish msg;
+    const auto takeBack = [&] { reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kTaskStateFieldNumber); };
+    Msg msg;
     if (!reply.parse(msg) || !checkpointArgs(world, msg.chapter(), msg.section(), msg.star(), reply))
-        return restoreTaskState(world, reply);
-    if (!open(world, msg.chapter(), msg.section(), msg.star())) {
+        return takeBack();
+    if (!(sweep ? cleared(world, msg.chapter(), msg.section(), msg.star())
+                : open(world, msg.chapter(), msg.section(), msg.star()))) {
         reply.refuse("checkpoint " + std::to_string(msg.chapter()) + "-" + std::to_string(msg.section()) +
-                     " is not open yet");
-        return restoreTaskState(world, reply);
+                     (sweep ? " was never cleared" : " is not open yet"));
+        return takeBack();
     }
     PBBattlePrize prize;
     if (!fight(world, *checkpoint(world, msg.chapter(), msg.section()), msg.chapter(), msg.section(), msg.star(),
                reply, prize))
-        return restoreTaskState(world, reply);
-    markCleared(world, msg.chapter(), msg.section(), msg.star());
-    // A friend who helped earns the player friend points, and counts one more assistance today.
-    for (PBFriendData& f : *world.persistence().mutable_friendpack()) {
-        if (f.id() != -1 && static_cast<uint32_t>(f.id()) == static_cast<uint32_t>(msg.assistplayer())) {
-            f.set_assisttime(f.assisttime() + 1);
-            prize.set_friendpoint(kFriendPointsForAssist);
-            world.db().set_moneyfriendpoint(world.db().moneyfriendpoint() + kFriendPointsForAssist);
-            break;
-        }
-    }
+        return takeBack();
+    if (!sweep)
+        won(world, msg.chapter(), msg.section(), msg.star(), msg.assistplayer(), prize);
     SCNoticeMainTaskPrize notice;
     *notice.mutable_prize() = prize;
     reply.send(SCMsg::kNoticeMainTaskPrizeFieldNumber, notice);
 }
 
-// A sweep fights a checkpoint cleared before, without a battle and without help.
-void sweep(StandinWorld& world, const Request&, Reply& reply)
-{
-    CSMainTaskSweep msg;
-    if (!reply.parse(msg) || !checkpointArgs(world, msg.chapter(), msg.section(), msg.star(), reply))
-        return restoreTaskState(world, reply);
-    if (!cleared(world, msg.chapter(), msg.section(), msg.star())) {
-        reply.refuse("checkpoint " + std::to_string(msg.chapter()) + "-" + std::to_string(msg.section()) +
-                     " was never cleared");
-        return restoreTaskState(world, reply);
-    }
-    PBBattlePrize prize;
-    if (!fight(world, *checkpoint(world, msg.chapter(), msg.section()), msg.chapter(), msg.section(), msg.star(),
-               reply, prize))
-        return restoreTaskState(world, reply);
-    SCNoticeMainTaskPrize notice;
-    *notice.mutable_prize() = prize;
-    reply.send(SCMsg::kNoticeMainTaskPrizeFieldNumber, notice);
-}
+void finish(StandinWorld& world, const Request&, Reply& reply) { playCheckpoint<CSMainTaskFinish>(world, reply, false); }
+
+void sweep(StandinWorld& world, const Request&, Reply& reply) { playCheckpoint<CSMainTaskSweep>(world, reply, true); }
 
 // The daily prize: coins for every star earned over the campaign.
 void dailyPrize(StandinWorld& world, const Request&, Reply& reply)

@@ -53,7 +53,7 @@ public:
     void setCompressSync(bool compress);
     // Answers the player-data request with the full stream of fullSyncRecords().
     void setFullSync(bool full);
-    // The player becomes the returning player of ReturningPlayer.h.
+    // The player becomes the returning player of the home screens (StandinWorld::makeReturning).
     void setReturningPlayer();
     // The bare player of the screen tests ("Bob", nothing else, ModuleReplies.h): their scripts
     // give the player what they need by pushes, which the world would not know of.

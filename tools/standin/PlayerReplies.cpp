@@ -19,9 +19,10 @@ constexpr int kNameMaxBytes = 21;
 bool arrayIndex(int index) { return index >= 0 && index < StandinWorld::kBattleArrays; }
 
 // The client stores its arrays as it sends them; a refusal sends the world's back.
-void refuseArray(StandinWorld& world, Reply& reply, const std::string& why)
+void refuseArray(StandinWorld& world, Reply& reply, const std::string& why = std::string())
 {
-    reply.refuse(why);
+    if (!why.empty())
+        reply.refuse(why);
     reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kBattleArrayGroupFieldNumber);
 }
 
@@ -29,7 +30,7 @@ void battleArray(StandinWorld& world, const Request&, Reply& reply)
 {
     CSBattleArray msg;
     if (!reply.parse(msg))
-        return refuseArray(world, reply, "unreadable");
+        return refuseArray(world, reply);
     if (!arrayIndex(msg.arrayindex()) || msg.battlecharindex_size() != StandinWorld::kArrayEntries)
         return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " + std::to_string(msg.battlecharindex_size()) + " entries");
     std::set<int> seen;
@@ -58,7 +59,7 @@ void battleRune(StandinWorld& world, const Request&, Reply& reply)
 {
     CSBattleRune msg;
     if (!reply.parse(msg))
-        return refuseArray(world, reply, "unreadable");
+        return refuseArray(world, reply);
     if (!arrayIndex(msg.arrayindex()) || msg.battleruneindex_size() != StandinWorld::kArrayRunes)
         return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " + std::to_string(msg.battleruneindex_size()) + " runes");
     std::set<int> seen;
@@ -77,24 +78,29 @@ void battleRune(StandinWorld& world, const Request&, Reply& reply)
         array.set_battlerune(i, msg.battleruneindex(i));
 }
 
+// The client makes the array active as it sends.
 void activeArray(StandinWorld& world, const Request&, Reply& reply)
 {
     CSActiveBattleArray msg;
-    if (!reply.parse(msg))
-        return;
-    if (!arrayIndex(msg.arrayindex()))
-        return reply.refuse("there is no array " + std::to_string(msg.arrayindex()));
-    world.db().set_battlearrayactive(msg.arrayindex());
+    const bool read = reply.parse(msg);
+    if (read && arrayIndex(msg.arrayindex()))
+        return world.db().set_battlearrayactive(msg.arrayindex());
+    if (read)
+        reply.refuse("there is no array " + std::to_string(msg.arrayindex()));
+    reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kBattleArrayActiveFieldNumber);
 }
 
 // One byte of progress per tutorial module, four modules to a word.
 void guideStep(StandinWorld& world, const Request&, Reply& reply)
 {
     CSGuideStepFinish msg;
-    if (!reply.parse(msg))
-        return;
-    if (msg.module() < 1 || msg.module() > kGuideModules || msg.step() < 1 || msg.step() > 255)
-        return reply.refuse("module " + std::to_string(msg.module()) + " step " + std::to_string(msg.step()));
+    const bool read = reply.parse(msg);
+    if (!read || msg.module() < 1 || msg.module() > kGuideModules || msg.step() < 1 || msg.step() > 255) {
+        if (read)
+            reply.refuse("module " + std::to_string(msg.module()) + " step " + std::to_string(msg.step()));
+        // The client stored the step as it sent it.
+        return reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kGuideStepArrayFieldNumber);
+    }
     const int m = msg.module() - 1;
     PBPlayerDB& db = world.db();
     while (db.guidesteparray_size() <= m / 4)
@@ -133,6 +139,9 @@ void rename(StandinWorld& world, const Request&, Reply& reply)
         world.db().set_basenickname(name);
         world.persistence().set_nickname(name);
     }
+    // The client set the sex as it sent the name.
+    if (answer.result() != 1)
+        reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kSexFieldNumber);
     reply.send(SCMsg::kRenameDupFieldNumber, answer);
 }
 
