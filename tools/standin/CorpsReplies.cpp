@@ -146,10 +146,13 @@ void create(StandinWorld& world, const Request&, Reply& reply)
     syncCorpsCache(world);
 }
 
+// Member ids travel widened from 32 bits.
+bool sameLow32(int64_t a, int64_t b) { return static_cast<uint32_t>(a) == static_cast<uint32_t>(b); }
+
 int memberIndex(const PBCorpsData& corps, int64_t id)
 {
     for (int i = 0; i < corps.member_size(); ++i)
-        if (corps.member(i).playerid() != -1 && static_cast<uint32_t>(corps.member(i).playerid()) == static_cast<uint32_t>(id))
+        if (corps.member(i).playerid() != -1 && sameLow32(corps.member(i).playerid(), id))
             return i;
     return -1;
 }
@@ -197,7 +200,8 @@ void donate(StandinWorld& world, const Request&, Reply& reply)
         return reply.refuse("today's donations are used up");
     const bool paid = kind == 1 ? world.payCoins(kDonation[kind]) : world.payDiamonds(kDonation[kind]);
     if (!paid)
-        return reply.refuse(kind == 1 ? "not enough coins" : "not enough diamonds", kind == 1 ? TIP_NO_COINS : TIP_NO_DIAMONDS);
+        return kind == 1 ? reply.refuse("not enough coins", TIP_NO_COINS)
+                         : reply.refuse("not enough diamonds", TIP_NO_DIAMONDS);
     if (kind == 1)
         db.set_daylimitcorpscontribute10times(done + 1);
     else if (kind == 2)

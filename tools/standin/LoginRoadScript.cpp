@@ -287,6 +287,7 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
 void LoginRoadScript::onGame(const Request& request, const std::function<void(const std::string&)>& reply)
 {
     const auto sync = [&](const std::string& body) { reply(syncFrame(body)); };
+    const auto worldSync = [this](const std::string& body) { return syncFrame(body); };
     if (request.id == kCSLoginId) {
         CSLoginId msg;
         if (msg.ParseFromString(request.body) && m_loginIds.count(msg.loginid())) {
@@ -300,13 +301,14 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
     }
     if (request.id == kCSRequestPlayerData) {
         if (m_fullSync) {
-            const syncsample::PlayerRecords records = fullSyncRecords(request.seq, m_bare ? m_player.nickname : m_world.nickname());
+            const std::string& nickname = m_bare ? m_player.nickname : m_world.nickname();
+            const syncsample::PlayerRecords records = fullSyncRecords(request.seq, nickname);
             m_world.adopt(records.player, records.persistence, records.cache);
             sync(syncsample::buildSyncStream(records));
         } else if (m_bare) {
             sync(playerDataBody(request.seq, m_player, 1700000000));
         } else {
-            for (const std::string& f : worldPlayerData(m_world, request.seq, [this](const std::string& body) { return syncFrame(body); }))
+            for (const std::string& f : worldPlayerData(m_world, request.seq, worldSync))
                 reply(f);
         }
         return;
@@ -323,7 +325,7 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
         return;
     }
     if (!m_bare) {
-        for (const std::string& f : worldAnswer(m_world, request, [this](const std::string& body) { return syncFrame(body); }))
+        for (const std::string& f : worldAnswer(m_world, request, worldSync))
             reply(f);
         return;
     }

@@ -32,7 +32,8 @@ void battleArray(StandinWorld& world, const Request&, Reply& reply)
     if (!reply.parse(msg))
         return refuseArray(world, reply);
     if (!arrayIndex(msg.arrayindex()) || msg.battlecharindex_size() != StandinWorld::kArrayEntries)
-        return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " + std::to_string(msg.battlecharindex_size()) + " entries");
+        return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " +
+                                             std::to_string(msg.battlecharindex_size()) + " entries");
     std::set<int> seen;
     int starters = 0, alternates = 0;
     for (int i = 0; i < msg.battlecharindex_size(); ++i) {
@@ -40,12 +41,14 @@ void battleArray(StandinWorld& world, const Request&, Reply& reply)
         if (c == -1)
             continue;
         if (!world.isServantSlot(c) || !seen.insert(c).second)
-            return refuseArray(world, reply, "entry " + std::to_string(i) + " names pack slot " + std::to_string(c));
+            return refuseArray(world, reply, "entry " + std::to_string(i) + " names pack slot " +
+                                                 std::to_string(c));
         ++(i < kStarters ? starters : alternates);
     }
     const int level = std::max(1, world.db().baselevel());
     if (starters > world.masterValue(level, "DEP") || alternates > world.masterValue(level, "ALT"))
-        return refuseArray(world, reply, std::to_string(starters) + " starters and " + std::to_string(alternates) + " alternates are more than level " + std::to_string(level) + " allows");
+        return refuseArray(world, reply, std::to_string(starters) + " starters and " + std::to_string(alternates) +
+                                             " alternates are more than level " + std::to_string(level) + " allows");
     const int captain = msg.captainindex();
     if (captain >= kStarters || (captain >= 0 && msg.battlecharindex(captain) == -1))
         return refuseArray(world, reply, "captain place " + std::to_string(captain) + " holds no starter");
@@ -61,13 +64,15 @@ void battleRune(StandinWorld& world, const Request&, Reply& reply)
     if (!reply.parse(msg))
         return refuseArray(world, reply);
     if (!arrayIndex(msg.arrayindex()) || msg.battleruneindex_size() != StandinWorld::kArrayRunes)
-        return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " + std::to_string(msg.battleruneindex_size()) + " runes");
+        return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " +
+                                             std::to_string(msg.battleruneindex_size()) + " runes");
     std::set<int> seen;
     int runes = 0;
     for (int r : msg.battleruneindex()) {
         if (r == -1)
             continue;
-        if (r < 0 || r >= world.db().runepack_size() || world.db().runepack(r).id() <= 0 || !seen.insert(r).second)
+        const bool held = r >= 0 && r < world.db().runepack_size() && world.db().runepack(r).id() > 0;
+        if (!held || !seen.insert(r).second)
             return refuseArray(world, reply, "rune slot " + std::to_string(r) + " holds no rune");
         ++runes;
     }

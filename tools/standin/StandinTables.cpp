@@ -9,11 +9,12 @@ namespace standin {
 
 namespace {
 // What the stand-in reads; a missing one is a broken resource directory.
-const char* const kTables[] = {"hero",  "master",      "checkpoint", "egg",       "train",     "optional",
-                               "money", "charge",      "magic",      "magictrain", "heroexp",  "map",
-                               "dan",   "ramdonbattlec", "arena",    "jfshop",    "randomskill", "singlemonster",
-                               "servantmodel", "monster", "towerdisplay", "item", "playerlvup", "skill",
-                               "task", "vip", "herotrain", "firstfightservant", "firstfightrune"};
+const char* const kTables[] = {"hero",        "master",        "checkpoint",        "egg",            "train",
+                               "optional",    "money",         "charge",            "magic",          "magictrain",
+                               "heroexp",     "map",           "dan",               "ramdonbattlec",  "arena",
+                               "jfshop",      "randomskill",   "singlemonster",     "servantmodel",   "monster",
+                               "item",        "task",          "vip",               "herotrain",      "firstfightservant",
+                               "firstfightrune"};
 const std::string kNoText;
 } // namespace
 

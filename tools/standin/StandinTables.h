@@ -24,6 +24,11 @@ private:
 
 class StandinTable {
 public:
+    StandinTable() = default;
+    // Rows point at the table's column names: a table is never copied.
+    StandinTable(const StandinTable&) = delete;
+    StandinTable& operator=(const StandinTable&) = delete;
+
     // Reads a CSV table (names, types and a comment line, then the rows); false with the reason.
     bool parse(const std::string& name, const std::string& content, std::string& error);
     const std::vector<TableRow>& rows() const { return m_rows; }

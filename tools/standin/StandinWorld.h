@@ -139,6 +139,8 @@ public:
     // do not depend on what else a run did.
     enum class Dice { Summon, Training, Prize, Arena, Ladder, Servant, Count };
     int roll(Dice dice, int lo, int hi);   // lo..hi inclusive
+    // One of `count` (above 0) places.
+    size_t pick(Dice dice, size_t count) { return static_cast<size_t>(roll(dice, 0, static_cast<int>(count) - 1)); }
     bool chance(Dice dice, int perMille);
 
 private:

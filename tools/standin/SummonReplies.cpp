@@ -40,7 +40,7 @@ int drawHero(StandinWorld& world, int egg)
     for (const TableRow& h : heroes)
         total += std::max(0, h.num(column));
     if (total == 0)
-        return heroes.empty() ? -1 : heroes[static_cast<size_t>(world.roll(StandinWorld::Dice::Summon, 0, static_cast<int>(heroes.size()) - 1))].key();
+        return heroes.empty() ? -1 : heroes[world.pick(StandinWorld::Dice::Summon, heroes.size())].key();
     int pick = world.roll(StandinWorld::Dice::Summon, 0, total - 1);
     for (const TableRow& h : heroes) {
         pick -= std::max(0, h.num(column));

@@ -152,7 +152,7 @@ void ladderDraw(StandinWorld& world, const Request&, Reply& reply)
         return reply.refuse("ramdonbattlec.csv has no checkpoint on an existing map");
     if (!world.payStamina(world.optional(kLadderStaminaRow)))
         return reply.refuse("not enough stamina", TIP_NO_STAMINA);
-    const TableRow* drawn = rows[static_cast<size_t>(world.roll(StandinWorld::Dice::Ladder, 0, static_cast<int>(rows.size()) - 1))];
+    const TableRow* drawn = rows[world.pick(StandinWorld::Dice::Ladder, rows.size())];
     PBDanChallengeData* challenge = db.mutable_danchallenge();
     challenge->set_mapid(drawn->num("MAP"));
     challenge->set_lastmonster(-1);

@@ -204,8 +204,7 @@ void collect(StandinWorld& world, const Request&, Reply& reply)
     }
     for (int i = 0; i < servant.skillid_size() && !unknown.empty(); ++i) {
         if (servant.skillid(i) == 0) {
-            servant.set_skillid(i, unknown[static_cast<size_t>(
-                                       world.roll(StandinWorld::Dice::Training, 0, static_cast<int>(unknown.size()) - 1))]);
+            servant.set_skillid(i, unknown[world.pick(StandinWorld::Dice::Training, unknown.size())]);
             return;
         }
     }
@@ -231,9 +230,10 @@ void forget(StandinWorld& world, const Request&, Reply& reply)
     const TableRow* price = world.tables()["money"].find(chosen ? kForgetChosenPrice : kForgetRandomPrice);
     const int cost = price ? price->num("NUMBER") : 0;
     if (chosen ? !world.payDiamonds(cost) : !world.payCoins(cost))
-        return reply.refuse(chosen ? "not enough diamonds" : "not enough coins", chosen ? TIP_NO_DIAMONDS : TIP_NO_COINS);
+        return chosen ? reply.refuse("not enough diamonds", TIP_NO_DIAMONDS)
+                      : reply.refuse("not enough coins", TIP_NO_COINS);
     if (!chosen)
-        place = learnt[static_cast<size_t>(world.roll(StandinWorld::Dice::Training, 0, static_cast<int>(learnt.size()) - 1))];
+        place = learnt[world.pick(StandinWorld::Dice::Training, learnt.size())];
     servant.set_skillid(place, 0);
 }
 

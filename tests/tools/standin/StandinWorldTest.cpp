@@ -302,7 +302,8 @@ TEST_F(WorldFixture, StoreReceiptsCreditTheShopsPacks)
             CSChargeReceiptData msg;
             msg.set_receiptdata(receipt(c.product));
             SCAppleChargeResult result;
-            ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber, result));
+            ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
+                                result));
             EXPECT_EQ(result.result(), 1);
             EXPECT_EQ(world.db().moneydiamond(), held + diamonds);
         }
@@ -314,7 +315,8 @@ TEST_F(WorldFixture, StoreReceiptsCreditTheShopsPacks)
         CSChargeReceiptData msg;
         msg.set_receiptdata(bad);
         SCAppleChargeResult result;
-        ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber, result));
+        ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
+                            result));
         EXPECT_EQ(result.result(), 0);
         EXPECT_EQ(snapshot(), before);
     }
@@ -407,9 +409,13 @@ TEST_F(WorldFixture, TowerFloorsAndTheLadderUseMapsThatExist)
         beaten.set_tower(0);
         beaten.set_level(0);
         beaten.set_monster(static_cast<int>(k));
-        SCNoticeTrialTowerPrize prize;
-        EXPECT_TRUE(message(send(CSMsg::kTrialTowerFinishMonsterFieldNumber, beaten), SCMsg::kNoticeTrialTowerPrizeFieldNumber, prize));
-        EXPECT_FALSE(message(send(CSMsg::kTrialTowerFinishMonsterFieldNumber, beaten), SCMsg::kNoticeTrialTowerPrizeFieldNumber, prize));
+        // Beaten once: a second report of it is refused.
+        for (bool first : {true, false}) {
+            SCNoticeTrialTowerPrize prize;
+            EXPECT_EQ(message(send(CSMsg::kTrialTowerFinishMonsterFieldNumber, beaten),
+                              SCMsg::kNoticeTrialTowerPrizeFieldNumber, prize),
+                      first);
+        }
     }
     CSTrialTowerFinishTower finished;
     finished.set_towerid(-1);
