@@ -169,7 +169,7 @@ void StandinWorld::makePlayer(std::string nickname)
         giveStarterKit();
 }
 
-bool StandinWorld::hasCharacter() const { return !isNewPlayerName(nickname()); }
+bool StandinWorld::hasCharacter() const { return !nickname().empty() && !isNewPlayerName(nickname()); }
 
 void StandinWorld::createCharacter(const std::string& nickname, int sex)
 {

@@ -454,6 +454,24 @@ TEST_F(WorldFixture, TheFirstLoginOfADayBringsTheSignInPrize)
     EXPECT_EQ(world.db().continuousloginday(), 1);
 }
 
+// The returning player has the home screens' record on top of a team: the day-3 prize comes
+// with the login, the first chapter is cleared, twelve mails wait.
+TEST_F(WorldFixture, TheReturningPlayerHasATeamAndTheHomeScreensRecord)
+{
+    world.makeReturning();
+    ASSERT_TRUE(world.hasCharacter());
+    const PBBattleArray& team = world.db().battlearraygroup(world.db().battlearrayactive());
+    ASSERT_GE(team.captainindex(), 0);
+    EXPECT_TRUE(world.isServantSlot(team.battlechar(team.captainindex())));
+    world.login();
+    EXPECT_EQ(world.db().baselevel(), 5);
+    EXPECT_EQ(world.db().continuousloginday(), 3);
+    EXPECT_EQ(world.db().fetchcontinuousprize(), 1);
+    EXPECT_EQ(world.db().moneycoin(), 5000);
+    EXPECT_EQ(world.persistence().mail_size(), 12);
+    EXPECT_EQ(world.db().taskstate()[9], 0x11);
+}
+
 TEST(SyncRecords, OnlyWhatChangedTravelsAndBodiesStayWithinTheLimit)
 {
     PBPlayerDB before;
