@@ -13,7 +13,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then args+=(--window); fi
 ports="$(mktemp)"
 # The stand-in's player is new (no character yet) unless VELM_NICKNAME names one.
 build/release/tools/standin/velm_standin --login-port 0 --game-port 0 --http-port 0 \
-  --nickname "${VELM_NICKNAME:-USER_1}" >"$ports" &
+  --res-dir "$PWD/assets" --nickname "${VELM_NICKNAME:-USER_1}" >"$ports" &
 standin=$!
 trap 'kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null; rm -f "$ports"' EXIT
 # First line: "velm_standin: login 127.0.0.1:P game 127.0.0.1:Q http 127.0.0.1:R"

@@ -4,13 +4,17 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/SoundMgr.h"
+#include "Classes/heroes/ShopRules.h"
 #include "Classes/screens/RegisterScreens.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
+#include "cscommon/table/ChargeTable.h"
 #include "engine/input/VeEGLView.h"
 #include "platform/clock/Clock.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -27,8 +31,18 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (!scene)
         return false;
     director->runWithScene(scene);
-    // No platform store on Linux: purchases go to the scriptable local store.
+    // No platform store on Linux: purchases go to the scriptable local store, which sells what
+    // the diamond shop lists, each pack as the store product the shop buys it by, at its price.
     static LocalStore s_store;
+    std::vector<StoreProduct> products;
+    for (const ChargeElement& row : ChargeTable::instance()->getAllChargeElement()) {
+        const int index = shoprules::productIndex(row.CHARGEID);
+        if (index >= 0 && index < static_cast<int>(std::size(MyObserver::PRODUCTS)))
+            products.push_back({MyObserver::PRODUCTS[index], row.RMB});
+        else
+            GAME_LOG("store: the shop's pack %d is no store product", row.CHARGEID);
+    }
+    s_store.setCatalogue(std::move(products));
     if (!MyObserver::sharedInstance().attach(s_store, ve::VeFileUtils::sharedFileUtils()->getWritablePath()))
         GAME_LOG("store: cannot keep receipts in the data directory");
     return true;

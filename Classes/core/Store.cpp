@@ -17,6 +17,19 @@ void LocalStore::requestProducts(const std::set<std::string>& ids)
     m_pListener->productsResponse(products, invalid);
 }
 
+void LocalStore::setCatalogue(std::vector<StoreProduct> products)
+{
+    m_catalogue = std::move(products);
+    m_valid.clear();
+    for (const StoreProduct& p : m_catalogue)
+        m_valid.insert(p.id);
+}
+
+std::string LocalStore::receiptOf(const std::string& transactionId, const std::string& productId)
+{
+    return "local-store:" + transactionId + ":" + productId;
+}
+
 void LocalStore::scriptOutcome(int state, const std::string& receipt) { m_outcomes.emplace_back(state, receipt); }
 
 void LocalStore::addPayment(const std::string& productId)
@@ -27,10 +40,15 @@ void LocalStore::addPayment(const std::string& productId)
     t.productId = productId;
     if (m_pListener)
         m_pListener->transactionsUpdated({t});
+    const bool listed = std::any_of(m_catalogue.begin(), m_catalogue.end(),
+                                    [&](const StoreProduct& p) { return p.id == productId; });
     if (!m_outcomes.empty()) {
         t.state = m_outcomes.front().first;
         t.receipt = m_outcomes.front().second;
         m_outcomes.pop_front();
+    } else if (listed) {
+        t.state = STORE_PURCHASED;
+        t.receipt = receiptOf(t.id, productId);
     } else {
         t.state = STORE_FAILED;
     }

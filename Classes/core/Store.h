@@ -34,8 +34,21 @@ public:
     virtual void finishTransaction(const std::string& transactionId) = 0;
 };
 
+// A product as the store lists it: its id and its price (in yuan).
+struct StoreProduct {
+    std::string id;
+    int price = 0;
+};
+
 class LocalStore : public Store {
 public:
+    // What the store sells, as a platform store lists the game's products: a payment for one of
+    // them completes with a receipt of its own unless an outcome was scripted for it.
+    void setCatalogue(std::vector<StoreProduct> products);
+    const std::vector<StoreProduct>& catalogue() const { return m_catalogue; }
+    // The receipt of a purchase the store completes itself: "local-store:<transaction>:<product>".
+    static std::string receiptOf(const std::string& transactionId, const std::string& productId);
+
     void setListener(StoreListener* listener) override { m_pListener = listener; }
     bool canMakePayments() const override { return m_bAllowed; }
     void requestProducts(const std::set<std::string>& ids) override;
@@ -57,6 +70,7 @@ private:
     StoreListener* m_pListener = nullptr;
     bool m_bAllowed = true;
     std::set<std::string> m_valid;
+    std::vector<StoreProduct> m_catalogue;
     std::string m_requestError;
     std::deque<std::pair<int, std::string>> m_outcomes;
     std::vector<std::string> m_payments;

@@ -203,9 +203,9 @@ bool checkStandin(const Step& s, std::string& error)
     if (what == "nickname")
         return count(s, 2, 2, error);
     if (what == "player") {
-        if (count(s, 2, 2, error) && s.args[1].text == "returning")
+        if (count(s, 2, 2, error) && (s.args[1].text == "returning" || s.args[1].text == "bare"))
             return true;
-        error = "the stand-in's player is returning";
+        error = "the stand-in's player is returning or bare";
         return false;
     }
     if (what == "account")
@@ -242,7 +242,10 @@ bool standinSet(Runner& r, const Step& s)
     if (what == "nickname") {
         script.setNickname(s.args[1].text);
     } else if (what == "player") {
-        script.setReturningPlayer();
+        if (s.args[1].text == "bare")
+            script.setBarePlayer();
+        else
+            script.setReturningPlayer();
     } else if (what == "account") {
         script.addAccount(s.args[1].text, s.args[2].text);
     } else if (what == "full-sync") {
@@ -640,6 +643,12 @@ std::vector<CommandSpec> makeTable()
                      r.jump(v);
                      return true;
                  }});
+    t.push_back({"restart", "restart   (the game ends and starts again on the same data directory and stand-ins)", true,
+                 [](const Step& s, std::string& e) { return count(s, 0, 0, e); },
+                 [](Runner& r, const Step&) {
+                     r.requestRestart();
+                     return true;
+                 }});
     t.push_back({"shot", "shot NAME   (NAME.png in the output directory)", true,
                  [](const Step& s, std::string& e) { return count(s, 1, 1, e) && shotName(s.args[0].text, e); },
                  [](Runner& r, const Step& s) { return r.screenshot(s.args[0].text); }});
@@ -713,7 +722,7 @@ std::vector<CommandSpec> makeTable()
                      return true;
                  }});
     t.push_back({"standin",
-                 "standin nickname NAME | player returning | account NAME PASSWORD | full-sync on|off |\n"
+                 "standin nickname NAME | player returning|bare | account NAME PASSWORD | full-sync on|off |\n"
                  "        compress-sync on|off | silent login|game on|off | unreachable login on|off | update sample|none",
                  false, checkStandin, standinSet});
     t.push_back({"disconnect", "disconnect login|game   (the stand-in resets the connection)", true,

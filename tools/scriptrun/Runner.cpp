@@ -95,6 +95,10 @@ bool Runner::play(const std::vector<Step>& steps, size_t begin, size_t end)
             fail("the step to succeed", "it did not");
         if (!m_failed && m_session.closeRequested())
             fail("the script to end before the window", "the window was closed");
+        if (m_restart) {
+            m_resumeAt = i + 1;
+            break;
+        }
     }
     if (m_failed)
         reportFailure();

@@ -34,9 +34,14 @@ public:
 
     Runner(Session& session, std::string outDir);
 
-    // Runs steps [begin, end) in order until one fails; true when all passed. A failure is
-    // reported on stderr (with a picture of the frame while the game runs).
+    // Runs steps [begin, end) in order until one fails or one asks for a restart; true when all
+    // run passed. A failure is reported on stderr (with a picture of the frame while the game runs).
     bool play(const std::vector<Step>& steps, size_t begin, size_t end);
+    // A restart step ends the game; the run goes on at the step after it in a new game.
+    void requestRestart() { m_restart = true; }
+    bool restartRequested() const { return m_restart; }
+    // The step to go on with, and the request forgotten.
+    size_t takeRestart() { m_restart = false; return m_resumeAt; }
     // Writes the contact sheet of the run's screenshots.
     bool finish(std::string& error);
     void setGameRunning(bool running) { m_gameRunning = running; }
@@ -94,6 +99,8 @@ private:
     std::vector<Thumbnail> m_shots;
     bool m_gameRunning = false;
     bool m_quitRequested = false;
+    bool m_restart = false;
+    size_t m_resumeAt = 0;
     bool m_failed = false;
     std::string m_expected;
     std::string m_found;

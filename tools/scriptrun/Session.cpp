@@ -1,9 +1,16 @@
 #include "tools/scriptrun/Session.h"
 
 #include "Classes/core/DownloadMgr.h"
+#include "Classes/core/LogicFrame.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/LoginServerAddress.h"
 #include "Classes/core/MyObserver.h"
+#include "Classes/core/XmlServerListMap.h"
+#include "Classes/modules/LoginModule.h"
+#include "Classes/net/GameServer.h"
+#include "Classes/net/LoginServer.h"
+#include "cscommon/table/TableData.h"
+#include "engine/armature/VeArmatureDataManager.h"
 #include "app/AppDelegate.h"
 #include "app/GameLogFile.h"
 #include "app/StartupSettings.h"
@@ -34,9 +41,17 @@ Session::~Session()
     }
 }
 
-bool Session::startStandins(std::string& error)
+bool Session::startStandins(const std::string& resDir, std::string& error)
 {
+    // Countdowns read the same on every run and "clock" jumps move them: the time of day at the
+    // start, then the frames' virtual time, for the game's server time and the world's alike.
+    m_startOfRun = static_cast<int64_t>(std::time(nullptr));
     m_script = std::make_shared<standin::LoginRoadScript>();
+    if (!m_script->setResDir(resDir, error)) {
+        error = "the stand-in's tables: " + error;
+        return false;
+    }
+    m_script->setClock([this] { return m_startOfRun + m_allFrames.load() / kFramesPerSecond; });
     m_server = std::make_unique<standin::StandinServer>(m_script);
     if (!m_server->start()) {
         error = "the stand-in cannot listen on 127.0.0.1";
@@ -79,16 +94,18 @@ void Session::setLoginUnreachable(bool unreachable)
 
 bool Session::prepareGame(const SessionOptions& options, std::string& error)
 {
-    std::error_code ec;
-    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        temp = "/tmp";
-    std::string pattern = (temp / "velm_script_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        error = "cannot make a temporary data directory";
-        return false;
+    if (m_dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            temp = "/tmp";
+        std::string pattern = (temp / "velm_script_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a temporary data directory";
+            return false;
+        }
+        m_dataDir = pattern;
     }
-    m_dataDir = pattern;
 
     StartupSettings settings;
     settings.window = options.window;
@@ -134,10 +151,7 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
         return ve::VeTimeval{static_cast<long>(micros / 1000000), static_cast<long>(micros % 1000000)};
     });
     director->setOpenGLView(new ve::VeEGLView(std::move(surface)));
-    // The server time moves with the virtual clock too, from the time of day at the start, so
-    // countdowns read the same on every run and "clock" jumps move them.
-    const int64_t startOfRun = static_cast<int64_t>(std::time(nullptr));
-    LogicPlayer::setLocalClock([this, startOfRun] { return startOfRun + m_allFrames / kFramesPerSecond; });
+    LogicPlayer::setLocalClock([this] { return m_startOfRun + m_allFrames.load() / kFramesPerSecond; });
     return true;
 }
 
@@ -148,9 +162,34 @@ bool Session::runGame(const std::function<void()>& play)
     return m_app->run() == 0;
 }
 
-void Session::endGame()
+void Session::forgetGame()
 {
-    DownloadMgr::instance().cancel();
+    m_directorMade = false;
+    m_surface = nullptr;
+    m_window = nullptr;
+    GameServer::instance().close();
+    LoginServer::instance().close();
+    // Every handler is registered again when the game starts.
+    MsgMgr& handlers = LogicFrame::instance().getMsgMgr();
+    for (size_t id = 0; id < handlers.tableSize(); ++id)
+        handlers.getMsgFuncs(static_cast<unsigned short>(id)).clear();
+    TableData::resetForTests();
+    XmlServerListMap::instance().clear();
+    // The armature store's sprite sheets went with the ended director's caches.
+    ve::extension::VeArmatureDataManager::purge();
+    // The player data as a new process holds it before any sync: what the login screens wait on.
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setSyncDataFlushOver(0);
+    player.setRequestSeqNum(0);
+    player.setBaseNickName("");
+    player.setBaseLevel(0);
+    LoginModule::instance().setLoginStep(0);
+}
+
+void Session::endGame(bool restarting)
+{
+    if (!restarting)
+        DownloadMgr::instance().cancel();
     DownloadMgr::instance().waitForWorker();
     MyObserver::sharedInstance().detach();
     if (m_directorMade) {

@@ -8,6 +8,7 @@
 #include "tools/standin/LoginRoadScript.h"
 #include "tools/standin/StandinServer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,16 +34,24 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool startStandins(std::string& error);
+    // The stand-ins' world reads its tables from `resDir` and keeps the run's time: the virtual
+    // clock the game's server time follows too.
+    bool startStandins(const std::string& resDir, std::string& error);
     // The game's settings (server addresses, directories, tables checked), its log, the
-    // surface and the director. False with the reason.
+    // surface and the director. False with the reason. The data directory is made the first
+    // time and kept for a restart.
     bool prepareGame(const SessionOptions& options, std::string& error);
+    // After endGame: what a fresh start of the program would find again (no message handler, no
+    // tables, no player data), so the next prepareGame and runGame start the game anew on the
+    // same data directory and stand-ins.
+    void forgetGame();
     // Launches the application delegate with `play` as its main loop; false when the game did
     // not start (the cause is in velm.log and on stderr).
     bool runGame(const std::function<void()>& play);
-    // Ends the game as velm ends: the update worker stopped, the store detached, the director
-    // ended.
-    void endGame();
+    // Ends the game as velm ends: the update worker stopped (for a restart it is left to end its
+    // work, which a stop would leave stopped for the next start), the store detached, the
+    // director ended.
+    void endGame(bool restarting = false);
 
     standin::StandinServer& server() { return *m_server; }
     standin::LoginRoadScript& script() { return *m_script; }
@@ -76,7 +85,9 @@ private:
     ve::platform::WindowSurface* m_window = nullptr; // inside m_surface when windowed
     std::unique_ptr<AppDelegate> m_app;
     int64_t m_frames = 0;
-    int64_t m_allFrames = 0;
+    // Read by the stand-ins' thread for the world's time.
+    std::atomic<int64_t> m_allFrames{0};
+    int64_t m_startOfRun = 0;
     bool m_directorMade = false;
     bool m_closeRequested = false;
     bool m_loginUnreachable = false;

@@ -121,16 +121,17 @@ int main(int argc, char** argv)
     clearOldOutput(options.out, steps);
 
     scriptrun::Session session;
-    if (!session.startStandins(error)) {
+    if (!session.startStandins(options.resDir, error)) {
         std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 1;
     }
     scriptrun::Runner runner(session, options.out);
     GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
 
-    const size_t split = scriptrun::Runner::firstGameStep(steps);
-    bool passed = runner.play(steps, 0, split);
-    if (passed && split < steps.size()) {
+    size_t next = scriptrun::Runner::firstGameStep(steps);
+    bool passed = runner.play(steps, 0, next);
+    // One game, or one after each restart step, on the same data directory and stand-ins.
+    while (passed && next < steps.size()) {
         scriptrun::SessionOptions game;
         game.resDir = options.resDir;
         game.outDir = options.out;
@@ -140,13 +141,18 @@ int main(int argc, char** argv)
             return 1;
         }
         runner.setGameRunning(true);
-        const bool launched = session.runGame([&] { passed = runner.play(steps, split, steps.size()); });
+        const size_t from = next;
+        const bool launched = session.runGame([&] { passed = runner.play(steps, from, steps.size()); });
         runner.setGameRunning(false);
         if (!launched) {
             std::fprintf(stderr, "velm_script: the game did not start (see %s/velm.log)\n", options.out.c_str());
             passed = false;
         }
-        session.endGame();
+        session.endGame(runner.restartRequested());
+        if (!runner.restartRequested())
+            break;
+        next = runner.takeRestart();
+        session.forgetGame();
     }
     GameMainScene::setQuitHandler(nullptr);
     if (!runner.finish(error)) {

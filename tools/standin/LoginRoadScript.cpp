@@ -1,6 +1,6 @@
 #include "tools/standin/LoginRoadScript.h"
 
-#include "tools/standin/ReturningPlayer.h"
+#include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
@@ -68,16 +68,59 @@ std::string playerDataBody(uint16_t seq, const StandinPlayer& player, int64_t sy
 syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname)
 {
     syncsample::PlayerRecords records = syncsample::samplePlayerRecords();
-    // A server names only battle arrays and rune slots that exist; the client refuses others.
-    records.player.set_battlearrayactive(3);
-    for (PBBattleArray& array : *records.player.mutable_battlearraygroup()) {
-        for (int i = 0; i < array.battlerune_size(); ++i)
-            array.set_battlerune(i, std::abs(array.battlerune(i) % 200));
-    }
+    // What refers to the tables or to other fields comes from a coherent world: heroes of
+    // hero.csv standing in the teams, runes of magic.csv, towers and the ladder's map of map.csv.
+    StandinWorld world;
+    std::string error;
+    if (!world.loadTables(StandinTables::defaultResDir(), error))
+        world.log("full sync without tables: " + error);
+    world.makePlayer(isNewPlayerName(nickname) ? "Full" : nickname);
+    world.coherentRecords(records.player, records.persistence, records.cache);
     records.player.set_requestseqnum(seq);
     records.player.set_basenickname(nickname);
     records.cache.set_syncdataflushover(1);
     return records;
+}
+
+LoginRoadScript::LoginRoadScript()
+{
+    std::string error;
+    if (!m_world.loadTables(StandinTables::defaultResDir(), error))
+        m_world.log(error);
+    m_world.makePlayer("USER_1");
+}
+
+bool LoginRoadScript::setResDir(const std::string& dir, std::string& error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_world.loadTables(dir, error))
+        return false;
+    // The player's kit comes from the tables: made again from the new ones.
+    m_world.makePlayer(m_world.nickname());
+    return true;
+}
+
+void LoginRoadScript::setClock(StandinWorld::Clock clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_world.setClock(std::move(clock));
+}
+
+void LoginRoadScript::setLogSink(StandinWorld::LogSink sink)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_world.setLogSink(std::move(sink));
+}
+
+void LoginRoadScript::setBarePlayer()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bare = true;
+}
+
+std::string LoginRoadScript::syncFrame(const std::string& body) const
+{
+    return m_compressSync ? compressedFrame(kSCSyncPlayerData, body) : frame(kSCSyncPlayerData, body);
 }
 
 void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
@@ -90,6 +133,10 @@ void LoginRoadScript::setNickname(const std::string& nickname)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_player.nickname = nickname;
+    if (isNewPlayerName(nickname) || !m_world.hasCharacter())
+        m_world.makePlayer(nickname);
+    else
+        m_world.rename(nickname);
 }
 
 void LoginRoadScript::setCompressSync(bool compress)
@@ -107,7 +154,7 @@ void LoginRoadScript::setFullSync(bool full)
 void LoginRoadScript::setReturningPlayer()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    makeReturning(m_player);
+    m_world.makeReturning();
 }
 
 void LoginRoadScript::setGameReply(uint16_t requestId, GameReply reply)
@@ -239,9 +286,8 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
 
 void LoginRoadScript::onGame(const Request& request, const std::function<void(const std::string&)>& reply)
 {
-    auto sync = [&](const std::string& body) {
-        reply(m_compressSync ? compressedFrame(kSCSyncPlayerData, body) : frame(kSCSyncPlayerData, body));
-    };
+    const auto sync = [&](const std::string& body) { reply(syncFrame(body)); };
+    const auto worldSync = [this](const std::string& body) { return syncFrame(body); };
     if (request.id == kCSLoginId) {
         CSLoginId msg;
         if (msg.ParseFromString(request.body) && m_loginIds.count(msg.loginid())) {
@@ -254,22 +300,37 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
         return;
     }
     if (request.id == kCSRequestPlayerData) {
-        if (m_fullSync)
-            sync(syncsample::buildSyncStream(fullSyncRecords(request.seq, m_player.nickname)));
-        else
-            sync(playerDataBody(request.seq, m_player, 1700000000,
-                                m_player.returning ? returningRecords(m_player) : std::string()));
+        if (m_fullSync) {
+            const std::string& nickname = m_bare ? m_player.nickname : m_world.nickname();
+            const syncsample::PlayerRecords records = fullSyncRecords(request.seq, nickname);
+            m_world.adopt(records.player, records.persistence, records.cache);
+            sync(syncsample::buildSyncStream(records));
+        } else if (m_bare) {
+            sync(playerDataBody(request.seq, m_player, 1700000000));
+        } else {
+            for (const std::string& f : worldPlayerData(m_world, request.seq, worldSync))
+                reply(f);
+        }
         return;
     }
     // A test can hold the store's answers back (the receipt stays unacknowledged).
     if (request.id == kCSChargeReceiptData && !m_answerReceipts)
         return;
-    std::string changed;
     auto scripted = m_gameReplies.find(request.id);
-    const std::vector<std::string> frames = scripted != m_gameReplies.end()
-                                                ? scripted->second(request)
-                                                : moduleReplies(request, m_player, changed);
-    for (const std::string& f : frames)
+    if (scripted != m_gameReplies.end()) {
+        for (const std::string& f : scripted->second(request))
+            reply(f);
+        if (request.seq != 0)
+            sync(ackBody(request.seq));
+        return;
+    }
+    if (!m_bare) {
+        for (const std::string& f : worldAnswer(m_world, request, worldSync))
+            reply(f);
+        return;
+    }
+    std::string changed;
+    for (const std::string& f : moduleReplies(request, m_player, changed))
         reply(f);
     if (request.seq != 0)
         sync(ackBody(request.seq) + changed);

@@ -1,9 +1,12 @@
 #pragma once
 // The stand-in's scripted answers: the login road on the login port (anonymous registration
 // and login, name and password, registration, binding) and, on the game port, login by login
-// id, the player-data sync and the acknowledgement of every waiting request.
+// id, the player data and every feature request, answered from the world's player record
+// (StandinWorld.h) with the acknowledgement of every waiting request. The bare player of the
+// screen tests that set their player up by pushes keeps the small record of ModuleReplies.h.
 #include "tools/standin/ModuleReplies.h"
 #include "tools/standin/StandinServer.h"
+#include "tools/standin/StandinWorld.h"
 #include "tools/syncsample/SampleRecords.h"
 
 #include <cstdint>
@@ -25,18 +28,36 @@ std::string syncBytes(const std::string& bytes);
 std::string playerDataBody(uint16_t seq, const StandinPlayer& player, int64_t sysTime,
                            const std::string& more = std::string());
 std::string ackBody(uint16_t seq);
-// Every field of the player data, answering the player-data request of sequence `seq`.
+// Every field of the player data, answering the player-data request of sequence `seq`: sample
+// values that travel every sign, width and byte, while the heroes, their teams, the runes, the
+// maps and towers are those of a coherent world built from the sample tables.
 syncsample::PlayerRecords fullSyncRecords(uint16_t seq, const std::string& nickname);
 
 class LoginRoadScript : public Script {
 public:
+    // The world's player is new (USER_1, no character yet); the tables come from the
+    // repository's sample assets until setResDir names others.
+    LoginRoadScript();
+
+    // The tables of <dir>/table; false with the reason (the world then keeps the ones it had).
+    bool setResDir(const std::string& dir, std::string& error);
+    // The world's server time (the wall clock by default).
+    void setClock(StandinWorld::Clock clock);
+    // Where the world's log lines go (stderr by default).
+    void setLogSink(StandinWorld::LogSink sink);
+
     void addAccount(const std::string& name, const std::string& pw);
+    // A USER_… name makes a new player; another name gives the player a character (with the
+    // starter kit) or renames the one it has.
     void setNickname(const std::string& nickname);
     void setCompressSync(bool compress);
     // Answers the player-data request with the full stream of fullSyncRecords().
     void setFullSync(bool full);
-    // The player becomes the returning player of ReturningPlayer.h.
+    // The player becomes the returning player of the home screens (StandinWorld::makeReturning).
     void setReturningPlayer();
+    // The bare player of the screen tests ("Bob", nothing else, ModuleReplies.h): their scripts
+    // give the player what they need by pushes, which the world would not know of.
+    void setBarePlayer();
     // Whether receipt requests get their charge result (result 0) before their acknowledgement.
     void setAnswerReceipts(bool answer);
     // Stops answering on a port (to script faults by hand).
@@ -64,11 +85,15 @@ private:
     void onLogin(const Request& request, const std::function<void(const std::string&)>& reply);
     void onGame(const Request& request, const std::function<void(const std::string&)>& reply);
 
+    std::string syncFrame(const std::string& body) const;
+
     std::mutex m_mutex;
     std::map<std::string, std::string> m_accounts;   // name to password
     std::set<std::string> m_anonymousIds;
     std::set<std::string> m_loginIds;
-    StandinPlayer m_player;
+    StandinWorld m_world;
+    bool m_bare = false;
+    StandinPlayer m_player;   // the bare player
     std::map<uint16_t, GameReply> m_gameReplies;
     std::set<uint16_t> m_held;
     std::vector<std::pair<Port, Request>> m_heldRequests;

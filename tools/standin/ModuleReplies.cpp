@@ -1,7 +1,5 @@
 #include "tools/standin/ModuleReplies.h"
 
-#include "tools/standin/ReturningPlayer.h"
-
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
@@ -103,8 +101,6 @@ void corpsRecord(const StandinPlayer& player, std::vector<std::string>& out)
 std::vector<std::string> moduleReplies(const Request& request, StandinPlayer& player, std::string& syncRecords)
 {
     std::vector<std::string> out;
-    if (player.returning && returningReplies(request, player, out, syncRecords))
-        return out;
     switch (request.id) {
     case 8: {   // CSActiveBattleArray
         CSActiveBattleArray msg;

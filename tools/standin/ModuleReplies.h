@@ -1,6 +1,7 @@
 #pragma once
-// The stand-in's answers to the feature modules' requests on the game port: the reply or push
-// each request gets from a real server, built from the small player record the stand-in keeps.
+// The bare player's answers to the feature modules' requests on the game port: fixed replies
+// over a small record, for the screen tests that give the player what they need by pushes
+// (a summon names the first pack slots, which those scripts fill with the heroes they want).
 #include "cscommon/msg/dbsync.pb.h"
 #include "tools/standin/StandinServer.h"
 
@@ -19,12 +20,6 @@ struct StandinPlayer {
     int64_t corpsId = -1;   // the corps the player founded; -1 for none
     std::string corpsName;
     int friendBuyNum = 0;   // friend places bought
-    // A returning player (see ReturningPlayer.h): these fields travel with the player data and
-    // follow the home screens' requests.
-    bool returning = false;
-    PBPlayerDB db;
-    PBPersistenceDB persistence;
-    std::map<int64_t, std::pair<int, int>> attachments;   // mail id: coins, diamonds
 };
 
 // A corps name the stand-in refuses, as a server refuses a name in use.

@@ -1,8 +1,9 @@
 // velm_standin: the loopback stand-in for the login and game servers.
-//   velm_standin [--login-port N] [--game-port N] [--http-port N] [--nickname NAME] [--account NAME:PW]...
-//                [--full-sync | --returning]
-// --returning serves the returning player of ReturningPlayer.h (level 5, mails, tasks, the
-// sign-in prize pending).
+//   velm_standin [--login-port N] [--game-port N] [--http-port N] [--res-dir DIR] [--nickname NAME]
+//                [--account NAME:PW]... [--full-sync | --returning]
+// The player is new (USER_1) unless --nickname names one with a character; --returning serves
+// the returning player of the home screens (level 5, mails, tasks, the sign-in prize pending).
+// The world's answers come from the tables of DIR/table (default: the repository's assets).
 // Port 0 picks a free port; the ports in use are printed on the first line of output.
 #include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
@@ -36,6 +37,16 @@ int main(int argc, char** argv)
     options.loginPort = 2001;
     options.gamePort = 2002;
     uint16_t httpPort = 8080;
+    // The tables first: the player is made from them.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--res-dir")
+            continue;
+        std::string error;
+        if (!script->setResDir(argv[i + 1], error)) {
+            std::fprintf(stderr, "velm_standin: --res-dir %s: %s\n", argv[i + 1], error.c_str());
+            return 2;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -44,6 +55,8 @@ int main(int argc, char** argv)
         } else if (arg == "--game-port" && hasValue && parsePort(argv[i + 1], options.gamePort)) {
             ++i;
         } else if (arg == "--http-port" && hasValue && parsePort(argv[i + 1], httpPort)) {
+            ++i;
+        } else if (arg == "--res-dir" && hasValue) {
             ++i;
         } else if (arg == "--nickname" && hasValue) {
             script->setNickname(argv[++i]);
@@ -57,8 +70,8 @@ int main(int argc, char** argv)
             script->addAccount(account.substr(0, colon), account.substr(colon + 1));
         } else {
             std::fprintf(stderr,
-                         "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--nickname NAME] "
-                         "[--account NAME:PW]... [--full-sync | --returning]\n");
+                         "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--res-dir DIR] "
+                         "[--nickname NAME] [--account NAME:PW]... [--full-sync | --returning]\n");
             return 2;
         }
     }

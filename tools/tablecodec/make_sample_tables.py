@@ -177,16 +177,24 @@ def _():
 
 @table('charge')
 def _():
+    # Each pack is the store product of its place in the store's list (ids and prices as the store
+    # lists them): com.korvane.velm<N>DMs sells N diamonds, the last is the month card (TYPE 2).
     ids = [928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842]
+    diamonds = [60, 300, 980, 1980, 3280, 6480, 300]
+    prices = [6, 30, 98, 198, 328, 648, 30]
     limited = {928376494, 928380201, 928376653}
     rows = []
     # the month card leads the list; the shop keeps the pack at position 7 off its list
     positions = {928380116: 7, 939962842: 1}
     for k, cid in enumerate(ids, start=1):
-        rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=k * 6, DIAMOND=k * 60,
-                        LISTNAME=f'{k * 60} diamonds' if k < 7 else 'Month card', ICON=f'shop/charge_{k}.png',
-                        LISTDES='nil' if k == 3 else '30 days of diamonds' if k == 7 else f'Get {k * 66} with the bonus',
-                        TYPE=1, REALDIAMOND=k * 66, DIAMOND1=k * 6, LISTDES1='Once only' if cid in limited else 'nil'))
+        month = k == 7
+        d = diamonds[k - 1]
+        real = d if month else d + d // 10
+        rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=prices[k - 1], DIAMOND=d,
+                        LISTNAME='Month card' if month else f'{d} diamonds', ICON=f'shop/charge_{k}.png',
+                        LISTDES='nil' if k == 3 else '30 days of diamonds' if month else f'Get {real} with the bonus',
+                        TYPE=2 if month else 1, REALDIAMOND=real, DIAMOND1=100 if month else d // 10,
+                        LISTDES1='Once only' if cid in limited else 'nil'))
     return rows
 
 
@@ -706,13 +714,23 @@ def _():
 
 @table('firstfightservant')
 def _():
-    return [row('firstfightservant', SEAT=s, INDEXID=HEROES[s], RANDOMSKILL1=1001, RANDOMSKILL2=1002, RANDOMSKILL3=-1,
-                RANDOMSKILL4=-1, GEM=1, ATK=100, DEF=20, HP=500) for s in (1, 2)]
+    # A new player's first heroes (the client never reads this table; the stand-in's server
+    # gives them at character creation): SEAT is the place in the default battle array (0..5
+    # starters, 6..9 alternates) as far as the player's level opens places, the rest of the
+    # heroes stay in the pack; RANDOMSKILL1..4 are skill places 2..5 (0 open, -1 locked). The
+    # captain leads strong enough to win the first floors alone.
+    def r(seat, hero, skills, gem, atk, hp):
+        return row('firstfightservant', SEAT=seat, INDEXID=hero, RANDOMSKILL1=skills[0], RANDOMSKILL2=skills[1],
+                   RANDOMSKILL3=skills[2], RANDOMSKILL4=skills[3], GEM=gem, ATK=atk, DEF=20, HP=hp)
+    return [r(0, HEROES[0], [0, 0, -1, -1], 1, 200, 2000), r(1, HEROES[2], [0, -1, -1, -1], 2, 120, 700),
+            r(6, HEROES[1], [0, -1, -1, -1], 1, 130, 800)]
 
 
 @table('firstfightrune')
 def _():
-    return [row('firstfightrune', ID=1, MAGIC1=101, MAGIC2=201, MAGIC3=-1, MAGIC4=-1)]
+    # The first team's runes (MAGIC1..4 in its rune places as far as the level opens them): the
+    # first guide rune, which the battle's rune tutorial draws, and a plain one for the pack.
+    return [row('firstfightrune', ID=1, MAGIC1=600002, MAGIC2=101, MAGIC3=-1, MAGIC4=-1)]
 
 
 @table('town')

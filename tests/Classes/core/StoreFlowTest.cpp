@@ -5,6 +5,7 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/Purchase.h"
+#include "Classes/modules/PlayerModule.h"
 #include "engine/support/base64.h"
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
@@ -100,6 +101,29 @@ TEST_F(StoreFlow, PurchaseFinishesOnlyAfterTheServerAnswers)
     EXPECT_EQ(store.finished(), std::vector<std::string>{"T1"});   // the oldest receipt first
     EXPECT_EQ(Purchase::instance().getState(), 1);
     expectNoReceiptLogged();
+}
+
+// A store that lists the shop's products completes a payment with its own receipt naming the
+// product, and the stand-in credits that pack's diamonds; a product it does not list fails.
+TEST_F(StoreFlow, TheLocalStoresOwnReceiptBringsThePacksDiamonds)
+{
+    script->setNickname("Bob");
+    store.setCatalogue({{MyObserver::PRODUCTS[1], 30}});
+    ASSERT_TRUE(loginAnonymously());
+    const int diamonds = LogicPlayer::instance().getMoneyDiamond();
+    observer->buy(1);
+    ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
+    const auto sent = receipts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(receiptOf(sent[0]), base64Of(LocalStore::receiptOf("T1", "com.korvane.velm300DMs")));
+    ASSERT_TRUE(pumpUntil([] { return WaitRequestLayer::current()->pending().empty(); }));
+    EXPECT_EQ(PlayerModule::instance().fetchChargeResult(), 1);
+    EXPECT_EQ(LogicPlayer::instance().getMoneyDiamond(), diamonds + 330);   // 300 and the first purchase's bonus
+
+    observer->buy(2);   // not in the catalogue: the store does not sell it
+    for (int i = 0; i < 30; ++i) LogicFrame::instance().update(kFrame);
+    EXPECT_EQ(store.payments().size(), 1u);
+    EXPECT_EQ(receipts().size(), 1u);
 }
 
 TEST_F(StoreFlow, FailedRestoredAndUnlistedPurchasesSendNothing)

@@ -325,9 +325,11 @@ TEST_F(NetFixture, ResultStoresKeepTheNewestUpToTheirCap)
     PlayerModule::instance().setTipByIdHandler(nullptr);
 }
 
-// The stand-in answers the modules' requests as a server would; the answers reach the polls.
+// The stand-in's answers to the modules' requests reach the polls (the bare player's fixed
+// replies; the world's rules have their own tests).
 TEST_F(NetFixture, StandinAnswersReachTheScreensPolls)
 {
+    script->setBarePlayer();
     ASSERT_TRUE(loginAnonymously());
     drainModules();
     auto settle = [&] { return pumpUntil([] { return WaitRequestLayer::current()->pending().empty(); }); };

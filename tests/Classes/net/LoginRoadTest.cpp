@@ -13,6 +13,7 @@ public:
 
 TEST_F(NetFixture, AnonymousLoginRoadEndsWithNothingWaiting)
 {
+    script->setNickname("Bob");
     SignalProbe probe;
     Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_SUCCESS, probe, &SignalProbe::onSignal);
 
@@ -162,6 +163,8 @@ TEST_F(NetFixture, ForeignIdClosesTheLoginConnection)
 // sends the stored login-id frame again, byte for byte.
 TEST_F(NetFixture, LostGameConnectionReconnectsAndResendsTheLoginIdFrame)
 {
+    // A player with a character goes back to the main map.
+    script->setNickname("Bob");
     for (bool orderly : {false, true}) {
         SCOPED_TRACE(orderly ? "orderly close" : "reset");
         LoginModule::instance().setAnonymousId("");

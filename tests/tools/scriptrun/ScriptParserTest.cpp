@@ -70,6 +70,8 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"shot ../escape", "is not a screenshot name"},
         {"shot failed", "is not a screenshot name"},
         {"standin full-sync maybe", "neither on nor off"},
+        {"standin player new", "the stand-in's player is returning or bare"},
+        {"restart now", "wrong number of words"},
         {"push-sync NoSuchField: 3", "sets no fields of one player-data root"},
         {"delete 0", "is not a whole number from 1"},
         {"wait node TmxMapPlayerLayer at 12", "a node is matched by its class, optionally followed by at X,Y"},

@@ -1,0 +1,530 @@
+// The stand-in's world answers requests as the game's server does, from the sample tables: the
+// record follows each request, the answer carries the records of what changed, its messages and
+// the acknowledgement in that order, and a request it cannot honour changes nothing.
+#include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/SyncRecords.h"
+#include "tools/standin/WorldReplies.h"
+#include "tools/syncsample/SyncRecordReader.h"
+
+#include "cscommon/msg/SyncStream.h"
+#include "cscommon/msg/netmsg.pb.h"
+#include "engine/support/base64.h"
+
+#include <gtest/gtest.h>
+
+#include <google/protobuf/util/message_differencer.h>
+
+#include <set>
+
+namespace standin {
+namespace {
+
+constexpr int64_t kNoon = 1700000000 + 43200;   // a world's clock: noon of a fixed day
+
+struct Frame {
+    uint16_t id = 0;
+    std::string body;
+};
+
+std::vector<Frame> split(const std::vector<std::string>& frames)
+{
+    std::vector<Frame> out;
+    for (const std::string& f : frames) {
+        const auto* p = reinterpret_cast<const unsigned char*>(f.data());
+        out.push_back({static_cast<uint16_t>(p[2] | p[3] << 8), f.substr(4)});
+    }
+    return out;
+}
+
+// A world with the sample tables, its clock at kNoon plus `offset`.
+struct WorldFixture : ::testing::Test {
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(world.loadTables(StandinTables::defaultResDir(), error)) << error;
+        world.setClock([this] { return kNoon + offset; });
+        world.setLogSink([this](const std::string& line) { logged.push_back(line); });
+    }
+
+    // Sends a request; the frames split into sync bodies and messages.
+    std::vector<Frame> send(int id, const google::protobuf::Message& msg, uint16_t seq = 7)
+    {
+        Request request;
+        request.id = static_cast<uint16_t>(id);
+        request.seq = seq;
+        request.body = msg.SerializeAsString();
+        return split(worldAnswer(world, request, [](const std::string& body) { return frame(1, body); }));
+    }
+
+    template <class Msg>
+    bool message(const std::vector<Frame>& frames, int id, Msg& msg)
+    {
+        for (const Frame& f : frames)
+            if (f.id == id)
+                return msg.ParseFromString(f.body);
+        return false;
+    }
+
+    // The records of the sync bodies read back into the roots they set.
+    syncsample::PlayerRecords synced(const std::vector<Frame>& frames)
+    {
+        syncsample::PlayerRecords records;
+        syncsample::SyncRecordReader reader;
+        for (const Frame& f : frames) {
+            if (f.id == 1) {
+                EXPECT_TRUE(reader.read(f.body, records));
+            }
+        }
+        return records;
+    }
+
+    std::string snapshot() const
+    {
+        return world.db().SerializeAsString() + world.persistence().SerializeAsString() +
+               world.cache().SerializeAsString();
+    }
+
+    void createCharacter(const std::string& name = "Ada")
+    {
+        world.makePlayer("USER_7");
+        CSRenameNickname rename;
+        rename.set_nickname(name);
+        rename.set_sex(1);
+        send(CSMsg::kRenameNicknameFieldNumber, rename);
+    }
+
+    const TableRow& row(const std::string& table, int key) const { return *world.tables()[table].find(key); }
+
+    StandinWorld world;
+    int64_t offset = 0;
+    std::vector<std::string> logged;
+};
+
+// The last frame acknowledges the request; the changed records come before the messages.
+void expectOrder(const std::vector<Frame>& frames, uint16_t seq)
+{
+    ASSERT_FALSE(frames.empty());
+    SyncStreamWriter ack;
+    ack.addValue(2, seq);
+    EXPECT_EQ(frames.back().id, 1);
+    EXPECT_EQ(frames.back().body, ack.data());
+    bool messageSeen = false;
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+        EXPECT_FALSE(messageSeen && frames[i].id == 1) << "a record after a message";
+        messageSeen = messageSeen || frames[i].id != 1;
+    }
+}
+
+TEST_F(WorldFixture, CharacterCreationGivesWhatANewPlayerNeeds)
+{
+    world.makePlayer("USER_7");
+    EXPECT_FALSE(world.hasCharacter());
+    EXPECT_EQ(world.db().servantpack_size(), 0);
+    CSRenameNickname rename;
+    rename.set_nickname("Ada");
+    rename.set_sex(1);
+    const auto frames = send(CSMsg::kRenameNicknameFieldNumber, rename);
+    expectOrder(frames, 7);
+    SCRenameDuplicate answer;
+    ASSERT_TRUE(message(frames, SCMsg::kRenameDupFieldNumber, answer));
+    EXPECT_EQ(answer.result(), 1);
+
+    const PBPlayerDB& db = world.db();
+    EXPECT_EQ(db.basenickname(), "Ada");
+    EXPECT_EQ(db.sex(), 1);
+    ASSERT_EQ(db.servantpack_size(), 3);
+    for (const PBPlayerServantCore& s : db.servantpack()) {
+        EXPECT_NE(world.tables()["hero"].find(s.idtype()), nullptr);
+        EXPECT_GE(s.stone(), 1);
+        EXPECT_LE(s.stone(), 4);
+        EXPECT_EQ(s.skillid_size(), 6);
+    }
+    // The default array holds heroes with a captain among its starters, and a rune.
+    const PBBattleArray& team = db.battlearraygroup(db.battlearrayactive());
+    ASSERT_EQ(team.battlechar_size(), 10);
+    ASSERT_GE(team.captainindex(), 0);
+    EXPECT_TRUE(world.isServantSlot(team.battlechar(team.captainindex())));
+    int heroes = 0;
+    for (int c : team.battlechar()) {
+        if (c != -1) {
+            EXPECT_TRUE(world.isServantSlot(c));
+            ++heroes;
+        }
+    }
+    EXPECT_GE(heroes, 2);
+    ASSERT_GE(team.battlerune(0), 0);
+    EXPECT_NE(world.tables()["magic"].find(db.runepack(team.battlerune(0)).id()), nullptr);
+    EXPECT_EQ(db.basephysical(), row("master", 1).num("PHY"));
+    EXPECT_EQ(db.fetchcontinuousprize(), 1);
+    EXPECT_EQ(db.moneycoin(), 2000 + row("optional", 20).num("VALUE"));
+    EXPECT_GT(db.moneydiamond(), 0);
+    EXPECT_EQ(db.trialtower_size(), 12);
+    EXPECT_EQ(db.train_size(), 5);
+    EXPECT_GE(world.persistence().friendpack_size(), 1);
+    EXPECT_EQ(world.persistence().mail(0).subject(), "Welcome");
+
+    // What the client reads back from the records is the world's record.
+    const syncsample::PlayerRecords back = synced(frames);
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(back.player.servantpack(0), db.servantpack(0)));
+    EXPECT_EQ(back.player.battlearraygroup_size(), 5);
+    EXPECT_EQ(back.player.basenickname(), "Ada");
+}
+
+// The player made again from new tables keeps its name.
+TEST_F(WorldFixture, APlayerMadeAgainKeepsItsName)
+{
+    for (const char* name : {"USER_3", "Bea"}) {
+        world.makePlayer(name);
+        world.makePlayer(world.nickname());
+        EXPECT_EQ(world.nickname(), name);
+        EXPECT_EQ(world.hasCharacter(), name[0] == 'B');
+    }
+}
+
+TEST_F(WorldFixture, NamesTheWorldRefuses)
+{
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {{"", "empty"}, {"ABCDEFGHIJKLMNOPQRSTUV", "22 bytes"}, {"user_9", "still a new player's"},
+                 {"Aldric", "another player's"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        world.makePlayer("USER_7");
+        const std::string before = snapshot();
+        CSRenameNickname rename;
+        rename.set_nickname(c.name);
+        const auto frames = send(CSMsg::kRenameNicknameFieldNumber, rename);
+        SCRenameDuplicate answer;
+        ASSERT_TRUE(message(frames, SCMsg::kRenameDupFieldNumber, answer));
+        EXPECT_EQ(answer.result(), 2);
+        EXPECT_EQ(snapshot(), before);
+        expectOrder(frames, 7);
+    }
+}
+
+TEST_F(WorldFixture, SummonsNameThePackSlotsTheirHeroesTook)
+{
+    createCharacter();
+    const int before = world.db().servantpack_size();
+    CSPickEgg free;
+    free.set_picktype(4);
+    free.set_picknumtype(10);
+    const auto frames = send(CSMsg::kPickEggFieldNumber, free);
+    SCPickServant picked;
+    ASSERT_TRUE(message(frames, SCMsg::kPickServantFieldNumber, picked));
+    ASSERT_EQ(picked.servanttypeid_size(), 1);
+    EXPECT_EQ(picked.servanttypeid(0), before);
+    EXPECT_TRUE(world.isServantSlot(picked.servanttypeid(0)));
+    EXPECT_EQ(world.db().pickcardcoinfreetime(), kNoon);
+    // The hero's slot travels before the answer that names it.
+    EXPECT_EQ(synced(frames).player.servantpack(before).idtype(), world.db().servantpack(before).idtype());
+    expectOrder(frames, 7);
+
+    // The next free summon is not due; ten paid ones cost more coins than the player has.
+    const std::string state = snapshot();
+    EXPECT_FALSE(message(send(CSMsg::kPickEggFieldNumber, free), SCMsg::kPickServantFieldNumber, picked));
+    world.db().set_moneycoin(row("egg", 1).num("MONEY2") - 1);
+    const std::string poor = snapshot();
+    CSPickEgg ten;
+    ten.set_picktype(1);
+    ten.set_picknumtype(11);
+    SCTip tip;
+    ASSERT_TRUE(message(send(CSMsg::kPickEggFieldNumber, ten), SCMsg::kTipFieldNumber, tip));
+    EXPECT_EQ(tip.tip(), TIP_NO_COINS);
+    EXPECT_EQ(snapshot(), poor);
+    world.db().set_moneycoin(row("egg", 1).num("MONEY2"));
+    ASSERT_TRUE(message(send(CSMsg::kPickEggFieldNumber, ten), SCMsg::kPickServantFieldNumber, picked));
+    std::set<int> slots(picked.servanttypeid().begin(), picked.servanttypeid().end());
+    EXPECT_EQ(slots.size(), 10u);
+    EXPECT_EQ(world.db().moneycoin(), 0);
+    EXPECT_NE(state, snapshot());
+}
+
+TEST_F(WorldFixture, ACampaignWinAdvancesTheCheckpointAndARefusalTakesTheClientsMarkBack)
+{
+    createCharacter();
+    const int coins = world.db().moneycoin();
+    const int stamina = world.db().basephysical();
+    CSMainTaskFinish win;
+    win.set_chapter(1);
+    win.set_section(1);
+    win.set_star(1);
+    win.set_assistplayer(world.persistence().friendpack(0).id());
+    const auto frames = send(CSMsg::kMainTaskFinishFieldNumber, win);
+    SCNoticeMainTaskPrize notice;
+    ASSERT_TRUE(message(frames, SCMsg::kNoticeMainTaskPrizeFieldNumber, notice));
+    const TableRow& checkpoint = row("checkpoint", 101);
+    EXPECT_EQ(notice.prize().coin(), checkpoint.num("MONEY1"));
+    EXPECT_EQ(notice.prize().exp(), checkpoint.num("EXP1"));
+    EXPECT_EQ(notice.prize().prize_size(), 4);
+    EXPECT_GT(notice.prize().friendpoint(), 0);
+    EXPECT_EQ(world.db().moneycoin(), coins + checkpoint.num("MONEY1"));
+    EXPECT_GT(world.db().baselevel(), 1);
+    EXPECT_EQ(world.persistence().friendpack(0).assisttime(), 1);
+    // The level's new cap refills the stamina the fight took.
+    EXPECT_GE(world.db().basephysical(), stamina - row("optional", 1).num("VALUE"));
+    // Chapter 1 section 1 star 1: byte 8 bit 4.
+    ASSERT_GT(world.db().taskstate().size(), 8u);
+    EXPECT_EQ(world.db().taskstate()[8] & 0x10, 0x10);
+
+    // 1-3 is not open before 1-2: nothing changes and the record of the task state goes back.
+    const std::string before = snapshot();
+    win.set_section(3);
+    const auto refused = send(CSMsg::kMainTaskFinishFieldNumber, win);
+    EXPECT_FALSE(message(refused, SCMsg::kNoticeMainTaskPrizeFieldNumber, notice));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(synced(refused).player.taskstate(), world.db().taskstate());
+    expectOrder(refused, 7);
+}
+
+std::string receipt(const std::string& product)
+{
+    const std::string raw = "local-store:T1:" + product;
+    return ve::base64Encode(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
+}
+
+TEST_F(WorldFixture, StoreReceiptsCreditTheShopsPacks)
+{
+    const struct {
+        const char* product;
+        int diamonds;   // the first purchase's
+        int again;      // a second one's
+        bool monthCard;
+    } cases[] = {{"com.korvane.velm60DMs", 66, 66, false},     {"com.korvane.velm300DMs", 330, 300, false},
+                 {"com.korvane.velm980DMs", 1078, 1078, false}, {"com.korvane.velm1980DMs", 2178, 1980, false},
+                 {"com.korvane.velm6480DMs", 7128, 6480, false}, {"com.korvane.velmmonthcards", 300, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        createCharacter();
+        for (int diamonds : {c.diamonds, c.again}) {
+            const int held = world.db().moneydiamond();
+            CSChargeReceiptData msg;
+            msg.set_receiptdata(receipt(c.product));
+            SCAppleChargeResult result;
+            ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
+                                result));
+            EXPECT_EQ(result.result(), 1);
+            EXPECT_EQ(world.db().moneydiamond(), held + diamonds);
+        }
+        EXPECT_EQ(world.db().monthchargeendtime() > kNoon, c.monthCard);
+    }
+    // A receipt that names no product of the shop credits nothing.
+    for (const std::string& bad : {receipt("com.korvane.velm61DMs"), std::string("cmVjZWlwdC1vbmU="), std::string()}) {
+        const std::string before = snapshot();
+        CSChargeReceiptData msg;
+        msg.set_receiptdata(bad);
+        SCAppleChargeResult result;
+        ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
+                            result));
+        EXPECT_EQ(result.result(), 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// Garbage for every request id is refused and acknowledged, and changes nothing.
+TEST_F(WorldFixture, UnreadableRequestsAreRefusedAndStillAcknowledged)
+{
+    createCharacter();
+    const auto* envelope = CSMsg::descriptor();
+    for (int i = 0; i < envelope->field_count(); ++i) {
+        const int id = envelope->field(i)->number();
+        SCOPED_TRACE(envelope->field(i)->name());
+        const std::string before = snapshot();
+        Request request;
+        request.id = static_cast<uint16_t>(id);
+        request.seq = 9;
+        request.body = std::string("\xff\xff\xff\xff\x0f", 5);
+        const auto frames = split(worldAnswer(world, request, [](const std::string& b) { return frame(1, b); }));
+        expectOrder(frames, 9);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(WorldFixture, TrainingAndLevellingFollowTheTables)
+{
+    createCharacter();
+    world.db().set_baselevel(10);
+    CSTrainServant train;
+    train.set_trainslot(0);
+    train.set_servantindex(0);
+    send(CSMsg::kTrainServantFieldNumber, train);
+    const PBTrainSlot& slot = world.db().train(0);
+    EXPECT_EQ(slot.trainservantindex(), 0);
+    EXPECT_EQ(slot.endtime(), kNoon + row("train", 0).num("TIME"));
+
+    // Collecting before the end is refused; an early finish costs diamonds and ends it now.
+    CSTrainCheckResult collect;
+    collect.set_trainslot(0);
+    send(CSMsg::kTrainCheckResultFieldNumber, collect);
+    EXPECT_EQ(world.db().train(0).trainservantindex(), 0);
+    const int diamonds = world.db().moneydiamond();
+    CSFinishTrain early;
+    early.set_trainslot(0);
+    early.set_usediamond(1);
+    send(CSMsg::kFinishTrainFieldNumber, early);
+    EXPECT_EQ(world.db().moneydiamond(), diamonds - row("optional", 25).num("VALUE"));
+    const PBPlayerServantCore hero = world.db().servantpack(0);
+    send(CSMsg::kTrainCheckResultFieldNumber, collect);
+    EXPECT_EQ(world.db().train(0).trainservantindex(), -1);
+    const PBPlayerServantCore trained = world.db().servantpack(0);
+    EXPECT_TRUE(trained.level() > hero.level() || trained.curlevelexp() > hero.curlevelexp());
+
+    // Levelling with the spare hero consumes it (and the items of the level bands passed); a
+    // hero in a team cannot be a material.
+    for (const TableRow& item : world.tables()["item"].rows())
+        world.changeItems(item.key(), 99);
+    int spare = -1, busy = -1;
+    for (int i = 1; i < world.db().servantpack_size(); ++i)
+        (world.isServantBusy(i) ? busy : spare) = i;
+    ASSERT_GE(spare, 0);
+    ASSERT_GE(busy, 0);
+    CSUpgradeServant up;
+    up.set_upservant(0);
+    up.add_expservants(busy);
+    for (int i = 1; i < 400; ++i)
+        up.add_expservants(-1);
+    const std::string before = snapshot();
+    send(CSMsg::kUpgradeServantFieldNumber, up);
+    EXPECT_EQ(snapshot(), before);
+    up.set_expservants(0, spare);
+    send(CSMsg::kUpgradeServantFieldNumber, up);
+    EXPECT_FALSE(world.isServantSlot(spare));
+    EXPECT_GT(world.db().servantpack(0).level(), trained.level());
+}
+
+TEST_F(WorldFixture, TowerFloorsAndTheLadderUseMapsThatExist)
+{
+    createCharacter();
+    // Tower 0, floor 0: every monster of its map beaten takes the tower a floor up.
+    const TableRow* floorMap = nullptr;
+    for (const TableRow& m : world.tables()["map"].rows())
+        if (m.num("TYPE") == 1 && m.num("CHAPTER") == 1 && m.num("POINT") == 1)
+            floorMap = &m;
+    ASSERT_NE(floorMap, nullptr);
+    const size_t monsters = world.mapMonsters(floorMap->key()).size();
+    ASSERT_GT(monsters, 0u);
+    for (size_t k = 0; k < monsters; ++k) {
+        CSTrialTowerFinishMonster beaten;
+        beaten.set_tower(0);
+        beaten.set_level(0);
+        beaten.set_monster(static_cast<int>(k));
+        // Beaten once: a second report of it is refused.
+        for (bool first : {true, false}) {
+            SCNoticeTrialTowerPrize prize;
+            EXPECT_EQ(message(send(CSMsg::kTrialTowerFinishMonsterFieldNumber, beaten),
+                              SCMsg::kNoticeTrialTowerPrizeFieldNumber, prize),
+                      first);
+        }
+    }
+    CSTrialTowerFinishTower finished;
+    finished.set_towerid(-1);
+    send(CSMsg::kTrialTowerFinishTowerFieldNumber, finished);
+    EXPECT_EQ(world.db().trialtower(0).level(), 1);
+    EXPECT_EQ(world.db().trialtower(0).monster(), 0);
+
+    // A draw picks a checkpoint on a map of map.csv; the next waits for the cooldown, which
+    // diamonds clear.
+    send(CSMsg::kDanChallengeResetFieldNumber, CSDanChallengeReset());
+    const PBDanChallengeData drawn = world.db().danchallenge();
+    EXPECT_NE(world.tables()["map"].find(drawn.mapid()), nullptr);
+    EXPECT_EQ(drawn.lastmonster(), -1);
+    EXPECT_EQ(world.db().danprechallengetime(), kNoon);
+    const std::string cooling = snapshot();
+    send(CSMsg::kDanChallengeResetFieldNumber, CSDanChallengeReset());
+    EXPECT_EQ(snapshot(), cooling);
+    send(CSMsg::kDanClearChallengeCDFieldNumber, CSDanClearChallengeCD());
+    EXPECT_EQ(world.db().danprechallengetime(), 0);
+}
+
+TEST_F(WorldFixture, TheFirstLoginOfADayBringsTheSignInPrize)
+{
+    createCharacter();
+    EXPECT_EQ(world.db().continuousloginday(), 1);
+    world.login();   // the same day again
+    EXPECT_EQ(world.db().fetchcontinuousprize(), 0);
+    const int coins = world.db().moneycoin();
+    offset = 86400;
+    world.login();
+    EXPECT_EQ(world.db().continuousloginday(), 2);
+    EXPECT_EQ(world.db().fetchcontinuousprize(), 1);
+    EXPECT_EQ(world.db().moneycoin(), coins + row("optional", 21).num("VALUE"));
+    offset = 5 * 86400;   // a day missed: the row starts again
+    world.login();
+    EXPECT_EQ(world.db().continuousloginday(), 1);
+}
+
+// The returning player has the home screens' record on top of a team: the day-3 prize comes
+// with the login, the first chapter is cleared, twelve mails wait.
+TEST_F(WorldFixture, TheReturningPlayerHasATeamAndTheHomeScreensRecord)
+{
+    world.makeReturning();
+    ASSERT_TRUE(world.hasCharacter());
+    const PBBattleArray& team = world.db().battlearraygroup(world.db().battlearrayactive());
+    ASSERT_GE(team.captainindex(), 0);
+    EXPECT_TRUE(world.isServantSlot(team.battlechar(team.captainindex())));
+    world.login();
+    EXPECT_EQ(world.db().baselevel(), 5);
+    EXPECT_EQ(world.db().continuousloginday(), 3);
+    EXPECT_EQ(world.db().fetchcontinuousprize(), 1);
+    EXPECT_EQ(world.db().moneycoin(), 5000);
+    EXPECT_EQ(world.persistence().mail_size(), 12);
+    EXPECT_EQ(world.db().taskstate()[9], 0x11);
+}
+
+TEST(SyncRecords, OnlyWhatChangedTravelsAndBodiesStayWithinTheLimit)
+{
+    PBPlayerDB before;
+    before.set_moneycoin(5);
+    before.add_servantpack()->set_idtype(900001);
+    before.add_servantpack()->set_idtype(900002);
+    PBPlayerDB after = before;
+    after.set_moneycoin(6);
+    after.mutable_servantpack(1)->set_level(3);
+    after.add_servantpack()->set_idtype(900003);
+    std::vector<std::string> records;
+    changedRecords(SYNC_BASE_PLAYER_DB, before, after, records);
+    syncsample::PlayerRecords back;
+    std::string body;
+    for (const std::string& r : records)
+        body += r;
+    ASSERT_TRUE(syncsample::SyncRecordReader().read(body, back));
+    EXPECT_EQ(records.size(), 3u);   // the coins, servant 1 and the new servant 2
+    EXPECT_EQ(back.player.moneycoin(), 6);
+
+    const std::vector<std::string> many(10, std::string(1000, 'x'));
+    const std::vector<std::string> bodies = packRecords(many, 2500);
+    ASSERT_EQ(bodies.size(), 5u);
+    for (const std::string& b : bodies)
+        EXPECT_EQ(b.size(), 2000u);
+}
+
+TEST(FullSync, EveryFieldIsSetAndHeroesTeamsAndMapsAreCoherent)
+{
+    const syncsample::PlayerRecords records = fullSyncRecords(3, "Full Fay");
+    for (const google::protobuf::Message* root :
+         std::vector<const google::protobuf::Message*>{&records.player, &records.persistence, &records.cache}) {
+        const auto* d = root->GetDescriptor();
+        const auto* r = root->GetReflection();
+        for (int i = 0; i < d->field_count(); ++i) {
+            const auto* f = d->field(i);
+            EXPECT_TRUE(f->is_repeated() ? r->FieldSize(*root, f) > 0 : r->HasField(*root, f)) << f->full_name();
+        }
+    }
+    StandinTables tables;
+    std::string error;
+    ASSERT_TRUE(tables.load(StandinTables::defaultResDir(), error)) << error;
+    const PBPlayerDB& db = records.player;
+    for (const PBBattleArray& array : db.battlearraygroup()) {
+        for (int c : array.battlechar())
+            EXPECT_TRUE(c == -1 || (c < db.servantpack_size() && tables["hero"].find(db.servantpack(c).idtype())));
+        for (int r : array.battlerune())
+            EXPECT_TRUE(r == -1 || (r < db.runepack_size() && tables["magic"].find(db.runepack(r).id())));
+    }
+    EXPECT_NE(tables["map"].find(db.danchallenge().mapid()), nullptr);
+    EXPECT_GE(db.battlearrayactive(), 0);
+    EXPECT_LT(db.battlearrayactive(), 5);
+}
+
+} // namespace
+} // namespace standin
