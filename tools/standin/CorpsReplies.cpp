@@ -9,6 +9,7 @@ namespace standin {
 namespace {
 
 constexpr int64_t kFoundedCorps = 501;
+constexpr int kCorpsPages = 20;
 constexpr int kCorpsPerPage = 3;
 constexpr int kBranches = 10;
 constexpr int kShopOffers = 3;
@@ -64,7 +65,8 @@ void listPage(StandinWorld&, const Request&, Reply& reply)
         return reply.refuse("page " + std::to_string(msg.pageindex()));
     SCCorpsDataHead head;
     head.set_page(msg.pageindex());
-    for (int i = 0; i < kCorpsPerPage; ++i) {
+    // The list ends after kCorpsPages pages: later pages come back empty.
+    for (int i = 0; msg.pageindex() < kCorpsPages && i < kCorpsPerPage; ++i) {
         PBCorpsDataBase* corps = head.add_data();
         const int id = msg.pageindex() * 10 + i;
         corps->set_corpsid(id);

@@ -16,7 +16,11 @@ constexpr int kStarters = 6;
 constexpr int kGuideModules = 256;
 constexpr int kNameMaxBytes = 21;
 
-bool arrayIndex(int index) { return index >= 0 && index < StandinWorld::kBattleArrays; }
+// A player who has not made a character yet holds no arrays at all.
+bool arrayIndex(const StandinWorld& world, int index)
+{
+    return index >= 0 && index < StandinWorld::kBattleArrays && index < world.db().battlearraygroup_size();
+}
 
 // The client stores its arrays as it sends them; a refusal sends the world's back.
 void refuseArray(StandinWorld& world, Reply& reply, const std::string& why = std::string())
@@ -31,7 +35,7 @@ void battleArray(StandinWorld& world, const Request&, Reply& reply)
     CSBattleArray msg;
     if (!reply.parse(msg))
         return refuseArray(world, reply);
-    if (!arrayIndex(msg.arrayindex()) || msg.battlecharindex_size() != StandinWorld::kArrayEntries)
+    if (!arrayIndex(world, msg.arrayindex()) || msg.battlecharindex_size() != StandinWorld::kArrayEntries)
         return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " +
                                              std::to_string(msg.battlecharindex_size()) + " entries");
     std::set<int> seen;
@@ -63,7 +67,7 @@ void battleRune(StandinWorld& world, const Request&, Reply& reply)
     CSBattleRune msg;
     if (!reply.parse(msg))
         return refuseArray(world, reply);
-    if (!arrayIndex(msg.arrayindex()) || msg.battleruneindex_size() != StandinWorld::kArrayRunes)
+    if (!arrayIndex(world, msg.arrayindex()) || msg.battleruneindex_size() != StandinWorld::kArrayRunes)
         return refuseArray(world, reply, "array " + std::to_string(msg.arrayindex()) + " with " +
                                              std::to_string(msg.battleruneindex_size()) + " runes");
     std::set<int> seen;
@@ -88,7 +92,7 @@ void activeArray(StandinWorld& world, const Request&, Reply& reply)
 {
     CSActiveBattleArray msg;
     const bool read = reply.parse(msg);
-    if (read && arrayIndex(msg.arrayindex()))
+    if (read && arrayIndex(world, msg.arrayindex()))
         return world.db().set_battlearrayactive(msg.arrayindex());
     if (read)
         reply.refuse("there is no array " + std::to_string(msg.arrayindex()));

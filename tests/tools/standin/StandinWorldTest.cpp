@@ -341,6 +341,76 @@ TEST_F(WorldFixture, UnreadableRequestsAreRefusedAndStillAcknowledged)
     }
 }
 
+// Every field of a request set: numbers (fields in even places to one value, in odd places to
+// another), repeated fields `repeated` times, nested records two levels deep.
+void fill(google::protobuf::Message& msg, int64_t even, int64_t odd, int repeated, int depth = 0)
+{
+    using google::protobuf::FieldDescriptor;
+    const auto* descriptor = msg.GetDescriptor();
+    const auto* reflection = msg.GetReflection();
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const FieldDescriptor* field = descriptor->field(i);
+        const int times = field->is_repeated() ? repeated : 1;
+        const int64_t value = i % 2 ? odd : even;
+        for (int k = 0; k < times; ++k) {
+            switch (field->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_INT32: {
+                const auto v = static_cast<int32_t>(value);
+                field->is_repeated() ? reflection->AddInt32(&msg, field, v) : reflection->SetInt32(&msg, field, v);
+                break;
+            }
+            case FieldDescriptor::CPPTYPE_INT64:
+                field->is_repeated() ? reflection->AddInt64(&msg, field, value) : reflection->SetInt64(&msg, field, value);
+                break;
+            case FieldDescriptor::CPPTYPE_STRING:
+                field->is_repeated() ? reflection->AddString(&msg, field, "x") : reflection->SetString(&msg, field, "x");
+                break;
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                if (depth < 2)
+                    fill(field->is_repeated() ? *reflection->AddMessage(&msg, field) : *reflection->MutableMessage(&msg, field),
+                         even, odd, repeated, depth + 1);
+                break;
+            default: break;
+            }
+        }
+    }
+}
+
+// Whatever a request holds, for a player with a character or without one yet, the world answers
+// it (or refuses it) and acknowledges it; it never reads outside the player's record.
+TEST_F(WorldFixture, AnyRequestOfAnyPlayerIsAnsweredAndAcknowledged)
+{
+    const int64_t values[] = {-1, 0, 1, 4, 9, INT32_MAX, INT32_MIN, INT64_MIN};
+    const auto* envelope = CSMsg::descriptor();
+    for (const bool created : {false, true}) {
+        world = StandinWorld();
+        SetUp();
+        if (created)
+            createCharacter();
+        else
+            world.makePlayer("USER_8");
+        for (int i = 0; i < envelope->field_count(); ++i) {
+            const auto* field = envelope->field(i);
+            if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE)
+                continue;
+            const auto* prototype = google::protobuf::MessageFactory::generated_factory()->GetPrototype(field->message_type());
+            for (const int64_t even : values) {
+                for (const int64_t odd : values) {
+                    for (const int repeated : {0, 4, 10}) {
+                        SCOPED_TRACE(field->name() + " = " + std::to_string(even) + ", " + std::to_string(odd) + " x" +
+                                     std::to_string(repeated) + (created ? " (character made)" : " (no character)"));
+                        std::unique_ptr<google::protobuf::Message> msg(prototype->New());
+                        fill(*msg, even, odd, repeated);
+                        expectOrder(send(field->number(), *msg, 9), 9);
+                        if (HasFatalFailure())
+                            return;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WorldFixture, TrainingAndLevellingFollowTheTables)
 {
     createCharacter();
