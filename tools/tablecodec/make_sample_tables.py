@@ -724,12 +724,14 @@ def _():
 
 # ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------
 TILE = 107
+# Every map covers the 1024 x 614 screen (at least 10 x 6 cells): the map screen scrolls a map
+# but never moves a smaller one off its corner, so whatever lies beside it would show.
 MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
     1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 3), (800001, 9, 7)]),
-    2: (8, 6, [(500004, 4, 3), (800002, 7, 5)]),
-    3: (6, 6, [(800003, 5, 5)]),
-    4: (8, 8, [(500005, 3, 3)]),
-    5: (8, 8, [(500006, 6, 2)]),
+    2: (10, 6, [(500004, 4, 3), (800002, 7, 5)]),
+    3: (10, 6, [(800003, 5, 5)]),
+    4: (10, 8, [(500005, 3, 3)]),
+    5: (10, 8, [(500006, 6, 2)]),
     # More monsters than a beaten-monster mask has bits: number k stands at (3 + k // 4, k % 4 * 2).
     6: (12, 8, [(500001 + k % 6, 3 + k // 4, k % 4 * 2) for k in range(34)]),
 }
