@@ -399,12 +399,15 @@ MAPS = [  # id, type, chapter, point, file
 # The tower screen names a tower by its first map's text.
 MAP_TEXTS = {1: 'Ember Tower', 2: 'Ember Tower floor 2', 3: 'Frost Tower', 4: 'Ladder trial 1', 5: 'Ladder trial 2',
              6: 'Ladder trial 3'}
+# What a floor gives: the tower screen's Reward line shows it.
+MAP_REWARDS = {1: 'Coins and runes', 2: 'Coins and heroes', 3: 'Coins and gems', 4: 'Coins', 5: 'Coins and runes',
+               6: 'Coins and heroes'}
 
 
 @table('map')
 def _():
     return [row('map', ID=i, TEXT=MAP_TEXTS[i], SCENE=f'scene/battle_{1 + i % 3}.png', TYPE=t, CHAPTER=c, POINT=p,
-                CLASS=0, NAME=f, COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'Explore map {i}')
+                CLASS=0, NAME=f, COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=MAP_REWARDS[i])
             for i, t, c, p, f in MAPS]
 
 
