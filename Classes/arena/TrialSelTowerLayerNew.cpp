@@ -323,17 +323,23 @@ void TrialSelTowerLayerNew::menuResetEvent(ve::VeObject*, ve::ui::TouchEventType
     }
     m_nPrice = arenarules::growingPrice(tables->getOptionalValue(kPriceBase), tables->getOptionalValue(kPriceStep),
                                         state.getBuyTimes(), tables->getOptionalValue(kPriceCap));
-    if (BuyTipLayer* tip = BuyTipLayer::create(BuyTipLayer::DIAMOND, std::to_string(m_nPrice),
-                                               text("gou_mai_tiao_zhan_ci_shu"),
-                                               CallbackListener(this, &TrialSelTowerLayerNew::onBuyResetResult)))
-        addChild(tip, 100);
+    showDialog(BuyTipLayer::create(BuyTipLayer::DIAMOND, std::to_string(m_nPrice), text("gou_mai_tiao_zhan_ci_shu"),
+                                   CallbackListener(this, &TrialSelTowerLayerNew::onBuyResetResult)));
 }
 
 void TrialSelTowerLayerNew::showNotice(const char* key)
 {
-    if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, text(key),
-                                                CallbackListener(this, &TrialSelTowerLayerNew::onTipClosed)))
-        addChild(tip, 100);
+    showDialog(UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, text(key),
+                                     CallbackListener(this, &TrialSelTowerLayerNew::onTipClosed)));
+}
+
+void TrialSelTowerLayerNew::showDialog(ve::VeNode* dialog)
+{
+    if (!dialog)
+        return;
+    m_pTipLabel->stopAllActions();
+    hideLockTip();
+    addChild(dialog, 100);
 }
 
 void TrialSelTowerLayerNew::onBuyResetResult(ve::VeObject* sender)

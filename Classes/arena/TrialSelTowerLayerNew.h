@@ -58,6 +58,8 @@ private:
     bool CreateTrialLevelLayer();
     PlayerLvUpElement towerOpenRow(int index) const;
     void showNotice(const char* key);
+    // A question or notice over the screen; the lock tip, drawn above everything, goes first.
+    void showDialog(ve::VeNode* dialog);
 
     std::vector<Monster> m_vMonster;
     ve::ui::ListView* m_pListView = nullptr;

@@ -282,6 +282,8 @@ bool UIBaseGuideLayer::touchBegan(ve::VeTouch*, ve::VeEvent*)
 
 void UIBaseGuideLayer::touchMoved(ve::VeTouch*, ve::VeEvent*) {}
 
+bool UIBaseGuideLayer::wheelScrolled(const ve::VePoint&, float, float) { return m_bGateSwallows; }
+
 void UIBaseGuideLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent*)
 {
     if (curGuide.GUIDEID == -1 || curGuide.RESULTTYPE != RESULT_FINGER || !guideWidget)

@@ -45,6 +45,8 @@ public:
     bool touchBegan(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchMoved(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchEnded(ve::VeTouch* touch, ve::VeEvent* event) override;
+    // A gate that swallows touches swallows the wheel too: nothing beneath it scrolls.
+    bool wheelScrolled(const ve::VePoint& location, float notchesRight, float notchesUp) override;
 
     // Shows the screen's next step, if one qualifies (at most one per call).
     void showCurrentGuideStep();

@@ -261,10 +261,22 @@ void MainMapLayer::touchMoved(ve::VeTouch* touch, ve::VeEvent*)
         return;
     const ve::VePoint location = touch->getLocation();
     const float dx = location.x - m_lastTouch.x;
-    m_fBgOffset += dx;
-    m_fRootX += dx;
     m_fDragTotal += dx;
     m_lastTouch = location;
+    dragBy(dx);
+}
+
+bool MainMapLayer::wheelScrolled(const ve::VePoint&, float notchesRight, float notchesUp)
+{
+    if (m_bTouchEnabled)
+        dragBy(-(notchesRight != 0.0f ? notchesRight : -notchesUp) * WHEEL_STEP);
+    return true;
+}
+
+void MainMapLayer::dragBy(float dx)
+{
+    m_fBgOffset += dx;
+    m_fRootX += dx;
     if (m_fBgOffset > 0.0f)
         m_fBgOffset = 0.0f;
     if (m_fBgOffset < m_fBgMin)

@@ -34,6 +34,8 @@ public:
     static constexpr float ROOT_MIN_X = -180.0f;
     static constexpr float ROOT_MAX_X = 282.0f;
     static constexpr float TIP_SECONDS = 2.0f;
+    // How far one notch of the mouse wheel moves the city, as a drag of that length would.
+    static constexpr float WHEEL_STEP = 128.0f;
 
     using Handler = void (MainMapLayer::*)();
 
@@ -69,6 +71,8 @@ public:
     bool touchBegan(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchMoved(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchEnded(ve::VeTouch* touch, ve::VeEvent* event) override;
+    // The wheel drags the city sideways (up or right: as a drag to the right); the map takes it.
+    bool wheelScrolled(const ve::VePoint& location, float notchesRight, float notchesUp) override;
 
     // The sign-in panel calls this when it closes.
     void refreshGuide();
@@ -100,6 +104,8 @@ protected:
 
 private:
     bool makeCity(const Building& building);
+    // Moves the city and, slower, the background by dx, within their bounds.
+    void dragBy(float dx);
     void applyDepthScale(CityStruct& city);
     // False, showing TEXT3 of the row for 2 s, while the player's level is below its LV.
     bool checkOpenLevel(int row);

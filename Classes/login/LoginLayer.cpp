@@ -65,16 +65,18 @@ bool LoginLayer::init(bool showLogo, std::string server)
         setCurrentServer(server);
     }
 
+    // The logo's picture is what the forms stand on, so a screen made without the two seconds
+    // of the logo (back from the server list) shows it too, only without waiting.
     m_nLogoSeconds = 0;
+    m_pLogo = ve::VeSprite::create(LOGO_FILE);
+    if (m_pLogo) {
+        m_pLogo->setAnchorPoint(ve::VePoint(0, 0));
+        addChild(m_pLogo);
+    } else {
+        GAME_LOG("logo %s is missing", LOGO_FILE);
+    }
     if (showLogo) {
         m_fLogoElapsed = 0.0f;
-        m_pLogo = ve::VeSprite::create(LOGO_FILE);
-        if (m_pLogo) {
-            m_pLogo->setAnchorPoint(ve::VePoint(0, 0));
-            addChild(m_pLogo);
-        } else {
-            GAME_LOG("logo %s is missing", LOGO_FILE);
-        }
         m_nLogoSeconds = static_cast<int>(LOGO_SECONDS);
     } else {
         startUpdateCheck();

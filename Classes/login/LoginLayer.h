@@ -36,8 +36,9 @@ public:
     static constexpr float UPDATE_TEXT_Y = 38.0f;
     static constexpr float UPDATE_TEXT_MARGIN = 24.0f;
 
-    // showLogo: two seconds of the logo before the update check; server: the game server's
-    // name, empty for the one remembered in save.xml.
+    // showLogo: two seconds of the logo before the update check (without, the check starts at
+    // once over the logo's picture); server: the game server's name, empty for the one
+    // remembered in save.xml.
     static LoginLayer* create(bool showLogo, std::string server);
 
     using VeLayer::init;

@@ -179,9 +179,21 @@ void ServerListLayer::touchMoved(ve::VeTouch* touch, ve::VeEvent*)
     const ve::VePoint location = touch->getLocation();
     const float d = location.y - m_lastTouch.y;
     m_fMoved += d;
-    m_fScrollOffset = std::clamp(m_fScrollOffset + d, 0.0f, m_fMaximum);
-    layoutItems();
+    scrollBy(d);
     m_lastTouch = location;
+}
+
+bool ServerListLayer::wheelScrolled(const ve::VePoint&, float, float notchesUp)
+{
+    // Down brings the later rows up, as a finger pushing the list up does.
+    scrollBy(-notchesUp * ROW_SPACING);
+    return true;
+}
+
+void ServerListLayer::scrollBy(float dy)
+{
+    m_fScrollOffset = std::clamp(m_fScrollOffset + dy, 0.0f, m_fMaximum);
+    layoutItems();
 }
 
 ve::VeRect ServerListLayer::windowRect() const { return m_pStencil->boundingBox(); }

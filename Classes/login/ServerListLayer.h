@@ -44,6 +44,8 @@ public:
     bool touchBegan(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchMoved(ve::VeTouch* touch, ve::VeEvent* event) override;
     void touchEnded(ve::VeTouch* touch, ve::VeEvent* event) override;
+    // A notch of the wheel scrolls the list by a row, as a drag would; the layer takes it.
+    bool wheelScrolled(const ve::VePoint& location, float notchesRight, float notchesUp) override;
     void onBack(ve::VeObject* sender);
 
     // The text key of a server's load state; empty for an unknown state.
@@ -68,6 +70,8 @@ private:
     // the list has no server.
     bool showServers();
     void layoutItems();
+    // Moves the rows by dy (up for a positive one) within the list's scroll range.
+    void scrollBy(float dy);
 
     LoginLayer* m_pOwner = nullptr;
     std::vector<XmlServerListMap::ServerInfo> m_vServers;

@@ -273,6 +273,11 @@ TEST_F(KitAssets, MapsHaveTheirLayersAndObjectGroup)
         ASSERT_NE(map, nullptr);
         EXPECT_NE(map->getLayerByName("map1"), nullptr);
         EXPECT_NE(map->getObjectGroupByName("obj1"), nullptr);
+        // The map screen never moves a map smaller than the screen off its corner: whatever
+        // lies beside it would show.
+        const VeSize size = map->getContentSize();
+        EXPECT_GE(size.width, 1024.0f);
+        EXPECT_GE(size.height, 614.0f);
         scene->addChild(map);
         shot(file, step());
         map->removeFromParentAndCleanup(true);

@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, 'tools', 'kit'))
 sys.path.insert(0, os.path.join(ROOT, 'tools', 'tablecodec'))
 
-from areas import common, pictures  # noqa: E402
+from areas import arena, common, pictures  # noqa: E402
 from kitlib import art, ttf  # noqa: E402
 from kitlib import palette as P  # noqa: E402
 from kitlib.out import KIT  # noqa: E402
@@ -95,6 +95,11 @@ class PicturesSayWhatTheTablesSay(unittest.TestCase):
                     self.assertEqual(says(r['ICON']), str(r['DIAMOND']))
                 else:
                     self.assertEqual(says(r['ICON']), r['LISTNAME'].upper())
+
+    def test_the_wild_battles_lamps_are_named_by_their_colours(self):
+        arena.wild()
+        words = {says(f'gameui/ui/lamp_{lamp}.png') for lamp in ('green', 'yellow', 'red', 'violet', 'croci', 'blue')}
+        self.assertEqual(words, {'GREEN', 'YELLOW', 'RED', 'VIOLET', 'ORANGE', 'BLUE'})
 
     def test_icons_say_what_the_texts_call_them(self):
         for size in (48, 64):

@@ -407,12 +407,15 @@ MAPS = [  # id, type, chapter, point, file
 # The tower screen names a tower by its first map's text.
 MAP_TEXTS = {1: 'Ember Tower', 2: 'Ember Tower floor 2', 3: 'Frost Tower', 4: 'Ladder trial 1', 5: 'Ladder trial 2',
              6: 'Ladder trial 3'}
+# What a floor gives: the tower screen's Reward line shows it.
+MAP_REWARDS = {1: 'Coins and runes', 2: 'Coins and heroes', 3: 'Coins and gems', 4: 'Coins', 5: 'Coins and runes',
+               6: 'Coins and heroes'}
 
 
 @table('map')
 def _():
     return [row('map', ID=i, TEXT=MAP_TEXTS[i], SCENE=f'scene/battle_{1 + i % 3}.png', TYPE=t, CHAPTER=c, POINT=p,
-                CLASS=0, NAME=f, COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=f'Explore map {i}')
+                CLASS=0, NAME=f, COORDINATE1=1, COORDINATE2=1, PICTURE='nil', FIND=0, DATE='nil', DES=MAP_REWARDS[i])
             for i, t, c, p, f in MAPS]
 
 
@@ -742,12 +745,14 @@ def _():
 
 # ---- map files (written by the kit, tools/kit/maps.py) -----------------------------------------
 TILE = 107
+# Every map covers the 1024 x 614 screen (at least 10 x 6 cells): the map screen scrolls a map
+# but never moves a smaller one off its corner, so whatever lies beside it would show.
 MAP_OBJECTS = {  # map id -> (width, height, [(object id, column, row)])
     1: (10, 8, [(500001, 2, 0), (500002, 0, 5), (500003, 1, 3), (800001, 9, 7)]),
-    2: (8, 6, [(500004, 4, 3), (800002, 7, 5)]),
-    3: (6, 6, [(800003, 5, 5)]),
-    4: (8, 8, [(500005, 3, 3)]),
-    5: (8, 8, [(500006, 6, 2)]),
+    2: (10, 6, [(500004, 4, 3), (800002, 7, 5)]),
+    3: (10, 6, [(800003, 5, 5)]),
+    4: (10, 8, [(500005, 3, 3)]),
+    5: (10, 8, [(500006, 6, 2)]),
     # More monsters than a beaten-monster mask has bits: number k stands at (3 + k // 4, k % 4 * 2).
     6: (12, 8, [(500001 + k % 6, 3 + k // 4, k % 4 * 2) for k in range(34)]),
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 
 using namespace screentest;
@@ -267,6 +268,16 @@ TEST_F(GuideTest, TouchGateFollowsTheStepAndTheScreen)
         EXPECT_EQ(screen->isGateSwallowing(), row.swallows);
         tap(screen->btnA);
         EXPECT_EQ(screen->pressedA, row.swallows ? 0 : 1);
+        // A list of the screen beneath the gate scrolls by the wheel exactly when it takes taps.
+        ve::ui::ScrollView* list = ve::ui::ScrollView::create();
+        list->setSize(ve::VeSize(300, 200));
+        list->setPosition(ve::VePoint(600, 350));
+        list->setDirection(ve::ui::SCROLLVIEW_DIR_VERTICAL);
+        screen->getUILayer()->addWidget(list);
+        list->setInnerContainerSize(ve::VeSize(300, 800));
+        const float top = list->getInnerContainer()->getPositionY();
+        wheel(ve::VePoint(750, 450), 0, -1);
+        EXPECT_EQ(list->getInnerContainer()->getPositionY() != top, !row.swallows);
         screen->removeFromParent();
         frame();
     }

@@ -237,6 +237,11 @@ void ScreenTest::touchUp(const ve::VePoint& p, int id) { ve::test::touchEnded(id
 
 void ScreenTest::tap(ve::VeNode* node) { tap(centreOf(node)); }
 
+void ScreenTest::wheel(const ve::VePoint& p, float notchesRight, float notchesUp)
+{
+    ve::VeDirector::sharedDirector()->getOpenGLView()->handleWheel(p.x, kHeight - p.y, notchesRight, notchesUp);
+}
+
 void ScreenTest::tap(const ve::VePoint& p, int id)
 {
     touchDown(p, id);

@@ -68,6 +68,8 @@ protected:
     void touchUp(const ve::VePoint& p, int id = 0);
     void tap(const ve::VePoint& p, int id = 0);
     void tap(ve::VeNode* node);
+    // Notches of the mouse wheel over a design point, through the view and the dispatcher.
+    void wheel(const ve::VePoint& p, float notchesRight, float notchesUp);
 
     // Lines of the game log since the test began.
     bool logged(const std::string& fragment) const;

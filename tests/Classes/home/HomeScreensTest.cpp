@@ -178,6 +178,35 @@ TEST_F(HomeScreensTest, CityScrollsWithinItsBoundsAndOpensOnlyOnATap)
     EXPECT_EQ(opened(), "summons 2");
 }
 
+TEST_F(HomeScreensTest, TheWheelDragsTheCityWithinItsBounds)
+{
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ve::VeNode* background = GameMainScene::getBackgroundNode();
+    const ve::VePoint sky(512, 560);   // above the buildings, below the menu
+    // Up, or right, drags to the right; down, or left, to the left; each notch as far as a
+    // drag of that many points; the bounds hold as for a drag.
+    struct Case {
+        float right, up;
+        float rootX, bgOffset;
+    };
+    const Case cases[] = {{0, 1, MainMapLayer::WHEEL_STEP, 0},
+                          {0, -1, 0, -MainMapLayer::WHEEL_STEP},
+                          {0, -3, -180, -276},
+                          {1, 0, -180, -276},
+                          {-1, 0, -180 + MainMapLayer::WHEEL_STEP, -276 + MainMapLayer::WHEEL_STEP},
+                          {0, 9, 282, 0}};
+    for (const Case& c : cases) {
+        wheel(sky, c.right, c.up);
+        EXPECT_FLOAT_EQ(map->getRootX(), c.rootX) << c.right << "," << c.up;
+        EXPECT_FLOAT_EQ(map->getCityRoot()->getPositionX(), c.rootX);
+        EXPECT_FLOAT_EQ(map->getBgOffset(), c.bgOffset);
+        EXPECT_FLOAT_EQ(background->getPositionX(), c.bgOffset / 4.0f);
+    }
+    frame();
+    EXPECT_EQ(GameMainScene::getActiveLayer(), map) << "the wheel opens nothing";
+}
+
 TEST_F(HomeScreensTest, BuildingAboveThePlayersLevelShowsItsTextAndOpensNothing)
 {
     MainMapLayer* map = openMap();

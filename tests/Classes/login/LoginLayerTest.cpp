@@ -6,6 +6,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/login/LoginLayer.h"
+#include "Classes/login/ServerListLayer.h"
 #include "cscommon/table/OptionalTable.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/ui/LoadingBar.h"
@@ -118,6 +119,28 @@ TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(login->getUpdateLabel()->isVisible());
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("update/b.bin")));
+}
+
+TEST_F(LoginLayerTest, BackFromTheServerListTheFormStandsOnTheLogosPicture)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    runFor(LoginLayer::LOGO_SECONDS + 0.1f);
+    login->showServerList();
+    auto* list = dynamic_cast<ServerListLayer*>(login->getSubLayer());
+    ASSERT_NE(list, nullptr);
+    list->onBack(nullptr);
+    auto* fresh = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, login);
+    frame();
+    // The corners lie outside every form and panel: only what stands behind them shows there.
+    const ve::test::Frame shot = readBack();
+    for (const auto& [x, y] : {std::pair{8, 8}, std::pair{1015, 8}, std::pair{8, 605}, std::pair{1015, 605}}) {
+        const auto pixel = shot.at(x, y);
+        EXPECT_GT(pixel.r + pixel.g + pixel.b, 30) << "black at " << x << "," << y;
+    }
 }
 
 TEST_F(LoginLayerTest, AFailedCheckStaysNamedOnScreen)

@@ -101,6 +101,26 @@ TEST_F(ServerListTest, DragsScrollWithinTheMaximumAndOnlyVisibleRowsAreTapped)
     EXPECT_TRUE(login->isPanelShown());
 }
 
+TEST_F(ServerListTest, TheWheelScrollsARowANotchWithinTheMaximum)
+{
+    LoginLayer* login = nullptr;
+    ServerListLayer* list = showList(login);
+    ASSERT_NE(list, nullptr);
+    const ve::VePoint centre = world(list, 0, 0);
+    // Notches up (positive) and down (negative) with the offset after each; a sideways notch
+    // moves nothing.
+    const std::pair<float, float> notches[] = {{0, 0}, {1, 0}, {-1, 60}, {-3, 120}, {0.5f, 90}, {-0.5f, 120}, {4, 0}};
+    for (const auto& [up, offset] : notches) {
+        wheel(centre, 0, up);
+        EXPECT_EQ(list->getScrollOffset(), offset) << up;
+    }
+    wheel(centre, -2, 0);
+    EXPECT_EQ(list->getScrollOffset(), 0.0f);
+    wheel(centre, 0, -1);
+    EXPECT_EQ(list->getRows()[0].node->getPosition().y, 147.0f + 60.0f);
+    EXPECT_EQ(login->getSubLayer(), list) << "the wheel chooses nothing";
+}
+
 TEST_F(ServerListTest, AFewServersNeverScroll)
 {
     ASSERT_NE(runGameScene(), nullptr);

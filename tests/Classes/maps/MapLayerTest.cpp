@@ -155,15 +155,16 @@ std::string movementOf(TmxMapLayer* map)
 
 TEST_F(MapTest, FigureWalksCellByCellAtItsSpeedFacingOncePerSegment)
 {
-    TmxMapLayer* map = openMap(2);  // 8 x 6, starting on (1, 1)
+    TmxMapLayer* map = openMap(2);  // 10 x 6; (5, 0) is reached only from below
     ASSERT_NE(map, nullptr);
     TmxMapPlayerLayer* player = map->getPlayer();
     ASSERT_TRUE(player->getSprite()->isGirl()) << "sex 0 is the girl";
-    const std::vector<CellIndex> path = map->getCells().findPath({1, 1}, {3, 0});
+    stand(map, {3, 1});
+    const std::vector<CellIndex> path = map->getCells().findPath({3, 1}, {5, 0});
     ASSERT_EQ(path.size(), 4u);
     player->walkPath(path);
     frame();  // the figure already stands on the first point
-    ASSERT_EQ(at(player->getPosition()), at(map->cellToPosition({1, 1})));
+    ASSERT_EQ(at(player->getPosition()), at(map->cellToPosition({3, 1})));
 
     const int expectedDirection[] = {ActionSprite::DIRECTION_RIGHT, ActionSprite::DIRECTION_RIGHT,
                                      ActionSprite::DIRECTION_UP};
@@ -183,10 +184,11 @@ TEST_F(MapTest, FigureWalksCellByCellAtItsSpeedFacingOncePerSegment)
     frame();
     EXPECT_FALSE(player->isWalking());
     EXPECT_EQ(movementOf(map), "girl_up_stand");
-    EXPECT_EQ(map->getHolder()->getPosition().x, 0.0f) << "the map is narrower than the window";
+    EXPECT_EQ(map->getHolder()->getPosition().x, 1024.0f - 10 * TmxMapLayer::CELL_SIZE)
+        << "the map follows the figure as far as its right edge";
 
     // Walking left mirrors the sideways movement.
-    player->walkPath(map->getCells().findPath({3, 0}, {1, 1}));
+    player->walkPath(map->getCells().findPath({5, 0}, {3, 1}));
     runFor(0.3f);
     EXPECT_EQ(player->getSprite()->getDirection(), ActionSprite::DIRECTION_DOWN);
     runFor(1.0f);
@@ -255,11 +257,11 @@ TEST_F(MapTest, StoppedHalfWayTheFigureGoesOnForward)
 
 TEST_F(MapTest, FogLiftsAroundTheFigureAtEachTickToTheMapsEdges)
 {
-    TmxMapLayer* map = openMap(2);  // fog of 32 x 24 texels
+    TmxMapLayer* map = openMap(2);  // fog of 40 x 24 texels
     ASSERT_NE(map, nullptr);
     frame();
-    auto texel = [&](int x, int y) { return static_cast<int>(map->getFogData()[static_cast<size_t>(y) * 32 + x]); };
-    ASSERT_EQ(map->getFogData().size(), 32u * 24u);
+    auto texel = [&](int x, int y) { return static_cast<int>(map->getFogData()[static_cast<size_t>(y) * 40 + x]); };
+    ASSERT_EQ(map->getFogData().size(), 40u * 24u);
     EXPECT_EQ(texel(5, 5), 224) << "the whole map is fogged before the first tick";
     tick();
     // The figure on (1, 1) is at texel (5, 5): a disc of radius just under 8 texels lifts.
@@ -269,10 +271,10 @@ TEST_F(MapTest, FogLiftsAroundTheFigureAtEachTickToTheMapsEdges)
     for (const auto& t : before)
         EXPECT_EQ(texel(t.x, t.y), t.alpha) << t.x << "," << t.y;
 
-    stand(map, {6, 5});  // texel (25, 21): the last column and row lift like all others
+    stand(map, {8, 5});  // texel (33, 21): the last column and row lift like all others
     tick();
-    EXPECT_EQ(texel(31, 23), 0);
-    EXPECT_EQ(texel(31, 13), 224);
+    EXPECT_EQ(texel(39, 23), 0);
+    EXPECT_EQ(texel(39, 13), 224);
 }
 
 TEST_F(MapTest, AWonFightClearsTheCellAndTheLastOneClearsTheMap)

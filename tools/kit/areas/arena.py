@@ -144,15 +144,16 @@ def wild():
     """The checkpoint panel opens on the right, beside the wheel, so the cooldown and purchase
     buttons on the left stay in reach while it is shown."""
     doc = S.fullscreen('suijiguanka_1.json', 'Wild battles', 'arena')
-    colours = [('img_green', P.GREEN), ('img_yellow', P.GOLD), ('img_red', P.RED), ('img_violet', P.PURPLE),
-               ('img_croci', P.AMBER), ('img_blue', P.BLUE)]
+    # The lamps are named by their colour as a player calls it ("croci" is the widget's name).
+    colours = [('img_green', P.GREEN, 'GREEN'), ('img_yellow', P.GOLD, 'YELLOW'), ('img_red', P.RED, 'RED'),
+               ('img_violet', P.PURPLE, 'VIOLET'), ('img_croci', P.AMBER, 'ORANGE'), ('img_blue', P.BLUE, 'BLUE')]
     doc.add(L.image('deco_wheel', (270, 160, 340, 340), art.badge('gameui/ui/wheel.png', 340, 340, (40, 40, 60, 255), '',
                                                                  shape='disc')))
     import math
-    for k, (name, colour) in enumerate(colours):
+    for k, (name, colour, caption) in enumerate(colours):
         a = math.radians(-90 + k * 60)
         cx, cy = 440 + 125 * math.cos(a), 330 + 125 * math.sin(a)
-        lamp = art.badge(f'gameui/ui/lamp_{name[4:]}.png', 80, 80, colour, name[4:].upper(), shape='disc')
+        lamp = art.badge(f'gameui/ui/lamp_{name[4:]}.png', 80, 80, colour, caption, shape='disc')
         doc.add(L.image(name, (cx - 40, cy - 40, 80, 80), lamp))
     doc.add(L.button('btn_transfer', (365, 295, 150, 70), 'Spin', 'red', size=28),
             L.label('deco_time', (30, 90, 240, 30), 'Next challenge', 20, P.T_DIM, align='left'),

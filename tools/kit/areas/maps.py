@@ -101,16 +101,23 @@ def tmx(mid, w, h, objects):
     return '\n'.join(lines)
 
 
+# The screen the map is shown on, in points: a map scrolls within it but a smaller one stays in
+# its bottom-left corner.
+SCREEN = (1024, 614)
+
+
 def check_objects(path, text):
-    """Refuses a map whose objects the game could not place: the cell-map index numbers a
-    monster by the cell of the point its object names and reads no height, so every object of
-    "obj1" is a monster group or a teleport, without a height, on the bottom-left corner of a
-    cell of the map."""
+    """Refuses a map the game could not show whole or whose objects it could not place: the map
+    covers the screen, and as the cell-map index numbers a monster by the cell of the point its
+    object names and reads no height, every object of "obj1" is a monster group or a teleport,
+    without a height, on the bottom-left corner of a cell of the map."""
     root = ET.fromstring(text)
     group = root.find('objectgroup')
     if group is None or group.get('name') != 'obj1':
         raise ValueError(f'{path}: the first object group must be "obj1"')
     w, h = int(root.get('width')), int(root.get('height'))
+    if w * TILE < SCREEN[0] or h * TILE < SCREEN[1]:
+        raise ValueError(f'{path}: {w} x {h} cells do not cover the {SCREEN[0]} x {SCREEN[1]} screen')
     for o in group.findall('object'):
         oid, x, y = int(o.get('name')), int(o.get('x', 0)), int(o.get('y', 0))
         where = f'{path}: object {oid}'
