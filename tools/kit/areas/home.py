@@ -285,10 +285,11 @@ def pictures():
 
 
 def shops():
-    doc, panel = S.popup('buy_diamond_1.json', 'Diamond shop', 960, 560)
-    panel.add(S.inset('deco_list_back', (15, 40, 930, 500)),
-              L.list_view('ListView_buy', (22, 48, 915, 484), margin=8))
-    doc.add(L.close('btn_cls', 968, 14))
+    # The panel and its title stand below the money bar (y 5 to 57), which the shop's veil dims.
+    doc, panel = S.popup('buy_diamond_1.json', 'Diamond shop', 960, 520, top=84)
+    panel.add(S.inset('deco_list_back', (15, 40, 930, 464)),
+              L.list_view('ListView_buy', (22, 48, 915, 448), margin=8))
+    doc.add(L.close('btn_cls', 968, 62))
     L.write(doc)
     item = L.Doc('buy_diamond_item.json', 450, 110)
     back = L.image('bottom_bg', (0, 0, 440, 106), art.row())
