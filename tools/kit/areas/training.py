@@ -76,11 +76,12 @@ def hero_picker():
     doc = S.fullscreen('xunlianjineng_2.json', 'Choose a hero to train', 'training')
     # the chosen hero's figure stands low in the panel, above the start button
     info = S.inset('deco_info', (20, 70, 400, 536))
+    # "Lv" and the arrow belong to the two numbers: hidden with them while no hero is chosen
     info.add(L.label('namelabel', (10, 16, 380, 36), 'Hero', 26, P.T_GOLD),
-             L.label('deco_lv', (40, 60, 80, 30), 'Lv', 20, P.T_DIM, align='right'),
-             L.label('levelnum', (130, 60, 60, 30), '1', 22, align='left'),
-             L.label('deco_arrow', (190, 60, 40, 30), '>', 22, P.T_DIM),
-             L.label('nextnum', (230, 60, 60, 30), '2', 22, P.T_GREEN, align='left'),
+             L.label('levelnum', (130, 60, 60, 30), '1', 22, align='left').add(
+                 L.label('deco_lv', (-90, 0, 80, 30), 'Lv', 20, P.T_DIM, align='right')),
+             L.label('nextnum', (230, 60, 60, 30), '2', 22, P.T_GREEN, align='left').add(
+                 L.label('deco_arrow', (-40, 0, 40, 30), '>', 22, P.T_DIM)),
              L.framed_bar('ProgressBar_11', (40, 100, 320, 24), 'blue', 40))
     for k in range(4):
         info.add(skill_slot(f'skill{k + 1}', 80 + k * 80, 170, 60))
