@@ -78,6 +78,19 @@ protected:
         return self ? self->getWidgetByName(name) : nullptr;
     }
 
+    // The player's first pack slot holds a hero of the id, with two skills.
+    static void heroInFirstSlot(int id)
+    {
+        PBPlayerServantCore hero;
+        hero.set_idtype(id);
+        hero.set_level(3);
+        for (int skill : {1001, 1002, 0, 0, -1, -1})
+            hero.add_skillid(skill);
+        PBPlayerServantCoreWraper record;
+        record.init(hero);
+        LogicPlayer::instance().setServantPack(0, record);
+    }
+
     int brightnessAt(const ve::VePoint& p)
     {
         const ve::test::Rgba c = readBack().at(static_cast<int>(p.x), static_cast<int>(614 - p.y));
@@ -127,12 +140,7 @@ TEST_F(MoneyBarTest, PopUpsOfTheHeroSummonAndTrainingScreensCoverTheBar)
          [](ve::VeLayer* screen) { return !childrenOf<UITipLayer>(screen).empty(); }},
         {"the hero page over the starter picker",
          [&] {
-             PBPlayerServantCore hero;
-             hero.set_idtype(900001);
-             hero.set_level(3);
-             PBPlayerServantCoreWraper record;
-             record.init(hero);
-             player.setServantPack(0, record);
+             heroInFirstSlot(900001);
              player.setBattleArray(0, 0, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1});
              StarterSelLayer* picker = StarterSelLayer::create();
              if (picker)
@@ -143,13 +151,7 @@ TEST_F(MoneyBarTest, PopUpsOfTheHeroSummonAndTrainingScreensCoverTheBar)
          [](ve::VeLayer* screen) { return !childrenOf<HeroServantShowTipLayer>(screen).empty(); }},
         {"a training's result",
          [&] {
-             PBPlayerServantCore hero;
-             hero.set_idtype(900002);
-             for (int skill : {1001, 1002, 0, 0, -1, -1})
-                 hero.add_skillid(skill);
-             PBPlayerServantCoreWraper record;
-             record.init(hero);
-             player.setServantPack(0, record);
+             heroInFirstSlot(900002);
              player.setSysTime(100000);
              PBTrainSlot slot;
              slot.set_isopened(1);
