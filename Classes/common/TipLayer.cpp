@@ -2,6 +2,7 @@
 
 #include "Classes/common/MenuItemBtn.h"
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/ValueOpt.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/menu/VeMenu.h"
@@ -84,7 +85,9 @@ bool TipLayer::init(int buttons, std::string text, CallbackListener listener)
         return false;
     if (!initFrame(buttons))
         return false;
-    if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(text.c_str(), kFont, 30)) {
+    replaceAll(text, "\\n", "\n");
+    if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithDimensions(text.c_str(), kFont, 30, ve::VeSize(TEXT_WIDTH, 0),
+                                                                     ve::kVeTextAlignmentCenter)) {
         label->setColor(ve::VeColor3B{255, 216, 133});
         label->setPosition(ve::VePoint(505, 330));
         addChild(label);

@@ -1,7 +1,8 @@
 #pragma once
 // The older question dialog, drawn in code: a background that takes every touch, the tip
 // picture, the text, and menu buttons captioned with the texts of "que_ding" (bit 0) and
-// "qu_xiao" (bit 1). The system tips, the quit question and the checkpoint map use it.
+// "qu_xiao" (bit 1). The system tips, the quit question and the checkpoint map use it. As in
+// every dialog text, the two characters backslash and n break a line.
 #include "Classes/common/TipAnswer.h"
 #include "engine/layers/VeLayer.h"
 
@@ -15,6 +16,9 @@ public:
     // Answers.
     static constexpr int RESULT_CONFIRM = 1;
     static constexpr int RESULT_CANCEL = 2;
+    // The text is centred on its point and wraps at this width: the tip picture's text box
+    // less a margin on each side, so a long message stays inside the box.
+    static constexpr float TEXT_WIDTH = 440.0f;
 
     // Null when no button bit is set or the dialog's pictures cannot be loaded (logged).
     static TipLayer* createTip(int buttons, std::string text, CallbackListener listener);

@@ -41,6 +41,7 @@ bool HeroServantShowTipLayer::init(const PBPlayerServantCoreWraper& servant)
 {
     if (!TouchGroup::init())
         return false;
+    setZOrder(Z_ORDER);
     m_servant = servant;
     ScreenLayout layout;
     if (!layout.loadInto(this, LAYOUT_FILE))

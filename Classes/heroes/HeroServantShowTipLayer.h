@@ -17,6 +17,9 @@ class HeroServantShowTipLayer : public ve::ui::TouchGroup {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/herotips.json";
     static constexpr int SKILL_PLACES = 5;
+    // The pop-up's own z-order, which its callers add it with: above the money bar of the
+    // screen it opens on, so its veil dims the bar and nothing of the bar shows on its panel.
+    static constexpr int Z_ORDER = 100;
 
     struct SkillMsg {
         int skillId = -1;

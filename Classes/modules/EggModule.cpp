@@ -63,8 +63,9 @@ ErrorCode EggModule::msgPickServant(const SCPickServantWraper& msg)
         if (id != -1)
             ids.push_back(static_cast<unsigned int>(id));
     }
-    if (!ids.empty())
-        qx::pushCapped(m_picked, std::move(ids), "picked servants");
+    // An answer naming no hero is queued as well (empty): the result screen waiting for it
+    // says that no hero came and goes back, where it would otherwise wait forever.
+    qx::pushCapped(m_picked, std::move(ids), "picked servants");
     return EC_SUCCESS;
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/summons/SummonRules.h"
 #include "Classes/summons/YingLingDianTypeLayerNew.h"
 #include "engine/actions/LRTuoyuanBy.h"
+#include "engine/actions/VeActionManager.h"
 #include "engine/actions/VeActionInstant.h"
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
@@ -31,6 +32,9 @@ constexpr float kAngleFactors[YingLingDianTenLayer::CARD_NUM] = {0.27f, 0.43f, 0
                                                                   1.27f, 1.43f, 1.57f, 1.71f, 2.0f};
 constexpr int Z_FIGURE = 100;
 constexpr int Z_SHOWN_CARD = 1000;
+
+// A card moves only by its actions: flying out along the ellipse, coming forward, going back.
+bool inFlight(ve::VeNode* card) { return card->getActionManager()->numberOfRunningActionsInTarget(card) > 0; }
 } // namespace
 
 YingLingDianTenLayer* YingLingDianTenLayer::create(int type) { return createNode<YingLingDianTenLayer>(type); }
@@ -142,9 +146,14 @@ void YingLingDianTenLayer::updateTime(float dt)
             m_bCanTouch = true;
             if (m_nShowCard != -1) {
                 m_pBtnFinish->setEnabled(false);
-            } else if (m_nRaisedCard != -1) {
-                m_pCard[m_nRaisedCard - 2]->setZOrder(m_nRaisedZOrder);
-                m_nRaisedCard = -1;
+            } else {
+                if (m_nRaisedCard != -1) {
+                    m_pCard[m_nRaisedCard - 2]->setZOrder(m_nRaisedZOrder);
+                    m_nRaisedCard = -1;
+                }
+                // The card is back in its place: only now may a tap there reach the button.
+                if (m_bCardsLanded)
+                    m_pBtnFinish->setEnabled(true);
             }
         }
     }
@@ -206,7 +215,7 @@ void YingLingDianTenLayer::showPickServants(const std::vector<unsigned int>& pic
 void YingLingDianTenLayer::enableFinishButton()
 {
     m_bCardsLanded = true;
-    if (m_nShowCard == -1 && m_nRevealingCard == -1)
+    if (m_nShowCard == -1 && m_nRevealingCard == -1 && !m_bActionRunning)
         m_pBtnFinish->setEnabled(true);
 }
 
@@ -225,9 +234,10 @@ void YingLingDianTenLayer::menuEvent(ve::VeObject* sender, ve::ui::TouchEventTyp
         return;
     const int cardNumber = cardNumberOf(sender);
     if (cardNumber != -1) {
-        if (!m_bCanTouch || m_nShowCard != -1)
+        ve::ui::Widget* card = m_pCard[cardNumber - 2];
+        if (!m_bCanTouch || m_nShowCard != -1 || inFlight(card))
             return;
-        ve::VeNode* figure = m_pCard[cardNumber - 2]->getNodeByTag(TAG_FIGURE);
+        ve::VeNode* figure = card->getNodeByTag(TAG_FIGURE);
         if (!figure)
             return;
         // Input waits while the figure takes its colours, so only one card comes forward.
@@ -243,8 +253,6 @@ void YingLingDianTenLayer::menuEvent(ve::VeObject* sender, ve::ui::TouchEventTyp
         startCardAction("_off", m_nShowCard);
         m_nShowCard = -1;
         m_bCanTouch = false;
-        if (m_bCardsLanded)
-            m_pBtnFinish->setEnabled(true);
     } else if (sender == m_pBtnFinish) {
         GameMainScene::switchActiveLayer(YingLingDianTypeLayerNew::create(m_nEggType), true);
     } else if (sender == m_pBtnClose) {

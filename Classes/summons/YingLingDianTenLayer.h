@@ -3,7 +3,8 @@
 // finish button as cards along one ellipse, each to its own place. Touching a card colours its
 // figure and brings it forward with the hero's details; touching the background puts it back.
 // The finish button (back to the summon entry) works once every card has landed and while no
-// card is shown.
+// card is shown or on its way back. A card in flight (flying out, coming forward or going back)
+// takes no part in a tap, so nothing a tap reaches acts on it mid-way.
 //
 // The screen waits for its own summon's result however late it comes, shows as many cards as
 // the result holds, and never shows a result left over from an earlier summon.

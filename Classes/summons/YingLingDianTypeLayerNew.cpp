@@ -177,7 +177,7 @@ void YingLingDianTypeLayerNew::startSummon(bool ten)
                                                 UITextTableUtil::instance()->getText(decision.tipKey),
                                                 CallbackListener(this, &YingLingDianTypeLayerNew::onTipClosed));
         if (tip)
-            addChild(tip);
+            addChild(tip, Z_TIP);
         return;
     }
     m_nSummonType = decision.summonType;

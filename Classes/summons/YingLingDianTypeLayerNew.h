@@ -21,6 +21,8 @@ public:
     static constexpr const char* ROOT_NAME = "zhaohuan_moren.json";
     static constexpr const char* SUMMON_ACTION = "moren";
     static constexpr float TIME_INTERVAL = 0.2f;
+    // Price tips stand over the money bar, whose figures they are about.
+    static constexpr int Z_TIP = 100;
 
     // Null, logged, when the layout lacks a widget the screen needs.
     static YingLingDianTypeLayerNew* create(int type);

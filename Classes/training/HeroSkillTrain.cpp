@@ -53,6 +53,8 @@ int earlyFinishPrice() { return TableUtil::instance()->getOptionalValue(HeroSkil
 
 HeroSkillTrain* HeroSkillTrain::create() { return createNode<HeroSkillTrain>(); }
 
+HeroSkillTrain::~HeroSkillTrain() { VE_SAFE_RELEASE(m_pPopupGroup); }
+
 bool HeroSkillTrain::init()
 {
     if (!VeLayer::init())
@@ -91,11 +93,15 @@ bool HeroSkillTrain::init()
     upLevel->addTouchEventListener(this, toucheventselector(HeroSkillTrain::menuEventUpLevel));
     forget->addTouchEventListener(this, toucheventselector(HeroSkillTrain::menuEventForget));
 
+    m_pPopupGroup = ve::ui::TouchGroup::create();
+    if (!m_pPopupGroup)
+        return false;
+    m_pPopupGroup->retain();
     ScreenLayout wait;
     if (!wait.load(PURCHASE_WAIT))
         return false;
     m_pPurchaseWait = wait.root();
-    m_pRootWidget->addChild(m_pPurchaseWait, 10000);
+    m_pPopupGroup->getRootWidget()->addChild(m_pPurchaseWait, 10000);
     m_pPurchaseWait->setEnabled(false);
     m_pPurchaseWait->setVisible(false);
     ve::extension::VeArmatureDataManager::instance()->addArmatureFile(WaitRequestLayer::ARMATURE_FILE);
@@ -452,10 +458,18 @@ void HeroSkillTrain::onFinishTrainTip(ve::VeObject* sender)
     showPurchaseWait();
 }
 
+ve::ui::Widget* HeroSkillTrain::popupRoot()
+{
+    if (!m_pPopupGroup->getParent())
+        addChild(m_pPopupGroup, Z_POPUP);
+    return m_pPopupGroup->getRootWidget();
+}
+
 void HeroSkillTrain::showPurchaseWait()
 {
     if (!m_pPurchaseWait)
         return;
+    popupRoot();
     m_pPurchaseWait->setEnabled(true);
     m_pPurchaseWait->setVisible(true);
     scheduleOnce(schedule_selector(HeroSkillTrain::hidePurchaseWait), PURCHASE_WAIT_TIME);
@@ -486,7 +500,7 @@ void HeroSkillTrain::checkTrainResult(float)
     if (!tip.ok())
         return;
     m_pResultTip = tip.root();
-    m_pTouchGroup->getRootWidget()->addChild(m_pResultTip);
+    popupRoot()->addChild(m_pResultTip);
     exp->setText(std::to_string(TrainTable::instance()->getTrainElement(m_nCurSlot).EXP));
 
     const int packIndex = m_vServantIndex[at(m_nCurSlot)];

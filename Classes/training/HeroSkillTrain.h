@@ -33,9 +33,15 @@ public:
     static constexpr float OPEN_CHECK_INTERVAL = 1.0f;
     static constexpr float RESULT_CHECK_INTERVAL = 0.2f;
     static constexpr float PURCHASE_WAIT_TIME = 1.0f;
+    // The purchase wait and the result pop-up stand in a touch group of their own above the
+    // money bar, so that they cover it as every pop-up does (the screen's own tree lies under).
+    // The group joins the screen when the first of them shows, after the money bar has: of two
+    // touch groups the one that came later is asked first.
+    static constexpr int Z_POPUP = 100;
 
     // Null, logged, when a layout file lacks a widget the screen needs.
     static HeroSkillTrain* create();
+    ~HeroSkillTrain() override;
     bool init() override;
 
     void updateTrainTime(float dt);
@@ -66,10 +72,12 @@ private:
     bool addIdlePanel(int slot);
     void updateSlotTime(int slot, float elapsed);
     void showPurchaseWait();
+    ve::ui::Widget* popupRoot();
     void askTip(int buttons, const std::string& text, void (HeroSkillTrain::*answer)(ve::VeObject*));
     void showNoDiamondTip();
 
     ve::ui::TouchGroup* m_pTouchGroup = nullptr;
+    ve::ui::TouchGroup* m_pPopupGroup = nullptr;
     ve::ui::Widget* m_pRootWidget = nullptr;
     ve::ui::ScrollView* m_pScrollView = nullptr;
     std::vector<std::string> m_vTimeText;

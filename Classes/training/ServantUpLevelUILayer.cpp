@@ -128,6 +128,11 @@ void ServantUpLevelUILayer::onExit()
 void ServantUpLevelUILayer::setChosenServant(int packIndex)
 {
     m_nChosenServant = packIndex >= 0 && packIndex < LogicPlayer::getMaxServantNum() ? packIndex : -1;
+    // A warning asking for a hero is answered once one is chosen.
+    if (m_nChosenServant >= 0) {
+        m_pNoServant->stopAllActions();
+        m_pNoServant->setVisible(false);
+    }
     // A hero raised with itself as material would be consumed by its own level-up.
     const std::vector<int> kept = training::cleanMaterials(m_vMaterials, m_nChosenServant);
     if (kept != m_vMaterials)

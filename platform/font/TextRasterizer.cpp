@@ -239,8 +239,10 @@ public:
             Line& line = lines.back();
             if (wrapWidth > 0 && !line.glyphs.empty() && line.width + g.advance > wrapWidth && cp != ' ') {
                 // Break after the last blank when the line has one, else before this character.
+                // A no-break space counts as a blank here: the game's text table cannot hold a
+                // plain blank, so its texts write every blank as one.
                 auto blank = std::find_if(line.glyphs.rbegin(), line.glyphs.rend(),
-                                          [](const Glyph& x) { return x.cp == ' '; });
+                                          [](const Glyph& x) { return x.cp == ' ' || x.cp == 0xA0; });
                 Line next;
                 if (blank != line.glyphs.rend()) {
                     auto cut = blank.base();

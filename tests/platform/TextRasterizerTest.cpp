@@ -109,6 +109,10 @@ TEST(TextRasterizer, BoxWidthWrapsAtBlanks)
     EXPECT_EQ(bm.width, 60);
     TextBitmap line = render("word", sans(16));
     EXPECT_EQ(bm.height, 3 * line.height);
+    // The text table writes its blanks as no-break spaces: its texts wrap between words too.
+    TextBitmap table = render("word\u00a0word\u00a0word", style);
+    EXPECT_EQ(table.height, bm.height);
+    EXPECT_TRUE(table.rgba == bm.rgba) << "a table text breaks inside a word";
 }
 
 TEST(TextRasterizer, MissingCharactersComeFromAFallbackFont)

@@ -1,5 +1,6 @@
 // The four tip dialogs on the sample layouts: texts split into lines or refused, the button
-// kinds and their answer codes through real touches, the purchase and reward notices.
+// kinds and their answer codes through real touches, the purchase and reward notices, and the
+// older tip's text kept inside its box over a screen dimmed without a seam.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/BuyTipLayer.h"
@@ -9,6 +10,7 @@
 #include "Classes/common/UITipLayer.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/label/VeLabelTTF.h"
+#include "engine/layers/VeLayer.h"
 #include "engine/menu/VeMenu.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -337,4 +339,67 @@ TEST_F(TipDialogsTest, RewardTipTakesALongNicknameAndAnswersOnce)
     frame();
     tap(at);
     EXPECT_EQ(asker.answers, 1);
+}
+
+// The tip's text wraps inside the picture's text box with a margin all round, however long the
+// message, and a backslash-n breaks its line as in every dialog text.
+TEST_F(TipDialogsTest, TipLayerTextStaysInsideItsBox)
+{
+    // The sample picture's text box on the screen (y down), less the margin the text keeps.
+    constexpr int kLeft = 272 + 12, kRight = 752 - 12, kTop = 195 + 12, kBottom = 357 - 12;
+    const struct {
+        const char* text;
+        const char* shown;
+    } rows[] = {
+        {"The connection to the server was lost.", "The connection to the server was lost."},
+        {"Every floor of this tower is cleared.\\nReset it to climb again.",
+         "Every floor of this tower is cleared.\nReset it to climb again."},
+        {"A message long enough to need three lines in the box: it goes on and on until it wraps twice.",
+         "A message long enough to need three lines in the box: it goes on and on until it wraps twice."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        scene->removeAllChildren();
+        TipLayer* tip = TipLayer::createTip(TipLayer::BUTTON_CONFIRM, row.text, CallbackListener(&asker, &Asker::onTip));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tipText(tip), row.shown);
+        scene->addChild(tip);
+        frame();
+        // The text's gold, wherever it is drawn on the panel above the buttons.
+        const ve::test::Frame shot = readBack();
+        int inside = 0, outside = 0;
+        for (int y = 160; y < 362; ++y) {
+            for (int x = 244; x < 780; ++x) {
+                const ve::test::Rgba c = shot.at(x, y);
+                if (c.r < 200 || c.g < 150 || c.b > 170)
+                    continue;
+                (x >= kLeft && x <= kRight && y >= kTop && y <= kBottom ? inside : outside)++;
+            }
+        }
+        EXPECT_GT(inside, 0) << "no text drawn";
+        EXPECT_EQ(outside, 0) << "text drawn beyond the box's margin";
+    }
+}
+
+// Over a dark gradient, on a screen of few colour levels, the dimmed screen behind a tip stays a
+// gradient: no stretch of it holds a large part of its fall from top to bottom, which would show
+// as a seam between two flat bands.
+TEST_F(TipDialogsTest, TipLayerDimsAGradientWithoutASeam)
+{
+    scene->addChild(ve::VeLayerGradient::create(ve::_veColor4B{40, 30, 70, 255}, ve::_veColor4B{12, 10, 24, 255}));
+    TipLayer* tip = TipLayer::createTip(TipLayer::BUTTON_CONFIRM, "Leave?", CallbackListener(&asker, &Asker::onTip));
+    ASSERT_NE(tip, nullptr);
+    scene->addChild(tip, 10);
+    frame();
+    const ve::test::Frame shot = readBack();
+    std::vector<int> light;
+    for (int y = 0; y < 614; ++y) {
+        const ve::test::Rgba c = shot.at(100, y);
+        light.push_back(c.r + c.g + c.b);
+    }
+    const int fall = light.front() - light.back();
+    ASSERT_GT(fall, 0) << "the gradient is gone";
+    constexpr int kStretch = 40;
+    for (size_t y = 0; y + kStretch < light.size(); ++y)
+        ASSERT_LE(light[y] - light[y + kStretch], fall / 3) << "a seam at y " << y;
 }

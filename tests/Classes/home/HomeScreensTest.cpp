@@ -1,8 +1,8 @@
 // The home screens in the running game scene on the sample resources, driven by touches: the
 // city scrolls within its bounds and opens a building only on a tap, a building above the
 // player's level shows its text and opens nothing, the menu's fold state outlives the map and
-// its chat button keeps one chat layer, the sign-in panel marks and credits the day, and the
-// task list puts finished tasks first.
+// its chat button keeps one chat layer, the sign-in panel marks and credits the day (its
+// stamps clear of the amounts), and the task list puts finished tasks first.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/UITipLayer.h"
@@ -43,6 +43,18 @@ public:
     }
     std::string what;
 };
+
+// The top and bottom edge of a widget's box on the design screen (y up); a widget's own space
+// has its anchor point at the origin.
+float worldTop(ve::ui::Widget* w)
+{
+    return w->convertToWorldSpace(ve::VePoint(0, w->getSize().height * (1 - w->getAnchorPoint().y))).y;
+}
+
+float worldBottom(ve::ui::Widget* w)
+{
+    return w->convertToWorldSpace(ve::VePoint(0, -w->getSize().height * w->getAnchorPoint().y)).y;
+}
 
 std::string opened()
 {
@@ -303,6 +315,12 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
         EXPECT_EQ(seals, row.seals);
         EXPECT_EQ(selected, row.selected);
         EXPECT_EQ(later, row.later);
+        // A signed day's stamp leaves its amount readable: it stands below it.
+        for (const QianDaoUILayer::Reward& reward : panel->getRewards()) {
+            if (reward.seal->isVisible()) {
+                EXPECT_LE(worldTop(reward.seal), worldBottom(reward.count)) << "the stamp covers the day's amount";
+            }
+        }
     }
 
     // Day 3 on the map: the coins of row 22 come back, the flag clears, the tip closes the panel.

@@ -148,6 +148,9 @@ TEST_F(NetFixture, EveryHandlerStoresOrSignalsWhatItReceives)
              std::vector<unsigned int> ids{99};
              ASSERT_TRUE(EggModule::instance().popPickServant(ids));
              EXPECT_EQ(ids, (std::vector<unsigned int>{5, 7}));
+             // an answer without a hero is an answer too: the screen waiting for it must hear it
+             ASSERT_TRUE(EggModule::instance().popPickServant(ids));
+             EXPECT_TRUE(ids.empty());
              ASSERT_TRUE(EggModule::instance().popPickServant(ids));
              EXPECT_EQ(ids, (std::vector<unsigned int>{8}));
              EXPECT_FALSE(EggModule::instance().popPickServant(ids));

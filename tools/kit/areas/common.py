@@ -71,14 +71,19 @@ def guide_dialog():
 def code_pictures():
     """Pictures the screen code loads by path."""
     def tip_back():
-        c = Canvas(540, 290)
-        c.round_rect(0, 0, 540, 290, 20, shade(P.NIGHT, 0.7))
-        c.panel(2, 2, 536, 284, 18, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
-        c.panel(30, 24, 480, 150, 12, P.INSET, shade(P.BORDER, 0.5), 1)
+        # Drawn centred on the screen (screen y 157 to 457), buttons at y 365 to 421: the text
+        # box (y 195 to 357) holds three lines of text about the text's point (y 284) with a
+        # margin all round; the text wraps 20 points inside its sides.
+        c = Canvas(540, 300)
+        c.round_rect(0, 0, 540, 300, 20, shade(P.NIGHT, 0.7))
+        c.panel(2, 2, 536, 294, 18, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
+        c.panel(30, 38, 480, 162, 12, P.INSET, shade(P.BORDER, 0.5), 1)
         return c
     KIT.once('common/tipbg.png', tip_back)
-    # Scaled 35 times about the screen centre: a dimming veil over the whole screen.
-    KIT.once('gameui/bottom_list_1.png', lambda: Canvas(32, 20, (8, 10, 18, 150)))
+    # Scaled 35 times about the screen centre: a dimming veil over the whole screen. It dims
+    # the top a little less than the bottom, so that a dark gradient beneath stays a gradient
+    # on a screen of few colour levels instead of collapsing into two bands and a seam.
+    KIT.once('gameui/bottom_list_1.png', lambda: Canvas(32, 20).gradient(0, 0, 32, 20, (30, 34, 56, 150), (2, 3, 8, 170)))
 
     def menu_button():
         c = Canvas(170, 56)

@@ -37,6 +37,16 @@ def skill_empty():
     return art.badge('gameui/ui/skill_empty.png', 40, 40, (70, 70, 90, 255), '', letter='?')
 
 
+def skill_frame():
+    """A plain ring around a skill's picture."""
+    def build():
+        c = Canvas(80, 80)
+        c.round_rect(0, 0, 80, 80, 12, shade(P.BLUE, 0.5))
+        c.round_rect(2, 2, 76, 76, 10, P.BLUE)
+        return c.cut(6, 6, 68, 68, 8)
+    return art._img('gameui/ui/skill_frame.png', 80, 80, build)
+
+
 def rune_empty():
     return art.badge('gameui/ui/rune_empty.png', 80, 80, P.INSET, 'RUNE', shape='disc')
 
@@ -140,8 +150,11 @@ def picker_screen(file, title, count_caption):
     """The pickers' screens: their touch group stands 30 points right of the screen's left edge,
     so everything is placed 30 points left of where it shows, and a strip of backdrop fills the
     edge."""
-    doc = S.fullscreen(file, title, 'heroes')
-    doc.add(L.image('deco_edge', (-30, 0, 30, 614), art.backdrop('heroes', S.AREA_TINTS['heroes']), stretch=True))
+    doc = S.fullscreen(file, None, 'heroes')
+    # The title is placed 30 points left too, so that it shows where every screen's does, clear
+    # of the money bar.
+    doc.add(L.image('deco_edge', (-30, 0, 30, 614), art.backdrop('heroes', S.AREA_TINTS['heroes']), stretch=True),
+            S.title(title, (-18, 8, 228, 46)))
     doc.add(L.label('deco_num', (0, 540, 200, 40), count_caption, 22, P.T_DIM, align='right'),
             S.inset('deco_list_back', (400, 70, 584, 470)),
             L.list_view('mylistview', (408, 78, 567, 454), bounce=True, margin=4),
@@ -182,33 +195,38 @@ def pickers():
 
 def hero_tip():
     """The hero tip: the game stands the hero's model at (361, 237) on the screen, feet down, so
-    the panel keeps that place (panel x 150 to 270, y 250 to 350) free: texts to its right and
-    above, skills below."""
-    doc, panel = S.popup('herotips.json', None, 720, 560)
-    panel.add(L.image('Image_class', (20, 20, 96, 96), art.grade_frame('d', 2)),
-              L.image('Image_tone', (26, 26, 40, 40), art.grade_icon('d')),
+    the panel keeps that place (panel x 150 to 270, y 215 to 320) free: texts to its right and
+    above, skills below. The panel starts below the money bar (y 5 to 57); the tip's veil dims
+    the bar."""
+    doc, panel = S.popup('herotips.json', None, 720, 540, top=64)
+    # the stone's jewel and the grade's icon side by side before the name
+    panel.add(L.image('Image_tone', (20, 24, 44, 44), art.Img('gameui/icon/jewel_1.png', 44, 44, None)),
+              L.image('Image_class', (72, 26, 40, 40), art.grade_icon('d')),
               L.label('Label_name', (130, 20, 300, 40), 'Hero', 30, P.T_GOLD, align='left'),
               L.label('Label_chenghao', (130, 62, 300, 30), 'Title', 20, P.T_DIM, align='left'),
               L.label('Label_job', (460, 20, 240, 36), 'Job', 22, align='right'),
               L.label('deco_lv', (130, 96, 40, 30), 'Lv', 20, P.T_DIM, align='left'),
               L.label('Label_level', (170, 96, 60, 30), '1', 22, align='left'),
               L.framed_bar('ProgressBar_Exp', (240, 100, 300, 24), 'blue', 25),
-              L.image('deco_stage', (110, 320, 200, 40), art.badge('gameui/ui/stage.png', 200, 40, (40, 50, 80, 200), '',
+              L.image('deco_stage', (110, 283, 200, 40), art.badge('gameui/ui/stage.png', 200, 40, (40, 50, 80, 200), '',
                                                                    )),
-              L.label('deco_atk', (340, 150, 100, 30), 'Attack', 20, P.T_DIM, align='left'),
-              L.label('Label_atk', (440, 150, 120, 30), '100', 22, align='left'),
-              L.label('deco_life', (340, 184, 100, 30), 'Life', 20, P.T_DIM, align='left'),
-              L.label('Label_life', (440, 184, 120, 30), '500', 22, align='left'),
-              L.label('Label_hero_descript', (340, 222, 360, 110), 'The hero\'s story', 18, wrap=True, align='left'))
+              L.label('deco_atk', (340, 146, 100, 30), 'Attack', 20, P.T_DIM, align='left'),
+              L.label('Label_atk', (440, 146, 120, 30), '100', 22, align='left'),
+              L.label('deco_life', (340, 178, 100, 30), 'Life', 20, P.T_DIM, align='left'),
+              L.label('Label_life', (440, 178, 120, 30), '500', 22, align='left'),
+              L.label('Label_hero_descript', (340, 214, 360, 106), 'The hero\'s story', 18, wrap=True, align='left'))
+    # The skill places: a plain frame each (a grade letter on it would read as the skill's), the
+    # level under it blank until a skill fills the place.
+    frame = skill_frame()
     for k in range(5):
         x = 40 + k * 130
-        frame = L.image(f'skillkuang_{k + 1}', (x, 364, 80, 80), art.grade_frame('b', 1), stretch=True, touch=True)
-        panel.add(frame, L.image(f'Image_skill{k + 1}', (x + 8, 372, 64, 64), art.Img('gameui/ui/skill_empty.png', 40, 40, None),
-                                 stretch=True),
-                  L.label(f'skill_level_{k + 1}', (x, 446, 80, 22), 'Lv 1', 16))
-    panel.add(L.image('Image_74', (36, 360, 88, 88), art.highlight(), stretch=True),
-              L.label('Label_skill_name', (30, 470, 660, 30), 'Skill', 22, P.T_GOLD, align='left'),
-              L.label('Label_skill_descript', (30, 500, 660, 50), 'What the skill does', 18, wrap=True, align='left'))
+        panel.add(L.image(f'skillkuang_{k + 1}', (x, 334, 80, 80), frame, stretch=True, touch=True),
+                  L.image(f'Image_skill{k + 1}', (x + 8, 342, 64, 64), art.Img('gameui/ui/skill_empty.png', 40, 40, None),
+                          stretch=True),
+                  L.label(f'skill_level_{k + 1}', (x, 416, 80, 22), '', 16))
+    panel.add(L.image('Image_74', (36, 330, 88, 88), art.highlight(), stretch=True),
+              L.label('Label_skill_name', (30, 440, 660, 30), 'Skill', 22, P.T_GOLD, align='left'),
+              L.label('Label_skill_descript', (30, 470, 660, 56), 'What the skill does', 18, wrap=True, align='left'))
     L.write(doc)
 
 

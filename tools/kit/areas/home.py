@@ -153,10 +153,11 @@ def sign_in():
     for d in range(1, 6):
         x = 20 + (d - 1) * 146
         day = L.image(f'deco_day_{d}', (x, 50, 136, 220), art.inset())
+        # the stamp of a signed day goes under the day's amount, which stays readable
         day.add(L.image(f'bottom_select_{d}', (-4, -4, 144, 228), art.highlight()),
-                L.label(f'deco_day_caption_{d}', (0, 14, 136, 30), f'Day {d}', 22, P.T_GOLD),
-                L.image(f'deco_day_icon_{d}', (36, 56, 64, 64), art.icon('coin' if d < 4 else 'diamond', 64)),
-                L.label(f'text_variable_count_{d}', (0, 128, 136, 34), 'x100', 22),
+                L.label(f'deco_day_caption_{d}', (0, 10, 136, 30), f'Day {d}', 22, P.T_GOLD),
+                L.image(f'deco_day_icon_{d}', (36, 44, 64, 64), art.icon('coin' if d < 4 else 'diamond', 64)),
+                L.label(f'text_variable_count_{d}', (0, 110, 136, 32), 'x100', 22),
                 L.image(f'bottom_finish_{d}', (0, 0, 136, 220), veil, stretch=True),
                 L.image(f'icon_seal_{d}', (28, 150, 80, 60), art.badge('gameui/ui/seal.png', 80, 60, P.RED, 'SIGNED')))
         panel.add(day)
@@ -285,10 +286,11 @@ def pictures():
 
 
 def shops():
-    doc, panel = S.popup('buy_diamond_1.json', 'Diamond shop', 960, 560)
-    panel.add(S.inset('deco_list_back', (15, 40, 930, 500)),
-              L.list_view('ListView_buy', (22, 48, 915, 484), margin=8))
-    doc.add(L.close('btn_cls', 968, 14))
+    # The panel and its title stand below the money bar (y 5 to 57), which the shop's veil dims.
+    doc, panel = S.popup('buy_diamond_1.json', 'Diamond shop', 960, 520, top=84)
+    panel.add(S.inset('deco_list_back', (15, 40, 930, 464)),
+              L.list_view('ListView_buy', (22, 48, 915, 448), margin=8))
+    doc.add(L.close('btn_cls', 968, 62))
     L.write(doc)
     item = L.Doc('buy_diamond_item.json', 450, 110)
     back = L.image('bottom_bg', (0, 0, 440, 106), art.row())

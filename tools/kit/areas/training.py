@@ -76,11 +76,12 @@ def hero_picker():
     doc = S.fullscreen('xunlianjineng_2.json', 'Choose a hero to train', 'training')
     # the chosen hero's figure stands low in the panel, above the start button
     info = S.inset('deco_info', (20, 70, 400, 536))
+    # "Lv" and the arrow belong to the two numbers: hidden with them while no hero is chosen
     info.add(L.label('namelabel', (10, 16, 380, 36), 'Hero', 26, P.T_GOLD),
-             L.label('deco_lv', (40, 60, 80, 30), 'Lv', 20, P.T_DIM, align='right'),
-             L.label('levelnum', (130, 60, 60, 30), '1', 22, align='left'),
-             L.label('deco_arrow', (190, 60, 40, 30), '>', 22, P.T_DIM),
-             L.label('nextnum', (230, 60, 60, 30), '2', 22, P.T_GREEN, align='left'),
+             L.label('levelnum', (130, 60, 60, 30), '1', 22, align='left').add(
+                 L.label('deco_lv', (-90, 0, 80, 30), 'Lv', 20, P.T_DIM, align='right')),
+             L.label('nextnum', (230, 60, 60, 30), '2', 22, P.T_GREEN, align='left').add(
+                 L.label('deco_arrow', (-40, 0, 40, 30), '>', 22, P.T_DIM)),
              L.framed_bar('ProgressBar_11', (40, 100, 320, 24), 'blue', 40))
     for k in range(4):
         info.add(skill_slot(f'skill{k + 1}', 80 + k * 80, 170, 60))
@@ -95,13 +96,13 @@ def hero_picker():
                         touch=True))
     L.write(doc)
     # modal: the panels beneath take no touch while the result is shown; the new skills' icons
-    # are centred 281 points up, from x 341 on
+    # are centred 281 points up, from x 341 on, so the lines above them start where they do
     doc = L.Doc('jinengtip.json', colour=(8, 10, 18), opacity=120, touch=True)
     doc.add(L.image('deco_panel', (262, 170, 500, 270), art.panel()),
             L.label('deco_title', (262, 186, 500, 40), 'Training complete', 28, P.T_GOLD),
-            L.label('deco_exp', (362, 230, 150, 34), 'Experience +', 22, P.T_DIM, align='right'),
-            L.label('explabel', (520, 230, 140, 34), '50', 24, P.T_GREEN, align='left'),
-            L.label('deco_new', (262, 268, 500, 24), 'New skills', 18, P.T_DIM),
+            L.label('deco_exp', (318, 230, 150, 34), 'Experience +', 22, P.T_DIM, align='left'),
+            L.label('explabel', (470, 230, 140, 34), '50', 24, P.T_GREEN, align='left'),
+            L.label('deco_new', (318, 272, 300, 24), 'New skills', 18, P.T_DIM, align='left'),
             L.button('surebtn', (422, 374, 180, 56), 'OK', 'green'))
     L.write(doc)
 
@@ -115,7 +116,8 @@ def cards():
             L.image('jewerimage_0', (72, 82, 30, 30), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
             L.label('Label_8_0', (108, 10, 136, 28), 'Hero', 20, P.T_GOLD, align='left'),
             L.label('Label_25', (108, 40, 60, 24), '1', 18, align='left'),
-            L.label('job_0', (170, 40, 74, 24), 'Job', 16, align='left'),
+            # the longest job name ("Swordsman") stays on the card
+            L.label('job_0', (160, 40, 86, 24), 'Job', 15, align='left'),
             L.image('bottom_friend', (160, 96, 84, 28), art.badge('gameui/ui/friend_tag.png', 84, 28, P.PINK, '')),
             L.label('Label_24', (160, 96, 84, 28), 'Friend', 16),
             # The selection mark: the card's chosen look, off until a card is chosen.
@@ -177,12 +179,13 @@ def level_up():
     hall_tabs(doc, ('Image_xunlian', 'Train', P.AMBER), ('Image_forget', 'Forget', P.PURPLE), x=230)
     doc.add(L.image('Image_shengji', (20, 64, 200, 50), art.badge('gameui/ui/tab_level_up.png', 200, 50, P.GREEN,
                                                                   'LEVEL UP')))
-    # the chosen hero's figure stands about 350 from the panel's top
+    # the chosen hero's figure stands about 350 from the panel's top, on the plinth the screen
+    # hides while a picker is open; the name label asks for a hero while none is chosen
     left = S.inset('deco_left', (20, 120, 400, 486))
-    left.add(L.image('Image_23_0_1', (140, 8, 120, 100), art.badge('gameui/ui/pick_hero.png', 120, 100, P.INSET, 'CHOOSE',
-                                                                    letter='+'), touch=True),
-             L.button('Button_86', (110, 114, 180, 48), 'Choose hero', 'blue'),
-             L.label('Label_servant_name', (10, 168, 380, 36), 'Hero', 26, P.T_GOLD),
+    left.add(L.image('Image_23_0_1', (80, 330, 180, 44), art.badge('gameui/ui/levelup_plinth.png', 180, 44, (40, 50, 80, 200),
+                                                                    ''), touch=True),
+             L.button('Button_86', (110, 20, 180, 48), 'Choose hero', 'blue'),
+             L.label('Label_servant_name', (10, 78, 380, 36), 'Hero', 26, P.T_GOLD),
              L.label('Label_noservant', (10, 420, 380, 40), 'Choose a hero first', 20, P.T_RED),
              L.label('Label_nomaterial', (10, 420, 380, 40), 'Choose materials', 20, P.T_RED),
              L.label('Label_nobeyond', (10, 420, 380, 40), 'Above your own level', 20, P.T_RED))
@@ -226,19 +229,20 @@ def level_up():
               L.label('Label_3_2_3_4', (220, 58, 200, 40), '+0', 24, P.T_GREEN, align='left'))
     panel.add(gains, L.button('Button_25', (170, 266, 180, 56), 'OK', 'green'))
     L.write(doc)
-    doc, panel = S.popup('selectservantuplevel.json', 'Choose a hero', 620, 560)
-    panel.add(S.inset('deco_list_back', (25, 40, 570, 430)),
-              L.list_view('ListView_171', (35, 50, 550, 410), bounce=True, margin=4),
-              L.button('Button_172', (220, 484, 180, 56), 'Choose', 'green'))
-    doc.add(L.image('Image_6_0', (788, 36, 48, 48), art.close_button(), touch=True))
+    # The pickers' panels, titles and close image stand below the money bar (y 5 to 57).
+    doc, panel = S.popup('selectservantuplevel.json', 'Choose a hero', 620, 520, top=84)
+    panel.add(S.inset('deco_list_back', (25, 40, 570, 400)),
+              L.list_view('ListView_171', (35, 50, 550, 380), bounce=True, margin=4),
+              L.button('Button_172', (220, 452, 180, 56), 'Choose', 'green'))
+    doc.add(L.image('Image_6_0', (798, 62, 48, 48), art.close_button(), touch=True))
     L.write(doc)
-    doc, panel = S.popup('selectservantforuplevellayer.json', 'Choose materials', 620, 560)
-    panel.add(S.inset('deco_list_back', (25, 40, 570, 430)),
-              L.list_view('ListView_18', (35, 50, 550, 410), bounce=True, margin=4),
-              L.label('deco_count', (30, 484, 120, 56), 'Chosen', 20, P.T_DIM, align='right'),
-              L.label('Label_11_0_2_3_4_5_0_2_1_2', (156, 484, 60, 56), '0', 24, P.T_GOLD, align='left'),
-              L.button('Button_19', (240, 484, 160, 56), 'Cancel', 'red'),
-              L.button('Button_20', (420, 484, 160, 56), 'Confirm', 'green'))
+    doc, panel = S.popup('selectservantforuplevellayer.json', 'Choose materials', 620, 520, top=84)
+    panel.add(S.inset('deco_list_back', (25, 40, 570, 400)),
+              L.list_view('ListView_18', (35, 50, 550, 380), bounce=True, margin=4),
+              L.label('deco_count', (30, 452, 120, 56), 'Chosen', 20, P.T_DIM, align='right'),
+              L.label('Label_11_0_2_3_4_5_0_2_1_2', (156, 452, 60, 56), '0', 24, P.T_GOLD, align='left'),
+              L.button('Button_19', (240, 452, 160, 56), 'Cancel', 'red'),
+              L.button('Button_20', (420, 452, 160, 56), 'Confirm', 'green'))
     L.write(doc)
     sound.effect('sound/levelup00.mp3', 520, 0.6, sweep=1.0)
 
