@@ -117,6 +117,9 @@ bool GameMainScene::initData()
                     " (is the data directory writable?)");
     if (!LogicFrame::instance().initialize())
         return fail("cannot set up the server connections (no memory for their buffers)");
+    LogicFrame::instance().setReconnectRouter([](LogicFrame::ReconnectRoute route) {
+        showAfterReconnect(route == LogicFrame::ReconnectRoute::CharacterCreation);
+    });
     useEngineForTables();
     if (!TableData::instance()->loadTables("table"))
         return fail("cannot load the static tables from " + files->fullPathForFilename("table") +
@@ -225,6 +228,16 @@ ve::VeLayer* GameMainScene::createLoginLayer()
         return login;
     GAME_LOG("the login screen did not open; a placeholder takes its place");
     return createPlaceholderLayer(screens::LoginLayer.name());
+}
+
+void GameMainScene::showAfterReconnect(bool characterCreation)
+{
+    if (characterCreation)
+        switchActiveLayer(screens::SelectInfoLayer.create(), false);
+    if (ve::VeNode* background = getBackgroundNode())
+        background->setVisible(true);
+    if (!characterCreation)
+        switchActiveLayer(screens::MainMapLayer.create(), true);
 }
 
 void GameMainScene::quitGame()

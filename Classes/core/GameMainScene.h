@@ -37,6 +37,9 @@ public:
     // The login screen (logo first, the remembered server); a placeholder naming it when it
     // cannot open.
     static ve::VeLayer* createLoginLayer();
+    // Where the game connection's reconnect takes the player once the server took the login
+    // again: character creation (no money bar) or the main map, the backdrop shown.
+    static void showAfterReconnect(bool characterCreation);
 
     // Ends the game at the player's wish. The program's shell leaves its frame loop, ends the
     // director and returns normally, so every store is written on the way out; it installs
