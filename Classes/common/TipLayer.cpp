@@ -2,6 +2,7 @@
 
 #include "Classes/common/MenuItemBtn.h"
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/ValueOpt.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/menu/VeMenu.h"
@@ -14,6 +15,7 @@ const char* const kButton = "gameui/button.png";
 const char* const kFont = "gameui/huakangyuanti.ttf";
 constexpr float kBackgroundScale = 35.0f;
 constexpr int kCaptionSize = 24;
+constexpr float kTextWidth = 470.0f;
 } // namespace
 
 TipLayer* TipLayer::createTip(int buttons, std::string text, CallbackListener listener)
@@ -84,7 +86,13 @@ bool TipLayer::init(int buttons, std::string text, CallbackListener listener)
         return false;
     if (!initFrame(buttons))
         return false;
+    // Table texts break their lines with "\n" (each line centred); a text wider than the tip's
+    // inset is drawn smaller to fit it.
+    replaceAll(text, "\\n", "\n");
     if (ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(text.c_str(), kFont, 30)) {
+        const float width = label->getContentSize().width;
+        if (width > kTextWidth)
+            label->setScale(kTextWidth / width);
         label->setColor(ve::VeColor3B{255, 216, 133});
         label->setPosition(ve::VePoint(505, 330));
         addChild(label);
