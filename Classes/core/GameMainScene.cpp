@@ -152,7 +152,8 @@ bool GameMainScene::init()
         }
         return layer;
     };
-    addChild(overlay(screens::SysTipLayer), Z_SYS_TIP);
+    m_pSysTip = overlay(screens::SysTipLayer);
+    addChild(m_pSysTip, Z_SYS_TIP);
     addChild(overlay(screens::QuitLayer), Z_QUIT);
 
     if (!DownloadMgr::instance().initialize())
@@ -254,3 +255,5 @@ void GameMainScene::setQuitHandler(std::function<void()> handler) { quitHandler(
 ve::VeLayer* GameMainScene::getActiveLayer() { return s_pInstance ? s_pInstance->m_pActiveLayer : nullptr; }
 
 ve::VeNode* GameMainScene::getBackgroundNode() { return s_pInstance ? s_pInstance->m_pBackground : nullptr; }
+
+ve::VeNode* GameMainScene::getSysTipOverlay() { return s_pInstance ? s_pInstance->m_pSysTip : nullptr; }

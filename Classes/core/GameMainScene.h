@@ -33,6 +33,8 @@ public:
     static void switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar);
     static ve::VeLayer* getActiveLayer();
     static ve::VeNode* getBackgroundNode();
+    // The overlay that holds the system tips.
+    static ve::VeNode* getSysTipOverlay();
     static GameMainScene* instance() { return s_pInstance; }
     // The login screen (logo first, the remembered server); a placeholder naming it when it
     // cannot open.
@@ -61,5 +63,6 @@ private:
     bool m_bInitData = false;
     bool m_bStarted = false;   // the first update has come
     ve::VeNode* m_pBackground = nullptr;
+    ve::VeNode* m_pSysTip = nullptr;
     std::string m_strFailure;
 };
