@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -57,10 +57,22 @@ void unregisterSelf(T*& slot, T* candidate)
 }
 } // namespace
 
-void LogicPlayer::registerBattleArrayRequests(BattleArrayRequests* requests) { registerFirst(battleArrayRequests(), requests); }
-void LogicPlayer::unregisterBattleArrayRequests(BattleArrayRequests* requests) { unregisterSelf(battleArrayRequests(), requests); }
+void LogicPlayer::registerBattleArrayRequests(BattleArrayRequests* requests)
+{
+    registerFirst(battleArrayRequests(), requests);
+}
+
+void LogicPlayer::unregisterBattleArrayRequests(BattleArrayRequests* requests)
+{
+    unregisterSelf(battleArrayRequests(), requests);
+}
+
 void LogicPlayer::registerTaskListListener(TaskListListener* listener) { registerFirst(taskListListener(), listener); }
-void LogicPlayer::unregisterTaskListListener(TaskListListener* listener) { unregisterSelf(taskListListener(), listener); }
+
+void LogicPlayer::unregisterTaskListListener(TaskListListener* listener)
+{
+    unregisterSelf(taskListListener(), listener);
+}
 
 void LogicPlayer::setLocalClock(std::function<int64_t()> clock) { localClockSource() = std::move(clock); }
 
