@@ -44,7 +44,7 @@ int ringTimeLeft(const RingHold& hold, int64_t now)
 {
     if (hold.kick != 0)
         return 0;
-    return LogicPlayer::clampSeconds(std::max<int64_t>(hold.end - now, 0));
+    return LogicPlayer::clampToInt(std::max<int64_t>(hold.end - now, 0));
 }
 
 int ringCoins(const RingHold& hold, int64_t now)
@@ -53,7 +53,7 @@ int ringCoins(const RingHold& hold, int64_t now)
         return 0;
     const int64_t held = hold.kick != 0 ? int64_t{hold.kick} - hold.begin
                                         : int64_t{hold.end} - hold.begin - ringTimeLeft(hold, now);
-    return LogicPlayer::clampSeconds(hold.money2 * (std::max<int64_t>(held, 0) / hold.money1));
+    return LogicPlayer::clampToInt(hold.money2 * (std::max<int64_t>(held, 0) / hold.money1));
 }
 
 bool scorePrizeFetched(unsigned mask, int id)

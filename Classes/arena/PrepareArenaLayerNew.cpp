@@ -212,7 +212,7 @@ void PrepareArenaLayerNew::refreshInfoPanel()
     m_pChallengeTimes->setText(std::to_string(player.getDayLimitArenaLeftChallengeTimes()));
     m_pEhanceLife->setText(percentText(player.getArenaEhanceLife()));
     m_pEhanceAtk->setText(percentText(player.getArenaEhanceAtk()));
-    m_pEhanceTime->setText(durationText(LogicPlayer::clampSeconds(player.getArenaEhanceEndTime() - now)));
+    m_pEhanceTime->setText(durationText(LogicPlayer::clampToInt(player.getArenaEhanceEndTime() - now)));
 
     const bool holding = player.getArenaHoldBeginTime() != 0;
     m_pNoOwn->setVisible(!holding);
@@ -223,7 +223,7 @@ void PrepareArenaLayerNew::refreshInfoPanel()
     m_pChallengeStrong->setVisible(!holding);
     m_pChallengeWeak->setEnabled(!holding);
     m_pChallengeWeak->setVisible(!holding);
-    m_pOwnTime->setText(holding ? arenarules::heldClock(LogicPlayer::clampSeconds(now - player.getArenaHoldBeginTime())) : std::string());
+    m_pOwnTime->setText(holding ? arenarules::heldClock(LogicPlayer::clampToInt(now - player.getArenaHoldBeginTime())) : std::string());
 
     m_pTitle->setText(DanTable::instance()->getDanElement(player.getDanLevel()).NAME);
     m_pRecord->setText(std::to_string(player.getArenaRecord()));

@@ -219,9 +219,9 @@ int64_t LogicPlayer::getServerTime() const
     return int64_t{m_SysTime} + (localClock() - m_serverTimeAnchor);
 }
 
-int LogicPlayer::clampSeconds(int64_t seconds)
+int LogicPlayer::clampToInt(int64_t value)
 {
-    return static_cast<int>(std::clamp<int64_t>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool LogicPlayer::isServantBusy(int index) const

@@ -153,8 +153,9 @@ public:
     bool isServantBusy(int index) const;
     std::set<int> getBusyServantIndexes() const;
     static bool isSameDay(int64_t a, int64_t b) { return a / 86400 == b / 86400; }
-    // A count of seconds taken in 64 bits, held within int for the clocks screens show.
-    static int clampSeconds(int64_t seconds);
+    // A sum or difference of server values taken in 64 bits (seconds, a balance), held within
+    // int for the model's fields and the clocks screens show.
+    static int clampToInt(int64_t value);
 
     unsigned short nextRequestSeqNum();
 

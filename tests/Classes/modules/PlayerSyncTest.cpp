@@ -526,9 +526,9 @@ TEST(LogicPlayerModel, ServerValuesAtTheEndsOfIntDoNotOverflow)
         EXPECT_EQ(p->getPickCardCoinFreeLeftTime(), r.coinLeft) << r.coinFree;
         EXPECT_EQ(p->getPickCardDiamondFreeLeftTime(), r.diamondLeft) << r.diamondFree;
     }
-    EXPECT_EQ(LogicPlayer::clampSeconds(p->getPickCardCoinFreeLeftTime()), INT_MIN);
-    EXPECT_EQ(LogicPlayer::clampSeconds(int64_t{INT_MAX} + 7), INT_MAX);
-    EXPECT_EQ(LogicPlayer::clampSeconds(-5), -5);
+    EXPECT_EQ(LogicPlayer::clampToInt(p->getPickCardCoinFreeLeftTime()), INT_MIN);
+    EXPECT_EQ(LogicPlayer::clampToInt(int64_t{INT_MAX} + 7), INT_MAX);
+    EXPECT_EQ(LogicPlayer::clampToInt(-5), -5);
     EXPECT_TRUE(LogicPlayer::isSameDay(p->getServerTime(), int64_t{INT_MAX}));
 
     const std::pair<int, unsigned short> seqRows[] = {{INT_MAX, 1}, {INT_MIN, 1}, {-1, 1}, {-2, 65535}, {65535, 1}};
