@@ -14,6 +14,8 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build build/fuzz -j "$jobs"
 export EGL_PLATFORM=surfaceless
+# Leaks of system libraries that are not the inputs' (fuzz/lsan.supp says which).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/fuzz/lsan.supp"
 
 targets=()
 for bin in build/fuzz/fuzz/fuzz_*; do
@@ -22,7 +24,7 @@ for bin in build/fuzz/fuzz/fuzz_*; do
 done
 
 # One target: its corpus grows under build/fuzz/corpus, its seeds come from fuzz/seeds; a
-# failure is recorded as build/fuzz/<target>.failed.
+# failure is recorded as build/fuzz/<target>.failed, the input that failed beside it.
 run_target() {
   local bin="$1" name corpus seeds
   name="$(basename "$bin")"
@@ -30,7 +32,8 @@ run_target() {
   seeds="fuzz/seeds/${name#fuzz_}"
   mkdir -p "$corpus"
   rm -f "build/fuzz/$name.failed"
-  if "$bin" -max_total_time="$secs" -print_final_stats=0 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) \
+  if "$bin" -max_total_time="$secs" -print_final_stats=0 -artifact_prefix="build/fuzz/$name-" \
+      "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) \
       2>"build/fuzz/$name.log"; then
     echo "ok: $name"
   else

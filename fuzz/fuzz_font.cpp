@@ -19,11 +19,6 @@ namespace {
 const char kText[] = "Ag\xE4\xB8\xAD\xE6\x96\x87 fi\xF0\x9F\x98\x80\n~";
 }
 
-// fontconfig loses a few hundred bytes of its own while it reads its configuration (in
-// FcInitLoadConfigAndFonts), once per process; its frames have no frame pointers, so the leak is
-// known by the library alone. That is not an input's leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 // The font machinery's one-time set-up (fontconfig's configuration and caches) happens before
 // the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
