@@ -23,8 +23,7 @@ Purchase::~Purchase()
 {
     if (m_pWaitPanel)
         m_pWaitPanel->release();
-    if (m_pConfirmingTip)
-        m_pConfirmingTip->release();
+    dropConfirmingTip(false);
 }
 
 namespace {
@@ -97,16 +96,23 @@ void Purchase::onConnectionReset()
     }
 }
 
+void Purchase::dropConfirmingTip(bool close)
+{
+    if (!m_pConfirmingTip)
+        return;
+    if (close && m_pConfirmingTip->getParent())
+        m_pConfirmingTip->removeFromParentAndCleanup(true);
+    m_pConfirmingTip->release();
+    m_pConfirmingTip = nullptr;
+}
+
 void Purchase::forgetRequest()
 {
     m_nState = 0;
     m_nRequestSeq = -1;
     m_bAwaitingAnswer = false;
     m_bConfirming = false;
-    if (m_pConfirmingTip) {
-        m_pConfirmingTip->release();
-        m_pConfirmingTip = nullptr;
-    }
+    dropConfirmingTip(false);
 }
 
 bool Purchase::onChargeAnswered(int result)
@@ -116,12 +122,7 @@ bool Purchase::onChargeAnswered(int result)
         return false;
     m_bConfirming = false;
     m_nState = 0;
-    if (m_pConfirmingTip) {
-        if (m_pConfirmingTip->getParent())
-            m_pConfirmingTip->removeFromParentAndCleanup(true);
-        m_pConfirmingTip->release();
-        m_pConfirmingTip = nullptr;
-    }
+    dropConfirmingTip(true);
     screens::showSysTip(result == 1 ? CREDITED_TIP : NOT_CREDITED_TIP);
     return true;
 }

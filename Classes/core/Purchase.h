@@ -51,6 +51,9 @@ public:
     void forgetRequest();
 
 private:
+    // Forgets the confirming tip, taking it off the screen when `close`.
+    void dropConfirmingTip(bool close);
+
     // Retained while shown, so a screen switch cannot leave it dangling.
     ve::VeNode* m_pWaitPanel = nullptr;
     int m_nRequestSeq = -1;
