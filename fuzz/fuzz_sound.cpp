@@ -13,6 +13,12 @@
 #include "fuzz/ScratchFile.h"
 #include "platform/sound/SoundPlayer.h"
 
+// The mixer computes some buffer sizes from a file's header; for a hostile header the count
+// overflows, and calloc answers null as it does in the program (the mixer then refuses the
+// file). The sanitizer would stop at such a call instead; very large allocations still fail
+// the run through libFuzzer's malloc limit.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
