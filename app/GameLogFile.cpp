@@ -3,17 +3,18 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/net/NetLog.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/LogFile.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
-void openGameLog(const std::string& directory)
+void openGameLog(const std::string& directory, std::size_t maxBytes)
 {
     const std::string path = directory + "/" + GameLogLayer::LOG_FILE_NAME;
-    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
-    if (!*file) {
-        std::fprintf(stderr, "velm: cannot write %s; logging to stderr\n", path.c_str());
+    std::string error;
+    std::shared_ptr<ve::platform::LogFile> file = ve::platform::LogFile::open(path, maxBytes, error);
+    if (!file) {
+        std::fprintf(stderr, "velm: cannot write %s; logging to stderr\n", error.c_str());
         return;
     }
     GameLogLayer::setSink([file](const std::string& line) {
@@ -21,8 +22,7 @@ void openGameLog(const std::string& directory)
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%lld.%03d ", static_cast<long long>(now.seconds),
                       static_cast<int>(now.microseconds / 1000));
-        *file << stamp << line << '\n';
-        file->flush();
+        file->writeLine(stamp + line);
     });
     net::setLogSink([](const std::string& line) { GAME_LOG("[net] %s", line.c_str()); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the armature export fuzz targets do after decoding: walk every record the file stored the
 // way playback uses them (each track's key frames copied in order), then forget everything.
+// Movements are found by their whole stored name: a name with a NUL in it is stored as it is,
+// and playback by a C string then reports it missing, which is fine.
 
 #include <cstdlib>
 #include <string>
@@ -18,7 +20,7 @@ inline void walkAndPurgeArmatureRecords(const std::string& filename) {
         VeAnimationData* animation = manager->getAnimationData(name.c_str());
         if (!animation) continue;
         for (const std::string& movementName : animation->movementNames) {
-            VeMovementData* movement = animation->getMovement(movementName.c_str());
+            auto* movement = static_cast<VeMovementData*>(animation->movementDataDic.objectForKey(movementName));
             if (!movement) std::abort();
             VEDICT_FOREACH(&movement->movBoneDataDic, el) {
                 auto* track = static_cast<VeMovementBoneData*>(el->getObject());

@@ -1,6 +1,8 @@
 #pragma once
 // A per-process file that fuzz targets write their input to when the code under test reads
-// files; removed when the process ends.
+// files, and a per-process directory on tmpfs for targets that name their files themselves;
+// both removed when the process ends.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -25,6 +27,19 @@ public:
         std::fclose(f);
         return true;
     }
+
+private:
+    std::string path_;
+};
+
+class ScratchDir {
+public:
+    explicit ScratchDir(const char* stem) : path_(std::string("/dev/shm/") + stem + "_" + std::to_string(getpid()))
+    {
+        mkdir(path_.c_str(), 0700);
+    }
+    ~ScratchDir() { rmdir(path_.c_str()); }
+    const std::string& path() const { return path_; }
 
 private:
     std::string path_;

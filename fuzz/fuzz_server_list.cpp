@@ -1,6 +1,7 @@
-// Arbitrary bytes as the server list the update server publishes (an HTTP reply). Parsing
-// never fails for a non-empty text; every entry it lists can be looked up by its name, and an
-// unknown name gives the default entry, whose address cannot be connected to.
+// Arbitrary bytes as the server list the update server publishes (an HTTP reply). A text that
+// is not XML with an element (an error page) is refused and leaves the list empty; an empty
+// text is always refused. Every entry a list holds can be looked up by its name, and an unknown
+// name gives the default entry, whose address cannot be connected to.
 #include "Classes/core/XmlServerListMap.h"
 
 #include <cstddef>
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XmlServerListMap& list = XmlServerListMap::instance();
     list.clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (list.parse(text) != !text.empty()) std::abort();
+    const bool parsed = list.parse(text);
+    if (text.empty() && parsed) std::abort();
+    if (!parsed && !list.getServerList().empty()) std::abort();
 
     for (const XmlServerListMap::ServerInfo& info : list.getServerList()) {
         // A later entry of the same name replaces an earlier one in the lookup.

@@ -3,8 +3,6 @@
 // and whether the rest is wrapped in a valid gzip or VEZ container first, so that the PVR
 // reader behind the container is reached. Loading fails cleanly or gives a GL texture within
 // the maximum size. The cache reads by path, so the bytes go to a file on tmpfs.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureCache.h"
 #include "fuzz/FuzzSurface.h"
+#include "fuzz/ScratchFile.h"
 
 namespace {
 
@@ -54,17 +53,11 @@ std::vector<unsigned char> vezWrap(const std::uint8_t* data, std::size_t size)
     return out;
 }
 
-struct ScratchDir {
-    std::string path = "/dev/shm/velm_fuzz_texture_" + std::to_string(getpid());
-    ScratchDir() { mkdir(path.c_str(), 0700); }
-    ~ScratchDir() { rmdir(path.c_str()); }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const ScratchDir dir;
+    static const ScratchDir dir("velm_fuzz_texture");
     if (!fuzzGLContext() || size < 1 || size > (1u << 20)) return 0;
 
     static const char* const kExtensions[] = {".png", ".jpg", ".webp", ".pvr", ".pvr.gz", ".pvr.vez", ".pkm", ".tif"};
@@ -77,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (extension == ".pvr.gz") bytes = gzipWrap(data, size);
         if (extension == ".pvr.vez") bytes = vezWrap(data, size);
     }
-    const std::string path = dir.path + "/texture" + extension;
+    const std::string path = dir.path() + "/texture" + extension;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);

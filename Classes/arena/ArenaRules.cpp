@@ -1,5 +1,7 @@
 #include "Classes/arena/ArenaRules.h"
 
+#include "Classes/core/LogicPlayer.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -38,19 +40,20 @@ int cooldownMinutes(int seconds)
     return (std::max(seconds, 0) + 59) / 60;
 }
 
-int ringTimeLeft(const RingHold& hold, int now)
+int ringTimeLeft(const RingHold& hold, int64_t now)
 {
     if (hold.kick != 0)
         return 0;
-    return std::max(hold.end - now, 0);
+    return LogicPlayer::clampToInt(std::max<int64_t>(hold.end - now, 0));
 }
 
-int ringCoins(const RingHold& hold, int now)
+int ringCoins(const RingHold& hold, int64_t now)
 {
     if (hold.money1 <= 0)
         return 0;
-    const int held = hold.kick != 0 ? hold.kick - hold.begin : (hold.end - hold.begin) - ringTimeLeft(hold, now);
-    return hold.money2 * (std::max(held, 0) / hold.money1);
+    const int64_t held = hold.kick != 0 ? int64_t{hold.kick} - hold.begin
+                                        : int64_t{hold.end} - hold.begin - ringTimeLeft(hold, now);
+    return LogicPlayer::clampToInt(hold.money2 * (std::max<int64_t>(held, 0) / hold.money1));
 }
 
 bool scorePrizeFetched(unsigned mask, int id)

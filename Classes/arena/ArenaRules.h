@@ -2,6 +2,7 @@
 // The arithmetic of the arena, tower and ladder screens, apart from their widgets: prices that
 // grow with each purchase of the day, the three clock formats, the ring's earnings, the
 // score-prize mask and the tower locks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,10 @@ struct RingHold {
     int money1 = 0;    // seconds per payout
     int money2 = 0;    // coins per payout
 };
-int ringTimeLeft(const RingHold& hold, int now);
+// Both count in 64 bits: the times are the server's.
+int ringTimeLeft(const RingHold& hold, int64_t now);
 // Coins earned so far; 0 when the table's payout period is not positive.
-int ringCoins(const RingHold& hold, int now);
+int ringCoins(const RingHold& hold, int64_t now);
 
 // Whether the prize of jfshop row `id` was fetched: bit `id` of the 32-bit mask. Ids outside
 // 0..31 have no bit.

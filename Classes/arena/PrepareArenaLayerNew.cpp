@@ -208,11 +208,11 @@ void PrepareArenaLayerNew::initInfoPanel()
 void PrepareArenaLayerNew::refreshInfoPanel()
 {
     LogicPlayer& player = LogicPlayer::instance();
-    const int now = player.getServerTime();
+    const int64_t now = player.getServerTime();
     m_pChallengeTimes->setText(std::to_string(player.getDayLimitArenaLeftChallengeTimes()));
     m_pEhanceLife->setText(percentText(player.getArenaEhanceLife()));
     m_pEhanceAtk->setText(percentText(player.getArenaEhanceAtk()));
-    m_pEhanceTime->setText(durationText(player.getArenaEhanceEndTime() - now));
+    m_pEhanceTime->setText(durationText(LogicPlayer::clampToInt(player.getArenaEhanceEndTime() - now)));
 
     const bool holding = player.getArenaHoldBeginTime() != 0;
     m_pNoOwn->setVisible(!holding);
@@ -223,7 +223,7 @@ void PrepareArenaLayerNew::refreshInfoPanel()
     m_pChallengeStrong->setVisible(!holding);
     m_pChallengeWeak->setEnabled(!holding);
     m_pChallengeWeak->setVisible(!holding);
-    m_pOwnTime->setText(holding ? arenarules::heldClock(now - player.getArenaHoldBeginTime()) : std::string());
+    m_pOwnTime->setText(holding ? arenarules::heldClock(LogicPlayer::clampToInt(now - player.getArenaHoldBeginTime())) : std::string());
 
     m_pTitle->setText(DanTable::instance()->getDanElement(player.getDanLevel()).NAME);
     m_pRecord->setText(std::to_string(player.getArenaRecord()));
@@ -502,7 +502,7 @@ void PrepareArenaLayerNew::initRingPanel()
     m_pRingList->setInnerContainerSize(
         ve::VeSize(m_pRingList->getSize().width, rowHeight * static_cast<float>(m_vReports.size())));
     const float top = m_pRingList->getInnerContainerSize().height;
-    const int now = LogicPlayer::instance().getServerTime();
+    const int64_t now = LogicPlayer::instance().getServerTime();
     for (size_t i = 0; i < m_vReports.size() && i < MAX_REPORT_ROWS; ++i) {
         ve::ui::Widget* row = m_pReportTemplate->clone();
         if (!row)
@@ -523,7 +523,7 @@ void PrepareArenaLayerNew::initRingPanel()
 void PrepareArenaLayerNew::refreshRingPanel()
 {
     LogicPlayer& player = LogicPlayer::instance();
-    const int now = player.getServerTime();
+    const int64_t now = player.getServerTime();
     m_pRingLife->setText(percentText(player.getArenaEhanceLife()));
     m_pRingAtk->setText(percentText(player.getArenaEhanceAtk()));
     arenarules::RingHold hold;

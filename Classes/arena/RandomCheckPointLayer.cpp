@@ -137,7 +137,7 @@ void RandomCheckPointLayer::updateTime(float)
 {
     LogicPlayer& player = LogicPlayer::instance();
     const DanElement dan = DanTable::instance()->getDanElement(player.getDanLevel());
-    m_nCoolDown = dan.TIME + player.getDanPreChallengeTime() - player.getServerTime();
+    m_nCoolDown = LogicPlayer::clampToInt(int64_t{dan.TIME} + player.getDanPreChallengeTime() - player.getServerTime());
     m_pTimeLabel->setText(arenarules::cooldownClock(m_nCoolDown));
     m_pChallengeNumLabel->setText(std::to_string(player.getDayLimitDanLeftChallengeTimes()));
     if (!m_bWaitCheckPoint)

@@ -117,6 +117,9 @@ bool GameMainScene::initData()
                     " (is the data directory writable?)");
     if (!LogicFrame::instance().initialize())
         return fail("cannot set up the server connections (no memory for their buffers)");
+    LogicFrame::instance().setReconnectRouter([](LogicFrame::ReconnectRoute route) {
+        showAfterReconnect(route == LogicFrame::ReconnectRoute::CharacterCreation);
+    });
     useEngineForTables();
     if (!TableData::instance()->loadTables("table"))
         return fail("cannot load the static tables from " + files->fullPathForFilename("table") +
@@ -149,7 +152,8 @@ bool GameMainScene::init()
         }
         return layer;
     };
-    addChild(overlay(screens::SysTipLayer), Z_SYS_TIP);
+    m_pSysTip = overlay(screens::SysTipLayer);
+    addChild(m_pSysTip, Z_SYS_TIP);
     addChild(overlay(screens::QuitLayer), Z_QUIT);
 
     if (!DownloadMgr::instance().initialize())
@@ -227,6 +231,16 @@ ve::VeLayer* GameMainScene::createLoginLayer()
     return createPlaceholderLayer(screens::LoginLayer.name());
 }
 
+void GameMainScene::showAfterReconnect(bool characterCreation)
+{
+    if (characterCreation)
+        switchActiveLayer(screens::SelectInfoLayer.create(), false);
+    if (ve::VeNode* background = getBackgroundNode())
+        background->setVisible(true);
+    if (!characterCreation)
+        switchActiveLayer(screens::MainMapLayer.create(), true);
+}
+
 void GameMainScene::quitGame()
 {
     GAME_LOG("the player ends the game");
@@ -241,3 +255,5 @@ void GameMainScene::setQuitHandler(std::function<void()> handler) { quitHandler(
 ve::VeLayer* GameMainScene::getActiveLayer() { return s_pInstance ? s_pInstance->m_pActiveLayer : nullptr; }
 
 ve::VeNode* GameMainScene::getBackgroundNode() { return s_pInstance ? s_pInstance->m_pBackground : nullptr; }
+
+ve::VeNode* GameMainScene::getSysTipOverlay() { return s_pInstance ? s_pInstance->m_pSysTip : nullptr; }

@@ -36,10 +36,15 @@ public:
     static void switchActiveLayer(ve::VeLayer* pLayer, bool withMoneyBar);
     static ve::VeLayer* getActiveLayer();
     static ve::VeNode* getBackgroundNode();
+    // The overlay that holds the system tips.
+    static ve::VeNode* getSysTipOverlay();
     static GameMainScene* instance() { return s_pInstance; }
     // The login screen (logo first, the remembered server); a placeholder naming it when it
     // cannot open.
     static ve::VeLayer* createLoginLayer();
+    // Where the game connection's reconnect takes the player once the server took the login
+    // again: character creation (no money bar) or the main map, the backdrop shown.
+    static void showAfterReconnect(bool characterCreation);
 
     // Ends the game at the player's wish. The program's shell leaves its frame loop, ends the
     // director and returns normally, so every store is written on the way out; it installs
@@ -61,5 +66,6 @@ private:
     bool m_bInitData = false;
     bool m_bStarted = false;   // the first update has come
     ve::VeNode* m_pBackground = nullptr;
+    ve::VeNode* m_pSysTip = nullptr;
     std::string m_strFailure;
 };

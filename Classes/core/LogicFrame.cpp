@@ -2,6 +2,7 @@
 
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/Purchase.h"
 #include "Classes/core/SingleInstance.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/net/ComLooper.h"
@@ -79,6 +80,9 @@ void LogicFrame::onSendBlocked()
 
 void LogicFrame::onReconnected()
 {
+    // Before the pending requests are forgotten: a purchase whose receipt request was among
+    // them tells the player it is being confirmed.
+    Purchase::instance().onConnectionReset();
     WaitRequestLayer::clearWaitRequests();
     LogicPlayer::instance().setRequestSeqNum(1);
 }

@@ -28,7 +28,8 @@ public:
 
     // A player whose nickname starts with "USER_" (any case) has not created a character yet.
     static ReconnectRoute routeAfterReconnect(const std::string& nickname);
-    // The game scene installs the screen switch; until then the route is only logged.
+    // The game scene installs the screen switch when it starts; until then the route is only
+    // logged.
     void setReconnectRouter(std::function<void(ReconnectRoute)> router) { m_router = std::move(router); }
 
     void onSendBlocked() override;

@@ -1,14 +1,14 @@
 #include "Classes/core/LogicPlayer.h"
 
-#include "Classes/modules/PlayerModule.h"
-#include "Classes/modules/TaskModule.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/table/TableUtil.h"
 #include "engine/core/VeDirector.h"
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -29,7 +29,50 @@ int64_t localClock()
         return static_cast<int64_t>(ve::VeDirector::sharedDirector()->now().tv_sec);
     return static_cast<int64_t>(std::time(nullptr));
 }
+
+LogicPlayer::BattleArrayRequests*& battleArrayRequests()
+{
+    static LogicPlayer::BattleArrayRequests* s_requests = nullptr;
+    return s_requests;
+}
+
+LogicPlayer::TaskListListener*& taskListListener()
+{
+    static LogicPlayer::TaskListListener* s_listener = nullptr;
+    return s_listener;
+}
+
+template <class T>
+void registerFirst(T*& slot, T* candidate)
+{
+    if (!slot)
+        slot = candidate;
+}
+
+template <class T>
+void unregisterSelf(T*& slot, T* candidate)
+{
+    if (slot == candidate)
+        slot = nullptr;
+}
 } // namespace
+
+void LogicPlayer::registerBattleArrayRequests(BattleArrayRequests* requests)
+{
+    registerFirst(battleArrayRequests(), requests);
+}
+
+void LogicPlayer::unregisterBattleArrayRequests(BattleArrayRequests* requests)
+{
+    unregisterSelf(battleArrayRequests(), requests);
+}
+
+void LogicPlayer::registerTaskListListener(TaskListListener* listener) { registerFirst(taskListListener(), listener); }
+
+void LogicPlayer::unregisterTaskListListener(TaskListListener* listener)
+{
+    unregisterSelf(taskListListener(), listener);
+}
 
 void LogicPlayer::setLocalClock(std::function<int64_t()> clock) { localClockSource() = std::move(clock); }
 
@@ -58,7 +101,10 @@ void LogicPlayer::setBattleArray(int baIndex, int nCaptainIndex, const std::vect
     VE_ASSERT(nCaptainIndex >= 0 && nCaptainIndex < BATTLE_HERO_NUM, "captain must be a fighting position");
     for (int entry : battleArray)
         VE_ASSERT(entry < PLAYER_MAX_SERVANT, "battle array entry beyond the servant pack");
-    PlayerModule::instance().setBattleArray(baIndex, nCaptainIndex, battleArray);
+    if (BattleArrayRequests* requests = battleArrayRequests())
+        requests->setBattleArray(baIndex, nCaptainIndex, battleArray);
+    else
+        net::log("battle array %d not sent: no module sends battle arrays", baIndex);
 }
 
 std::vector<int> LogicPlayer::getBattleArray(int index) const
@@ -119,7 +165,10 @@ bool LogicPlayer::isBattleArrayEmpty(int index) const
 void LogicPlayer::changeBattleArrayActive(int index)
 {
     setBattleArrayActive(index);
-    PlayerModule::instance().requestActiveBattleArray(index);
+    if (BattleArrayRequests* requests = battleArrayRequests())
+        requests->requestActiveBattleArray(index);
+    else
+        net::log("active battle array %d not sent: no module sends battle arrays", index);
 }
 
 std::vector<PBPlayerServantCoreWraper> LogicPlayer::getActiveBattleServants() const
@@ -165,9 +214,14 @@ bool LogicPlayer::isMainTaskFinish(short chapter, short section, int star) const
     return taskBit(m_TaskState, c, s, star);
 }
 
-int LogicPlayer::getServerTime() const
+int64_t LogicPlayer::getServerTime() const
 {
-    return static_cast<int>(m_SysTime + (localClock() - m_serverTimeAnchor));
+    return int64_t{m_SysTime} + (localClock() - m_serverTimeAnchor);
+}
+
+int LogicPlayer::clampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool LogicPlayer::isServantBusy(int index) const
@@ -212,7 +266,8 @@ void LogicPlayer::reportUnsent(unsigned short id, MsgConnection connection, unsi
 
 unsigned short LogicPlayer::nextRequestSeqNum()
 {
-    unsigned short next = static_cast<unsigned short>(m_RequestSeqNum + 1);
+    // The stored number comes from the server: any int it sends gives the next 16-bit number.
+    unsigned short next = static_cast<unsigned short>(static_cast<unsigned>(m_RequestSeqNum) + 1u);
     if (next == 0)
         next = 1;
     setRequestSeqNum(next);
@@ -226,7 +281,10 @@ void LogicPlayer::onDataChange(unsigned short key, int index)
     case KEY_TRAIN:
     case KEY_BATTLE_ARRAY_GROUP: recomputeBusyServants(); break;
     case KEY_SERVANT_PACK: Signal::instance().triggerSignal(SIGNAL_SERVANT_PACK, index); break;
-    case KEY_TASK_DOING_LIST: TaskModule::instance().updateList(); break;
+    case KEY_TASK_DOING_LIST:
+        if (TaskListListener* listener = taskListListener())
+            listener->updateList();
+        break;
     case KEY_SYS_TIME: m_serverTimeAnchor = localClock(); break;
     default: break;
     }

@@ -52,6 +52,27 @@ public:
 
     static LogicPlayer& instance();
 
+    // What the model asks of the feature modules above it. The modules register themselves
+    // when they are made (the first of a kind stays registered), so the model names none of
+    // them; without one the command is logged and dropped.
+    class BattleArrayRequests {
+    public:
+        virtual ~BattleArrayRequests() = default;
+        // Sends a battle array and keeps it in the model.
+        virtual SendResult setBattleArray(int index, int nCaptainIndex, const std::vector<int>& ba) = 0;
+        virtual SendResult requestActiveBattleArray(int index) = 0;
+    };
+    class TaskListListener {
+    public:
+        virtual ~TaskListListener() = default;
+        // A slot of the running tasks was set.
+        virtual void updateList() = 0;
+    };
+    static void registerBattleArrayRequests(BattleArrayRequests* requests);
+    static void unregisterBattleArrayRequests(BattleArrayRequests* requests);
+    static void registerTaskListListener(TaskListListener* listener);
+    static void unregisterTaskListListener(TaskListListener* listener);
+
 #define PLAYER_VALUE(Name, Type, key)                                                             \
     Type get##Name() const { return m_##Name; }                                                   \
     void set##Name(const Type& value)                                                             \
@@ -117,16 +138,24 @@ public:
     // The section number of a chapter's last checkpoint; 0 when the chapter has none.
     static int lastSectionOf(int chapter);
 
-    int getServerTime() const;
+    // Times the server sends are 32-bit; sums and differences of them are taken in 64 bits, so
+    // no value a server sends can overflow them.
+    int64_t getServerTime() const;
     // Where the local time of day (seconds) that the server time runs on comes from; an empty
     // function restores the system clock. Runs on a virtual clock point it there.
     static void setLocalClock(std::function<int64_t()> clock);
-    int getPickCardCoinFreeLeftTime() const { return m_PickCardCoinFreeTime + 14400 - getServerTime(); }
-    int getPickCardDiamondFreeLeftTime() const { return m_PickCardDiamondFreeTime + 43200 - getServerTime(); }
+    int64_t getPickCardCoinFreeLeftTime() const { return int64_t{m_PickCardCoinFreeTime} + 14400 - getServerTime(); }
+    int64_t getPickCardDiamondFreeLeftTime() const
+    {
+        return int64_t{m_PickCardDiamondFreeTime} + 43200 - getServerTime();
+    }
 
     bool isServantBusy(int index) const;
     std::set<int> getBusyServantIndexes() const;
-    static bool isSameDay(int a, int b) { return a / 86400 == b / 86400; }
+    static bool isSameDay(int64_t a, int64_t b) { return a / 86400 == b / 86400; }
+    // A sum or difference of server values taken in 64 bits (seconds, a balance), held within
+    // int for the model's fields and the clocks screens show.
+    static int clampToInt(int64_t value);
 
     unsigned short nextRequestSeqNum();
 

@@ -51,6 +51,7 @@ void MyObserver::detach()
     Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &MyObserver::onLoginSuccess);
     m_receipts.close();
     m_awaiting.clear();
+    Purchase::instance().forgetRequest();
 }
 
 void MyObserver::alert(const std::string& text)
@@ -154,6 +155,9 @@ void MyObserver::onChargeResult(int result)
     m_receipts.doSave();
     if (m_pStore)
         m_pStore->finishTransaction(id);
+    // A request a reset cut off is followed by the purchase itself, which has told the player.
+    if (Purchase::instance().onChargeAnswered(result))
+        PlayerModule::instance().fetchChargeResult();
 }
 
 int MyObserver::onLoginSuccess(unsigned short, int)

@@ -1,7 +1,17 @@
 #include "Classes/core/Purchase.h"
 
+#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/LoadingArmature.h"
 #include "Classes/core/MyObserver.h"
+#include "Classes/core/Screens.h"
+#include "engine/armature/VeArmature.h"
+#include "engine/core/VeArray.h"
+#include "engine/studio/GUIReader.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TouchGroup.h"
+
+#include <set>
 
 Purchase& Purchase::instance()
 {
@@ -13,21 +23,48 @@ Purchase::~Purchase()
 {
     if (m_pWaitPanel)
         m_pWaitPanel->release();
+    dropConfirmingTip(false);
 }
+
+namespace {
+std::set<ve::VeNode*> childrenOf(ve::VeNode* node)
+{
+    std::set<ve::VeNode*> children;
+    ve::VeArray* array = node ? node->getChildren() : nullptr;
+    for (unsigned i = 0; array && i < array->count(); ++i)
+        children.insert(static_cast<ve::VeNode*>(array->objectAtIndex(i)));
+    return children;
+}
+} // namespace
 
 void Purchase::buy(int index) { MyObserver::sharedInstance().buy(index); }
 
-// Until the shop's layouts exist the panel is an empty layer that swallows nothing; it keeps
-// its place at z-order 3001 over the active screen.
 void Purchase::showWait()
 {
     hideWait();
     ve::VeLayer* screen = GameMainScene::getActiveLayer();
     if (!screen)
         return;
-    m_pWaitPanel = ve::VeLayer::create();
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    if (!group)
+        return;
+    ve::ui::Widget* root = ve::extension::GUIReader::instance()->widgetFromJsonFile(WAIT_LAYOUT);
+    if (!root) {
+        // An update can break the file; a plain full-screen panel still takes the touches.
+        GAME_LOG("layout %s cannot be read; the purchase waits on a plain panel", WAIT_LAYOUT);
+        ve::ui::Layout* plain = ve::ui::Layout::create();
+        if (!plain)
+            return;
+        plain->setSize(ve::VeSize(1024, 614));
+        plain->setTouchEnabled(true);
+        root = plain;
+    }
+    group->addWidget(root);
+    if (ve::extension::VeArmature* loading = addLoadingArmature(root))
+        loading->setVisible(true);
+    m_pWaitPanel = group;
     m_pWaitPanel->retain();
-    screen->addChild(m_pWaitPanel, 3001);
+    screen->addChild(group, Z_WAIT);
 }
 
 void Purchase::hideWait()
@@ -38,4 +75,54 @@ void Purchase::hideWait()
         m_pWaitPanel->removeFromParentAndCleanup(true);
     m_pWaitPanel->release();
     m_pWaitPanel = nullptr;
+}
+
+void Purchase::onConnectionReset()
+{
+    if (!m_bAwaitingAnswer || m_bConfirming)
+        return;
+    m_bConfirming = true;
+    GAME_LOG("store: a receipt request was cut off by a reset; it goes again after the login");
+    // The tip is found as the overlay's new child, so that the answer can take it away.
+    ve::VeNode* overlay = GameMainScene::getSysTipOverlay();
+    const std::set<ve::VeNode*> before = childrenOf(overlay);
+    screens::showSysTip(CONFIRMING_TIP);
+    for (ve::VeNode* child : childrenOf(overlay)) {
+        if (!before.count(child)) {
+            m_pConfirmingTip = child;
+            m_pConfirmingTip->retain();
+            break;
+        }
+    }
+}
+
+void Purchase::dropConfirmingTip(bool close)
+{
+    if (!m_pConfirmingTip)
+        return;
+    if (close && m_pConfirmingTip->getParent())
+        m_pConfirmingTip->removeFromParentAndCleanup(true);
+    m_pConfirmingTip->release();
+    m_pConfirmingTip = nullptr;
+}
+
+void Purchase::forgetRequest()
+{
+    m_nState = 0;
+    m_nRequestSeq = -1;
+    m_bAwaitingAnswer = false;
+    m_bConfirming = false;
+    dropConfirmingTip(false);
+}
+
+bool Purchase::onChargeAnswered(int result)
+{
+    m_bAwaitingAnswer = false;
+    if (!m_bConfirming)
+        return false;
+    m_bConfirming = false;
+    m_nState = 0;
+    dropConfirmingTip(true);
+    screens::showSysTip(result == 1 ? CREDITED_TIP : NOT_CREDITED_TIP);
+    return true;
 }

@@ -39,6 +39,7 @@ ScreenSlot<> QuitLayer("QuitLayer");
 ScreenSlot<> LoginLayer("LoginLayer");
 ScreenSlot<> MainMenuMoney("MainMenuMoney");
 ScreenSlot<> MainMapLayer("MainMapLayer");
+ScreenSlot<> SelectInfoLayer("SelectInfoLayer");
 ScreenSlot<> TalkLayer("TalkLayer");
 ScreenSlot<> FriendListUILayer("FriendListUILayer");
 ScreenSlot<> CorpsBgUI("CorpsBgUI");

@@ -46,6 +46,8 @@ extern ScreenSlot<> LoginLayer;
 // The money bar that `GameMainScene::switchActiveLayer` adds to screens that show it.
 extern ScreenSlot<> MainMenuMoney;
 extern ScreenSlot<> MainMapLayer;
+// Character creation, where a reconnect takes a player who has not made a character yet.
+extern ScreenSlot<> SelectInfoLayer;
 // The social screens: the chat panel the main menu pops up, the friends screen, and the corps
 // screen of a player in no corps (CorpsBgUI) or in one (CorpMemberUI).
 extern ScreenSlot<> TalkLayer;

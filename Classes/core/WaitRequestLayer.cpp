@@ -3,12 +3,12 @@
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/LoadingArmature.h"
+#include "Classes/core/Purchase.h"
 #include "Classes/core/Screens.h"
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 #include "engine/armature/VeArmature.h"
-#include "engine/armature/VeArmatureAnimation.h"
-#include "engine/armature/VeArmatureDataManager.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchGroup.h"
@@ -17,7 +17,6 @@ WaitRequestLayer* WaitRequestLayer::s_instance = nullptr;
 unsigned int WaitRequestLayer::s_clearCount = 0;
 
 namespace {
-constexpr int Z_LOADING = 10000;
 // The panel is asked after every other handler of the default priority, whatever the order in
 // which they registered: the first screen enters the scene before this overlay (its z-order is
 // lower), and its buttons must keep working while a request is pending.
@@ -58,16 +57,9 @@ bool WaitRequestLayer::init()
     group->addWidget(m_pPanel);
     m_pPanel->setTouchEnabled(false);
 
-    ve::extension::VeArmatureDataManager::instance()->addArmatureFile(ARMATURE_FILE);
-    m_pLoading = ve::extension::VeArmature::create("loading");
-    if (m_pLoading) {
-        m_pLoading->getAnimation()->playWithIndex(0, -1, -1, -1, 10000);
+    m_pLoading = addLoadingArmature(m_pPanel);
+    if (m_pLoading)
         m_pLoading->setVisible(false);
-        m_pPanel->addNode(m_pLoading, Z_LOADING);
-        m_pLoading->setPosition(ve::VePoint(512, 307));
-    } else {
-        GAME_LOG("armature \"loading\" of %s is missing; requests wait without an animation", ARMATURE_FILE);
-    }
     return true;
 }
 
@@ -162,6 +154,8 @@ void WaitRequestLayer::connectionLost()
 
 void WaitRequestLayer::takeLostRoad()
 {
+    // A payment whose receipt was still unanswered is told too; it goes after the next login.
+    Purchase::instance().onConnectionReset();
     GameServer::instance().close();
     LoginServer::instance().close();
     // The login road never shows the money bar.

@@ -4,6 +4,7 @@
 // screen widget takes once requests have been made, and the 200-second time-out after which
 // both connections are given up and the login screen comes back. The overlay exists from the
 // game scene's start on; before that the static calls do nothing (and answer false).
+#include "Classes/core/LoadingArmature.h"
 #include "engine/layers/VeLayer.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ class WaitRequestLayer : public ve::VeLayer {
 public:
     static constexpr float TIMEOUT = 200.0f;
     static constexpr const char* LAYOUT_FILE = "gameui/waitrequest_1.json";
-    static constexpr const char* ARMATURE_FILE = "gameui/loading.ExportJson";
+    static constexpr const char* ARMATURE_FILE = LOADING_ARMATURE_FILE;
     static constexpr const char* LOST_CONNECTION_TIP = "nin_yi_yu_fu_wu_qi_shi_qu_lian_jie";
 
     static WaitRequestLayer* create();

@@ -140,6 +140,9 @@ void BuyDiamondLayer::checkChargeResult(float)
     UITextTableUtil* texts = UITextTableUtil::instance();
     if (m_nState == 1) {
         m_bStoreAsked = false;
+        // A reset cut the request off: the purchase tells the player until the answer.
+        if (purchase.isConfirming())
+            return;
         m_nRequestSeq = purchase.getRequestSeq();
         if (WaitRequestLayer::isWaiting(static_cast<unsigned short>(m_nRequestSeq)))
             return;

@@ -32,9 +32,9 @@ bool isOneTimePack(int chargeId)
     return false;
 }
 
-bool monthCardRunning(int endTime, int now) { return endTime >= 1 && endTime > now; }
+bool monthCardRunning(int endTime, int64_t now) { return endTime >= 1 && endTime > now; }
 
-int monthCardDaysLeft(int endTime, int now)
+int monthCardDaysLeft(int endTime, int64_t now)
 {
     if (!monthCardRunning(endTime, now))
         return 0;

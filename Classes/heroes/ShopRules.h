@@ -1,6 +1,8 @@
 #pragma once
 // The diamond shop's fixed knowledge of the charge table: which store product each pack is,
 // which packs are sold once, and how long a running month card still lasts.
+#include <cstdint>
+
 namespace shoprules {
 
 constexpr int MONTH_CARD_CHARGE_ID = 939962842;
@@ -12,9 +14,9 @@ int productIndex(int chargeId);
 // Whether the pack's description changes once it was bought.
 bool isOneTimePack(int chargeId);
 // Whether a month card ending at `endTime` (0 or below: none bought) still runs at `now`.
-bool monthCardRunning(int endTime, int now);
+bool monthCardRunning(int endTime, int64_t now);
 // Whole days the card still runs, counting a begun day as a day; 0 once it has ended. Counted
 // in seconds, so a year's end changes nothing.
-int monthCardDaysLeft(int endTime, int now);
+int monthCardDaysLeft(int endTime, int64_t now);
 
 } // namespace shoprules

@@ -79,10 +79,10 @@ void QianDaoUILayer::menuEventQianDao(ve::VeObject*, ve::ui::TouchEventType type
     std::string text;
     if (m_nDay >= FIRST_DIAMOND_DAY) {
         text = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_zuan_shi", m_nRewardValue);
-        player.setMoneyDiamond(player.getMoneyDiamond() + m_nRewardValue);
+        player.setMoneyDiamond(LogicPlayer::clampToInt(int64_t{player.getMoneyDiamond()} + m_nRewardValue));
     } else {
         text = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_jinbi", m_nRewardValue);
-        player.setMoneyCoin(player.getMoneyCoin() + m_nRewardValue);
+        player.setMoneyCoin(LogicPlayer::clampToInt(int64_t{player.getMoneyCoin()} + m_nRewardValue));
     }
     player.setFetchContinuousPrize(0);
     UITipLayer* tip = UITipLayer::createBuyTip(UITipLayer::BUTTONS_CONFIRM, "", text,

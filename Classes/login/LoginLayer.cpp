@@ -425,9 +425,9 @@ void LoginLayer::takeContinuousPrize()
         return;
     }
     if (day > 3)
-        player.setMoneyDiamond(player.getMoneyDiamond() - row.VALUE);
+        player.setMoneyDiamond(LogicPlayer::clampToInt(int64_t{player.getMoneyDiamond()} - row.VALUE));
     else
-        player.setMoneyCoin(player.getMoneyCoin() - row.VALUE);
+        player.setMoneyCoin(LogicPlayer::clampToInt(int64_t{player.getMoneyCoin()} - row.VALUE));
 }
 
 // Switches away from this screen: nothing of it is touched afterwards.

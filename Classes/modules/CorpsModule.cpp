@@ -56,19 +56,19 @@ SendResult CorpsModule::requestCorpsUpskill(signed char nScience, signed char nC
 
 std::vector<PBCorpsDataBaseWraper> CorpsModule::getCorpsListPage(int page) const
 {
-    auto it = m_pages.find(page);
-    return it == m_pages.end() ? std::vector<PBCorpsDataBaseWraper>() : it->second;
+    const std::vector<PBCorpsDataBaseWraper>* found = m_pages.find(page);
+    return found ? *found : std::vector<PBCorpsDataBaseWraper>();
 }
 
 PBCorpsDataWraper CorpsModule::getCorpsData(int64_t corpsId) const
 {
-    auto it = m_corps.find(corpsId);
-    return it == m_corps.end() ? PBCorpsDataWraper() : it->second;
+    const PBCorpsDataWraper* found = m_corps.find(corpsId);
+    return found ? *found : PBCorpsDataWraper();
 }
 
 ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
 {
-    std::vector<PBCorpsDataBaseWraper>& page = m_pages[msg.getPage()];
+    std::vector<PBCorpsDataBaseWraper>& page = m_pages.write(msg.getPage());
     page.clear();
     for (int i = 0; i < CORPS_PAGE_SIZE && i < msg.sizeData(); ++i)
         page.push_back(msg.getData(i));
@@ -77,7 +77,7 @@ ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
 
 ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 {
-    PBCorpsDataWraper& corps = m_corps[msg.getHead().getCorpsId()];
+    PBCorpsDataWraper& corps = m_corps.write(msg.getHead().getCorpsId());
     corps.setBaseData(msg.getHead());
     corps.setSkill(msg.getSkill());
     corps.setShopServant(msg.getShopServant());
@@ -88,16 +88,16 @@ ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 // has nothing to change.
 ErrorCode CorpsModule::msgCorpMember(const SCCorpsMemberWraper& msg)
 {
-    auto it = m_corps.find(msg.getCorpsId());
+    PBCorpsDataWraper* corps = m_corps.find(msg.getCorpsId());
     const int index = msg.getMemberIndex();
-    if (it == m_corps.end() || index < 0 || index >= CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) {
+    if (!corps || index < 0 || index >= CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) {
         net::log("corps member update %d for corps %lld dropped", index, static_cast<long long>(msg.getCorpsId()));
         return EC_SUCCESS;
     }
     if (index >= CORPS_MEMBER_MAX)
-        it->second.setRequestJoinMember(index - CORPS_MEMBER_MAX, msg.getMember());
+        corps->setRequestJoinMember(index - CORPS_MEMBER_MAX, msg.getMember());
     else
-        it->second.setMember(index, msg.getMember());
+        corps->setMember(index, msg.getMember());
     return EC_SUCCESS;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Corps (guilds): list pages, one corps' full data, creating a corps, members' jobs and
-// contributions to a science. What the server sends back is kept by page and by corps id.
+// contributions to a science. What the server sends back is kept by page and by corps id, for
+// the newest MAX_QUEUED_RESULTS of each.
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/modules/ModuleSupport.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,6 @@ public:
 private:
     SendResult sendSetJob(int64_t memberId, int job);
 
-    std::map<int, std::vector<PBCorpsDataBaseWraper>> m_pages;
-    std::map<int64_t, PBCorpsDataWraper> m_corps;
+    qx::CappedMap<int, std::vector<PBCorpsDataBaseWraper>> m_pages{"corps list pages"};
+    qx::CappedMap<int64_t, PBCorpsDataWraper> m_corps{"corps records"};
 };

@@ -39,13 +39,13 @@ SendResult MailModule::requestDeleteMail(int64_t mailId)
 
 SCMailWraper MailModule::getMailContent(int64_t mailId) const
 {
-    auto it = m_contents.find(mailId);
-    return it == m_contents.end() ? SCMailWraper() : it->second;
+    const SCMailWraper* content = m_contents.find(mailId);
+    return content ? *content : SCMailWraper();
 }
 
 ErrorCode MailModule::msgMail(const SCMailWraper& msg)
 {
-    m_contents[msg.getId()] = msg;
+    m_contents.write(msg.getId()) = msg;
     return EC_SUCCESS;
 }
 

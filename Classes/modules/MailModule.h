@@ -1,10 +1,10 @@
 #pragma once
 // Mail: contents asked for and kept by mail id, mails read, attachments collected, mails
-// deleted. The mail headers live in the player model. Mail ids keep all 64 bits.
+// deleted. The mail headers live in the player model. Mail ids keep all 64 bits; contents are
+// kept for the newest MAX_QUEUED_RESULTS mail ids.
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
-
-#include <map>
+#include "Classes/modules/ModuleSupport.h"
 
 class MailModule : public ModuleShell {
 public:
@@ -24,5 +24,5 @@ public:
     MailModule() : ModuleShell(MODULE_MAIL) {}
 
 private:
-    std::map<int64_t, SCMailWraper> m_contents;
+    qx::CappedMap<int64_t, SCMailWraper> m_contents{"mail contents"};
 };

@@ -193,7 +193,9 @@ ErrorCode PlayerModule::msgSyncData(const char* data, unsigned short len)
 
 ErrorCode PlayerModule::msgNotice(const SCNoticeWraper& msg)
 {
-    Signal::instance().triggerSignal(static_cast<unsigned short>(msg.getType() + SIGNAL_NOTICE_BASE), msg.getData());
+    // The signal id is type + 8 in 16 bits, summed unsigned: any type the server sends is defined.
+    const unsigned signal = static_cast<unsigned>(msg.getType()) + SIGNAL_NOTICE_BASE;
+    Signal::instance().triggerSignal(static_cast<unsigned short>(signal), msg.getData());
     return EC_SUCCESS;
 }
 

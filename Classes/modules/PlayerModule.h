@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class PlayerModule : public IModule {
+class PlayerModule : public IModule, public LogicPlayer::BattleArrayRequests {
 public:
     static constexpr int SYNC_BYTES_CAPACITY = 4096;
     static constexpr int MAX_NICKNAME_BYTES = 21;
@@ -42,9 +42,9 @@ public:
     bool requestIsGuideStepFinish(int nModule, int nStep) const;
 
     // Requests; each waits for its acknowledgement.
-    SendResult setBattleArray(int index, int nCaptainIndex, const std::vector<int>& ba);
+    SendResult setBattleArray(int index, int nCaptainIndex, const std::vector<int>& ba) override;
     SendResult setBattleRune(int index, const std::vector<int>& rune);
-    SendResult requestActiveBattleArray(int index);
+    SendResult requestActiveBattleArray(int index) override;
     SendResult requestMainTaskSweep(short chapter, short section, int star, int64_t assistPlayer);
     SendResult requestMainTaskFinish(short chapter, short section, int star, int64_t assistPlayer);
     SendResult requestFetchMainTaskPrize();
@@ -64,7 +64,9 @@ public:
     ErrorCode registerMsg() override;
     void shutdown() override;
 
-    PlayerModule() : IModule(MODULE_PLAYER) {}
+    // The player model sends its battle-array commands through this module.
+    PlayerModule() : IModule(MODULE_PLAYER) { LogicPlayer::registerBattleArrayRequests(this); }
+    ~PlayerModule() override { LogicPlayer::unregisterBattleArrayRequests(this); }
 
 private:
     // Marks the main-task bit locally and fills chapter, section and star of the request.

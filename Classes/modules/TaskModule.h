@@ -6,7 +6,7 @@
 
 #include <deque>
 
-class TaskModule : public ModuleShell {
+class TaskModule : public ModuleShell, public LogicPlayer::TaskListListener {
 public:
     static constexpr int EVENT_LIST_CHANGED = 2;
     static constexpr int EVENT_PRIZE = 1;
@@ -14,7 +14,7 @@ public:
 
     static TaskModule& instance();
 
-    void updateList() { m_listChanged = true; }
+    void updateList() override { m_listChanged = true; }
     void setUpdateFlag(bool changed) { m_listChanged = changed; }
     // EVENT_LIST_CHANGED (clears the flag) before any prize; then EVENT_PRIZE with the oldest
     // prize in `out`; EVENT_NONE when neither.
@@ -28,7 +28,9 @@ public:
     ErrorCode msgIsTaskFinished(const SCIsTaskFinishedWraper& msg);
 
     ErrorCode registerMsg() override;
-    TaskModule() : ModuleShell(MODULE_TASK) {}
+    // The player model tells this module when the running tasks change.
+    TaskModule() : ModuleShell(MODULE_TASK) { LogicPlayer::registerTaskListListener(this); }
+    ~TaskModule() override { LogicPlayer::unregisterTaskListListener(this); }
 
 private:
     std::deque<PBBattlePrizeWraper> m_prizes;

@@ -119,8 +119,8 @@ void YingLingDianTypeLayerNew::updateTime(float dt)
     if (m_pAtlasFriend->isVisible())
         m_pAtlasFriend->setStringValue(std::to_string(player.getMoneyFriendPoint()));
     if (m_nEggType == EGG_COIN || m_nEggType == EGG_DIAMOND) {
-        const int left = m_nEggType == EGG_COIN ? player.getPickCardCoinFreeLeftTime()
-                                                : player.getPickCardDiamondFreeLeftTime();
+        const int left = LogicPlayer::clampToInt(m_nEggType == EGG_COIN ? player.getPickCardCoinFreeLeftTime()
+                                                                          : player.getPickCardDiamondFreeLeftTime());
         m_pLabHou->setVisible(left >= 0);
         m_pLabXian->setVisible(left < 0);
         m_pLabTime->setText(freeCountdownText(left));

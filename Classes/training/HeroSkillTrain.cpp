@@ -272,7 +272,7 @@ void HeroSkillTrain::updateSlotTime(int slot, float elapsed)
         button->setTouchEnabled(true);
         button->setBright(true);
     }
-    const int remaining = record.getEndTime() - LogicPlayer::instance().getServerTime();
+    const int remaining = LogicPlayer::clampToInt(record.getEndTime() - LogicPlayer::instance().getServerTime());
     m_vTimeText[at(slot)] = training::formatCountdown(remaining);
     m_vIsTraining[at(slot)] = remaining > 0;
     if (remaining <= 0) {

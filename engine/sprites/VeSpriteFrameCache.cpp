@@ -8,7 +8,7 @@
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrame.h"
 
-#include <cmath>
+#include <cstdlib>
 
 namespace ve {
 
@@ -83,8 +83,9 @@ void VeSpriteFrameCache::addSpriteFramesWithDictionary(VeDictionary* dictionary,
             const float x = number(frameDict, "x"), y = number(frameDict, "y");
             const float w = number(frameDict, "width"), h = number(frameDict, "height");
             const float ox = number(frameDict, "offsetX"), oy = number(frameDict, "offsetY");
-            const int ow = std::abs(frameDict->valueForKey("originalWidth")->intValue());
-            const int oh = std::abs(frameDict->valueForKey("originalHeight")->intValue());
+            // Sizes are taken whole in 64 bits: the magnitude of any int a sheet holds.
+            const long long ow = std::llabs(frameDict->valueForKey("originalWidth")->intValue());
+            const long long oh = std::llabs(frameDict->valueForKey("originalHeight")->intValue());
             spriteFrame = VeSpriteFrame::create(pobTexture, VeRect(x, y, w, h), false, VePoint(ox, oy),
                                                 VeSize(static_cast<float>(ow), static_cast<float>(oh)));
         } else if (format == 1 || format == 2) {

@@ -1,11 +1,37 @@
 #include "platform/sound/SoundPlayer.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/sdl/SdlApi.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace ve::platform {
+
+// Largest effect file read.
+constexpr std::size_t kMaxEffectBytes = 16u << 20;
+
+bool clampRiffChunks(std::vector<std::uint8_t>& bytes)
+{
+    const std::size_t size = bytes.size();
+    if (size < 12 || std::string(reinterpret_cast<const char*>(bytes.data()), 4) != "RIFF") return false;
+    for (std::size_t at = 12; at + 8 <= size;) {
+        std::uint8_t* field = bytes.data() + at + 4;
+        const std::uint32_t length = static_cast<std::uint32_t>(field[0]) | static_cast<std::uint32_t>(field[1]) << 8 |
+                                     static_cast<std::uint32_t>(field[2]) << 16 |
+                                     static_cast<std::uint32_t>(field[3]) << 24;
+        const std::size_t left = size - at - 8;
+        if (length > left) {
+            for (int i = 0; i < 4; ++i) field[i] = static_cast<std::uint8_t>(left >> (8 * i));
+            return true;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return false;
+}
 
 namespace {
 
@@ -92,12 +118,40 @@ private:
     {
         if (!m_open || path.empty()) return nullptr;
         Mix_Chunk*& chunk = m_effects[path];
-        if (!chunk) chunk = m_mix->Mix_LoadWAV_RW(m_sdl->SDL_RWFromFile(path.c_str(), "rb"), 1);
+        if (!chunk) chunk = load(path);
         return chunk;
+    }
+
+    // Effects are decoded whole, and a WAV chunk's size is what the decoder allocates: a chunk
+    // of a file (an update can replace one) claiming more than the file holds is cut to it.
+    Mix_Chunk* load(const std::string& path)
+    {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!readFile(path, bytes, error, kMaxEffectBytes)) {
+            report(path, error);
+            return nullptr;
+        }
+        if (clampRiffChunks(bytes))
+            report(path, "a chunk of the WAV file runs past its end; what it holds is played");
+        SDL_RWops* memory = m_sdl->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!memory) return nullptr;
+        // Closed here whatever the load did: the mixer leaves it open when it refuses some files.
+        Mix_Chunk* chunk = m_mix->Mix_LoadWAV_RW(memory, 0);
+        m_sdl->SDL_RWclose(memory);
+        if (!chunk) report(path, m_sdl->SDL_GetError());
+        return chunk;
+    }
+    // Said once per file.
+    void report(const std::string& path, const std::string& why)
+    {
+        if (m_refused.size() < 64 && m_refused.insert(path).second)
+            std::fprintf(stderr, "velm: sound effect %s not loaded: %s\n", path.c_str(), why.c_str());
     }
 
     const SdlApi* m_sdl = nullptr;
     const MixerApi* m_mix = nullptr;
+    std::set<std::string> m_refused;
     bool m_open = false;  // both libraries loaded and the audio device open
     Mix_Music* m_music = nullptr;
     std::map<std::string, Mix_Chunk*> m_effects;

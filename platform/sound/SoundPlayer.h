@@ -3,8 +3,11 @@
 // paths. The base class is the silent player: every call is dropped, so code that plays sounds
 // runs the same without a device. One player serves the process (the game's sound switch and the
 // scene files' audio components alike).
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ve::platform {
 
@@ -31,5 +34,10 @@ public:
 
 // SDL2_mixer; when no audio device can be opened it stays silent (and says so once on stderr).
 std::unique_ptr<SoundPlayer> createMixerSoundPlayer();
+
+// Cuts the first chunk of a RIFF (WAV) file that claims more bytes than follow it to what
+// follows; true when one was cut. Other files are left alone. The player does this before
+// decoding an effect, since the decoder allocates what a chunk claims.
+bool clampRiffChunks(std::vector<std::uint8_t>& bytes);
 
 }  // namespace ve::platform

@@ -190,6 +190,19 @@ TEST_F(TipDialogsTest, TipLayerButtonBitsPlaceTheirButtons)
     }
 }
 
+// Table texts break lines with "\n"; a line wider than the tip's inset is drawn smaller to fit.
+TEST_F(TipDialogsTest, TipLayerBreaksTableLinesAndFitsItsInset)
+{
+    TipLayer* tip = TipLayer::createTip(TipLayer::BUTTON_CONFIRM, "Payment received.\\nIt is credited once you are back online.",
+                                        CallbackListener(&asker, &Asker::onTip));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tipText(tip), "Payment received.\nIt is credited once you are back online.");
+    std::vector<ve::VeLabelTTF*> labels = childrenOf<ve::VeLabelTTF>(tip);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_LE(labels[0]->boundingBox().size.width, 470.0f);
+    EXPECT_GT(labels[0]->boundingBox().size.width, 300.0f);
+}
+
 // The scaled background takes every touch that lands on the tip; its buttons answer it.
 TEST_F(TipDialogsTest, TipLayerKeepsTouchesFromTheScreenBeneathAndAnswersItsButtons)
 {

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <set>
 #include <typeinfo>
 
 namespace {
@@ -52,6 +55,37 @@ std::string names(const std::vector<const std::type_info*>& types)
     return text;
 }
 } // namespace
+
+// The player model stands below the feature modules: nothing it includes, directly or through
+// the client's own headers, is a module's. The modules register with it instead.
+TEST(ModuleRegistry, PlayerModelIncludesNoFeatureModule)
+{
+    const char* env = std::getenv("VELM_SOURCE_DIR");
+    const std::string root = env ? env : VELM_SOURCE_DIR_DEFAULT;
+    const std::string tag = "#include \"";
+    std::set<std::string> seen;
+    std::vector<std::string> todo = {"Classes/core/LogicPlayer.cpp"};
+    std::vector<std::string> upward;
+    while (!todo.empty()) {
+        const std::string file = todo.back();
+        todo.pop_back();
+        if (!seen.insert(file).second)
+            continue;
+        std::ifstream in(root + "/" + file);
+        ASSERT_TRUE(in) << file;
+        for (std::string line; std::getline(in, line);) {
+            if (line.compare(0, tag.size(), tag) != 0)
+                continue;
+            const std::string name = line.substr(tag.size(), line.find('"', tag.size()) - tag.size());
+            if (name.rfind("Classes/modules/", 0) == 0)
+                upward.push_back(file + " includes " + name);
+            else if (name.rfind("Classes/", 0) == 0)
+                todo.push_back(name);
+        }
+    }
+    EXPECT_GT(seen.size(), 3u);
+    EXPECT_EQ(upward, std::vector<std::string>());
+}
 
 TEST(ModuleRegistry, SixteenModulesInTheTabledOrder)
 {

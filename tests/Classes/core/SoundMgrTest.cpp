@@ -81,3 +81,39 @@ TEST_F(SoundMgrTest, OffPlaysNothingButRemembersAndOnRestartsTheMusicOnce)
     ASSERT_TRUE(SaveData::instance().initIn(data.path() + "/"));
     EXPECT_FALSE(SoundMgr(&player).isSoundOn());
 }
+
+// A WAV effect whose chunk claims more bytes than the file holds is cut to what it holds before
+// the decoder, which allocates what the chunk claims, sees it; other files are left alone.
+TEST(SoundEffectFile, ChunksClaimingMoreThanTheFileAreCutToIt)
+{
+    auto riff = [](std::uint32_t dataLength, std::size_t dataBytes) {
+        std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                       'f', 'm', 't', ' ', 2, 0, 0, 0, 1, 0,
+                                       'd', 'a', 't', 'a'};
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(dataLength >> (8 * i)));
+        b.resize(b.size() + dataBytes, 0x55);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool cut;
+        std::uint32_t dataLength;   // what the data chunk says afterwards
+    } rows[] = {
+        {"chunks that fit", riff(6, 6), false, 6},
+        {"a data chunk claiming 4 GB", riff(0xFFFFFFF0u, 6), true, 6},
+        {"a data chunk claiming one byte more than it holds", riff(7, 6), true, 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::uint8_t> bytes = row.bytes;
+        EXPECT_EQ(ve::platform::clampRiffChunks(bytes), row.cut);
+        const std::uint32_t length = bytes[26] | bytes[27] << 8 | bytes[28] << 16 | static_cast<std::uint32_t>(bytes[29]) << 24;
+        EXPECT_EQ(length, row.dataLength);
+    }
+    for (std::vector<std::uint8_t> other : {std::vector<std::uint8_t>{'I', 'D', '3', 4, 0, 0}, std::vector<std::uint8_t>{}}) {
+        const std::vector<std::uint8_t> before = other;
+        EXPECT_FALSE(ve::platform::clampRiffChunks(other));
+        EXPECT_EQ(other, before);
+    }
+}

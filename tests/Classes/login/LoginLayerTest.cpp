@@ -14,6 +14,7 @@
 #include "tools/standin/HttpStandin.h"
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -67,6 +68,16 @@ TEST_F(LoginLayerTest, ContinuousPrizeComesOffCoinsOrDiamonds)
         EXPECT_EQ(player.getMoneyCoin(), c.coins) << "day " << c.day;
         EXPECT_EQ(player.getMoneyDiamond(), c.diamonds) << "day " << c.day;
     }
+    // Balances the server sent at the bottom of int stay there.
+    player.setMoneyCoin(INT_MIN);
+    player.setMoneyDiamond(INT_MIN);
+    for (int day : {1, 4}) {
+        player.setFetchContinuousPrize(1);
+        player.setContinuousLoginDay(day);
+        LoginLayer::takeContinuousPrize();
+    }
+    EXPECT_EQ(player.getMoneyCoin(), INT_MIN);
+    EXPECT_EQ(player.getMoneyDiamond(), INT_MIN);
 }
 
 // The worker downloads while the frame draws the bar: the percent only grows, stands part-way

@@ -96,6 +96,9 @@ TEST_F(NetFixture, EveryHandlerStoresOrSignalsWhatItReceives)
     const HandlerRow rows[] = {
         {"PlayerModule::msgNotice", {{6, "SCNotice", "Type: 3 Data: 44"}},
          [&] { EXPECT_EQ(signals.seen, (Seen{{11, 44}})); }},
+        // Type + 8 in 16 bits, summed without overflow for any type the server sends.
+        {"PlayerModule::msgNotice at the end of int", {{6, "SCNotice", "Type: 2147483647 Data: 5"}},
+         [&] { EXPECT_EQ(signals.seen, (Seen{{7, 5}})); }},
         {"PlayerModule::msgRenameDuplicate", {{26, "SCRenameDuplicate", "Result: 2"}},
          [&] {
              EXPECT_EQ(PlayerModule::instance().GetIsDupName(), 2);
@@ -325,6 +328,51 @@ TEST_F(NetFixture, ResultStoresKeepTheNewestUpToTheirCap)
     ASSERT_EQ(reports.size(), qx::MAX_QUEUED_RESULTS);
     EXPECT_EQ(reports.front(), sent - 1);
     EXPECT_EQ(reports.back(), 44);
+    PlayerModule::instance().setTipByIdHandler(nullptr);
+}
+
+// Records kept by the ids the server sends (mail contents, corps list pages, corps records) stop
+// growing at the cap: whatever was kept before, a run of new ids past the cap pushes out the
+// ids written longest ago, each drop counted in a log line; a rewritten id counts as new again.
+TEST_F(NetFixture, ServerKeyedRecordsKeepTheNewestUpToTheirCap)
+{
+    ASSERT_TRUE(loginAnonymously());
+    std::vector<int> tipsById;
+    PlayerModule::instance().setTipByIdHandler([&](int tip) { tipsById.push_back(tip); });
+    // Twice the cap and more: every record kept before is older than these and goes first.
+    const int cap = static_cast<int>(qx::MAX_QUEUED_RESULTS);
+    const int sent = 2 * cap + 44;
+    const int64_t base = 7000000;
+    auto id = [&](int i) { return std::to_string(base + i); };
+    for (int i = 0; i < sent; ++i) {
+        server->sendFrame(Port::Game, 25, body("SCMail", "Id: " + id(i) + " Subject: \"s" + std::to_string(i) + "\""));
+        server->sendFrame(Port::Game, 12, body("SCCorpsDataHead", "Page: " + id(i) + " Data { CorpsId: " + id(i) + " }"));
+        server->sendFrame(Port::Game, 13, body("SCCorpsDataDetail", "Head { CorpsId: " + id(i) + " Level: 4 }"));
+        // The first mail is written again late: it is then among the newest.
+        if (i == sent - 100)
+            server->sendFrame(Port::Game, 25, body("SCMail", "Id: " + id(0) + " Subject: \"again\""));
+    }
+    server->sendFrame(Port::Game, 18, body("SCTip", "Tip: -77"));
+    server->sync();
+    ASSERT_TRUE(pumpUntil([&] { return !tipsById.empty(); }));
+    for (const char* store : {"mail contents: 256 kept; the oldest dropped", "corps list pages: 256 kept",
+                              "corps records: 256 kept"})
+        EXPECT_TRUE(logged(store)) << store;
+
+    MailModule& mail = MailModule::instance();
+    CorpsModule& corps = CorpsModule::instance();
+    // Kept: the first mail and the newest cap - 1 others; of the pages and corps the newest cap.
+    const int firstKept = sent - cap;
+    EXPECT_EQ(mail.getMailContent(base).getSubject(), "again");
+    EXPECT_EQ(mail.getMailContent(base + 1).getId(), -1);
+    EXPECT_EQ(mail.getMailContent(base + firstKept).getId(), -1);
+    EXPECT_EQ(mail.getMailContent(base + firstKept + 1).getSubject(), "s" + std::to_string(firstKept + 1));
+    EXPECT_EQ(mail.getMailContent(base + sent - 1).getSubject(), "s" + std::to_string(sent - 1));
+    EXPECT_TRUE(corps.getCorpsListPage(static_cast<int>(base) + firstKept - 1).empty());
+    EXPECT_EQ(corps.getCorpsListPage(static_cast<int>(base) + firstKept).size(), 5u);
+    EXPECT_EQ(corps.getCorpsData(base + firstKept - 1).getBaseData().getCorpsId(), -1);
+    EXPECT_EQ(corps.getCorpsData(base + firstKept).getBaseData().getLevel(), 4);
+    EXPECT_EQ(corps.getCorpsData(base + sent - 1).getBaseData().getLevel(), 4);
     PlayerModule::instance().setTipByIdHandler(nullptr);
 }
 

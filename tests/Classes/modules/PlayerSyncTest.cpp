@@ -498,6 +498,46 @@ TEST(LogicPlayerModel, StartValuesAndDerivedQueries)
     EXPECT_FALSE(LogicPlayer::isSameDay(86399, 86400));
 }
 
+// Times and numbers a server sends at the ends of int: the server clock and the free-draw
+// countdowns are taken in 64 bits, the next request number in 16 unsigned bits.
+TEST(LogicPlayerModel, ServerValuesAtTheEndsOfIntDoNotOverflow)
+{
+    int64_t clock = 5000;
+    LogicPlayer::setLocalClock([&] { return clock; });
+    struct RestoreClock {
+        ~RestoreClock() { LogicPlayer::setLocalClock(nullptr); }
+    } restore;
+    auto p = std::make_unique<LogicPlayer>();
+    p->setSysTime(INT_MAX);
+    clock += 7;
+    EXPECT_EQ(p->getServerTime(), int64_t{INT_MAX} + 7);
+
+    struct Row {
+        int coinFree, diamondFree;
+        int64_t coinLeft, diamondLeft;
+    };
+    const Row rows[] = {
+        {INT_MAX, INT_MAX, 14400 - 7, 43200 - 7},
+        {INT_MIN, 0, int64_t{INT_MIN} + 14400 - INT_MAX - 7, 43200 - int64_t{INT_MAX} - 7},
+    };
+    for (const Row& r : rows) {
+        p->setPickCardCoinFreeTime(r.coinFree);
+        p->setPickCardDiamondFreeTime(r.diamondFree);
+        EXPECT_EQ(p->getPickCardCoinFreeLeftTime(), r.coinLeft) << r.coinFree;
+        EXPECT_EQ(p->getPickCardDiamondFreeLeftTime(), r.diamondLeft) << r.diamondFree;
+    }
+    EXPECT_EQ(LogicPlayer::clampToInt(p->getPickCardCoinFreeLeftTime()), INT_MIN);
+    EXPECT_EQ(LogicPlayer::clampToInt(int64_t{INT_MAX} + 7), INT_MAX);
+    EXPECT_EQ(LogicPlayer::clampToInt(-5), -5);
+    EXPECT_TRUE(LogicPlayer::isSameDay(p->getServerTime(), int64_t{INT_MAX}));
+
+    const std::pair<int, unsigned short> seqRows[] = {{INT_MAX, 1}, {INT_MIN, 1}, {-1, 1}, {-2, 65535}, {65535, 1}};
+    for (const auto& [stored, next] : seqRows) {
+        p->setRequestSeqNum(stored);
+        EXPECT_EQ(p->nextRequestSeqNum(), next) << stored;
+    }
+}
+
 TEST(LogicPlayerModelDeathTest, IndexOutsideACollectionStops)
 {
     auto p = std::make_unique<LogicPlayer>();

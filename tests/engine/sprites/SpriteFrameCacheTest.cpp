@@ -95,6 +95,9 @@ TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame)
              kv("offsetX", "0.5", "real") + kv("offsetY", "-1", "real") + kv("originalWidth", "-40", "integer") +
              kv("originalHeight", "7", "integer"),
          {1, 2, 3, 4}, false, {0.5f, -1}, {40, 7}},
+        {"format 0 with original sizes at the ends of int", 0,
+         kv("originalWidth", "-2147483648", "integer") + kv("originalHeight", "2147483647", "integer"),
+         {0, 0, 0, 0}, false, {0, 0}, {2147483648.0f, 2147483647.0f}},
         {"format 1 ignores rotation", 1,
          kv("frame", "{{10,20},{30,40}}") + kv("offset", "{1,2}") + kv("sourceSize", "{50,60}") +
              kv("rotated", "", "true"),

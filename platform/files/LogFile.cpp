@@ -1,0 +1,76 @@
+#include "platform/files/LogFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ve::platform {
+
+namespace {
+constexpr mode_t kLogMode = 0600;
+}  // namespace
+
+std::unique_ptr<LogFile> LogFile::open(const std::string& path, std::size_t maxBytes, std::string& error)
+{
+    auto file = std::make_unique<LogFile>(path, maxBytes);
+    if (!file->reopen(false, error)) return nullptr;
+    return file;
+}
+
+LogFile::~LogFile()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool LogFile::reopen(bool truncate, std::string& error)
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_size = 0;
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), kLogMode);
+    if (m_fd < 0) {
+        error = m_path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    // A file an older version left readable by others is narrowed as well.
+    if (::fchmod(m_fd, kLogMode) != 0 || ::fstat(m_fd, &st) != 0) {
+        error = m_path + ": " + std::strerror(errno);
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    m_size = static_cast<std::size_t>(st.st_size);
+    return true;
+}
+
+// The current file becomes the previous one; a new, empty file takes its place.
+void LogFile::rotate()
+{
+    std::rename(m_path.c_str(), previousPath().c_str());
+    std::string error;
+    reopen(true, error);
+}
+
+bool LogFile::writeLine(const std::string& line)
+{
+    const std::size_t length = line.size() < m_maxBytes ? line.size() : m_maxBytes - 1;
+    std::string text = line.substr(0, length);
+    text.push_back('\n');
+    std::string error;
+    if (m_fd < 0 && !reopen(false, error)) return false;
+    if (m_size + text.size() > m_maxBytes) rotate();
+    if (m_fd < 0) return false;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+        m_size += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace ve::platform
