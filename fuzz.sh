@@ -23,21 +23,22 @@ for bin in build/fuzz/fuzz/fuzz_*; do
   case "$(basename "$bin")" in *"$only"*) targets+=("$bin") ;; esac
 done
 
-# One target: its corpus grows under build/fuzz/corpus, its seeds come from fuzz/seeds; a
-# failure is recorded as build/fuzz/<target>.failed, the input that failed beside it.
+# One target: its corpus grows under build/fuzz/corpus, its seeds come from fuzz/seeds. Only a
+# target that ran its time clean leaves build/fuzz/<target>.ok; any other end (a crash, an input
+# that failed, which stays beside it, or a target that could not even start) counts as failed.
 run_target() {
   local bin="$1" name corpus seeds
   name="$(basename "$bin")"
   corpus="build/fuzz/corpus/$name"
   seeds="fuzz/seeds/${name#fuzz_}"
-  mkdir -p "$corpus"
-  rm -f "build/fuzz/$name.failed"
+  rm -f "build/fuzz/$name.ok"
+  mkdir -p "$corpus" || { echo "FAILED: $name (no corpus directory)"; return 1; }
   if "$bin" -max_total_time="$secs" -print_final_stats=0 -artifact_prefix="build/fuzz/$name-" \
       "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) \
       2>"build/fuzz/$name.log"; then
+    touch "build/fuzz/$name.ok"
     echo "ok: $name"
   else
-    touch "build/fuzz/$name.failed"
     echo "FAILED: $name (see build/fuzz/$name.log)"
   fi
 }
@@ -58,11 +59,11 @@ wait
 failed=()
 for bin in "${targets[@]}"; do
   name="$(basename "$bin")"
-  [ -e "build/fuzz/$name.failed" ] && failed+=("$name")
+  [ -e "build/fuzz/$name.ok" ] || failed+=("$name")
 done
 echo "== ${#targets[@]} targets in $((SECONDS - start))s; ${#failed[@]} failed"
 for name in "${failed[@]}"; do
   echo "---- $name"
-  tail -40 "build/fuzz/$name.log"
+  tail -40 "build/fuzz/$name.log" 2>/dev/null || true
 done
 [ "${#failed[@]}" -eq 0 ]
