@@ -1,15 +1,13 @@
-// The baseline of the start-up benchmark: the least a GLES2 program does to draw one frame
-// headless (surfaceless EGL display, 1024x614 pbuffer, one clear and one triangle, read back).
-// With --hold it waits, after its line, until its standard input ends, so that the benchmark
-// can read its memory while everything it made is still there.
+// bare_egl_clear_swap, reported beside the start-up limit: a surfaceless EGL display, a 1024x614
+// pbuffer, one clear and a swap. It compiles no shader, so the driver's shader compiler never
+// runs: a program that draws anything textured cannot be this small, which is why the limit is
+// bare_egl_shader_readback. With --hold it waits, after its line, until its standard input ends.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -29,30 +27,11 @@ int main(int argc, char** argv)
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (surface == EGL_NO_SURFACE || context == EGL_NO_CONTEXT || !eglMakeCurrent(display, surface, surface, context))
         return 1;
-
-    const char* vs = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
-    const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.5, 0.0, 1.0); }";
-    GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-    }
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    glUseProgram(program);
-    const GLfloat triangle[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
     glViewport(0, 0, 1024, 614);
     glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangle);
-    glEnableVertexAttribArray(0);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
     eglSwapBuffers(display, surface);
-    unsigned char pixel[4] = {};
-    glReadPixels(512, 307, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    std::printf("bare: 1 frames drawn\n");
+    std::printf("bare_egl_clear_swap: 1 frames drawn\n");
     std::fflush(stdout);
     if (hold)
         while (std::fgetc(stdin) != EOF) {
@@ -61,5 +40,5 @@ int main(int argc, char** argv)
     eglDestroyContext(display, context);
     eglDestroySurface(display, surface);
     eglTerminate(display);
-    return pixel[0] == 255 ? 0 : 2;
+    return 0;
 }
