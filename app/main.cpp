@@ -5,8 +5,11 @@
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/MyObserver.h"
+#include "Classes/login/LandingLayer.h"
+#include "Classes/login/LoginLayer.h"
 #include "app/AppDelegate.h"
 #include "app/GameLogFile.h"
+#include "app/StartupFrames.h"
 #include "app/StartupSettings.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeDirector.h"
@@ -33,6 +36,13 @@ ve::platform::FrameDriver* g_driver = nullptr;
 void onSignal(int)
 {
     if (g_driver) g_driver->stop();
+}
+
+// The first screen a player can use: the login form on the login screen.
+bool loginFormShown()
+{
+    const auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    return login && dynamic_cast<LandingLayer*>(login->getSubLayer());
 }
 
 std::unique_ptr<ve::platform::GLSurface> makeSurface(const StartupSettings& s, ve::platform::WindowSurface*& window)
@@ -101,6 +111,9 @@ int main(int argc, char** argv)
     long framesLeft = settings.frames;
     ve::platform::FrameDriver* driverPtr = nullptr;
     bool directorEnded = false;
+    // Until the login form has been drawn once: how the start looked, told on standard output.
+    StartupFrames startFrames;
+    bool loginFormDrawn = false;
     ve::platform::FrameDriver driver(clock, [&] {
         if (window) window->pollEvents();
         director->mainLoop();
@@ -109,6 +122,14 @@ int main(int argc, char** argv)
             directorEnded = true;
             driverPtr->stop();
             return;
+        }
+        if (!loginFormDrawn) {
+            startFrames.frameDrawn(clock.now().toSeconds());
+            if (loginFormShown()) {
+                loginFormDrawn = true;
+                std::printf("velm: login form drawn at %s\n", startFrames.summary().c_str());
+                std::fflush(stdout);
+            }
         }
         // The director may change its interval (pausing draws at 4 frames a second).
         driverPtr->setAnimationInterval(director->getAnimationInterval());

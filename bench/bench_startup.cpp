@@ -1,10 +1,13 @@
 // Start-up cost of the whole program: velm (headless, on the sample assets, fresh data
-// directory) until its first frame is drawn, and its resident memory then (now and peak, read
-// from /proc while it runs), against a bare EGL + GLES2 program that draws one frame, measured
-// the same way in the same run, the two in turns.
+// directory, no update server answering) until its first frame, and until the first screen a
+// player can use, the login form, is drawn; its resident memory then (now and peak, read from
+// /proc while it runs). The limit is bare_egl_shader_readback, a bare EGL + GLES2 program that
+// compiles a shader and draws one frame, measured the same way in the same run, the programs
+// in turns; bare_egl_clear_swap, which compiles no shader, is reported beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Classes/login/LoginLayer.h"
 #include "bench/BenchCost.h"
 
 namespace {
@@ -22,7 +26,8 @@ namespace {
 using ve::bench::medianOf;
 
 struct ProcessRun {
-    double firstFrameMs = 0;   // start until the "frames drawn" line arrives
+    std::string line;          // the line waited for
+    double lineMs = 0;         // start until that line arrived
     double totalMs = 0;        // start until the process has ended
     double residentMiB = 0;    // when the line arrived
     double peakMiB = 0;        // the most it had resident until then
@@ -42,10 +47,14 @@ bool readMemory(pid_t pid, double& resident, double& peak)
     return resident > 0 && peak > 0;
 }
 
-// Runs the program until it ends. Its memory is read the moment its line arrives. A program
-// started with a held standard input (`hold`) may wait for it to end before it tears down; it
-// ends once the memory has been read.
-ProcessRun runUntilFirstFrame(const std::vector<std::string>& args, bool hold)
+enum class AfterLine {
+    Wait,       // the program ends by itself (velm --frames 1 prints its line at the end)
+    CloseInput, // a bare program held open by its standard input
+    Terminate,  // velm running on: ended as Ctrl-C ends it
+};
+
+// Runs the program until it ends. Its memory is read the moment a line holding `marker` arrives.
+ProcessRun runUntilLine(const std::vector<std::string>& args, const std::string& marker, AfterLine after)
 {
     ProcessRun run;
     int out[2], in[2];
@@ -59,10 +68,10 @@ ProcessRun runUntilFirstFrame(const std::vector<std::string>& args, bool hold)
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], 1);
-        if (hold) dup2(in[0], 0);
+        if (after == AfterLine::CloseInput) dup2(in[0], 0);
         const int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 2);
-        if (!hold) dup2(devnull, 0);
+        if (after != AfterLine::CloseInput) dup2(devnull, 0);
         setenv("EGL_PLATFORM", "surfaceless", 1);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -78,77 +87,150 @@ ProcessRun runUntilFirstFrame(const std::vector<std::string>& args, bool hold)
     bool memoryRead = false;
     while ((n = read(out[0], buf, sizeof buf)) > 0) {
         text.append(buf, static_cast<size_t>(n));
-        if (text.find("frames drawn") != std::string::npos) {
-            run.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const size_t at = text.find(marker);
+        if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+            run.lineMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             memoryRead = readMemory(child, run.residentMiB, run.peakMiB);
+            const size_t begin = text.rfind('\n', at);
+            run.line = text.substr(begin == std::string::npos ? 0 : begin + 1);
+            run.line.resize(run.line.find('\n'));
             break;
         }
     }
     close(in[1]);
+    if (after == AfterLine::Terminate) kill(child, SIGTERM);
     while (read(out[0], buf, sizeof buf) > 0) {
     }
     close(out[0]);
     int status = 0;
     waitpid(child, &status, 0);
     run.totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.firstFrameMs > 0 && memoryRead;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.lineMs > 0 && memoryRead;
     return run;
 }
 
+ProcessRun runBare(const char* binary) { return runUntilLine({binary, "--hold"}, "frames drawn", AfterLine::CloseInput); }
+
+std::vector<std::string> velmArgs(const std::string& data)
+{
+    // Nothing listens on port 1: the server list and the update check fail at once, as with no
+    // network.
+    return {VELM_BINARY, "--res-dir", VELM_TABLE_ASSETS, "--data-dir", data, "--update-server", "127.0.0.1:1"};
+}
+
 struct Samples {
-    std::vector<double> firstFrame, total, resident, peak;
-    void add(const ProcessRun& run)
+    std::vector<double> time, total, resident, peak;
+    void add(const ProcessRun& run, double timeMs)
     {
-        firstFrame.push_back(run.firstFrameMs);
+        time.push_back(timeMs);
         total.push_back(run.totalMs);
         resident.push_back(run.residentMiB);
         peak.push_back(run.peakMiB);
     }
 };
 
-// Targets: first frame at most 1.3x the bare program's, peak resident memory at most 1.10x.
-// Figures are medians over the runs, so a burst of other load during one run does not tip them.
+// The bare programs' figures beside velm's: time, memory and velm's ratios to the limit.
+void reportAgainstBare(benchmark::State& state, const char* name, const Samples& velm, const Samples& readback,
+                       const Samples& clearSwap)
+{
+    const double time = medianOf(velm.time), peak = medianOf(velm.peak);
+    state.counters[std::string(name) + "_ms"] = time;
+    state.counters["resident_MiB"] = medianOf(velm.resident);
+    state.counters["peak_MiB"] = peak;
+    state.counters["process_ms"] = medianOf(velm.total);
+    state.counters["shader_readback_ms"] = medianOf(readback.time);
+    state.counters["shader_readback_peak_MiB"] = medianOf(readback.peak);
+    state.counters["clear_swap_ms"] = medianOf(clearSwap.time);
+    state.counters["clear_swap_peak_MiB"] = medianOf(clearSwap.peak);
+    state.counters[std::string(name) + "_x_bare"] = time / medianOf(readback.time);
+    state.counters["peak_x_bare"] = peak / medianOf(readback.peak);
+    state.counters["peak_x_clear_swap"] = peak / medianOf(clearSwap.peak);
+}
+
+// Targets: first frame at most 1.3x bare_egl_shader_readback's time, peak resident memory at
+// most 1.10x. Figures are medians over the runs, so a burst of other load during one run does
+// not tip them.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
     const std::string data = std::filesystem::temp_directory_path() / ("velm-bench-" + std::to_string(getpid()));
-    Samples velm, bare;
+    Samples velm, readback, clearSwap;
     int missed = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        // Nothing listens on port 1: the server-list fetch fails at once, as with no network.
-        const ProcessRun v = runUntilFirstFrame({VELM_BINARY, "--frames", "1", "--res-dir", VELM_TABLE_ASSETS,
-                                                 "--data-dir", data, "--update-server", "127.0.0.1:1"},
-                                                false);
-        const ProcessRun b = runUntilFirstFrame({BARE_EGL_BINARY, "--hold"}, true);
-        if (v.firstFrameMs <= 0 || !b.ok) {
+        std::vector<std::string> args = velmArgs(data);
+        args.insert(args.begin() + 1, {"--frames", "1"});
+        const ProcessRun v = runUntilLine(args, "frames drawn", AfterLine::Wait);
+        const ProcessRun b = runBare(BARE_SHADER_READBACK_BINARY);
+        const ProcessRun c = runBare(BARE_CLEAR_SWAP_BINARY);
+        if (v.lineMs <= 0 || !b.ok || !c.ok) {
             state.SkipWithError("a program did not draw its frame");
             break;
         }
-        // velm cannot be held: when it ended before its memory was read, the run is not counted.
+        // velm --frames 1 cannot be held: when it ended before its memory was read, the run is
+        // not counted.
         if (!v.ok) {
             ++missed;
             continue;
         }
-        state.SetIterationTime(v.firstFrameMs / 1000.0);
-        velm.add(v);
-        bare.add(b);
+        state.SetIterationTime(v.lineMs / 1000.0);
+        velm.add(v, v.lineMs);
+        readback.add(b, b.lineMs);
+        clearSwap.add(c, c.lineMs);
     }
     std::filesystem::remove_all(data);
     if (velm.total.empty()) return;
-    const double velmFirst = medianOf(velm.firstFrame), bareFirst = medianOf(bare.firstFrame);
-    const double velmPeak = medianOf(velm.peak), barePeak = medianOf(bare.peak);
-    state.counters["first_frame_ms"] = velmFirst;
-    state.counters["bare_first_frame_ms"] = bareFirst;
-    state.counters["first_frame_x_bare"] = velmFirst / bareFirst;
-    state.counters["resident_MiB"] = medianOf(velm.resident);
-    state.counters["bare_resident_MiB"] = medianOf(bare.resident);
-    state.counters["peak_MiB"] = velmPeak;
-    state.counters["bare_peak_MiB"] = barePeak;
-    state.counters["peak_x_bare"] = velmPeak / barePeak;
-    state.counters["process_ms"] = medianOf(velm.total);
-    state.counters["bare_process_ms"] = medianOf(bare.total);
+    reportAgainstBare(state, "first_frame", velm, readback, clearSwap);
     state.counters["runs_missed"] = missed;
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+// "velm: login form drawn at frame N; frames until then: median X ms, longest Y ms (frame K)"
+bool parseFrames(const std::string& line, double& medianMs, double& longestMs)
+{
+    const size_t at = line.find("median ");
+    return at != std::string::npos &&
+           std::sscanf(line.c_str() + at, "median %lf ms, longest %lf ms", &medianMs, &longestMs) == 2 && medianMs > 0;
+}
+
+// The first screen a player can use. The login screen holds its logo for a fixed
+// LoginLayer::LOGO_SECONDS before the form, a wait of the game's own: the time compared with
+// the limit is the time to the login form less that wait (login_form_ms, logo_ms and their
+// difference are all reported). Targets: at most 1.5x bare_egl_shader_readback's time, peak
+// resident memory at most 1.25x, and no frame until the form longer than 3x the median frame.
+void BM_StartupToLoginForm(benchmark::State& state)
+{
+    const std::string data = std::filesystem::temp_directory_path() / ("velm-bench-" + std::to_string(getpid()));
+    const double logoMs = LoginLayer::LOGO_SECONDS * 1000.0;
+    Samples velm, readback, clearSwap;
+    std::vector<double> rawMs, longestFrame, medianFrame, longestPerMedian;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        const ProcessRun v = runUntilLine(velmArgs(data), "login form drawn", AfterLine::Terminate);
+        const ProcessRun b = runBare(BARE_SHADER_READBACK_BINARY);
+        const ProcessRun c = runBare(BARE_CLEAR_SWAP_BINARY);
+        double median = 0, longest = 0;
+        if (!v.ok || !b.ok || !c.ok || !parseFrames(v.line, median, longest)) {
+            state.SkipWithError(("a program did not draw its screen: " + v.line).c_str());
+            break;
+        }
+        state.SetIterationTime(v.lineMs / 1000.0);
+        rawMs.push_back(v.lineMs);
+        velm.add(v, v.lineMs - logoMs);
+        readback.add(b, b.lineMs);
+        clearSwap.add(c, c.lineMs);
+        medianFrame.push_back(median);
+        longestFrame.push_back(longest);
+        longestPerMedian.push_back(longest / median);
+    }
+    std::filesystem::remove_all(data);
+    if (velm.total.empty()) return;
+    reportAgainstBare(state, "login_form_less_logo", velm, readback, clearSwap);
+    state.counters["login_form_ms"] = medianOf(rawMs);
+    state.counters["logo_ms"] = logoMs;
+    state.counters["median_frame_ms"] = medianOf(medianFrame);
+    state.counters["longest_frame_ms"] = medianOf(longestFrame);
+    state.counters["longest_frame_x_median"] = medianOf(longestPerMedian);
+}
+BENCHMARK(BM_StartupToLoginForm)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace

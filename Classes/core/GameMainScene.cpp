@@ -5,6 +5,7 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/SoundMgr.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/TableData.h"
@@ -193,6 +194,8 @@ void GameMainScene::update(float dt)
         m_bStarted = true;
         DownloadMgr::instance().releaseStart();
         ve::platform::prepareSystemFonts();
+        // The sound device opens beside the frames, ready for the login screen's music.
+        SoundMgr::instance();
     }
     LogicFrame::instance().update(dt);
 }

@@ -2,12 +2,14 @@
 
 #include "Classes/core/SaveData.h"
 #include "engine/core/VeFileUtils.h"
+#include "platform/sound/BackgroundOpenedPlayer.h"
 
 SoundMgr& SoundMgr::instance()
 {
-    // The mixer also serves the scene files' audio components.
+    // The mixer also serves the scene files' audio components. Its device opens beside the
+    // frame: no frame waits for a sound server.
     static std::unique_ptr<ve::platform::SoundPlayer> s_player = [] {
-        auto player = ve::platform::createMixerSoundPlayer();
+        auto player = std::make_unique<ve::platform::BackgroundOpenedPlayer>(ve::platform::createMixerSoundPlayer);
         ve::platform::SoundPlayer::setInstance(player.get());
         return player;
     }();

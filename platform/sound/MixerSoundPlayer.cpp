@@ -41,13 +41,24 @@ public:
     {
         std::string why;
         m_sdl = sdlApi(&why);
-        m_mix = m_sdl ? mixerApi(&why) : nullptr;
-        if (!m_mix) {
+        if (!m_sdl) {
             std::fprintf(stderr, "velm: no sound: %s\n", why.c_str());
             return;
         }
         if (m_sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "velm: no sound: %s\n", m_sdl->SDL_GetError());
+            return;
+        }
+        // The mixer pulls in a dozen decoder libraries: it is loaded only once a device opens.
+        if (!deviceOpens()) {
+            std::fprintf(stderr, "velm: no sound: %s\n", m_sdl->SDL_GetError());
+            m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        m_mix = mixerApi(&why);
+        if (!m_mix) {
+            std::fprintf(stderr, "velm: no sound: %s\n", why.c_str());
+            m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
         if (m_mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
@@ -113,6 +124,20 @@ public:
     }
 
 private:
+    // The device the mixer will ask for, opened and closed again.
+    bool deviceOpens()
+    {
+        SDL_AudioSpec wanted{};
+        wanted.freq = 44100;
+        wanted.format = MIX_DEFAULT_FORMAT;
+        wanted.channels = 2;
+        wanted.samples = 2048;
+        const SDL_AudioDeviceID device = m_sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device == 0) return false;
+        m_sdl->SDL_CloseAudioDevice(device);
+        return true;
+    }
+
     // Loaded once per path and kept until the player ends.
     Mix_Chunk* effect(const std::string& path)
     {

@@ -1,27 +1,29 @@
 #!/usr/bin/env python3
-"""Records which of the program's functions run until its first frame is drawn, into
+"""Records which of the program's functions run until the login form is drawn, into
 app/startup-order.txt; the optimised link places them together (see app/CMakeLists.txt).
 
 Usage: tools/startuporder/record.py [--build DIR] [--keep PROFILE]
 
 It builds the program optimised without the placement, so that the list does not depend on the
-last one (default build dir: build/startup-order), runs `velm --frames 1` on the sample assets
-under callgrind, headless, with no update server answering, and writes every function of the
-program that callgrind saw executed, by its symbol name (the short run's exit is in the list
-too), sorted so that the file changes only where start-up did. Run it again after changes to
+last one (default build dir: build/startup-order), runs velm on the sample assets under
+callgrind, headless, with no update server answering, until it tells that the login form is
+drawn, ends it as Ctrl-C does, and writes every function of the program that callgrind saw
+executed, by its symbol name (the run's exit is in the list too), sorted so that the file
+changes only where start-up did. Run it again after changes to
 what start-up does; names that no longer exist are harmless, functions missing from the list
 are only placed with the rest of the code."""
 import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUTPUT = os.path.join(ROOT, 'app', 'startup-order.txt')
-HEADER = ('# Functions a `velm --frames 1` run executes (start-up, one frame, exit), by symbol name, sorted.\n'
+HEADER = ('# Functions a velm run executes until the login form is drawn (and its exit), by symbol name, sorted.\n'
           '# Written by tools/startuporder/record.py: do not edit by hand.\n')
 # The linker script takes plain section names only.
 NAME = re.compile(r'^[A-Za-z_.][A-Za-z0-9_.]*$')
@@ -35,7 +37,8 @@ def fail(message):
 def build(build_dir):
     subprocess.run(['cmake', '-S', ROOT, '-B', build_dir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
                     '-DVELM_BUILD_TESTS=OFF', '-DVELM_STARTUP_ORDER=OFF'], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(['cmake', '--build', build_dir, '--target', 'velm'], check=True)
+    jobs = os.environ.get('VELM_JOBS', str(os.cpu_count() or 1))
+    subprocess.run(['cmake', '--build', build_dir, '-j', jobs, '--target', 'velm'], check=True)
     return os.path.join(build_dir, 'app', 'velm')
 
 
@@ -97,12 +100,23 @@ def main():
         profile = os.path.join(work, 'callgrind.out')
         env = dict(os.environ, EGL_PLATFORM='surfaceless')
         # Nothing listens on port 1: the update check fails at once, as with no network.
-        run = subprocess.run(['valgrind', '--tool=callgrind', '--demangle=no', f'--callgrind-out-file={profile}',
-                              program, '--frames', '1', '--res-dir', os.path.join(ROOT, 'assets'),
-                              '--data-dir', os.path.join(work, 'data'), '--update-server', '127.0.0.1:1'],
-                             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        if run.returncode != 0 or 'frames drawn' not in run.stdout:
-            fail(f'the program did not draw its frame under callgrind (exit {run.returncode}):\n{run.stderr[-2000:]}')
+        errors_file = open(os.path.join(work, 'stderr.txt'), 'w+', encoding='utf-8', errors='replace')
+        velm = subprocess.Popen(['valgrind', '--tool=callgrind', '--demangle=no', f'--callgrind-out-file={profile}',
+                                 program, '--res-dir', os.path.join(ROOT, 'assets'),
+                                 '--data-dir', os.path.join(work, 'data'), '--update-server', '127.0.0.1:1'],
+                                env=env, stdout=subprocess.PIPE, stderr=errors_file, text=True)
+        shown = False
+        for line in velm.stdout:
+            if 'login form drawn' in line:
+                shown = True
+                break
+        velm.send_signal(signal.SIGTERM)
+        velm.communicate(timeout=600)
+        errors_file.seek(0)
+        errors = errors_file.read()
+        errors_file.close()
+        if not shown or velm.returncode != 0:
+            fail(f'the program did not draw its login form under callgrind (exit {velm.returncode}):\n{errors[-2000:]}')
         if args.keep:
             shutil.copyfile(profile, args.keep)
         names = with_aliases(executed_functions(profile, program), program)

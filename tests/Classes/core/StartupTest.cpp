@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -198,6 +199,19 @@ TEST(Startup, GoodStartFetchesTheServerListAndCreatesTheSaveFile)
     EXPECT_NE(run.out.find("velm: update failed (cannot fetch the resource manifest: HTTP status 404); going on"),
               std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" frames drawn"), std::string::npos) << run.out;
+    // The check starts with the login form, which is told once, with the frames until it.
+    const size_t form = run.out.find("velm: login form drawn at frame ");
+    ASSERT_NE(form, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("velm: login form drawn", form + 1), std::string::npos) << run.out;
+    unsigned frame = 0, longestFrame = 0;
+    double median = 0, longest = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + form,
+                          "velm: login form drawn at frame %u; frames until then: median %lf ms, longest %lf ms (frame %u)",
+                          &frame, &median, &longest, &longestFrame), 4) << run.out;
+    EXPECT_GT(frame, 1u);
+    EXPECT_GT(median, 0.0);
+    EXPECT_GE(longest, median);
+    EXPECT_LE(longestFrame, frame);
     EXPECT_EQ(http.hits("/qx/serverlist.xml"), 1);
     EXPECT_TRUE(fs::is_regular_file(shot));
     EXPECT_NE(readText(data + "/save.xml").find("<?xml"), std::string::npos);
