@@ -10,9 +10,16 @@
 #
 # Each step leaves OUTDIR/NN_name.png (the window) and a line in OUTDIR/walk.txt. Where a headless
 # run's pictures exist (REFDIR, default build/test/tests/screens/playthrough/new_player, written by
-# the ctest screens.playthrough.new_player), the walk waits until the window looks like the
-# picture of that step before it goes on, and notes how near it came; otherwise it waits fixed
-# times. The game's log lands in OUTDIR/velm.log, run.sh's output in OUTDIR/run.out.
+# `ctest --test-dir build/test -R screens.playthrough.new_player`), the walk waits until the window
+# looks like the picture of that step before it goes on, and notes how near it came; otherwise it
+# waits fixed times. At the end OUTDIR/contact.png shows every step and OUTDIR/compare.txt each
+# step's nearest headless picture. The game's log lands in OUTDIR/velm.log (the first run's in
+# velm_first.log), run.sh's output in OUTDIR/run.out.
+#
+# The clicks are the design points (1024 x 614, origin top left) of the scripted run's taps,
+# scaled to the window's size as it is at each click. The walk ends as a player leaves: Escape
+# and OK on the quit question; then run.sh again on the same data directory, whose new stand-in
+# does not know the remembered guest account, and the window's close button.
 set -u
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$repo/tools/windowwalk"
@@ -146,12 +153,21 @@ at 512 480 1      # Enter
 wait_log "game server connect success" 30
 wait_like story 25 8
 shot story
-# The story goes on with a click on its dialogue box until character creation comes.
-for _ in $(seq 40); do
-  d="$(distance character 2>/dev/null || echo 999)"
-  python3 -c "import sys; sys.exit(0 if float('${d:-999}') < 12 else 1)" && break
-  at 512 522 1.5
-done
+# The story goes on with a click on its dialogue box until character creation comes. Without
+# the headless pictures: its eight clicks, with time after the fourth and sixth for the fights.
+if [ -f "$refs/character.png" ]; then
+  for _ in $(seq 40); do
+    d="$(distance character 2>/dev/null || echo 999)"
+    python3 -c "import sys; sys.exit(0 if float('${d:-999}') < 12 else 1)" && break
+    at 512 522 1.5
+  done
+else
+  for k in 1 2 3 4 5 6 7 8; do
+    at 512 522 3
+    case $k in 4 | 6) sleep 12 ;; esac
+  done
+  sleep 5
+fi
 at 322 442 0.5    # male
 at 704 506 0.5    # a random name
 shot character
@@ -367,4 +383,6 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.3; done
 kill -0 "$game" 2>/dev/null && fail "the game did not end when its window was closed"
 wait "$game"
 note "run.sh ended with status $?"
-note "walk done: pictures in $out"
+python3 "$here/contact.py" "$out/contact.png" 4 "$out"/[0-9][0-9]_*.png
+if [ -d "$refs" ]; then python3 "$here/compare.py" "$out" "$refs" >"$out/compare.txt"; fi
+note "walk done: pictures in $out (contact.png; compare.txt sets them beside the headless run's)"
