@@ -66,20 +66,26 @@ start_game() {
 }
 
 geom() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-# Window pixels of design point ($1, $2), origin top left.
-px() { geom; echo "$(($1 * WIDTH / 1024)) $(($2 * HEIGHT / 614))"; }
+# Window pixels (PX, PY) of design point ($1, $2), origin top left.
+px() {
+  geom
+  PX=$(($1 * WIDTH / 1024)) PY=$(($2 * HEIGHT / 614))
+}
 # A click at a design point, then a pause (default 1 s) for the game's frames.
 at() {
-  xdotool mousemove --window "$window" $(px "$1" "$2") click 1
+  px "$1" "$2"
+  xdotool mousemove --window "$window" "$PX" "$PY" click 1
   sleep "${3:-1}"
 }
 # A mouse drag from one design point to another in N moves, one every 20 ms (a frame or so).
 drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 n=${5:-10} k
-  xdotool mousemove --window "$window" $(px "$x1" "$y1") mousedown 1
+  px "$x1" "$y1"
+  xdotool mousemove --window "$window" "$PX" "$PY" mousedown 1
   sleep 0.05
   for ((k = 1; k <= n; k++)); do
-    xdotool mousemove --window "$window" $(px $((x1 + (x2 - x1) * k / n)) $((y1 + (y2 - y1) * k / n)))
+    px $((x1 + (x2 - x1) * k / n)) $((y1 + (y2 - y1) * k / n))
+    xdotool mousemove --window "$window" "$PX" "$PY"
     sleep 0.02
   done
   xdotool mouseup 1
@@ -87,7 +93,8 @@ drag() {
 }
 # The wheel at a design point: N notches up (button 4) or down (button 5).
 wheel() {
-  xdotool mousemove --window "$window" $(px "$1" "$2")
+  px "$1" "$2"
+  xdotool mousemove --window "$window" "$PX" "$PY"
   local button=5
   [ "$3" = up ] && button=4
   xdotool click --repeat "$4" --delay 80 "$button"
