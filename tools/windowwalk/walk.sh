@@ -5,7 +5,7 @@
 # Part of the walk runs in a 1280 x 720 window (x and y stretched differently from the design).
 #
 # usage: tools/windowwalk/walk.sh [OUTDIR]      (default /tmp/windowwalk)
-# Needs Xvfb, xdotool, xwd and python3. Takes about five minutes once build/release is built
+# Needs Xvfb, xdotool, xwd and python3. Takes about seven minutes once build/release is built
 # (run.sh builds it; VELM_JOBS limits its jobs, 2 by default here). Not part of the test run.
 #
 # Each step leaves OUTDIR/NN_name.png (the window) and a line in OUTDIR/walk.txt. Where a headless
