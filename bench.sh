@@ -21,4 +21,4 @@ echo "bench: pinned to cpu $cpu, ${VELM_BENCH_REPS:-3} repetitions, medians show
 taskset -c "$cpu" build/bench/bench/velm_bench \
     --benchmark_repetitions="${VELM_BENCH_REPS:-3}" --benchmark_display_aggregates_only=true \
     --benchmark_out=build/bench/bench.json --benchmark_out_format=json "$@" 2>build/bench/bench.log |
-    grep -v -E '_(mean|stddev|cv) '
+    grep --line-buffered -v -E '_(mean|stddev|cv) '

@@ -91,17 +91,16 @@ void placeFromRecords()
         if (record.getIdType() != 0 && record.getIdType() != -1)
             heroes.push_back({i, 0, record.getAtk(), record.getLevel(), false});
     }
-    const auto& rows = RuneTable::instance()->m_mapElements;
     std::vector<autoformation::RuneCandidate> runes;
     std::vector<int> seen;
     for (int j = 0; j < LogicPlayer::getMaxRuneNum(); ++j) {
-        const auto row = rows.find(player.getRunePack(j).getId());
-        if (row == rows.end() || row->second.SIGN == 0 || row->second.SIGN == -1 || row->second.ID == -1)
+        const RuneElement* row = RuneTable::instance()->findElement(player.getRunePack(j).getId());
+        if (!row || row->SIGN == 0 || row->SIGN == -1 || row->ID == -1)
             continue;
-        if (std::find(seen.begin(), seen.end(), row->second.ID) != seen.end())
+        if (std::find(seen.begin(), seen.end(), row->ID) != seen.end())
             continue;
-        seen.push_back(row->second.ID);
-        runes.push_back({j, row->second.ID, row->second.Level});
+        seen.push_back(row->ID);
+        runes.push_back({j, row->ID, row->Level});
     }
     benchmark::DoNotOptimize(autoformation::placeHeroes(std::move(heroes), 6, 4));
     benchmark::DoNotOptimize(autoformation::placeRunes(std::move(runes), 6));
