@@ -1,9 +1,10 @@
 // The formation screen's automatic formation with full packs (400 heroes, 200 runes, ids
 // repeating), pressed on the real screen: the candidates read from the player model, sorted and
 // placed, the slots' portraits and rune pictures shown and the array sent (unconnected, so
-// nothing leaves). The limit is the same records read from the same model and sorted by the
-// same rules without any widget. Both run in turns and are compared by medians (target at most
-// 2x); "textures" counts the textures the first press loads.
+// nothing leaves). The limit is the work the press cannot do without, done the cheapest way:
+// the same records read once from the same model, the rune rows looked up in place, placed by
+// the same rules, no servant views and no widgets. Both run in turns and are compared by
+// medians (target at most 2x); "textures" counts the textures the first press loads.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 #include "Classes/core/LogicPlayer.h"
@@ -12,6 +13,7 @@
 #include "Classes/heroes/TeamSelLayer.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "bench/SampleTables.h"
+#include "cscommon/table/RuneTable.h"
 #include "cscommon/table/TableData.h"
 #include "cscommon/table/TableEnv.h"
 #include "engine/core/VeFileUtils.h"
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace ve;
@@ -73,21 +76,34 @@ void emptyPacks()
         player.setRunePack(j, PBRuneDataWraper());
 }
 
-// The limit: the screen's candidate records from the model, sorted and placed, no widgets.
-void sortRecords()
+// The limit: what the automatic formation cannot do without, done the cheapest way the player
+// model allows. Each servant record is read once (the fields the rules sort by; a record holds
+// no state word, so that key is 0, as on the screen), each rune slot's table row is looked up in
+// place rather than copied, and the same rules place them. No servant view is built (the screen
+// builds one per servant, with its hero and model rows), no widget is touched.
+void placeFromRecords()
 {
     LogicPlayer& player = LogicPlayer::instance();
     std::vector<autoformation::HeroCandidate> heroes;
+    heroes.reserve(LogicPlayer::getMaxServantNum());
     for (int i = 0; i < LogicPlayer::getMaxServantNum(); ++i) {
-        const LogicServant s = player.getLogicServant(i);
-        if (s.getIdType() != 0 && s.getIdType() != -1)
-            heroes.push_back({i, s.getStateFlag(), s.getAtk(), s.getLevel(), false});
+        const PBPlayerServantCoreWraper record = player.getServantPack(i);
+        if (record.getIdType() != 0 && record.getIdType() != -1)
+            heroes.push_back({i, 0, record.getAtk(), record.getLevel(), false});
     }
-    std::vector<RuneElement> runes;
-    for (int j = 0; j < LogicPlayer::getMaxRuneNum(); ++j)
-        runes.push_back(player.getRunePackElement(j));
+    std::vector<autoformation::RuneCandidate> runes;
+    std::vector<int> seen;
+    for (int j = 0; j < LogicPlayer::getMaxRuneNum(); ++j) {
+        const RuneElement* row = RuneTable::instance()->findElement(player.getRunePack(j).getId());
+        if (!row || row->SIGN == 0 || row->SIGN == -1 || row->ID == -1)
+            continue;
+        if (std::find(seen.begin(), seen.end(), row->ID) != seen.end())
+            continue;
+        seen.push_back(row->ID);
+        runes.push_back({j, row->ID, row->Level});
+    }
     benchmark::DoNotOptimize(autoformation::placeHeroes(std::move(heroes), 6, 4));
-    benchmark::DoNotOptimize(autoformation::placeRunes(autoformation::runeCandidates(runes), 6));
+    benchmark::DoNotOptimize(autoformation::placeRunes(std::move(runes), 6));
 }
 
 void BM_AutoFormation(benchmark::State& state)
@@ -110,7 +126,7 @@ void BM_AutoFormation(benchmark::State& state)
     for (auto _ : state) {
         const Cost cost = timeOnce([&] { screen->menuAutoEvent(nullptr, ui::TOUCH_EVENT_ENDED); });
         engine.add(cost);
-        limit.add(timeOnce(sortRecords));
+        limit.add(timeOnce(placeFromRecords));
         state.SetIterationTime(cost.wall);
     }
     reportCost(state, engine.median(), limit.median(), "records");

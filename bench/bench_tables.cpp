@@ -123,13 +123,16 @@ BENCHMARK(BM_TableLoadBin)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(BM_TableLoadCsv)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same in a fresh process: the helper's wall time (fork and exec included) and CPU time,
-// against the limit run by the same helper in turn.
+// against the limit run by the same helper in turn. Process start weighs on both sides, so the
+// same load and limit are also timed in this process in each round and their ratio is printed
+// beside (`in_process_cpu_x_limit`, `in_process_wall_x_limit`).
 void loadFresh(benchmark::State& state, const char* mode)
 {
     const int scale = static_cast<int>(state.range(0));
     const TableSet& set = tableSet(scale);
-    const std::string& dir = std::string(mode) == "csv" ? set.csvDir : set.binDir;
-    CostSamples limit, load;
+    const bool csv = std::string(mode) == "csv";
+    const std::string& dir = csv ? set.csvDir : set.binDir;
+    CostSamples limit, load, inLimit, inLoad;
     for (auto _ : state) {
         Cost one;
         if (!runHelper("limit", set.binDir, one)) state.SkipWithError("helper failed");
@@ -137,8 +140,18 @@ void loadFresh(benchmark::State& state, const char* mode)
         if (!runHelper(mode, dir, one)) state.SkipWithError("helper failed");
         load.add(one);
         state.SetIterationTime(one.wall);
+        inLimit.add(timeOnce([&] { benchmark::DoNotOptimize(decodeTableFilesLimit(set.binDir)); }));
+        clearTables();
+        bool ok = true;
+        inLoad.add(timeOnce([&] { ok = loadTableFiles(dir, csv); }));
+        if (!ok) state.SkipWithError("loading failed");
     }
+    clearTables();
     reportCost(state, load.median(), limit.median(), "fresh_limit");
+    const Cost inProcess = inLoad.median(), inProcessLimit = inLimit.median();
+    state.counters["in_process_cpu_x_limit"] = inProcess.cpu / inProcessLimit.cpu;
+    state.counters["in_process_wall_x_limit"] = inProcess.wall / inProcessLimit.wall;
+    TableData::resetForTests();
 }
 void BM_TableLoadBinFresh(benchmark::State& state) { loadFresh(state, "bin"); }
 void BM_TableLoadCsvFresh(benchmark::State& state) { loadFresh(state, "csv"); }

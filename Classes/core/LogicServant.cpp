@@ -16,11 +16,12 @@ void LogicServant::init(const PBPlayerServantCoreWraper& servant, int packIndex)
     m_head.clear();
     m_grade = 0;
     if (m_idType != -1) {
-        const HeroElement hero = HeroTable::instance()->getHeroElement(m_idType);
-        const ModelElement model = ModelTable::instance()->getModelElement(hero.MODEL);
-        if (hero.isValidate() && model.isValidate()) {
-            m_head = model.HEAD;
-            m_grade = model.TONE;
+        // Rows read in place: screens build a view for every servant of a full pack.
+        const HeroElement* hero = HeroTable::instance()->findElement(m_idType);
+        const ModelElement* model = hero ? ModelTable::instance()->findElement(hero->MODEL) : nullptr;
+        if (hero && model && hero->isValidate() && model->isValidate()) {
+            m_head = model->HEAD;
+            m_grade = model->TONE;
         }
     }
     m_life = servant.getLife();

@@ -77,6 +77,13 @@ public:
         m_mapElements.clear();
     }
 
+    // The row in place (nullptr when absent): for readers of a few fields, which a copy of a
+    // row with its texts would cost more than the lookup.
+    const Element* findElement(const Key& key) const {
+        auto it = m_mapElements.find(key);
+        return it != m_mapElements.end() ? &it->second : nullptr;
+    }
+
     RowMap m_mapElements;
     std::vector<Element> m_vecElements;
 
@@ -94,8 +101,8 @@ protected:
     TableBase& operator=(const TableBase&) = delete;
 
     Element getElement(const Key& key) const {
-        auto it = m_mapElements.find(key);
-        return it != m_mapElements.end() ? it->second : Element();
+        const Element* row = findElement(key);
+        return row ? *row : Element();
     }
 
     const std::vector<Element>& getAllElements() {
