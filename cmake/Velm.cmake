@@ -57,9 +57,9 @@ function(velm_library name)
 endfunction()
 
 # Every test that draws runs on the software GL driver, which otherwise starts one rasteriser
-# thread per core in each process; ctest runs many such processes at once, so one thread each
-# draws the whole suite faster than a pool each.
-set(VELM_TEST_GL_ENV "LP_NUM_THREADS=set:1")
+# thread per core in each process; ctest runs as many processes as cores, so a pool each only
+# crowds them (two threads each drew the scripted runs a little faster than one, with 8 jobs).
+set(VELM_TEST_GL_ENV "LP_NUM_THREADS=set:2")
 
 # The measured seconds of the longest tests (tests/test_costs.txt, "NAME SECONDS" a line): ctest
 # starts the tests of highest COST first, and a fresh tree has no timing data of its own.
