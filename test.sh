@@ -1,50 +1,75 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer + UBSan, runs every test.
-# Extra arguments go to ctest (e.g. ./test.sh -L net).
+# Extra arguments go to ctest (e.g. ./test.sh -L net). At its end it prints the time of each
+# phase and the machine's load.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/deps/install-deps.sh
 jobs="${VELM_JOBS:-$(nproc)}"
+
+start=$SECONDS
+build_s=- ctest_s=- whole_s=- whole_note=""
+load_start=$(cut -d' ' -f1 /proc/loadavg)
+mmss() { if [ "$1" = - ]; then echo -; else printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); fi; }
+print_times() {
+  echo "test.sh times ($jobs jobs; load $load_start at start, $(cut -d' ' -f1 /proc/loadavg) at end):"
+  printf '  %-13s %s\n' build "$(mmss "$build_s")" ctest "$(mmss "$ctest_s")" \
+    whole-binary "$(mmss "$whole_s")$whole_note" total "$(mmss $((SECONDS - start)))"
+}
+trap print_times EXIT
+
+./tools/deps/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_WERROR=ON \
   -DVELM_BUILD_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
+build_s=$((SECONDS - start))
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export EGL_PLATFORM=surfaceless
 
+# Each test binary also runs whole, as one process (the ctest entry whole.<binary>, label
+# `whole` with the binary's labels), among the cases so that no binary runs alone at the end.
+# A selection that leaves out the whole runs of the binaries of its cases (-R, -LE whole) gets
+# them from a second ctest run after the first.
+mkdir -p build/test/whole
+whole_missing=$(ctest --test-dir build/test --show-only=json-v1 "$@" | python3 -c '
+import json, sys
+tests = json.load(sys.stdin)["tests"]
+names = {test["name"] for test in tests}
+binaries = {test["command"][0].rsplit("/", 1)[1] for test in tests
+            if test.get("command") and "/velm_tests_" in test["command"][0]}
+print("|".join(sorted(b for b in binaries if "whole." + b not in names)))
+')
+
 # Under ctest the leak checker's own stop-the-world step can crash at exit after a case passed
 # ("LeakSanitizer has encountered a fatal error"), in a few GL cases, never when the binary runs
-# by itself. When every failure is that, the whole-binary runs below, which run those cases again
-# under the leak checker, decide; any other failure fails at once.
+# by itself. When every failed case failed by that alone, the whole-binary runs, which run those
+# cases again under the leak checker, decide; any other failure fails.
 lsan_crash="LeakSanitizer has encountered a fatal error"
-mkdir -p build/test/whole
-if ! ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 |
-    tee build/test/ctest.log; then
+ctest_start=$SECONDS
+ctest_rc=0
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 |
+  tee build/test/ctest.log || ctest_rc=$?
+ctest_s=$((SECONDS - ctest_start))
+# The whole runs inside ctest: how many, and the longest.
+whole_note=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \(whole\.[^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' \
+  build/test/ctest.log | sort -rn | awk 'NR == 1 { top = $2 " " int($1) "s" } END {
+    if (NR) printf " (%d inside ctest, longest %s)", NR, top }')
+if [ "$ctest_rc" != 0 ]; then
   failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed.*/\1/p' build/test/ctest.log)
   crashed=$(grep -c "$lsan_crash" build/test/ctest.log || true)
-  if [ -z "$failed" ] || [ "$failed" != "$crashed" ]; then exit 1; fi
+  if [ -z "$failed" ] || [ "$failed" != "$crashed" ] ||
+      sed -n '/The following tests FAILED:/,$p' build/test/ctest.log | grep -q ' - whole\.'; then
+    exit 1
+  fi
   echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; the whole-binary runs decide"
 fi
 
-# ctest gives every case its own process; each test binary must also pass run whole, as one
-# process, so no case leans on state another left behind. The binaries are those of the cases
-# selected above.
-ctest --test-dir build/test --show-only=json-v1 "$@" | python3 -c '
-import json, sys
-seen = set()
-for test in json.load(sys.stdin)["tests"]:
-    exe = test["command"][0]
-    if "/velm_tests_" in exe and exe not in seen:
-        seen.add(exe)
-        print(exe)
-' | VELM_SOURCE_DIR="$PWD" LSAN_CRASH="$lsan_crash" xargs -r -P "$jobs" -I{} sh -c '
-  name=$(basename "$1"); log="build/test/whole/$name.log"
-  run() { (cd "$(dirname "$1")" && timeout 600 "$1") >"$log" 2>&1; }
-  if run "$1" || { grep -q "$LSAN_CRASH" "$log" && echo "whole binary $name: leak checker crashed at exit; again" && run "$1"; }; then
-    echo "whole binary passed: $name"
-  else
-    echo "whole binary FAILED: $name (log: $log)"; tail -n 40 "$log"; exit 1
-  fi' sh {}
+whole_start=$SECONDS
+if [ -n "$whole_missing" ]; then
+  ctest --test-dir build/test --output-on-failure -j "$jobs" -R "^whole\.($whole_missing)\$" 2>&1 |
+    tee build/test/ctest-whole.log
+fi
+whole_s=$((SECONDS - whole_start))
 
 total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log | tail -n 1)
 echo "test.sh: ${total:-0} passed, 0 failed"

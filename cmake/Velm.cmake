@@ -1,6 +1,8 @@
 # Shared build helpers: compiler flags, ccache, and one-line declarations for
 # libraries, test binaries, benchmarks and fuzz targets.
 
+set(VELM_SOURCE_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 find_program(VELM_CCACHE ccache)
 if(VELM_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER "${VELM_CCACHE}")
@@ -54,10 +56,34 @@ function(velm_library name)
   endif()
 endfunction()
 
+# Every test that draws runs on the software GL driver, which otherwise starts one rasteriser
+# thread per core in each process; ctest runs as many processes as cores, so a pool each only
+# crowds them (two threads each drew the scripted runs a little faster than one, with 8 jobs).
+set(VELM_TEST_GL_ENV "LP_NUM_THREADS=set:2")
+
+# The measured seconds of the longest tests (tests/test_costs.txt, "NAME SECONDS" a line): ctest
+# starts the tests of highest COST first, and a fresh tree has no timing data of its own.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../tests/test_costs.txt" VELM_TEST_COST_LINES
+  REGEX "^[^#].* [0-9.]+$")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_LIST_DIR}/../tests/test_costs.txt")
+
+# velm_test_cost(TEST): TEST gets its COST from the table, if it is named there.
+function(velm_test_cost test)
+  foreach(line IN LISTS VELM_TEST_COST_LINES)
+    if(line MATCHES "^(.*) ([0-9.]+)$" AND CMAKE_MATCH_1 STREQUAL test)
+      set_tests_properties(${test} PROPERTIES COST ${CMAKE_MATCH_2})
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # velm_test(NAME LABELS label... DIRS dir... [ONLY regex...] [EXCLUDE regex...] [DEPS lib...])
-# One GoogleTest binary per group of tests; each test case becomes a ctest entry. ONLY keeps
-# the files matching one of its patterns, EXCLUDE drops those matching one of its patterns, so
-# that one test folder can feed several binaries.
+# One GoogleTest binary per group of tests; each test case becomes a ctest entry, found when
+# ctest runs (not by running every sanitizer binary at link time). The binary run whole, as one
+# process, is the entry whole.NAME, with the binary's labels and `whole`, its output in the
+# build tree's whole/NAME.log. ONLY keeps the files matching one of its patterns, EXCLUDE drops
+# those matching one of its patterns, so that one test folder can feed several binaries.
 function(velm_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;DIRS;ONLY;EXCLUDE;DEPS" ${ARGN})
   set(sources)
@@ -89,8 +115,23 @@ function(velm_test name)
     set(timeout TIMEOUT ${ARG_TIMEOUT})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${timeout}
-    DISCOVERY_TIMEOUT 120)
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT_MODIFICATION "${VELM_TEST_GL_ENV}" ${timeout}
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  # The discovered cases get their costs after the last binary of the directory is discovered.
+  set(costs "${VELM_SOURCE_CMAKE_DIR}/ApplyTestCosts.cmake")
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(REMOVE_ITEM includes "${costs}")
+  list(APPEND includes "${costs}")
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES "${includes}")
+
+  # Two attempts of the slowest binary's time, as the whole run may try again (run_whole_binary.sh).
+  add_test(NAME whole.${name}
+    COMMAND sh "${VELM_SOURCE_CMAKE_DIR}/run_whole_binary.sh" $<TARGET_FILE:${name}>
+      "${CMAKE_BINARY_DIR}/whole/${name}.log")
+  set_tests_properties(whole.${name} PROPERTIES LABELS "${ARG_LABELS};whole" TIMEOUT 1200
+    ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "${VELM_TEST_GL_ENV}")
+  velm_test_cost(whole.${name})
 endfunction()
 
 # velm_fuzz(NAME SOURCE file DEPS lib...)
