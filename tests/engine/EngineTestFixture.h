@@ -9,23 +9,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace ve::test {
 
 // The platform half of the GL view reduced to records of what was asked of it: tests feed
-// touches straight in.
+// touches straight in. A test that draws sets `present` to hand each frame to its surface.
 class CountingView : public VeEGLViewProtocol {
 public:
     void end() override {}
     bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { ++swaps; }
+    void swapBuffers() override
+    {
+        ++swaps;
+        if (present)
+            present();
+    }
     void setIMEKeyboardState(bool bOpen) override
     {
         keyboardOpen = bOpen;
         keyboardStateCalls.push_back(bOpen);
     }
     int swaps = 0;
+    std::function<void()> present;
     bool keyboardOpen = false;
     std::vector<bool> keyboardStateCalls;
 };

@@ -25,6 +25,7 @@ protected:
         h = surface().height();
         view = installInjectedView(static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
                                    static_cast<float>(h));
+        view->present = [this] { surface().swapBuffers(); };
         director->setProjection(kVeDirectorProjection2D);
         scene = VeScene::create();
         director->runWithScene(scene);

@@ -1,5 +1,6 @@
-// Nothing piles up: a blow's frame effect goes after one cycle of its frames, and a hundred
-// battles in one run leave as many nodes and textures as one.
+// Nothing piles up: a blow's frame effect goes after one cycle of its frames, a hundred
+// battles in one run leave as many nodes and textures as one, and drawn frames leave no
+// drawing queued in the GL driver.
 #include "tests/Classes/battle/BattleTestSupport.h"
 
 #include "Classes/battle/BattleFieldLayer.h"
@@ -9,6 +10,11 @@
 #include "engine/core/VeScheduler.h"
 #include "Classes/core/GameMainScene.h"
 #include "engine/render/VeTextureCache.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes allocated and not yet freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace battletest;
 
@@ -81,6 +87,24 @@ TEST_F(AccumulationTest, AHundredBattlesLeaveNothingBehind)
     }
     EXPECT_EQ(nodesUnder(game), nodes);
     EXPECT_EQ(ve::VeTextureCache::instance()->count(), textures);
+}
+
+// Every drawn frame is handed to the surface as the game's own surface does. Frames the driver
+// was never made to run stayed queued, 100-200 KB each here and up to 2 MB on a full battle:
+// gigabytes within one long drawn test.
+TEST_F(AccumulationTest, DrawnFramesLeaveNoDrawingQueued)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocator's count comes from the address sanitizer";
+#else
+    BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+    ASSERT_NE(field, nullptr);
+    runFor(1.0f);
+    const size_t before = __sanitizer_get_current_allocated_bytes();
+    runFor(10.0f);
+    const size_t after = __sanitizer_get_current_allocated_bytes();
+    EXPECT_LT(after, before + (size_t{32} << 20)) << "held after 600 drawn frames: " << (after - before) / 1024 << " KB";
+#endif
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "tests/Classes/battle/BattleTestSupport.h"
 
 #include "Classes/battle/BattleFieldLayer.h"
+#include "Classes/battle/UIBattleLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/Screens.h"
 #include "Classes/modules/BattleModule.h"
 #include "cscommon/table/SysRandom.h"
 #include "engine/core/VeScheduler.h"
+#include "engine/ui/TouchGroup.h"
 
 #include <algorithm>
 #include "tools/battlesim/BattleStateFile.h"
@@ -66,6 +68,14 @@ BattleFieldLayer* BattleTest::show(const BattleState& state)
         game->addChild(field, 1);
     }
     return field;
+}
+
+void BattleTest::pressSkip(BattleFieldLayer* field)
+{
+    auto groups = screentest::childrenOf<ve::ui::TouchGroup>(field->getHud());
+    ASSERT_FALSE(groups.empty());
+    tap(screentest::centreOf(groups.front()->getWidgetByName("Button_39")));
+    ASSERT_TRUE(field->getHud()->isSkip());
 }
 
 BattleLogic& BattleTest::logic() { return *BattleModule::instance().getBattleLogic(); }

@@ -31,6 +31,8 @@ protected:
     // The battle shown on the game scene as a host shows it; null (reported) when refused.
     BattleFieldLayer* show(const BattleState& state);
     BattleLogic& logic();
+    // Taps the HUD's skip button, as the player does.
+    void pressSkip(BattleFieldLayer* field);
     // Frames of 1/60 s until the field declares the end (or `limit` seconds pass).
     bool runToEnd(BattleFieldLayer* field, float limit);
     // Undrawn frames: the scheduler alone moves the battle and its display on. Drawing is

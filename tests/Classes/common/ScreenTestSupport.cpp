@@ -118,7 +118,9 @@ void ScreenTest::SetUp()
 
     director = ve::VeDirector::sharedDirector();
     director->setTimeSource([this] { return clockNow; });
-    ve::test::installInjectedView(kWidth, kHeight, kWidth, kHeight);
+    // Frames are presented as the game's surface presents them: a view that never did left the
+    // driver queueing every frame drawn, gigabytes within one long test and on into the next.
+    ve::test::installInjectedView(kWidth, kHeight, kWidth, kHeight)->present = [this] { surface().swapBuffers(); };
     director->setProjection(ve::kVeDirectorProjection2D);
 
     TableData::resetForTests();
