@@ -10,10 +10,32 @@ cmake --build build/release -j "${VELM_JOBS:-$(nproc)}" --target velm velm_stand
 args=(--res-dir "$PWD/assets")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then args+=(--window); fi
 
+# The stand-in keeps its world (accounts and player) in the client's data directory, found as
+# velm finds it: the last --data-dir among the arguments, else $XDG_DATA_HOME/velm, else
+# $HOME/.local/share/velm. The same directory is the same player; a fresh one a new world.
+data=""
+given=("$@")
+for ((i = 0; i < ${#given[@]}; i++)); do
+  case "${given[i]}" in
+    --data-dir=*) data="${given[i]#--data-dir=}" ;;
+    --data-dir) data="${given[i + 1]:-}"; i=$((i + 1)) ;;
+    --frames | --screenshot | --res-dir | --login-server | --update-server) i=$((i + 1)) ;;
+  esac
+done
+if [ -z "$data" ]; then
+  if [[ "${XDG_DATA_HOME:-}" == /* ]]; then data="$XDG_DATA_HOME/velm"
+  elif [[ "${HOME:-}" == /* ]]; then data="$HOME/.local/share/velm"
+  else echo "run.sh: no data directory: neither XDG_DATA_HOME nor HOME is set; give --data-dir" >&2; exit 1
+  fi
+fi
+[[ "$data" == /* ]] || data="$PWD/$data"
+mkdir -p "$data"
+
 ports="$(mktemp)"
-# The stand-in's player is new (no character yet) unless VELM_NICKNAME names one.
+# A new world's player is new (no character yet) unless VELM_NICKNAME names one; a kept world
+# keeps its player.
 build/release/tools/standin/velm_standin --login-port 0 --game-port 0 --http-port 0 \
-  --res-dir "$PWD/assets" --nickname "${VELM_NICKNAME:-USER_1}" >"$ports" &
+  --res-dir "$PWD/assets" --nickname "${VELM_NICKNAME:-USER_1}" --state "$data/standin.state" >"$ports" &
 standin=$!
 trap 'kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null; rm -f "$ports"' EXIT
 # First line: "velm_standin: login 127.0.0.1:P game 127.0.0.1:Q http 127.0.0.1:R"

@@ -6,6 +6,8 @@
 #include "cscommon/msg/netmsg.pb.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace standin {
 
@@ -195,6 +197,7 @@ std::vector<std::pair<Port, std::string>> LoginRoadScript::release(uint16_t requ
         answers.emplace_back(port, std::move(bytes));
     }
     m_heldRequests = std::move(still);
+    saveState();
     return answers;
 }
 
@@ -225,6 +228,61 @@ void LoginRoadScript::onRequest(Port port, const Request& request,
         onLogin(request, reply);
     else
         onGame(request, reply);
+    saveState();
+}
+
+StandinState LoginRoadScript::state() const
+{
+    StandinState state;
+    state.world = m_world.state();
+    state.accounts.passwords = m_accounts;
+    state.accounts.guests = m_anonymousIds;
+    state.accounts.next = m_next;
+    return state;
+}
+
+bool LoginRoadScript::keepStateIn(const std::string& path, std::string& error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        error = path + ": " + ec.message();
+        return false;
+    }
+    StandinState kept = state();
+    if (exists) {
+        if (!readStateFile(path, kept, error))
+            return false;
+        // Accounts given for this run join the kept ones.
+        for (const auto& [name, password] : m_accounts)
+            kept.accounts.passwords[name] = password;
+    }
+    const std::string bytes = encodeState(kept);
+    if (!writeStateFile(path, bytes, error))
+        return false;
+    m_world.restore(std::move(kept.world));
+    m_accounts = std::move(kept.accounts.passwords);
+    m_anonymousIds = std::move(kept.accounts.guests);
+    m_next = kept.accounts.next;
+    m_statePath = path;
+    m_savedState = bytes;
+    return true;
+}
+
+void LoginRoadScript::saveState()
+{
+    if (m_statePath.empty())
+        return;
+    std::string bytes = encodeState(state());
+    if (bytes == m_savedState)
+        return;
+    std::string error;
+    if (!writeStateFile(m_statePath, bytes, error)) {
+        m_world.log("the world is not kept: " + error);
+        return;
+    }
+    m_savedState = std::move(bytes);
 }
 
 // Registration and binding: a new name gets its password and a login id; a taken one fails.

@@ -6,6 +6,7 @@
 // screen tests that set their player up by pushes keeps the small record of ModuleReplies.h.
 #include "tools/standin/ModuleReplies.h"
 #include "tools/standin/StandinServer.h"
+#include "tools/standin/StandinState.h"
 #include "tools/standin/StandinWorld.h"
 #include "tools/syncsample/SampleRecords.h"
 
@@ -75,10 +76,21 @@ public:
     // returned are for the newest connection of their port.
     std::vector<std::pair<Port, std::string>> release(uint16_t requestId);
 
+    // Keeps the world and the accounts in the file at `path` (StandinState.h): when it exists,
+    // what it holds replaces the world and joins the accounts given so far; then it is written
+    // with them, and again after every request that changed them. False, with the reason and
+    // nothing changed, when the file cannot be read, parsed or written: a kept world is never
+    // replaced by a new one.
+    bool keepStateIn(const std::string& path, std::string& error);
+
     void onRequest(Port port, const Request& request,
                    const std::function<void(const std::string&)>& reply) override;
 
 private:
+    StandinState state() const;
+    // Writes the state when it differs from what the file holds; a failure is logged and the
+    // next request tries again.
+    void saveState();
     std::string issueLoginId();
     template <class Msg>
     void registerAccount(Msg& msg, const std::string& body, const std::function<void(const std::string&)>& reply);
@@ -90,6 +102,8 @@ private:
     std::mutex m_mutex;
     std::map<std::string, std::string> m_accounts;   // name to password
     std::set<std::string> m_anonymousIds;
+    std::string m_statePath;    // empty: the run keeps nothing
+    std::string m_savedState;   // what the file holds
     std::set<std::string> m_loginIds;
     StandinWorld m_world;
     bool m_bare = false;

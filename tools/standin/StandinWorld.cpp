@@ -439,6 +439,32 @@ void StandinWorld::login()
     }
 }
 
+WorldState StandinWorld::state() const
+{
+    WorldState state;
+    state.db = m_db;
+    state.persistence = m_persistence;
+    state.cache = m_cache;
+    state.others = m_others;
+    state.mails = m_mails;
+    state.nextMail = m_nextMail;
+    state.nextReport = m_nextReport;
+    state.corps = m_corps;
+    return state;
+}
+
+void StandinWorld::restore(WorldState state)
+{
+    m_db = std::move(state.db);
+    m_persistence = std::move(state.persistence);
+    m_cache = std::move(state.cache);
+    m_others = std::move(state.others);
+    m_mails = std::move(state.mails);
+    m_nextMail = state.nextMail;
+    m_nextReport = state.nextReport;
+    m_corps = std::move(state.corps);
+}
+
 void StandinWorld::rename(const std::string& nickname)
 {
     m_db.set_basenickname(nickname);

@@ -32,6 +32,20 @@ struct MailContent {
     int diamond = 0;
 };
 
+// What the world keeps from one run of the program to the next: the player's three records and
+// the server-side things their ids name, with the counters that keep new ids unique. The
+// tables, the clock and the dice belong to the run.
+struct WorldState {
+    PBPlayerDB db;
+    PBPersistenceDB persistence;
+    PBPlayerCacheData cache;
+    std::vector<OtherPlayer> others;
+    std::map<int64_t, MailContent> mails;
+    int64_t nextMail = 0;
+    int nextReport = 0;
+    PBCorpsData corps;
+};
+
 class StandinWorld {
 public:
     using Clock = std::function<int64_t()>;
@@ -84,6 +98,10 @@ public:
     // The first login of a day credits the day's sign-in prize and renews the day's limits; a
     // later login that day only clears the pending-prize flag.
     void login();
+
+    WorldState state() const;
+    // The world goes on from a state an earlier run kept.
+    void restore(WorldState state);
 
     const std::string& nickname() const { return m_db.basenickname(); }
 

@@ -1,24 +1,23 @@
 // velm_standin: the loopback stand-in for the login and game servers.
 //   velm_standin [--login-port N] [--game-port N] [--http-port N] [--res-dir DIR] [--nickname NAME]
-//                [--account NAME:PW]... [--full-sync | --returning]
+//                [--account NAME:PW]... [--full-sync | --returning] [--state FILE]
 // The player is new (USER_1) unless --nickname names one with a character; --returning serves
 // the returning player of the home screens (level 5, mails, tasks, the sign-in prize pending).
+// With --state the world and the accounts are kept in FILE: a world it holds is the one served
+// (--nickname and --returning then shape nothing), and every change is written back to it.
 // The world's answers come from the tables of DIR/table (default: the repository's assets).
 // Port 0 picks a free port; the ports in use are printed on the first line of output.
 #include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include <pthread.h>
+#include <signal.h>
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
-
 bool parsePort(const char* text, uint16_t& port)
 {
     char* end = nullptr;
@@ -37,6 +36,7 @@ int main(int argc, char** argv)
     options.loginPort = 2001;
     options.gamePort = 2002;
     uint16_t httpPort = 8080;
+    std::string statePath;
     // The tables first: the player is made from them.
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) != "--res-dir")
@@ -64,6 +64,8 @@ int main(int argc, char** argv)
             script->setFullSync(true);
         } else if (arg == "--returning") {
             script->setReturningPlayer();
+        } else if (arg == "--state" && hasValue && *argv[i + 1]) {
+            statePath = argv[++i];
         } else if (arg == "--account" && hasValue && std::strchr(argv[i + 1], ':')) {
             const std::string account = argv[++i];
             const size_t colon = account.find(':');
@@ -71,12 +73,24 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--res-dir DIR] "
-                         "[--nickname NAME] [--account NAME:PW]... [--full-sync | --returning]\n");
+                         "[--nickname NAME] [--account NAME:PW]... [--full-sync | --returning] [--state FILE]\n");
             return 2;
         }
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    if (!statePath.empty()) {
+        std::string error;
+        if (!script->keepStateIn(statePath, error)) {
+            std::fprintf(stderr, "velm_standin: --state: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // SIGINT and SIGTERM are taken by sigwait below: blocked here, before any thread starts,
+    // so that none of the server threads takes them and the stop is never missed.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
     standin::StandinServer server(script);
     if (!server.start(options)) {
@@ -98,8 +112,9 @@ int main(int argc, char** argv)
     std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u http 127.0.0.1:%u\n",
                 server.port(standin::Port::Login), server.port(standin::Port::Game), http.port());
     std::fflush(stdout);
-    while (!g_stop)
-        pause();
+    // The world is written after every request, so a stop loses nothing.
+    int stop = 0;
+    sigwait(&stops, &stop);
     http.stop();
     server.stop();
     return 0;

@@ -19,7 +19,7 @@
 # The clicks are the design points (1024 x 614, origin top left) of the scripted run's taps,
 # scaled to the window's size as it is at each click. The walk ends as a player leaves: Escape
 # and OK on the quit question; then run.sh again on the same data directory, whose new stand-in
-# does not know the remembered guest account, and the window's close button.
+# serves the world the first one kept there, and the window's close button.
 set -u
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$repo/tools/windowwalk"

@@ -1,0 +1,295 @@
+// The stand-in's state file: a world and its accounts read back equal, a damaged file is refused
+// with its reason and left as it was, and the file is written again only when a request changed
+// what it keeps.
+#include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/StandinState.h"
+
+#include "cscommon/msg/netmsg.pb.h"
+#include "platform/files/FileSystem.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <google/protobuf/util/message_differencer.h>
+
+#include <sys/stat.h>
+
+namespace standin {
+namespace {
+
+using google::protobuf::util::MessageDifferencer;
+
+void expectSameState(const StandinState& a, const StandinState& b)
+{
+    EXPECT_TRUE(MessageDifferencer::Equals(a.world.db, b.world.db));
+    EXPECT_TRUE(MessageDifferencer::Equals(a.world.persistence, b.world.persistence));
+    EXPECT_TRUE(MessageDifferencer::Equals(a.world.cache, b.world.cache));
+    EXPECT_TRUE(MessageDifferencer::Equals(a.world.corps, b.world.corps));
+    EXPECT_EQ(a.world.nextMail, b.world.nextMail);
+    EXPECT_EQ(a.world.nextReport, b.world.nextReport);
+    ASSERT_EQ(a.world.mails.size(), b.world.mails.size());
+    for (const auto& [id, mail] : a.world.mails) {
+        ASSERT_EQ(b.world.mails.count(id), 1u) << id;
+        const MailContent& other = b.world.mails.at(id);
+        EXPECT_EQ(mail.text, other.text);
+        EXPECT_EQ(mail.coin, other.coin);
+        EXPECT_EQ(mail.diamond, other.diamond);
+    }
+    ASSERT_EQ(a.world.others.size(), b.world.others.size());
+    for (size_t i = 0; i < a.world.others.size(); ++i) {
+        const OtherPlayer& x = a.world.others[i];
+        const OtherPlayer& y = b.world.others[i];
+        EXPECT_EQ(x.id, y.id);
+        EXPECT_EQ(x.nickname, y.nickname);
+        EXPECT_EQ(x.level, y.level);
+        EXPECT_EQ(x.runes, y.runes);
+        ASSERT_EQ(x.team.size(), y.team.size());
+        for (size_t k = 0; k < x.team.size(); ++k)
+            EXPECT_TRUE(MessageDifferencer::Equals(x.team[k], y.team[k]));
+    }
+    EXPECT_EQ(a.accounts.passwords, b.accounts.passwords);
+    EXPECT_EQ(a.accounts.guests, b.accounts.guests);
+    EXPECT_EQ(a.accounts.next, b.accounts.next);
+}
+
+// A played world: a character with its kit, a corps, mails (one whose text looks like records),
+// reports drawn, and accounts whose names and passwords hold newlines and NULs.
+StandinState playedState()
+{
+    StandinWorld world;
+    std::string error;
+    EXPECT_TRUE(world.loadTables(StandinTables::defaultResDir(), error)) << error;
+    world.setClock([] { return int64_t{1700000000}; });
+    world.makePlayer("USER_4");
+    world.createCharacter("Keeper", 1);
+    world.corps().mutable_basedata()->set_corpsid(77);
+    world.corps().mutable_basedata()->set_name("Keepers");
+    world.sendMail("Odd", "Royal post", {std::string("end 0\n\n\0db 9\n", 13), -5, 2147483647});
+    world.nextReportId();
+    world.nextReportId();
+    StandinState state;
+    state.world = world.state();
+    state.accounts.passwords = {{"bob", "pw\nend 0\n"}, {std::string("n\0l", 3), ""}};
+    state.accounts.guests = {"anon-1", "anon-7"};
+    state.accounts.next = 9;
+    return state;
+}
+
+TEST(StandinState, APlayedWorldAndItsAccountsReadBackEqual)
+{
+    const StandinState state = playedState();
+    ASSERT_GT(state.world.db.servantpack_size(), 0);
+    ASSERT_FALSE(state.world.others.empty());
+    ASSERT_EQ(state.world.mails.size(), 2u);
+
+    StandinState back;
+    std::string error;
+    ASSERT_TRUE(decodeState(encodeState(state), back, error)) << error;
+    expectSameState(state, back);
+
+    // A world that takes the state back holds it whole.
+    StandinWorld world;
+    world.restore(back.world);
+    StandinState again;
+    again.world = world.state();
+    again.accounts = back.accounts;
+    expectSameState(state, again);
+
+    // Through a file: readable by its user only, nothing left beside it.
+    const ve::test::TempDir dir;
+    const std::string path = dir.file("standin.state");
+    ASSERT_TRUE(writeStateFile(path, encodeState(state), error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(ve::platform::isRegularFile(path + ".tmp"));
+    StandinState read;
+    ASSERT_TRUE(readStateFile(path, read, error)) << error;
+    expectSameState(state, read);
+}
+
+std::string rec(const std::string& tag, const std::string& payload)
+{
+    return tag + " " + std::to_string(payload.size()) + "\n" + payload + "\n";
+}
+
+// Every record a state needs, with `replaced` in place of the one of its tag (or added).
+std::string stateFile(const std::map<std::string, std::string>& replaced = {}, const std::string& extra = "")
+{
+    std::map<std::string, std::string> records = {
+        {"db", PBPlayerDB().SerializeAsString()},       {"persistence", ""}, {"cache", ""}, {"corps", ""},
+        {"next-id", "3"}, {"next-mail", "501"}, {"next-report", "1"}};
+    for (const auto& [tag, payload] : replaced)
+        records[tag] = payload;
+    std::string out = "velm_standin state 1\n";
+    for (const auto& [tag, payload] : records)
+        if (payload != "-")
+            out += rec(tag, payload);
+    return out + extra + rec("end", "");
+}
+
+TEST(StandinState, DamagedFilesAreRefusedWithTheReason)
+{
+    StandinState sample;
+    sample.world.db.set_basenickname("A name long enough to cut");
+    sample.accounts.guests = {"anon-1"};
+    sample.world.mails[501] = {"hi", 1, 2};
+    const std::string good = encodeState(sample);
+    const size_t dbAt = good.find("\ndb ") + 1;
+    std::string withoutEnd = good.substr(0, good.size() - rec("end", "").size());
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "the file is empty"},
+        {"another file", "<?xml version=\"1.0\"?>\n", "not a stand-in state file"},
+        {"cut in its first line", "velm_standin sta", "truncated in its first line"},
+        {"wrong version", "velm_standin state 2\n" + good.substr(good.find('\n') + 1), "version 2, where"},
+        {"no version", "velm_standin state x\n", "names no version"},
+        {"truncated in a payload", good.substr(0, dbAt + 12), "record 'db' claims"},
+        {"cut before its end record", withoutEnd, "truncated: no end record"},
+        {"oversized length", "velm_standin state 1\ndb 4000000000\nxy\n", "record 'db' claims 4000000000 bytes where 2"},
+        {"overlong length", "velm_standin state 1\ndb 12345678901\n", "record 'db' has an overlong length"},
+        {"length not a number", "velm_standin state 1\ndb 1x\nab\n", "not a number"},
+        {"payload longer than its length", "velm_standin state 1\ndb 1\nab\n", "does not end where its length says"},
+        {"unknown record", stateFile({}, rec("zz", "")), "an unknown record 'zz'"},
+        {"two players", stateFile({}, rec("db", "")), "two 'db' records"},
+        {"a record that does not parse", stateFile({{"db", "\xff\xff\xff"}}), "record 'db': its PBPlayerDB does not parse"},
+        {"a missing record", stateFile({{"cache", "-"}}), "no 'cache' record"},
+        {"a counter out of range", stateFile({{"next-id", "99999999999"}}), "record 'next-id': not a number in range"},
+        {"a damaged mail", stateFile({}, rec("mail", rec("id", "5") + rec("text", "") + rec("coin", "many") +
+                                                         rec("diamond", "0"))),
+         "record 'mail': record 'coin': not a number"},
+        {"a mail without its text", stateFile({}, rec("mail", rec("id", "5") + rec("coin", "1") + rec("diamond", "0"))),
+         "record 'mail': no 'text' record"},
+        {"bytes after the end", good + "db 0\n\n", "bytes after the end record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandinState state = sample;
+        state.accounts.next = 42;
+        std::string error;
+        EXPECT_FALSE(decodeState(c.bytes, state, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(state.accounts.next, 42) << "a refused file changed the state";
+    }
+    // The well-formed pieces the cases are built from read.
+    StandinState state;
+    std::string error;
+    EXPECT_TRUE(decodeState(stateFile(), state, error)) << error;
+
+    // A file cut anywhere is refused.
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        EXPECT_FALSE(decodeState(good.substr(0, cut), state, error)) << "cut after " << cut << " bytes";
+    }
+    EXPECT_TRUE(decodeState(good, state, error)) << error;
+}
+
+TEST(StandinState, UnreadableFilesAreNamed)
+{
+    const ve::test::TempDir dir;
+    StandinState state;
+    std::string error;
+    EXPECT_FALSE(readStateFile(dir.path(), state, error));
+    EXPECT_EQ(error.rfind(dir.path(), 0), 0u) << error;
+    const std::string damaged = dir.write("standin.state", std::string("velm_standin state 1\n"));
+    EXPECT_FALSE(readStateFile(damaged, state, error));
+    EXPECT_EQ(error, damaged + ": truncated: no end record");
+}
+
+// The login road's requests, answered by a script.
+std::vector<std::string> ask(LoginRoadScript& script, Port port, uint16_t id, const google::protobuf::Message& body)
+{
+    Request request;
+    request.id = id;
+    request.body = body.SerializeAsString();
+    std::vector<std::string> frames;
+    script.onRequest(port, request, [&frames](const std::string& f) { frames.push_back(f); });
+    return frames;
+}
+
+uint16_t frameId(const std::string& frame)
+{
+    return frame.size() < 4 ? 0 : static_cast<uint16_t>(static_cast<unsigned char>(frame[2]) |
+                                                        static_cast<unsigned char>(frame[3]) << 8);
+}
+
+constexpr uint16_t kRegisterAnonymous = 2;
+constexpr uint16_t kLoginAnonymous = 1;
+constexpr uint16_t kLoginNamePw = 3;
+constexpr uint16_t kSCLoginID = 2;
+constexpr uint16_t kSCAnonymousLoginID = 3;
+constexpr uint16_t kSCLoginFailed = 4;
+
+TEST(StandinState, AKeptScriptWritesOnlyWhatARequestChanged)
+{
+    const ve::test::TempDir dir;
+    const std::string path = dir.file("standin.state");
+    LoginRoadScript script;
+    std::string error;
+    ASSERT_TRUE(script.keepStateIn(path, error)) << error;
+    ve::platform::FileStamp written;
+    ASSERT_TRUE(ve::platform::fileStamp(path, written));
+
+    // A refused login changes nothing: the file stays the one written.
+    CSLoginNamePw wrong;
+    wrong.set_name("nobody");
+    wrong.set_pw("x");
+    ASSERT_EQ(frameId(ask(script, Port::Login, kLoginNamePw, wrong).at(0)), kSCLoginFailed);
+    ve::platform::FileStamp after;
+    ASSERT_TRUE(ve::platform::fileStamp(path, after));
+    EXPECT_TRUE(after == written);
+
+    // A guest account handed out is kept at once: another script reading the file knows it.
+    const auto frames = ask(script, Port::Login, kRegisterAnonymous, CSRegisterAnonymous());
+    ASSERT_EQ(frameId(frames.at(0)), kSCAnonymousLoginID);
+    SCAnonymousLoginID handed;
+    ASSERT_TRUE(handed.ParseFromString(frames[0].substr(4)));
+    LoginRoadScript restarted;
+    ASSERT_TRUE(restarted.keepStateIn(path, error)) << error;
+    CSLoginAnonymous again;
+    again.set_id(handed.id());
+    EXPECT_EQ(frameId(ask(restarted, Port::Login, kLoginAnonymous, again).at(0)), kSCLoginID);
+    // Ids stay unique across the runs.
+    const auto second = ask(restarted, Port::Login, kRegisterAnonymous, CSRegisterAnonymous());
+    SCAnonymousLoginID another;
+    ASSERT_TRUE(another.ParseFromString(second.at(0).substr(4)));
+    EXPECT_NE(another.id(), handed.id());
+
+    // Without a kept file, a script knows no guest.
+    LoginRoadScript fresh;
+    EXPECT_EQ(frameId(ask(fresh, Port::Login, kLoginAnonymous, again).at(0)), kSCLoginFailed);
+}
+
+TEST(StandinState, AStateThatCannotBeUsedIsLeftAsItWas)
+{
+    const ve::test::TempDir dir;
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"damaged", dir.write("damaged.state", std::string("velm_standin state 1\ndb 99\n")), "record 'db' claims"},
+        {"a directory", dir.path(), ""},
+        {"in a missing directory", dir.file("missing/standin.state"), "missing/standin.state.tmp"},
+    };
+    const auto contents = [](const std::string& path) {
+        return ve::platform::isRegularFile(path) ? ve::test::TempDir::read(path) : std::vector<std::uint8_t>();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = contents(c.path);
+        LoginRoadScript script;
+        std::string error;
+        EXPECT_FALSE(script.keepStateIn(c.path, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_EQ(contents(c.path), before);
+        EXPECT_EQ(ve::platform::isRegularFile(c.path), !before.empty());
+    }
+}
+
+} // namespace
+} // namespace standin
