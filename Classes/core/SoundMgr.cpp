@@ -9,7 +9,11 @@ SoundMgr& SoundMgr::instance()
     // The mixer also serves the scene files' audio components. Its device opens beside the
     // frame: no frame waits for a sound server.
     static std::unique_ptr<ve::platform::SoundPlayer> s_player = [] {
-        auto player = std::make_unique<ve::platform::BackgroundOpenedPlayer>(ve::platform::createMixerSoundPlayer);
+        auto player = std::make_unique<ve::platform::BackgroundOpenedPlayer>([] {
+            auto mixer = ve::platform::createMixerSoundPlayer();
+            ve::platform::releaseSoundThreadData();   // the opening thread ends here
+            return mixer;
+        });
         ve::platform::SoundPlayer::setInstance(player.get());
         return player;
     }();

@@ -186,4 +186,9 @@ private:
 
 std::unique_ptr<SoundPlayer> createMixerSoundPlayer() { return std::make_unique<MixerSoundPlayer>(); }
 
+void releaseSoundThreadData()
+{
+    if (const SdlApi* sdl = sdlApi()) sdl->SDL_TLSCleanup();
+}
+
 }  // namespace ve::platform

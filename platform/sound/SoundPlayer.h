@@ -34,6 +34,10 @@ public:
 
 // SDL2_mixer; when no audio device can be opened it stays silent (and says so once on stderr).
 std::unique_ptr<SoundPlayer> createMixerSoundPlayer();
+// SDL keeps data of its own (its error text) for every thread that calls it and frees it only
+// for threads it started: a thread of ours that opened the mixer gives it back before it ends.
+// Never on the thread that holds the window's GL context.
+void releaseSoundThreadData();
 
 // Cuts the first chunk of a RIFF (WAV) file that claims more bytes than follow it to what
 // follows; true when one was cut. Other files are left alone. The player does this before
