@@ -42,8 +42,8 @@ print("|".join(sorted(b for b in binaries if "whole." + b not in names)))
 
 # Under ctest the leak checker's own stop-the-world step can crash at exit after a case passed
 # ("LeakSanitizer has encountered a fatal error"), in a few GL cases, never when the binary runs
-# by itself. When every failed case failed by that alone, the whole-binary runs, which run those
-# cases again under the leak checker, decide; any other failure fails.
+# by itself. When every failed case failed by that alone, those cases run once more and decide
+# (the whole-binary runs check them again as well); any other failure fails.
 lsan_crash="LeakSanitizer has encountered a fatal error"
 ctest_start=$SECONDS
 ctest_rc=0
@@ -61,7 +61,9 @@ if [ "$ctest_rc" != 0 ]; then
       sed -n '/The following tests FAILED:/,$p' build/test/ctest.log | grep -q ' - whole\.'; then
     exit 1
   fi
-  echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; the whole-binary runs decide"
+  echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; running them again"
+  ctest --test-dir build/test --output-on-failure --rerun-failed --timeout 300 2>&1 |
+    tee build/test/ctest-again.log || exit 1
 fi
 
 whole_start=$SECONDS

@@ -153,16 +153,16 @@ int StandinWorld::masterValue(int level, const std::string& column) const
 
 void StandinWorld::makePlayer(std::string nickname)
 {
-    m_db.Clear();
-    m_persistence.Clear();
-    m_cache.Clear();
-    m_mails.clear();
-    m_nextMail = 501;
-    m_others.clear();
-    m_corps.Clear();
-    m_db.set_baseid(kPlayerId);
-    m_persistence.set_playerid(kPlayerId);
-    m_db.set_basenickname(nickname);
+    m_state.db.Clear();
+    m_state.persistence.Clear();
+    m_state.cache.Clear();
+    m_state.mails.clear();
+    m_state.nextMail = 501;
+    m_state.others.clear();
+    m_state.corps.Clear();
+    m_state.db.set_baseid(kPlayerId);
+    m_state.persistence.set_playerid(kPlayerId);
+    m_state.db.set_basenickname(nickname);
     meetOtherPlayers();
     // The day's first login (the player data the game asks for) brings the sign-in prize.
     if (!isNewPlayerName(nickname))
@@ -173,9 +173,9 @@ bool StandinWorld::hasCharacter() const { return !nickname().empty() && !isNewPl
 
 void StandinWorld::createCharacter(const std::string& nickname, int sex)
 {
-    m_db.set_basenickname(nickname);
-    m_persistence.set_nickname(nickname);
-    m_db.set_sex(sex);
+    m_state.db.set_basenickname(nickname);
+    m_state.persistence.set_nickname(nickname);
+    m_state.db.set_sex(sex);
     giveStarterKit();
     login();
 }
@@ -191,32 +191,32 @@ PBPlayerServantCore StandinWorld::heroAt(int id, int level, int atk, int life)
 
 void StandinWorld::giveStarterKit()
 {
-    m_persistence.set_nickname(m_db.basenickname());
-    m_db.set_baselevel(1);
-    m_db.set_baseexp(0);
-    m_persistence.set_playerlevel(1);
-    m_db.set_basephysical(staminaCap());
-    m_db.set_basephypreupdatetime(now());
-    m_db.set_moneycoin(kStartCoins);
-    m_db.set_moneydiamond(kStartDiamonds);
-    m_db.set_moneyfriendpoint(kStartFriendPoints);
-    m_db.set_stonepiecered(kStartStonePieces);
-    m_db.set_stonepieceblue(kStartStonePieces);
-    m_db.set_stonepieceyellow(kStartStonePieces);
-    m_db.set_danlevel(1);
-    PBDanChallengeData* dan = m_db.mutable_danchallenge();
+    m_state.persistence.set_nickname(m_state.db.basenickname());
+    m_state.db.set_baselevel(1);
+    m_state.db.set_baseexp(0);
+    m_state.persistence.set_playerlevel(1);
+    m_state.db.set_basephysical(staminaCap());
+    m_state.db.set_basephypreupdatetime(now());
+    m_state.db.set_moneycoin(kStartCoins);
+    m_state.db.set_moneydiamond(kStartDiamonds);
+    m_state.db.set_moneyfriendpoint(kStartFriendPoints);
+    m_state.db.set_stonepiecered(kStartStonePieces);
+    m_state.db.set_stonepieceblue(kStartStonePieces);
+    m_state.db.set_stonepieceyellow(kStartStonePieces);
+    m_state.db.set_danlevel(1);
+    PBDanChallengeData* dan = m_state.db.mutable_danchallenge();
     dan->set_mapid(-1);
     dan->set_lastmonster(-1);
     dan->set_monster(0);
 
     // The first heroes and runes (firstfightservant, firstfightrune) go into the default array's
     // places in seat order as far as the first level opens them; the rest stay in the pack.
-    m_db.clear_servantpack();
-    m_db.clear_runepack();
-    m_db.clear_battlearraygroup();
+    m_state.db.clear_servantpack();
+    m_state.db.clear_runepack();
+    m_state.db.clear_battlearraygroup();
     for (int i = 0; i < kBattleArrays; ++i)
-        emptyArray(*m_db.add_battlearraygroup());
-    PBBattleArray& first = *m_db.mutable_battlearraygroup(0);
+        emptyArray(*m_state.db.add_battlearraygroup());
+    PBBattleArray& first = *m_state.db.mutable_battlearraygroup(0);
     int places[2] = {masterValue(1, "DEP"), masterValue(1, "ALT")};   // starters, alternates
     for (const TableRow& row : m_tables["firstfightservant"].rows()) {
         PBPlayerServantCore servant = newServant(row.num("INDEXID"));
@@ -244,35 +244,35 @@ void StandinWorld::giveStarterKit()
         if (slot >= 0 && place < runePlaces)
             first.set_battlerune(place++, slot);
     }
-    m_db.set_battlearrayactive(0);
+    m_state.db.set_battlearrayactive(0);
 
-    m_db.clear_train();
+    m_state.db.clear_train();
     for (int i = 0; i < kTrainSlots; ++i) {
-        PBTrainSlot* slot = m_db.add_train();
+        PBTrainSlot* slot = m_state.db.add_train();
         slot->set_isopened(i == 0 ? 1 : 0);
         slot->set_trainservantindex(-1);
         slot->set_starttime(0);
         slot->set_endtime(0);
         slot->set_traintype(0);
     }
-    m_db.clear_trialtower();
+    m_state.db.clear_trialtower();
     for (int i = 0; i < kTowers; ++i) {
-        PBTrialTowerItem* tower = m_db.add_trialtower();
+        PBTrialTowerItem* tower = m_state.db.add_trialtower();
         tower->set_resetleft(kFreeTowerResets);
         tower->set_level(0);
         tower->set_lastmonster(-1);
         tower->set_monster(0);
         tower->set_buytimes(0);
     }
-    m_db.set_pickcardcoinfreetime(0);
-    m_db.set_pickcarddiamondfreetime(0);
+    m_state.db.set_pickcardcoinfreetime(0);
+    m_state.db.set_pickcarddiamondfreetime(0);
     // The items the first level bands of a hero's level-up ask for.
-    m_db.clear_itempack();
+    m_state.db.clear_itempack();
     for (const TableRow& band : m_tables["herotrain"].rows())
         if (band.num("LEVEL") <= kStarterBandLevels && band.num("ITEMID") > 0 && itemCount(band.num("ITEMID")) == 0)
             changeItems(band.num("ITEMID"), kStarterItems);
     makeFriends();
-    sendMail("Welcome", "Royal post", {"Welcome to the realm, " + m_db.basenickname() +
+    sendMail("Welcome", "Royal post", {"Welcome to the realm, " + m_state.db.basenickname() +
                                            "! Here are some coins to start with.", 500, 0});
 }
 
@@ -280,7 +280,7 @@ void StandinWorld::giveStarterKit()
 // strangers who may assist, two arena opponents and a player who will ask to be a friend.
 void StandinWorld::meetOtherPlayers()
 {
-    m_others.clear();
+    m_state.others.clear();
     const auto& heroes = m_tables["hero"].rows();
     auto heroId = [&](size_t k) { return heroes.empty() ? -1 : heroes[k % heroes.size()].key(); };
     auto player = [&](int64_t id, const char* name, int level, std::vector<std::array<int, 4>> team) {
@@ -291,7 +291,7 @@ void StandinWorld::meetOtherPlayers()
         for (const auto& t : team)
             other.team.push_back(heroAt(heroId(static_cast<size_t>(t[0])), t[1], t[2], t[3]));
         other.runes = {-1, -1, -1, -1};
-        m_others.push_back(other);
+        m_state.others.push_back(other);
     };
     player(2101, "Aldric", 20, {{5, 20, 900, 9000}, {4, 18, 600, 6000}});
     player(2102, "Brianne", 12, {{3, 12, 400, 4000}, {1, 10, 300, 3000}});
@@ -305,24 +305,24 @@ void StandinWorld::meetOtherPlayers()
 
 void StandinWorld::makeFriends()
 {
-    m_persistence.clear_friendpack();
+    m_state.persistence.clear_friendpack();
     for (int64_t id : {2101, 2102}) {
-        PBFriendData* f = m_persistence.add_friendpack();
+        PBFriendData* f = m_state.persistence.add_friendpack();
         f->set_id(id);
         f->set_offlinetime(0);
         f->set_action(0);
         f->set_assisttime(0);
     }
-    m_persistence.clear_friendrequest();
-    m_persistence.add_friendrequest(2301);
-    m_cache.clear_friendassist();
+    m_state.persistence.clear_friendrequest();
+    m_state.persistence.add_friendrequest(2301);
+    m_state.cache.clear_friendassist();
     for (int64_t id : {2201, 2202, 2203})
-        *m_cache.add_friendassist() = summaryOf(*other(id));
+        *m_state.cache.add_friendassist() = summaryOf(*other(id));
 }
 
 const OtherPlayer* StandinWorld::other(int64_t id) const
 {
-    for (const OtherPlayer& o : m_others)
+    for (const OtherPlayer& o : m_state.others)
         if (o.id == id)
             return &o;
     return nullptr;
@@ -344,47 +344,47 @@ void StandinWorld::makeReturning()
 {
     if (!hasCharacter())
         makePlayer("Bob");
-    m_db.set_baselevel(5);
-    m_persistence.set_playerlevel(5);
-    m_db.set_baseexp(250);
-    m_db.set_basephysical(40);
-    m_db.set_sex(1);
-    m_db.set_moneycoin(2000);   // the day-3 prize of 3000 comes with the login
-    m_db.set_moneydiamond(60);
-    m_db.set_arenaprestige(200);
-    m_db.set_danlevel(2);
-    m_db.set_danprizecoinfetchtime(now() - 2 * kSecondsPerDay);
-    m_db.set_continuousloginday(2);
-    m_db.set_lastlogintime(now() - kSecondsPerDay);
-    m_db.set_fetchcontinuousprize(0);
+    m_state.db.set_baselevel(5);
+    m_state.persistence.set_playerlevel(5);
+    m_state.db.set_baseexp(250);
+    m_state.db.set_basephysical(40);
+    m_state.db.set_sex(1);
+    m_state.db.set_moneycoin(2000);   // the day-3 prize of 3000 comes with the login
+    m_state.db.set_moneydiamond(60);
+    m_state.db.set_arenaprestige(200);
+    m_state.db.set_danlevel(2);
+    m_state.db.set_danprizecoinfetchtime(now() - 2 * kSecondsPerDay);
+    m_state.db.set_continuousloginday(2);
+    m_state.db.set_lastlogintime(now() - kSecondsPerDay);
+    m_state.db.set_fetchcontinuousprize(0);
     // Chapter 1 sections 1 to 3 cleared with one star: chapter 2 is open.
     std::string stars(10, '\0');
     stars[8] = 0x10;
     stars[9] = 0x11;
-    m_db.set_taskstate(stars);
+    m_state.db.set_taskstate(stars);
     // Tutorial modules 1 to 4 done as far as the home screens go.
-    m_db.clear_guidesteparray();
-    m_db.add_guidesteparray(0x01010102);
-    m_db.clear_taskdoinglist();
+    m_state.db.clear_guidesteparray();
+    m_state.db.add_guidesteparray(0x01010102);
+    m_state.db.clear_taskdoinglist();
     const int tasks[4][3] = {{1, 0, 0}, {2, 2, 5}, {3, 0, 4}, {4, 0, 1}};
     for (const auto& t : tasks) {
-        PBDoingTask* task = m_db.add_taskdoinglist();
+        PBDoingTask* task = m_state.db.add_taskdoinglist();
         task->set_taskid(t[0]);
         task->set_status(t[1]);
         task->set_value(t[2]);
     }
-    m_persistence.set_accountname("bob_of_velm");
+    m_state.persistence.set_accountname("bob_of_velm");
     // Twelve letters instead of the welcome mail: 4, 6, 10 and 12 read; 2, 6 and 10 bring
     // coins, 3 diamonds only.
-    m_persistence.clear_mail();
-    m_mails.clear();
-    m_nextMail = 501;
+    m_state.persistence.clear_mail();
+    m_state.mails.clear();
+    m_state.nextMail = 501;
     const int now0 = now();
     for (int i = 0; i < 12; ++i) {
         const int coin = i % 4 == 1 ? 100 * (i + 1) : 0;
         const int diamond = i == 2 ? 5 : 0;
         sendMail("Letter " + std::to_string(i + 1), i % 2 ? "Guild hall" : "Royal post", {"", coin, diamond});
-        PBMailItem* mail = m_persistence.mutable_mail(i);
+        PBMailItem* mail = m_state.persistence.mutable_mail(i);
         mail->set_recvtime(now0 - (i + 1) * 5 * 3600);
         mail->set_state(i % 3 == 1 ? 0 : i % 2);
     }
@@ -395,103 +395,81 @@ void StandinWorld::login()
     if (!hasCharacter())
         return;
     const int today = dayOf(now());
-    const int last = dayOf(m_db.lastlogintime());
-    m_db.set_lastlogintime(now());
+    const int last = dayOf(m_state.db.lastlogintime());
+    m_state.db.set_lastlogintime(now());
     if (today == last) {
-        m_db.set_fetchcontinuousprize(0);
+        m_state.db.set_fetchcontinuousprize(0);
         return;
     }
     // A new day: the next sign-in day (a missed day starts the row again) and its prize.
-    const int day = today == last + 1 ? m_db.continuousloginday() % kSignInDays + 1 : 1;
-    m_db.set_continuousloginday(day);
-    m_db.set_fetchcontinuousprize(1);
+    const int day = today == last + 1 ? m_state.db.continuousloginday() % kSignInDays + 1 : 1;
+    m_state.db.set_continuousloginday(day);
+    m_state.db.set_fetchcontinuousprize(1);
     const int prize = optional(day + kSignInRowBeforeDay1);
     if (day > 3)
-        m_db.set_moneydiamond(m_db.moneydiamond() + prize);
+        m_state.db.set_moneydiamond(m_state.db.moneydiamond() + prize);
     else
-        m_db.set_moneycoin(m_db.moneycoin() + prize);
-    m_db.set_daylimitpreresettime(now());
-    m_db.set_daylimitarenaleftchallengetimes(kArenaChallengesPerDay);
-    m_db.set_daylimitarenabuychallengetimes(0);
-    m_db.set_daylimitbasebuyphytimes(0);
-    m_db.set_daylimitbasebuymoneygold(0);
-    const TableRow* dan = m_tables["dan"].find(std::max(1, m_db.danlevel()));
-    m_db.set_daylimitdanleftchallengetimes(dan ? dan->num("NUMBER") : 0);
-    m_db.set_daylimitdanbuychallengetimes(0);
-    m_db.set_daylimitfriendfetchphylefttimes(masterValue(m_db.baselevel(), "FETCHPHY"));
-    m_db.set_daylimitfriendgivephylefttimes(masterValue(m_db.baselevel(), "GIVEPHY"));
-    m_db.set_daylimitmaintaskprizelefttimes(kMainTaskPrizesPerDay);
-    m_db.set_daylimitbuynormalcopytimes(0);
-    m_db.set_daylimitbuyelitecopytimes(0);
-    m_db.set_daylimitcorpscontribute10times(0);
-    m_db.set_daylimitcorpscontribute20times(0);
-    m_db.set_daylimitcorpscontribute100times(0);
-    m_db.set_arrnormalcopyfighttimes(std::string());
-    m_db.set_arrelitecopyfighttimes(std::string());
-    for (PBTrialTowerItem& tower : *m_db.mutable_trialtower()) {
+        m_state.db.set_moneycoin(m_state.db.moneycoin() + prize);
+    m_state.db.set_daylimitpreresettime(now());
+    m_state.db.set_daylimitarenaleftchallengetimes(kArenaChallengesPerDay);
+    m_state.db.set_daylimitarenabuychallengetimes(0);
+    m_state.db.set_daylimitbasebuyphytimes(0);
+    m_state.db.set_daylimitbasebuymoneygold(0);
+    const TableRow* dan = m_tables["dan"].find(std::max(1, m_state.db.danlevel()));
+    m_state.db.set_daylimitdanleftchallengetimes(dan ? dan->num("NUMBER") : 0);
+    m_state.db.set_daylimitdanbuychallengetimes(0);
+    m_state.db.set_daylimitfriendfetchphylefttimes(masterValue(m_state.db.baselevel(), "FETCHPHY"));
+    m_state.db.set_daylimitfriendgivephylefttimes(masterValue(m_state.db.baselevel(), "GIVEPHY"));
+    m_state.db.set_daylimitmaintaskprizelefttimes(kMainTaskPrizesPerDay);
+    m_state.db.set_daylimitbuynormalcopytimes(0);
+    m_state.db.set_daylimitbuyelitecopytimes(0);
+    m_state.db.set_daylimitcorpscontribute10times(0);
+    m_state.db.set_daylimitcorpscontribute20times(0);
+    m_state.db.set_daylimitcorpscontribute100times(0);
+    m_state.db.set_arrnormalcopyfighttimes(std::string());
+    m_state.db.set_arrelitecopyfighttimes(std::string());
+    for (PBTrialTowerItem& tower : *m_state.db.mutable_trialtower()) {
         tower.set_resetleft(kFreeTowerResets);
         tower.set_buytimes(0);
     }
     // Friends send the day's stamina and may assist again.
-    for (PBFriendData& f : *m_persistence.mutable_friendpack()) {
+    for (PBFriendData& f : *m_state.persistence.mutable_friendpack()) {
         f.set_assisttime(0);
         f.set_action(kFriendSentStamina);
     }
 }
 
-WorldState StandinWorld::state() const
-{
-    WorldState state;
-    state.db = m_db;
-    state.persistence = m_persistence;
-    state.cache = m_cache;
-    state.others = m_others;
-    state.mails = m_mails;
-    state.nextMail = m_nextMail;
-    state.nextReport = m_nextReport;
-    state.corps = m_corps;
-    return state;
-}
+WorldState StandinWorld::state() const { return m_state; }
 
-void StandinWorld::restore(WorldState state)
-{
-    m_db = std::move(state.db);
-    m_persistence = std::move(state.persistence);
-    m_cache = std::move(state.cache);
-    m_others = std::move(state.others);
-    m_mails = std::move(state.mails);
-    m_nextMail = state.nextMail;
-    m_nextReport = state.nextReport;
-    m_corps = std::move(state.corps);
-}
+void StandinWorld::restore(WorldState state) { m_state = std::move(state); }
 
 void StandinWorld::rename(const std::string& nickname)
 {
-    m_db.set_basenickname(nickname);
+    m_state.db.set_basenickname(nickname);
     if (hasCharacter())
-        m_persistence.set_nickname(nickname);
+        m_state.persistence.set_nickname(nickname);
 }
 
 void StandinWorld::adopt(const PBPlayerDB& db, const PBPersistenceDB& persistence, const PBPlayerCacheData& cache)
 {
-    m_db = db;
-    m_db.clear_requestseqnum();
-    m_persistence = persistence;
-    m_cache = cache;
-    m_cache.clear_systime();
-    m_cache.clear_syncdataflushover();
+    m_state.db = db;
+    m_state.db.clear_requestseqnum();
+    m_state.persistence = persistence;
+    m_state.cache = cache;
+    m_state.cache.clear_systime();
+    m_state.cache.clear_syncdataflushover();
 }
 
 void StandinWorld::coherentRecords(PBPlayerDB& db, PBPersistenceDB& persistence, PBPlayerCacheData& cache) const
 {
-    db.set_baselevel(m_db.baselevel());
-    db.set_basephysical(m_db.basephysical());
-    *db.mutable_servantpack() = m_db.servantpack();
-    *db.mutable_runepack() = m_db.runepack();
-    *db.mutable_battlearraygroup() = m_db.battlearraygroup();
-    db.set_battlearrayactive(m_db.battlearrayactive());
-    *db.mutable_train() = m_db.train();
-    *db.mutable_trialtower() = m_db.trialtower();
+    db.set_baselevel(m_state.db.baselevel());
+    db.set_basephysical(m_state.db.basephysical());
+    *db.mutable_servantpack() = m_state.db.servantpack();
+    *db.mutable_runepack() = m_state.db.runepack();
+    *db.mutable_battlearraygroup() = m_state.db.battlearraygroup();
+    db.set_battlearrayactive(m_state.db.battlearrayactive());
+    *db.mutable_train() = m_state.db.train();
+    *db.mutable_trialtower() = m_state.db.trialtower();
     // The ladder's drawn checkpoint on the first map a random checkpoint names.
     PBDanChallengeData* dan = db.mutable_danchallenge();
     dan->set_mapid(-1);
@@ -502,7 +480,7 @@ void StandinWorld::coherentRecords(PBPlayerDB& db, PBPersistenceDB& persistence,
         }
     dan->set_lastmonster(-1);
     dan->set_monster(0);
-    db.set_danlevel(std::max(1, m_db.danlevel()));
+    db.set_danlevel(std::max(1, m_state.db.danlevel()));
     auto keyOf = [](const StandinTable& table, int n) {
         const auto& rows = table.rows();
         return rows.empty() ? -1 : rows[static_cast<size_t>(n) % rows.size()].key();
@@ -515,20 +493,20 @@ void StandinWorld::coherentRecords(PBPlayerDB& db, PBPersistenceDB& persistence,
         db.set_limitedpurchaseid(i, keyOf(m_tables["charge"], i));
 
     persistence.clear_activeservants();
-    const int active = m_db.battlearrayactive();
-    if (active < 0 || active >= m_db.battlearraygroup_size())
+    const int active = m_state.db.battlearrayactive();
+    if (active < 0 || active >= m_state.db.battlearraygroup_size())
         return;
-    for (int c : m_db.battlearraygroup(active).battlechar()) {
+    for (int c : m_state.db.battlearraygroup(active).battlechar()) {
         PBPlayerServantCore* s = persistence.add_activeservants();
         if (isServantSlot(c))
-            *s = m_db.servantpack(c);
+            *s = m_state.db.servantpack(c);
         else
             s->set_idtype(-1);
     }
-    for (int i = 0; i < persistence.friendpack_size() && i < m_persistence.friendpack_size(); ++i)
-        persistence.mutable_friendpack(i)->set_id(m_persistence.friendpack(i).id());
-    *persistence.mutable_friendrequest() = m_persistence.friendrequest();
-    *cache.mutable_friendassist() = m_cache.friendassist();
+    for (int i = 0; i < persistence.friendpack_size() && i < m_state.persistence.friendpack_size(); ++i)
+        persistence.mutable_friendpack(i)->set_id(m_state.persistence.friendpack(i).id());
+    *persistence.mutable_friendrequest() = m_state.persistence.friendrequest();
+    *cache.mutable_friendassist() = m_state.cache.friendassist();
     for (int i = 0; i < cache.corpsshopservants_size(); ++i)
         cache.mutable_corpsshopservants(i)->set_servanttypeid(keyOf(m_tables["hero"], i));
 }
@@ -594,30 +572,30 @@ int StandinWorld::addServant(const PBPlayerServantCore& servant)
 {
     if (servant.idtype() <= 0)
         return -1;
-    for (int i = 0; i < m_db.servantpack_size(); ++i) {
-        if (slotFree(m_db.servantpack(i))) {
-            *m_db.mutable_servantpack(i) = servant;
+    for (int i = 0; i < m_state.db.servantpack_size(); ++i) {
+        if (slotFree(m_state.db.servantpack(i))) {
+            *m_state.db.mutable_servantpack(i) = servant;
             return i;
         }
     }
-    if (m_db.servantpack_size() >= kServantSlots)
+    if (m_state.db.servantpack_size() >= kServantSlots)
         return -1;
-    *m_db.add_servantpack() = servant;
-    return m_db.servantpack_size() - 1;
+    *m_state.db.add_servantpack() = servant;
+    return m_state.db.servantpack_size() - 1;
 }
 
 bool StandinWorld::isServantSlot(int index) const
 {
-    return index >= 0 && index < m_db.servantpack_size() && !slotFree(m_db.servantpack(index));
+    return index >= 0 && index < m_state.db.servantpack_size() && !slotFree(m_state.db.servantpack(index));
 }
 
 bool StandinWorld::isServantBusy(int index) const
 {
-    for (const PBBattleArray& array : m_db.battlearraygroup())
+    for (const PBBattleArray& array : m_state.db.battlearraygroup())
         for (int c : array.battlechar())
             if (c == index)
                 return true;
-    for (const PBTrainSlot& slot : m_db.train())
+    for (const PBTrainSlot& slot : m_state.db.train())
         if (slot.trainservantindex() == index)
             return true;
     return false;
@@ -630,21 +608,21 @@ int StandinWorld::addRune(int runeId)
     PBRuneData rune;
     rune.set_id(runeId);
     rune.set_gettime(now());
-    for (int i = 0; i < m_db.runepack_size(); ++i) {
-        if (m_db.runepack(i).id() <= 0) {
-            *m_db.mutable_runepack(i) = rune;
+    for (int i = 0; i < m_state.db.runepack_size(); ++i) {
+        if (m_state.db.runepack(i).id() <= 0) {
+            *m_state.db.mutable_runepack(i) = rune;
             return i;
         }
     }
-    if (m_db.runepack_size() >= kRuneSlots)
+    if (m_state.db.runepack_size() >= kRuneSlots)
         return -1;
-    *m_db.add_runepack() = rune;
-    return m_db.runepack_size() - 1;
+    *m_state.db.add_runepack() = rune;
+    return m_state.db.runepack_size() - 1;
 }
 
 int StandinWorld::itemCount(int itemId) const
 {
-    for (const PBItemData& item : m_db.itempack())
+    for (const PBItemData& item : m_state.db.itempack())
         if (item.id() == itemId)
             return item.count();
     return 0;
@@ -653,7 +631,7 @@ int StandinWorld::itemCount(int itemId) const
 bool StandinWorld::changeItems(int itemId, int count)
 {
     PBItemData* empty = nullptr;
-    for (PBItemData& item : *m_db.mutable_itempack()) {
+    for (PBItemData& item : *m_state.db.mutable_itempack()) {
         if (item.id() == itemId) {
             if (item.count() + count < 0)
                 return false;
@@ -670,9 +648,9 @@ bool StandinWorld::changeItems(int itemId, int count)
     if (count == 0)
         return true;
     if (!empty) {
-        if (m_db.itempack_size() >= kItemSlots)
+        if (m_state.db.itempack_size() >= kItemSlots)
             return false;
-        empty = m_db.add_itempack();
+        empty = m_state.db.add_itempack();
     }
     empty->set_id(itemId);
     empty->set_count(count);
@@ -693,12 +671,12 @@ void StandinWorld::givePrize(int id, int count)
 
 // --- level, stamina, money -----------------------------------------------------------------
 
-int StandinWorld::staminaCap() const { return masterValue(std::max(1, m_db.baselevel()), "PHY"); }
+int StandinWorld::staminaCap() const { return masterValue(std::max(1, m_state.db.baselevel()), "PHY"); }
 
 void StandinWorld::gainPlayerExp(int exp)
 {
-    int level = std::max(1, m_db.baselevel());
-    int have = m_db.baseexp() + std::max(0, exp);
+    int level = std::max(1, m_state.db.baselevel());
+    int have = m_state.db.baseexp() + std::max(0, exp);
     for (;;) {
         const int need = masterValue(level, "EXP");
         if (!m_tables["master"].find(level + 1) || need <= 0 || have < need)
@@ -706,56 +684,56 @@ void StandinWorld::gainPlayerExp(int exp)
         have -= need;
         ++level;
         // A new level fills the stamina up to its cap.
-        m_db.set_baselevel(level);
-        m_db.set_basephysical(std::max(m_db.basephysical(), staminaCap()));
+        m_state.db.set_baselevel(level);
+        m_state.db.set_basephysical(std::max(m_state.db.basephysical(), staminaCap()));
     }
-    m_db.set_baselevel(level);
-    m_persistence.set_playerlevel(level);
-    m_db.set_baseexp(have);
+    m_state.db.set_baselevel(level);
+    m_state.persistence.set_playerlevel(level);
+    m_state.db.set_baseexp(have);
     // Training slot 1 opens at its level.
     const TableRow* seat = m_tables["train"].find(1);
-    if (seat && m_db.train_size() > 1 && level >= seat->num("RANK"))
-        m_db.mutable_train(1)->set_isopened(1);
+    if (seat && m_state.db.train_size() > 1 && level >= seat->num("RANK"))
+        m_state.db.mutable_train(1)->set_isopened(1);
 }
 
 // REPLY1 stamina every REPLY2 minutes, up to the level's cap.
 void StandinWorld::regainStamina()
 {
-    const int level = std::max(1, m_db.baselevel());
+    const int level = std::max(1, m_state.db.baselevel());
     const int amount = masterValue(level, "REPLY1");
     const int every = masterValue(level, "REPLY2") * 60;
     if (amount <= 0 || every <= 0 || !hasCharacter())
         return;
-    const int elapsed = now() - m_db.basephypreupdatetime();
+    const int elapsed = now() - m_state.db.basephypreupdatetime();
     if (elapsed < every)
         return;
     const int steps = elapsed / every;
-    m_db.set_basephypreupdatetime(m_db.basephypreupdatetime() + steps * every);
-    if (m_db.basephysical() < staminaCap())
-        m_db.set_basephysical(std::min(staminaCap(), m_db.basephysical() + steps * amount));
+    m_state.db.set_basephypreupdatetime(m_state.db.basephypreupdatetime() + steps * every);
+    if (m_state.db.basephysical() < staminaCap())
+        m_state.db.set_basephysical(std::min(staminaCap(), m_state.db.basephysical() + steps * amount));
 }
 
 bool StandinWorld::payCoins(int amount)
 {
-    if (amount < 0 || m_db.moneycoin() < amount)
+    if (amount < 0 || m_state.db.moneycoin() < amount)
         return false;
-    m_db.set_moneycoin(m_db.moneycoin() - amount);
+    m_state.db.set_moneycoin(m_state.db.moneycoin() - amount);
     return true;
 }
 
 bool StandinWorld::payDiamonds(int amount)
 {
-    if (amount < 0 || m_db.moneydiamond() < amount)
+    if (amount < 0 || m_state.db.moneydiamond() < amount)
         return false;
-    m_db.set_moneydiamond(m_db.moneydiamond() - amount);
+    m_state.db.set_moneydiamond(m_state.db.moneydiamond() - amount);
     return true;
 }
 
 bool StandinWorld::payStamina(int amount)
 {
-    if (amount < 0 || m_db.basephysical() < amount)
+    if (amount < 0 || m_state.db.basephysical() < amount)
         return false;
-    m_db.set_basephysical(m_db.basephysical() - amount);
+    m_state.db.set_basephysical(m_state.db.basephysical() - amount);
     return true;
 }
 
@@ -777,25 +755,25 @@ int StandinWorld::servantLevelExp(int heroId, int level) const
 void StandinWorld::sendMail(const std::string& subject, const std::string& sender, const MailContent& content)
 {
     PBMailItem* slot = nullptr;
-    for (PBMailItem& mail : *m_persistence.mutable_mail())
+    for (PBMailItem& mail : *m_state.persistence.mutable_mail())
         if (mail.mailid() == -1) {
             slot = &mail;
             break;
         }
     if (!slot) {
-        if (m_persistence.mail_size() >= kMailSlots) {
+        if (m_state.persistence.mail_size() >= kMailSlots) {
             log("the mail list is full: \"" + subject + "\" not delivered");
             return;
         }
-        slot = m_persistence.add_mail();
+        slot = m_state.persistence.add_mail();
     }
-    const int64_t id = m_nextMail++;
+    const int64_t id = m_state.nextMail++;
     slot->set_mailid(id);
     slot->set_recvtime(now());
     slot->set_state(0);
     slot->set_subject(subject);
     slot->set_sender(sender);
-    m_mails[id] = content;
+    m_state.mails[id] = content;
 }
 
 } // namespace standin

@@ -41,8 +41,8 @@ struct WorldState {
     PBPlayerCacheData cache;
     std::vector<OtherPlayer> others;
     std::map<int64_t, MailContent> mails;
-    int64_t nextMail = 0;
-    int nextReport = 0;
+    int64_t nextMail = 501;
+    int nextReport = 1;
     PBCorpsData corps;
 };
 
@@ -103,14 +103,14 @@ public:
     // The world goes on from a state an earlier run kept.
     void restore(WorldState state);
 
-    const std::string& nickname() const { return m_db.basenickname(); }
+    const std::string& nickname() const { return m_state.db.basenickname(); }
 
-    PBPlayerDB& db() { return m_db; }
-    PBPersistenceDB& persistence() { return m_persistence; }
-    PBPlayerCacheData& cache() { return m_cache; }
-    const PBPlayerDB& db() const { return m_db; }
-    const PBPersistenceDB& persistence() const { return m_persistence; }
-    const PBPlayerCacheData& cache() const { return m_cache; }
+    PBPlayerDB& db() { return m_state.db; }
+    PBPersistenceDB& persistence() { return m_state.persistence; }
+    PBPlayerCacheData& cache() { return m_state.cache; }
+    const PBPlayerDB& db() const { return m_state.db; }
+    const PBPersistenceDB& persistence() const { return m_state.persistence; }
+    const PBPlayerCacheData& cache() const { return m_state.cache; }
 
     // --- rules the handlers share ----------------------------------------------------------
     // A new servant of a hero or a monster as the server makes one (level 1, skills, stone,
@@ -141,17 +141,17 @@ public:
     const std::vector<int>& mapMonsters(int mapId) const;
 
     // Other players.
-    const std::vector<OtherPlayer>& others() const { return m_others; }
+    const std::vector<OtherPlayer>& others() const { return m_state.others; }
     const OtherPlayer* other(int64_t id) const;
     PBPlayerSummaryInfo summaryOf(const OtherPlayer& other) const;
 
     // Mail contents, kept server-side; a new mail also takes a slot of the player's mail list.
-    std::map<int64_t, MailContent>& mailContents() { return m_mails; }
+    std::map<int64_t, MailContent>& mailContents() { return m_state.mails; }
     void sendMail(const std::string& subject, const std::string& sender, const MailContent& content);
-    int nextReportId() { return m_nextReport++; }
+    int nextReportId() { return m_state.nextReport++; }
     // The corps the player founded (base data, skills, shop, members, join requests); its id is
     // -1 while there is none.
-    PBCorpsData& corps() { return m_corps; }
+    PBCorpsData& corps() { return m_state.corps; }
 
     // The dice of one kind of draw: each kind has its own fixed sequence, so one kind's results
     // do not depend on what else a run did.
@@ -172,14 +172,7 @@ private:
     std::map<int, std::vector<int>> m_mapMonsters;
     Clock m_clock;
     LogSink m_log;
-    PBPlayerDB m_db;
-    PBPersistenceDB m_persistence;
-    PBPlayerCacheData m_cache;
-    std::vector<OtherPlayer> m_others;
-    std::map<int64_t, MailContent> m_mails;
-    int64_t m_nextMail = 501;
-    int m_nextReport = 1;
-    PBCorpsData m_corps;
+    WorldState m_state;
     std::vector<std::minstd_rand> m_dice;
 };
 
