@@ -3,8 +3,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/KeepLoaded.h"
 #include "platform/gl/EglConfigChoice.h"
 
 namespace ve::platform {
@@ -46,45 +45,20 @@ bool hasExtension(const char* list, const char* name)
 std::mutex gDisplayMutex;
 std::map<EGLDisplay, int> gDisplayUsers;
 
-std::set<std::string> mappedObjects()
-{
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
-}
-
-// eglInitialize loads the GL driver and eglTerminate unloads it again. The driver leaves what it
-// made on first use behind when unloaded, where the leak checker can no longer tell whose it
-// is; kept mapped until exit, that memory stays the driver's, and the next surface does not
-// load the driver (and its compiler library) anew.
-void keepMappedSince(const std::set<std::string>& before)
-{
-    for (const std::string& name : mappedObjects()) {
-        if (before.count(name)) continue;
-        if (void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
-            dlclose(handle);
-    }
-}
-
 bool acquireDisplay(EGLDisplay display, std::string& error)
 {
     std::lock_guard<std::mutex> lock(gDisplayMutex);
     int& users = gDisplayUsers[display];
     if (users == 0) {
-        const std::set<std::string> before = mappedObjects();
+        // The driver EGL loads stays mapped until exit (platform/base/KeepLoaded.h says why).
+        const std::set<std::string> before = loadedObjects();
         EGLint major = 0, minor = 0;
         if (!eglInitialize(display, &major, &minor)) {
             gDisplayUsers.erase(display);
             error = eglFailure("eglInitialize");
             return false;
         }
-        keepMappedSince(before);
+        keepLoadedSince(before);
     }
     ++users;
     return true;

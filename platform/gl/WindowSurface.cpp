@@ -1,6 +1,7 @@
 #include "platform/gl/WindowSurface.h"
 #include "platform/input/InputPump.h"
 
+#include "platform/base/KeepLoaded.h"
 #include "platform/sdl/SdlApi.h"
 
 #include <cstdio>
@@ -77,6 +78,8 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
     }
     std::unique_ptr<WindowSurface> self(new WindowSurface());
     Sdl& sdl = *self->sdl_;
+    // The video and GL drivers SDL loads stay mapped until exit (platform/base/KeepLoaded.h).
+    const std::set<std::string> before = loadedObjects();
     if (sdl2().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL: cannot start video: ") + sdl2().SDL_GetError();
         return nullptr;
@@ -114,6 +117,7 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
         error = std::string("SDL: cannot make the context current: ") + sdl2().SDL_GetError();
         return nullptr;
     }
+    keepLoadedSince(before);
     sdl2().SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
     sdl2().SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
     return self;

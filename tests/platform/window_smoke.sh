@@ -54,7 +54,7 @@ within 20 test -s "$work/ports" || fail "the stand-in did not start"
 read -r _ _ login _ _ _ http <"$work/ports"
 
 mkdir -p "$work/data"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$velm" --window --res-dir "$assets" --data-dir "$work/data" \
+"$velm" --window --res-dir "$assets" --data-dir "$work/data" \
   --login-server "$login" --update-server "$http" --screenshot "$out/window_smoke.png" >"$work/velm.out" 2>&1 &
 velm_pid=$!
 pids+=("$velm_pid")

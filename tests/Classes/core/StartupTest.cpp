@@ -47,7 +47,6 @@ VelmRun runVelm(const std::vector<std::string>& args, const std::vector<std::str
         dup2(err[1], 2);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         setenv("EGL_PLATFORM", "surfaceless", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (unprivileged && geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(90);
