@@ -22,7 +22,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -D
   -DVELM_BUILD_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
 build_s=$((SECONDS - start))
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
+# The sanitizer settings the tests' own entries carry (cmake/Velm.cmake says why each).
+asan_options=$(sed -n 's/^set(VELM_TEST_ASAN_OPTIONS "\(.*\)")$/\1/p' cmake/Velm.cmake)
+export ASAN_OPTIONS="$asan_options:${ASAN_OPTIONS:-}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export EGL_PLATFORM=surfaceless
 
@@ -40,10 +42,10 @@ binaries = {test["command"][0].rsplit("/", 1)[1] for test in tests
 print("|".join(sorted(b for b in binaries if "whole." + b not in names)))
 ')
 
-# Under ctest the leak checker's own stop-the-world step can crash at exit after a case passed
-# ("LeakSanitizer has encountered a fatal error"), in a few GL cases, never when the binary runs
-# by itself. When every failed case failed by that alone, those cases run once more and decide
-# (the whole-binary runs check them again as well); any other failure fails.
+# Should the leak checker itself crash at exit after a case passed ("LeakSanitizer has
+# encountered a fatal error"; the one known cause is switched off in cmake/Velm.cmake), and every
+# failed case failed by that alone, those cases run once more and decide (the whole-binary runs
+# check them again as well); any other failure fails.
 lsan_crash="LeakSanitizer has encountered a fatal error"
 ctest_start=$SECONDS
 ctest_rc=0

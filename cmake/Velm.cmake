@@ -56,6 +56,15 @@ function(velm_library name)
   endif()
 endfunction()
 
+# The address sanitizer's settings for the tests and scripted runs (test.sh exports the same for
+# the discovered cases). The leak checker runs at every exit. Its own tracking of the thread-local
+# blocks of loaded libraries is off: with this glibc it records no block at all, except that a
+# block which happens to start 16 bytes into a page is taken for an older glibc's layout, whose
+# "header" (in truth the allocator's chunk header) yields a range at a tiny address that crashes
+# the checker ("Tracer caught signal 11") after a passing run. Such blocks are still checked, as
+# allocations reachable from each thread's descriptor.
+set(VELM_TEST_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0")
+
 # Every test that draws runs on the software GL driver, which otherwise starts one rasteriser
 # thread per core in each process; ctest runs as many processes as cores, so a pool each only
 # crowds them (two threads each drew the scripted runs a little faster than one, with 8 jobs).
