@@ -5,10 +5,12 @@
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/login/LandingLayer.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/ServerListLayer.h"
 #include "cscommon/table/OptionalTable.h"
 #include "engine/label/VeLabelTTF.h"
+#include "engine/render/VeTextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TouchGroup.h"
 #include "tools/standin/HttpStandin.h"
@@ -130,6 +132,32 @@ TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(login->getUpdateLabel()->isVisible());
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("update/b.bin")));
+}
+
+// What the logo's end puts up (the form, the busy animation, the update bar and its text) is
+// made while the logo stands, yet nothing of it shows, and the check does not start, before the
+// logo's two seconds are over.
+TEST_F(LoginLayerTest, TheFormIsMadeDuringTheLogoAndShownOnlyAtItsEnd)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    const int childrenWithLogo = static_cast<int>(login->getChildrenCount());
+    runFor(LoginLayer::PREPARE_AFTER_SECONDS + 0.2f);
+    ve::VeTextureCache* textures = ve::VeTextureCache::instance();
+    for (const char* made : {"gameui/ui/panel.png", "gameui/update_progress.png", "gameui/dly/dly_0.png"})
+        EXPECT_NE(textures->textureForKey(made), nullptr) << made;
+    EXPECT_EQ(login->getSubLayer(), nullptr);
+    EXPECT_FALSE(login->isUpdateBarShown());
+    EXPECT_EQ(static_cast<int>(login->getChildrenCount()), childrenWithLogo);
+    EXPECT_FALSE(DownloadMgr::instance().getProgress().checking);
+
+    runFor(LoginLayer::LOGO_SECONDS - LoginLayer::PREPARE_AFTER_SECONDS);
+    EXPECT_NE(dynamic_cast<LandingLayer*>(login->getSubLayer()), nullptr);
+    EXPECT_TRUE(login->isUpdateBarShown());
+    EXPECT_TRUE(login->getUpdateBar()->isVisible());
+    // The form, the busy animation, the bar and its text.
+    EXPECT_EQ(static_cast<int>(login->getChildrenCount()), childrenWithLogo + 4);
 }
 
 TEST_F(LoginLayerTest, BackFromTheServerListTheFormStandsOnTheLogosPicture)
