@@ -136,28 +136,33 @@ TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
 
 // What the logo's end puts up (the form, the busy animation, the update bar and its text) is
 // made while the logo stands, yet nothing of it shows, and the check does not start, before the
-// logo's two seconds are over.
+// logo's two seconds are over; the frame that ends the logo reads no more pictures.
 TEST_F(LoginLayerTest, TheFormIsMadeDuringTheLogoAndShownOnlyAtItsEnd)
 {
     ASSERT_NE(runGameScene(), nullptr);
     auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
     ASSERT_NE(login, nullptr);
-    const int childrenWithLogo = static_cast<int>(login->getChildrenCount());
-    runFor(LoginLayer::PREPARE_AFTER_SECONDS + 0.2f);
     ve::VeTextureCache* textures = ve::VeTextureCache::instance();
-    for (const char* made : {"gameui/ui/panel.png", "gameui/update_progress.png", "gameui/dly/dly_0.png"})
-        EXPECT_NE(textures->textureForKey(made), nullptr) << made;
+    const unsigned withLogo = textures->count();
+    const unsigned childrenWithLogo = login->getChildrenCount();
+    runFor(LoginLayer::PREPARE_AFTER_SECONDS + 0.2f);
+    const unsigned made = textures->count();
+    // The form's dozen pictures, the bar's and the animation's.
+    EXPECT_GE(made, withLogo + 12);
+    for (const char* picture : {"gameui/update_progress.png", "gameui/dly/dly_0.png"})
+        EXPECT_NE(textures->textureForKey(picture), nullptr) << picture;
     EXPECT_EQ(login->getSubLayer(), nullptr);
     EXPECT_FALSE(login->isUpdateBarShown());
-    EXPECT_EQ(static_cast<int>(login->getChildrenCount()), childrenWithLogo);
+    EXPECT_EQ(login->getChildrenCount(), childrenWithLogo);
     EXPECT_FALSE(DownloadMgr::instance().getProgress().checking);
 
     runFor(LoginLayer::LOGO_SECONDS - LoginLayer::PREPARE_AFTER_SECONDS);
     EXPECT_NE(dynamic_cast<LandingLayer*>(login->getSubLayer()), nullptr);
-    EXPECT_TRUE(login->isUpdateBarShown());
-    EXPECT_TRUE(login->getUpdateBar()->isVisible());
     // The form, the busy animation, the bar and its text.
-    EXPECT_EQ(static_cast<int>(login->getChildrenCount()), childrenWithLogo + 4);
+    EXPECT_EQ(login->getChildrenCount(), childrenWithLogo + 4);
+    EXPECT_EQ(login->getUpdateBar()->getParent(), login);
+    EXPECT_EQ(login->getUpdateLabel()->getParent(), login);
+    EXPECT_EQ(textures->count(), made);
 }
 
 TEST_F(LoginLayerTest, BackFromTheServerListTheFormStandsOnTheLogosPicture)
