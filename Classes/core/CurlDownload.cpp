@@ -175,7 +175,9 @@ void* CurlDownload::begin(const std::string& url, long timeoutMs)
     unsigned short port = 0;
     if (ve::platform::ipv4UrlServer(url, host, port)) {
         using ve::platform::ProbeResult;
-        const ProbeResult probe = ve::platform::probeServer(host, port, std::min(timeoutMs, CONNECT_TIMEOUT_MS), m_pCancel);
+        // As for libcurl, an overall time-out of 0 means none: the connect time-out still holds.
+        const long waitMs = timeoutMs > 0 ? std::min(timeoutMs, CONNECT_TIMEOUT_MS) : CONNECT_TIMEOUT_MS;
+        const ProbeResult probe = ve::platform::probeServer(host, port, waitMs, m_pCancel);
         if (probe != ProbeResult::Reached) {
             m_lastError = probe == ProbeResult::Cancelled  ? "cancelled"
                           : probe == ProbeResult::TimedOut ? "Timeout was reached"
