@@ -4,6 +4,7 @@
 #include "Classes/core/ValueOpt.h"
 #include "platform/files/FileSystem.h"
 #include "platform/net/CurlApi.h"
+#include "platform/net/ServerProbe.h"
 
 #include <zlib.h>
 
@@ -79,8 +80,8 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
     return 0;
 }
 
-// libcurl is loaded when the first transfer is set up: a run that downloads nothing never
-// loads it. Past init() it is there.
+// libcurl is loaded when the first transfer reaches its server: a run that downloads nothing,
+// or cannot reach the server, never loads it. Past begin() it is there.
 const ve::platform::CurlApi& lib() { return *ve::platform::curlApi(); }
 
 struct CurlStart {
@@ -148,12 +149,8 @@ CurlDownload::~CurlDownload() { cleanup(); }
 
 bool CurlDownload::init()
 {
-    if (m_pCurl)
-        return true;
-    if (!globalInit())
-        return false;
-    m_pCurl = lib().curl_easy_init();
-    return m_pCurl != nullptr;
+    m_bStarted = true;
+    return true;
 }
 
 void CurlDownload::cleanup()
@@ -163,10 +160,43 @@ void CurlDownload::cleanup()
     m_pCurl = nullptr;
 }
 
+// libcurl with its TLS, Kerberos, LDAP and SSH libraries takes megabytes: until this client
+// has a handle, a bare connect asks first whether the server takes connections at all. A
+// server that does not fails the transfer as libcurl would name it.
+void* CurlDownload::begin(const std::string& url, long timeoutMs)
+{
+    if (!m_bStarted) {
+        m_lastError = "the download client did not start";
+        return nullptr;
+    }
+    if (m_pCurl)
+        return m_pCurl;
+    std::string host;
+    unsigned short port = 0;
+    if (ve::platform::ipv4UrlServer(url, host, port)) {
+        using ve::platform::ProbeResult;
+        // As for libcurl, an overall time-out of 0 means none: the connect time-out still holds.
+        const long waitMs = timeoutMs > 0 ? std::min(timeoutMs, CONNECT_TIMEOUT_MS) : CONNECT_TIMEOUT_MS;
+        const ProbeResult probe = ve::platform::probeServer(host, port, waitMs, m_pCancel);
+        if (probe != ProbeResult::Reached) {
+            m_lastError = probe == ProbeResult::Cancelled  ? "cancelled"
+                          : probe == ProbeResult::TimedOut ? "Timeout was reached"
+                                                           : "Couldn't connect to server";
+            GAME_LOG("fetching %s failed: %s", url.c_str(), m_lastError.c_str());
+            return nullptr;
+        }
+    }
+    if (globalInit())
+        m_pCurl = lib().curl_easy_init();
+    if (!m_pCurl)
+        m_lastError = "the download client did not start";
+    return m_pCurl;
+}
+
 std::string CurlDownload::fetch(const std::string& url)
 {
-    auto* curl = static_cast<CURL*>(m_pCurl);
-    m_lastError = curl ? "" : "the download client did not start";
+    m_lastError.clear();
+    auto* curl = static_cast<CURL*>(begin(url, m_fetchTimeoutMs));
     if (!curl)
         return {};
     TextSink sink;
@@ -201,10 +231,7 @@ bool CurlDownload::makeDirectory(const std::string& path) { return ve::platform:
 bool CurlDownload::download(const std::string& saveDir, const std::string& urlBase, const std::string& relativePath,
                             std::int64_t size, std::int64_t crc, const Progress& progress)
 {
-    auto* curl = static_cast<CURL*>(m_pCurl);
-    m_lastError = curl ? "" : "the download client did not start";
-    if (!curl)
-        return false;
+    m_lastError.clear();
     if (!isSafeRelativePath(relativePath)) {
         m_lastError = "unsafe path";
         GAME_LOG("refused the manifest path \"%s\"", relativePath.c_str());
@@ -222,6 +249,10 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
         makeDirectory(dir);
     }
     const std::string url = urlBase + relativePath;
+    const long timeoutMs = m_downloadTimeoutMs + static_cast<long>(size * 1000 / MIN_DOWNLOAD_RATE);
+    auto* curl = static_cast<CURL*>(begin(url, timeoutMs));
+    if (!curl)
+        return false;
     FileSink sink;
     sink.limit = size;
     Watch watch;
@@ -229,7 +260,7 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
     watch.cancel = m_pCancel;
     commonOptions(curl, url, m_stallTimeoutMs, watch);
     // A server that trickles a byte now and then never stalls; the overall limit still ends it.
-    lib().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_downloadTimeoutMs + static_cast<long>(size * 1000 / MIN_DOWNLOAD_RATE));
+    lib().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     lib().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
     lib().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode result = lib().curl_easy_perform(curl);

@@ -30,6 +30,8 @@ public:
     CurlDownload(const CurlDownload&) = delete;
     CurlDownload& operator=(const CurlDownload&) = delete;
 
+    // Readies the client. libcurl itself is loaded by the first transfer whose server takes a
+    // connection, so a client that never reaches one never loads it.
     bool init();
     void cleanup();
 
@@ -56,6 +58,11 @@ public:
     void setStallTimeoutMs(long ms) { m_stallTimeoutMs = ms; }
 
 private:
+    // The transfer's handle, made (libcurl loaded) once the URL's server is reached; null with
+    // m_lastError set when the server cannot be reached or the library cannot start.
+    void* begin(const std::string& url, long timeoutMs);
+
+    bool m_bStarted = false;
     void* m_pCurl = nullptr;
     std::string m_lastError;
     long m_fetchTimeoutMs = FETCH_TIMEOUT_MS;

@@ -129,39 +129,87 @@ void LoginLayer::setCurrentServer(std::string name)
         m_pCurrentServerLabel->setText(m_strCurrentServer);
 }
 
+LoginLayer::~LoginLayer()
+{
+    VE_SAFE_RELEASE(m_pPreparedBusy);
+    VE_SAFE_RELEASE(m_pPreparedForm);
+    if (m_bUpdatePartsHeld) {
+        VE_SAFE_RELEASE(m_pUpdateBar);
+        VE_SAFE_RELEASE(m_pUpdateLabel);
+    }
+}
+
+bool LoginLayer::prepareNextPart()
+{
+    switch (m_nPreparedParts++) {
+    case 0:
+        ve::extension::VeArmatureDataManager::instance()->addArmatureFile("gameui/dly/dly.ExportJson");
+        m_pPreparedBusy = ve::extension::VeArmature::create("dly");
+        if (m_pPreparedBusy)
+            m_pPreparedBusy->retain();
+        else
+            GAME_LOG("the update animation dly is missing");
+        return true;
+    case 1:
+        m_pPreparedForm = LandingLayer::create(this);
+        VE_SAFE_RETAIN(m_pPreparedForm);
+        return true;
+    case 2: {
+        const ve::VeSize visible = ve::VeDirector::sharedDirector()->getVisibleSize();
+        m_pUpdateBar = ve::ui::LoadingBar::create();
+        m_pUpdateBar->retain();
+        m_bUpdatePartsHeld = true;
+        m_pUpdateBar->setAnchorPoint(ve::VePoint(0, 0));
+        m_pUpdateBar->loadTexture("gameui/update_progress.png");
+        m_pUpdateBar->setSize(ve::VeSize(500, 15));
+        // A widget draws around its own origin: at the screen's middle the bar is centred.
+        m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f, UPDATE_BAR_Y));
+        m_pUpdateBar->setPercent(0);
+
+        // Lines wrap inside the screen; the text grows upwards from its lower edge.
+        m_pUpdateLabel = ve::VeLabelTTF::createWithDimensions(
+            CHECKING_TEXT, "fonts/stxihei.ttf", 18, ve::VeSize(visible.width - 2 * UPDATE_TEXT_MARGIN, 0),
+            ve::kVeTextAlignmentCenter);
+        if (m_pUpdateLabel) {
+            m_pUpdateLabel->retain();
+            m_pUpdateLabel->setAnchorPoint(ve::VePoint(0.5f, 0.0f));
+            m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, UPDATE_TEXT_Y));
+        }
+        return true;
+    }
+    default:
+        m_nPreparedParts = 3;
+        return false;
+    }
+}
+
 void LoginLayer::startUpdateCheck()
 {
-    ve::extension::VeArmatureDataManager::instance()->addArmatureFile("gameui/dly/dly.ExportJson");
-    if (ve::extension::VeArmature* busy = ve::extension::VeArmature::create("dly")) {
+    while (prepareNextPart()) {
+    }
+    if (auto* busy = static_cast<ve::extension::VeArmature*>(m_pPreparedBusy)) {
         busy->getAnimation()->playWithIndex(0);
         busy->setPosition(ve::VePoint(512, 307));
         addChild(busy);
+        VE_SAFE_RELEASE_NULL(m_pPreparedBusy);
+    }
+
+    if (m_pPreparedForm) {
+        m_bPanelShown = false;
+        setSubLayer(m_pPreparedForm);
+        VE_SAFE_RELEASE_NULL(m_pPreparedForm);
     } else {
-        GAME_LOG("the update animation dly is missing");
+        showLanding();
     }
 
-    showLanding();
-
-    const ve::VeSize visible = ve::VeDirector::sharedDirector()->getVisibleSize();
     m_bUpdateBarShown = true;
-    m_pUpdateBar = ve::ui::LoadingBar::create();
-    m_pUpdateBar->setAnchorPoint(ve::VePoint(0, 0));
-    m_pUpdateBar->loadTexture("gameui/update_progress.png");
-    m_pUpdateBar->setSize(ve::VeSize(500, 15));
-    // A widget draws around its own origin: at the screen's middle the bar is centred.
-    m_pUpdateBar->setPosition(ve::VePoint(visible.width * 0.5f, UPDATE_BAR_Y));
-    m_pUpdateBar->setPercent(0);
     addChild(m_pUpdateBar);
-
-    // Lines wrap inside the screen; the text grows upwards from its lower edge.
-    m_pUpdateLabel = ve::VeLabelTTF::createWithDimensions(
-        CHECKING_TEXT, "fonts/stxihei.ttf", 18, ve::VeSize(visible.width - 2 * UPDATE_TEXT_MARGIN, 0),
-        ve::kVeTextAlignmentCenter);
+    m_pUpdateBar->release();
     if (m_pUpdateLabel) {
-        m_pUpdateLabel->setAnchorPoint(ve::VePoint(0.5f, 0.0f));
-        m_pUpdateLabel->setPosition(ve::VePoint(visible.width / 2, UPDATE_TEXT_Y));
         addChild(m_pUpdateLabel);
+        m_pUpdateLabel->release();
     }
+    m_bUpdatePartsHeld = false;
     m_bUpdateFinished = false;
     m_nUpdatePercent = 0;
     m_strUpdateText = CHECKING_TEXT;
@@ -385,6 +433,8 @@ void LoginLayer::update(float dt)
         if (m_fLogoElapsed >= static_cast<float>(m_nLogoSeconds)) {
             m_nLogoSeconds = 0;
             startUpdateCheck();
+        } else if (m_fLogoElapsed >= PREPARE_AFTER_SECONDS) {
+            prepareNextPart();
         }
     }
 

@@ -29,6 +29,10 @@ public:
     static constexpr const char* NEW_VERSION_TEXT = "Has new version, update!";
     static constexpr const char* NEW_PLAYER_PREFIX = "USER_";
     static constexpr float LOGO_SECONDS = 2.0f;
+    // Into the logo's time, what its end shows (the form, the busy animation, the update bar
+    // and its text) is made, one part a frame, and kept aside: the frame that ends the logo
+    // only puts them up.
+    static constexpr float PREPARE_AFTER_SECONDS = 0.5f;
     // The update bar and its text sit at the bottom of the screen, below the login panel and
     // clear of the logo's art: the bar's lower edge, the text's lower edge (a longer text, such
     // as why the update failed, wraps upwards inside the screen) and the text's side margins.
@@ -40,6 +44,8 @@ public:
     // once over the logo's picture); server: the game server's name, empty for the one
     // remembered in save.xml.
     static LoginLayer* create(bool showLogo, std::string server);
+
+    ~LoginLayer() override;
 
     using VeLayer::init;
     virtual bool init(bool showLogo, std::string server);
@@ -85,6 +91,8 @@ public:
 
 private:
     void setSubLayer(ve::VeNode* node);
+    // Makes the next part the logo's end shows; false once every part is made.
+    bool prepareNextPart();
     void startUpdateCheck();
     void pollUpdate();
     void reportStatus(const std::string& status);
@@ -92,14 +100,19 @@ private:
     void enterGame();
 
     bool m_bPanelShown = false;
+    int m_nPreparedParts = 0;
+    // Made ahead and retained until put up (or until this screen goes without them).
+    ve::VeNode* m_pPreparedBusy = nullptr;
+    ve::VeNode* m_pPreparedForm = nullptr;
+    bool m_bUpdatePartsHeld = false;   // the update bar and text are made, not yet put up
     ve::ui::TouchGroup* m_pLoginPanel = nullptr;
     ve::VeSprite* m_pLogo = nullptr;
     ve::VeNode* m_pSubLayer = nullptr;
     std::string m_strCurrentServer;
     bool m_bServerPending = false;   // the placeholder of an empty list: the last server once one comes
     bool m_bUpdateBarShown = false;
-    ve::ui::LoadingBar* m_pUpdateBar = nullptr;
-    ve::VeLabelTTF* m_pUpdateLabel = nullptr;
+    ve::ui::LoadingBar* m_pUpdateBar = nullptr;      // retained while made ahead
+    ve::VeLabelTTF* m_pUpdateLabel = nullptr;       // retained while made ahead
     bool m_bUpdateFinished = false;
     bool m_bUpdateFailed = false;
     std::string m_strUpdateText;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -25,6 +27,7 @@ struct VelmRun {
     int status = -1;
     std::string out;
     std::string err;
+    std::string mapsAtStop;   // the process's /proc/PID/maps when `stopAt` showed
 };
 
 std::string sourceDir()
@@ -79,6 +82,8 @@ VelmRun runVelm(const std::vector<std::string>& args, const std::vector<std::str
             }
         }
         if (!stopAt.empty() && !stopped && run.out.find(stopAt) != std::string::npos) {
+            std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
+            run.mapsAtStop.assign(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>());
             kill(child, SIGTERM);
             stopped = true;
         }
@@ -244,4 +249,29 @@ TEST(Startup, UpdateFailureIsLoggedAndADownloadedTableComesFirst)
     log = readText(data + "/velm.log");
     EXPECT_NE(log.find("[message]"), std::string::npos) << log;
     EXPECT_NE(log.find("[error] cannot load the static tables"), std::string::npos) << log;
+}
+
+// An update server that takes no connections (no network, nothing listening) costs no HTTP
+// library: the server list and the check fail as the library names such a failure, and
+// libcurl with its TLS stacks is never loaded.
+TEST(Startup, AnUnreachableUpdateServerLeavesTheHttpLibraryUnloaded)
+{
+    TempDir dir;
+    unsigned short closedPort = 0;
+    {
+        standin::HttpStandin gone;   // its port is closed again before velm starts
+        ASSERT_TRUE(gone.start());
+        closedPort = gone.port();
+    }
+    const std::string data = dir.file("data");
+    const VelmRun run = runVelm({"--res-dir=" + sourceDir() + "/assets", "--data-dir=" + data,
+                                 "--update-server=127.0.0.1:" + std::to_string(closedPort)},
+                                {}, false, "velm: update failed");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("velm: update failed (cannot fetch the resource manifest: Couldn't connect to server)"),
+              std::string::npos) << run.out;
+    ASSERT_NE(run.mapsAtStop.find("libEGL"), std::string::npos) << run.mapsAtStop;
+    EXPECT_EQ(run.mapsAtStop.find("libcurl"), std::string::npos) << run.mapsAtStop;
+    const std::string log = readText(data + "/velm.log");
+    EXPECT_NE(log.find("get server list failed."), std::string::npos) << log;
 }

@@ -5,10 +5,12 @@
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/login/LandingLayer.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/ServerListLayer.h"
 #include "cscommon/table/OptionalTable.h"
 #include "engine/label/VeLabelTTF.h"
+#include "engine/render/VeTextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TouchGroup.h"
 #include "tools/standin/HttpStandin.h"
@@ -130,6 +132,37 @@ TEST_F(LoginLayerTest, UpdateProgressReachesTheBarFromTheWorker)
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(login->getUpdateLabel()->isVisible());
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("update/b.bin")));
+}
+
+// What the logo's end puts up (the form, the busy animation, the update bar and its text) is
+// made while the logo stands, yet nothing of it shows, and the check does not start, before the
+// logo's two seconds are over; the frame that ends the logo reads no more pictures.
+TEST_F(LoginLayerTest, TheFormIsMadeDuringTheLogoAndShownOnlyAtItsEnd)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    ve::VeTextureCache* textures = ve::VeTextureCache::instance();
+    const unsigned withLogo = textures->count();
+    const unsigned childrenWithLogo = login->getChildrenCount();
+    runFor(LoginLayer::PREPARE_AFTER_SECONDS + 0.2f);
+    const unsigned made = textures->count();
+    // The form's dozen pictures, the bar's and the animation's.
+    EXPECT_GE(made, withLogo + 12);
+    for (const char* picture : {"gameui/update_progress.png", "gameui/dly/dly_0.png"})
+        EXPECT_NE(textures->textureForKey(picture), nullptr) << picture;
+    EXPECT_EQ(login->getSubLayer(), nullptr);
+    EXPECT_FALSE(login->isUpdateBarShown());
+    EXPECT_EQ(login->getChildrenCount(), childrenWithLogo);
+    EXPECT_FALSE(DownloadMgr::instance().getProgress().checking);
+
+    runFor(LoginLayer::LOGO_SECONDS - LoginLayer::PREPARE_AFTER_SECONDS);
+    EXPECT_NE(dynamic_cast<LandingLayer*>(login->getSubLayer()), nullptr);
+    // The form, the busy animation, the bar and its text.
+    EXPECT_EQ(login->getChildrenCount(), childrenWithLogo + 4);
+    EXPECT_EQ(login->getUpdateBar()->getParent(), login);
+    EXPECT_EQ(login->getUpdateLabel()->getParent(), login);
+    EXPECT_EQ(textures->count(), made);
 }
 
 TEST_F(LoginLayerTest, BackFromTheServerListTheFormStandsOnTheLogosPicture)
