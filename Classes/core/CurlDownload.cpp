@@ -162,7 +162,8 @@ void CurlDownload::cleanup()
 
 // libcurl with its TLS, Kerberos, LDAP and SSH libraries takes megabytes: until this client
 // has a handle, a bare connect asks first whether the server takes connections at all. A
-// server that does not fails the transfer as libcurl would name it.
+// server that does not fails the transfer as libcurl would name it. Through a proxy the server
+// is not asked: libcurl reaches it by the proxy.
 void* CurlDownload::begin(const std::string& url, long timeoutMs)
 {
     if (!m_bStarted) {
@@ -173,7 +174,7 @@ void* CurlDownload::begin(const std::string& url, long timeoutMs)
         return m_pCurl;
     std::string host;
     unsigned short port = 0;
-    if (ve::platform::ipv4UrlServer(url, host, port)) {
+    if (!ve::platform::proxyConfigured() && ve::platform::ipv4UrlServer(url, host, port)) {
         using ve::platform::ProbeResult;
         // As for libcurl, an overall time-out of 0 means none: the connect time-out still holds.
         const long waitMs = timeoutMs > 0 ? std::min(timeoutMs, CONNECT_TIMEOUT_MS) : CONNECT_TIMEOUT_MS;

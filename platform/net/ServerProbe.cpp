@@ -53,4 +53,13 @@ bool ipv4UrlServer(const std::string& url, std::string& host, unsigned short& po
     return true;
 }
 
+bool proxyConfigured()
+{
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 } // namespace ve::platform

@@ -23,4 +23,8 @@ ProbeResult probeServer(const std::string& host, unsigned short port, long timeo
 // given); false for any other form, such as a host name.
 bool ipv4UrlServer(const std::string& url, std::string& host, unsigned short& port);
 
+// Whether the environment names a proxy for libcurl (http_proxy, https_proxy, all_proxy, in
+// either case): the transfer then connects to the proxy, so the server itself is not asked.
+bool proxyConfigured();
+
 } // namespace ve::platform

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -70,6 +75,26 @@ TEST(ServerProbe, OnlyIpv4UrlsNameAServer)
             EXPECT_EQ(host, "kept") << c.url;
         }
     }
+}
+
+// A transfer through a proxy never reaches its server directly, so the server is not asked.
+TEST(ServerProbe, AProxyInTheEnvironmentIsSeen)
+{
+    const char* names[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    EXPECT_FALSE(ve::platform::proxyConfigured());
+    for (const char* name : names) {
+        ::setenv(name, "", 1);
+        EXPECT_FALSE(ve::platform::proxyConfigured()) << name << " empty";
+        ::setenv(name, "http://10.0.0.1:3128", 1);
+        EXPECT_TRUE(ve::platform::proxyConfigured()) << name;
+        ::unsetenv(name);
+    }
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 TEST(ServerProbe, ListeningClosedAndSilentServers)
