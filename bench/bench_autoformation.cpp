@@ -77,17 +77,17 @@ void emptyPacks()
 }
 
 // The limit: what the automatic formation cannot do without, done the cheapest way the player
-// model allows. Each servant record is read once (the fields the rules sort by; a record holds
-// no state word, so that key is 0, as on the screen), each rune slot's table row is looked up in
-// place rather than copied, and the same rules place them. No servant view is built (the screen
-// builds one per servant, with its hero and model rows), no widget is touched.
+// model allows. Each servant record is read once in place (the fields the rules sort by; a
+// record holds no state word, so that key is 0, as on the screen), each rune slot's table row is
+// looked up in place, and the same rules place them. No servant view is built (the screen builds
+// one per hero placed), no widget is touched, nothing is sent.
 void placeFromRecords()
 {
     LogicPlayer& player = LogicPlayer::instance();
     std::vector<autoformation::HeroCandidate> heroes;
     heroes.reserve(LogicPlayer::getMaxServantNum());
     for (int i = 0; i < LogicPlayer::getMaxServantNum(); ++i) {
-        const PBPlayerServantCoreWraper record = player.getServantPack(i);
+        const PBPlayerServantCoreWraper& record = player.getServantPack(i);
         if (record.getIdType() != 0 && record.getIdType() != -1)
             heroes.push_back({i, 0, record.getAtk(), record.getLevel(), false});
     }

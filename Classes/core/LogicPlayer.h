@@ -84,9 +84,10 @@ public:
 #define PLAYER_I64(Name, key) PLAYER_VALUE(Name, int64_t, key)
 #define PLAYER_TEXT(Name, key) PLAYER_VALUE(Name, std::string, key)
 #define PLAYER_RECORD(Name, Type, key) PLAYER_VALUE(Name, Type, key)
+// Slots are read in place: screens scan whole packs of records.
 #define PLAYER_ANY_SLOTS(Name, Type, count, key)                                                  \
     static constexpr int size##Name() { return count; }                                           \
-    Type get##Name(int index) const                                                               \
+    const Type& get##Name(int index) const                                                        \
     {                                                                                             \
         VE_ASSERT(index >= 0 && index < count, #Name " index out of range");                     \
         return m_##Name[static_cast<size_t>(index)];                                              \

@@ -1,7 +1,6 @@
 #include "Classes/heroes/AutoFormation.h"
 
 #include <algorithm>
-#include <set>
 
 namespace autoformation {
 
@@ -54,17 +53,18 @@ std::vector<int> placeHeroes(std::vector<HeroCandidate> candidates, int maxStart
     return slots;
 }
 
-std::vector<RuneCandidate> runeCandidates(const std::vector<RuneElement>& pack)
+std::vector<RuneCandidate> runeCandidates(const std::vector<const RuneElement*>& pack)
 {
+    // A pack repeats few rune ids: the candidates found so far are the set of ids seen.
     std::vector<RuneCandidate> out;
-    std::set<int> seen;
     for (size_t j = 0; j < pack.size(); ++j) {
-        const RuneElement& rune = pack[j];
-        if (rune.SIGN == 0 || rune.SIGN == -1 || rune.ID == -1)
+        const RuneElement* rune = pack[j];
+        if (!rune || rune->SIGN == 0 || rune->SIGN == -1 || rune->ID == -1)
             continue;
-        if (!seen.insert(rune.ID).second)
+        const int id = rune->ID;
+        if (std::any_of(out.begin(), out.end(), [id](const RuneCandidate& c) { return c.id == id; }))
             continue;
-        out.push_back({static_cast<int>(j), rune.ID, rune.Level});
+        out.push_back({static_cast<int>(j), id, rune->Level});
     }
     return out;
 }

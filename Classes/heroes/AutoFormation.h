@@ -43,9 +43,10 @@ StarterSplit splitStarters(int maxStarter);
 // alternates from slot 6 (at most min(maxAlter, 4) of them).
 std::vector<int> placeHeroes(std::vector<HeroCandidate> candidates, int maxStarter, int maxAlter);
 
-// One candidate per rune id, from the lowest pack slot holding it; slots whose row has no
-// picture (SIGN 0 or -1) or no rune (ID -1) are skipped. `pack[j]` is the row of rune slot j.
-std::vector<RuneCandidate> runeCandidates(const std::vector<RuneElement>& pack);
+// One candidate per rune id, from the lowest pack slot holding it; slots without a row (null),
+// or whose row has no picture (SIGN 0 or -1) or no rune (ID -1), are skipped. `pack[j]` is the
+// row of rune slot j, read in place.
+std::vector<RuneCandidate> runeCandidates(const std::vector<const RuneElement*>& pack);
 
 // The four rune entries (pack index or -1): the best min(maxRune, 4) candidates in turn; a
 // candidate whose id is 0 keeps its slot empty.

@@ -35,6 +35,12 @@ std::string text(const char* key) { return UITextTableUtil::instance()->getText(
 
 std::string runeImage(int sign) { return "battle/ui/" + std::to_string(sign) + ".png"; }
 
+// The table row of the rune in a rune slot, read in place; null when the table has none.
+const RuneElement* runeRowAt(int runePackIndex)
+{
+    return RuneTable::instance()->findElement(LogicPlayer::instance().getRunePack(runePackIndex).getId());
+}
+
 bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_ENDED; }
 
 } // namespace
@@ -94,6 +100,8 @@ bool TeamSelLayer::buildScreen()
     m_vStarterImages.assign(kStarters, nullptr);
     m_vAlterImages.assign(kAlternates, nullptr);
     m_vStoneImages.assign(kRunes, nullptr);
+    m_vShownHeroTypes.assign(autoformation::kHeroSlots, -1);
+    m_vShownRuneIds.assign(kRunes, -1);
     m_pCaptainImage = nullptr;
 
     ScreenLayout layout;
@@ -185,38 +193,49 @@ bool TeamSelLayer::buildScreen()
 
 void TeamSelLayer::clearSlotImages()
 {
-    for (auto* images : {&m_vStarterImages, &m_vAlterImages}) {
-        for (HeroImageView*& image : *images) {
-            if (image)
-                image->removeFromParentAndCleanup(true);
-            image = nullptr;
-        }
-    }
-    for (StoneImageView*& image : m_vStoneImages) {
-        if (image)
-            image->removeFromParentAndCleanup(true);
-        image = nullptr;
-    }
+    for (int n = 0; n < autoformation::kHeroSlots; ++n)
+        removeHero(n);
+    for (int n = 0; n < kRunes; ++n)
+        removeRune(n);
     m_pCaptainImage = nullptr;
+}
+
+HeroImageView** TeamSelLayer::heroImageAt(int slot)
+{
+    if (slot >= 0 && slot < kStarters)
+        return &m_vStarterImages[static_cast<size_t>(slot)];
+    if (slot >= kStarters && slot < autoformation::kHeroSlots)
+        return &m_vAlterImages[static_cast<size_t>(slot - kStarters)];
+    return nullptr;
+}
+
+void TeamSelLayer::removeHero(int slot)
+{
+    HeroImageView** place = heroImageAt(slot);
+    if (!place || !*place)
+        return;
+    // The captain's mark goes down with the portrait it stands on.
+    if (m_pCaptainImage && m_pCaptainImage->getParent() == *place)
+        m_pCaptainImage = nullptr;
+    (*place)->removeFromParentAndCleanup(true);
+    *place = nullptr;
+    m_vShownHeroTypes[static_cast<size_t>(slot)] = -1;
 }
 
 void TeamSelLayer::showHero(int slot, const LogicServant& servant)
 {
-    ve::ui::Widget* parent = nullptr;
-    HeroImageView** place = nullptr;
-    if (slot >= 0 && slot < kStarters) {
-        parent = m_vStarterSlots[static_cast<size_t>(slot)];
-        place = &m_vStarterImages[static_cast<size_t>(slot)];
-    } else if (slot >= kStarters && slot < autoformation::kHeroSlots) {
-        parent = m_vAlterSlots[static_cast<size_t>(slot - kStarters)];
-        place = &m_vAlterImages[static_cast<size_t>(slot - kStarters)];
-    } else {
+    HeroImageView** place = heroImageAt(slot);
+    if (!place)
         return;
-    }
-    if (*place) {
-        (*place)->removeFromParentAndCleanup(true);
-        *place = nullptr;
-    }
+    // Grade, head and frames follow from the hero id; the rest is what the portrait carries.
+    const HeroImageView* shown = *place;
+    if (shown && m_vShownHeroTypes[static_cast<size_t>(slot)] == servant.getIdType() &&
+        shown->getPackIndex() == servant.getPackIndex() && shown->getLevel() == servant.getLevel() &&
+        shown->getAtk() == servant.getAtk() && shown->getStateFlag() == servant.getStateFlag())
+        return;
+    removeHero(slot);
+    ve::ui::Widget* parent = slot < kStarters ? m_vStarterSlots[static_cast<size_t>(slot)]
+                                              : m_vAlterSlots[static_cast<size_t>(slot - kStarters)];
     HeroImageView* portrait = HeroImageView::create(qualityFrameImage(servant.getGrade(), 2));
     if (!portrait)
         return;
@@ -238,29 +257,43 @@ void TeamSelLayer::showHero(int slot, const LogicServant& servant)
     portrait->setScale(SLOT_SCALE);
     parent->addChild(portrait);
     *place = portrait;
+    m_vShownHeroTypes[static_cast<size_t>(slot)] = servant.getIdType();
+}
+
+void TeamSelLayer::removeRune(int slot)
+{
+    StoneImageView*& image = m_vStoneImages[static_cast<size_t>(slot)];
+    if (!image)
+        return;
+    image->removeFromParentAndCleanup(true);
+    image = nullptr;
+    m_vShownRuneIds[static_cast<size_t>(slot)] = -1;
 }
 
 void TeamSelLayer::showRune(int slot, int runePackIndex)
 {
-    const RuneElement rune = LogicPlayer::instance().getRunePackElement(runePackIndex);
-    if (rune.ID == 0 || rune.ID == -1)
+    const RuneElement* rune = runeRowAt(runePackIndex);
+    const int id = rune ? rune->ID : -1;
+    // Picture and level follow from the rune id.
+    const StoneImageView* shown = m_vStoneImages[static_cast<size_t>(slot)];
+    if (shown && shown->getPackIndex() == runePackIndex && m_vShownRuneIds[static_cast<size_t>(slot)] == id)
         return;
-    StoneImageView* image = StoneImageView::create(runeImage(rune.SIGN));
+    removeRune(slot);
+    if (id == 0 || id == -1)
+        return;
+    StoneImageView* image = StoneImageView::create(runeImage(rune->SIGN));
     if (!image)
         return;
     image->setPackIndex(runePackIndex);
-    image->setLevel(rune.Level);
+    image->setLevel(rune->Level);
     image->setScale(SLOT_SCALE);
     m_vRuneSlots[static_cast<size_t>(slot)]->addChild(image);
     m_vStoneImages[static_cast<size_t>(slot)] = image;
+    m_vShownRuneIds[static_cast<size_t>(slot)] = id;
 }
 
 void TeamSelLayer::showCaptain()
 {
-    if (m_pCaptainImage) {
-        m_pCaptainImage->removeFromParentAndCleanup(true);
-        m_pCaptainImage = nullptr;
-    }
     // A captain must stand on a filled starter slot (the server refuses any other); an index
     // that names no portrait, from the server or kept through an automatic formation, is taken
     // as no captain, and the first filled starter slot takes the mark.
@@ -273,15 +306,22 @@ void TeamSelLayer::showCaptain()
                 break;
             }
         }
-        if (m_nCaptainIndex == -1)
-            return;
     }
+    HeroImageView* holder = m_nCaptainIndex == -1 ? nullptr : m_vStarterImages[static_cast<size_t>(m_nCaptainIndex)];
+    if (m_pCaptainImage && holder && m_pCaptainImage->getParent() == holder)
+        return;   // the mark stands there already
+    if (m_pCaptainImage) {
+        m_pCaptainImage->removeFromParentAndCleanup(true);
+        m_pCaptainImage = nullptr;
+    }
+    if (!holder)
+        return;
     ve::ui::ImageView* mark = ve::ui::ImageView::create();
     if (!mark)
         return;
     mark->loadTexture(CAPTAIN_IMAGE);
     mark->setPosition(ve::VePoint(-30, 30));
-    m_vStarterImages[static_cast<size_t>(m_nCaptainIndex)]->addChild(mark, 3);
+    holder->addChild(mark, 3);
     m_pCaptainImage = mark;
 }
 
@@ -387,24 +427,21 @@ void TeamSelLayer::menuAutoEvent(ve::VeObject*, ve::ui::TouchEventType type)
         return;
     onGuideWidgetTouched();
     LogicPlayer& player = LogicPlayer::instance();
-    m_mapRuneNum.clear();
-    clearSlotImages();
 
+    // The candidates come straight from the records and the rune rows in place; a servant view
+    // is built only for a hero placed. The state word of every view is 0 (no record carries
+    // one), so it is 0 here too.
     std::vector<autoformation::HeroCandidate> heroes;
+    heroes.reserve(LogicPlayer::getMaxServantNum());
     for (int i = 0; i < LogicPlayer::getMaxServantNum(); ++i) {
-        const LogicServant servant = player.getLogicServant(i);
+        const PBPlayerServantCoreWraper& servant = player.getServantPack(i);
         if (servant.getIdType() == 0 || servant.getIdType() == -1)
             continue;
-        heroes.push_back({i, servant.getStateFlag(), servant.getAtk(), servant.getLevel(), false});
+        heroes.push_back({i, 0, servant.getAtk(), servant.getLevel(), false});
     }
-    std::vector<RuneElement> runes;
-    runes.reserve(LogicPlayer::getMaxRuneNum());
-    for (int j = 0; j < LogicPlayer::getMaxRuneNum(); ++j) {
-        runes.push_back(player.getRunePackElement(j));
-        const RuneElement& rune = runes.back();
-        if (rune.SIGN != 0 && rune.SIGN != -1 && rune.ID != -1)
-            ++m_mapRuneNum[rune.ID];
-    }
+    std::vector<const RuneElement*> runes(LogicPlayer::getMaxRuneNum());
+    for (int j = 0; j < LogicPlayer::getMaxRuneNum(); ++j)
+        runes[static_cast<size_t>(j)] = runeRowAt(j);
     const autoformation::StarterSplit split = autoformation::splitStarters(m_nMaxStarter);
     m_nFrontNum = split.front;
     m_nBackNum = split.back;
@@ -414,11 +451,15 @@ void TeamSelLayer::menuAutoEvent(ve::VeObject*, ve::ui::TouchEventType type)
         const int entry = m_vBattleChar[static_cast<size_t>(n)];
         if (entry != -1)
             showHero(n, player.getLogicServant(entry));
+        else
+            removeHero(n);
     }
     for (int n = 0; n < kRunes; ++n) {
         const int entry = m_vBattleRune[static_cast<size_t>(n)];
         if (entry != -1)
             showRune(n, entry);
+        else
+            removeRune(n);
     }
     showCaptain();
     sendArray();

@@ -5,7 +5,6 @@
 // alternate and rune pickers for it.
 #include "Classes/common/UIBaseGuideLayer.h"
 
-#include <map>
 #include <vector>
 
 class HeroImageView;
@@ -56,8 +55,13 @@ private:
     // Loads the layout for the shown array and fills its slots; false when it cannot be used.
     bool buildScreen();
     void clearSlotImages();
+    // A slot's picture is kept while it shows the same servant or rune; otherwise it is taken
+    // down and, when there is one to show, the new picture put up.
     void showHero(int slot, const LogicServant& servant);
+    void removeHero(int slot);
+    HeroImageView** heroImageAt(int slot);
     void showRune(int slot, int runePackIndex);
+    void removeRune(int slot);
     void showCaptain();
     bool isArrayEmpty() const;
     // The refusal for an empty array; true when it was shown (and nothing may be sent).
@@ -71,6 +75,8 @@ private:
     std::vector<HeroImageView*> m_vStarterImages;
     std::vector<HeroImageView*> m_vAlterImages;
     std::vector<StoneImageView*> m_vStoneImages;
+    std::vector<int> m_vShownHeroTypes;   // per hero slot: the hero id its portrait shows
+    std::vector<int> m_vShownRuneIds;     // per rune slot: the rune id its picture shows
     std::vector<int> m_vBattleChar;
     std::vector<int> m_vBattleRune;
     int m_nCaptainIndex = -1;
@@ -80,7 +86,6 @@ private:
     int m_nMaxRune = 0;
     int m_nFrontNum = 0;
     int m_nBackNum = 0;
-    std::map<int, int> m_mapRuneNum;
 
     ve::ui::Label* m_pTitle = nullptr;
     ve::ui::Label* m_pKind = nullptr;

@@ -81,7 +81,7 @@ TEST(AutoFormationTest, EmptyPackFillsNothing)
 
 TEST(AutoFormationTest, RuneCandidatesTakeTheLowestSlotOfEachIdAndSkipEmptyRows)
 {
-    const std::vector<RuneElement> pack = {
+    const std::vector<RuneElement> rows = {
         rune(-1, 0, 0),   // empty slot
         rune(101, 1, 1),  // slot 1
         rune(201, 11, 3), // slot 2
@@ -91,11 +91,19 @@ TEST(AutoFormationTest, RuneCandidatesTakeTheLowestSlotOfEachIdAndSkipEmptyRows)
         rune(301, 21, 2), // slot 6
         rune(201, 11, 3), // repeated id
     };
+    std::vector<const RuneElement*> pack;
+    for (const RuneElement& row : rows)
+        pack.push_back(&row);
+    pack.push_back(nullptr);  // slot 8: a rune id with no table row
+    pack.push_back(&rows[1]); // slot 9: repeated id
     const std::vector<RuneCandidate> candidates = runeCandidates(pack);
-    std::vector<int> slots;
-    for (const RuneCandidate& c : candidates)
+    std::vector<int> slots, levels;
+    for (const RuneCandidate& c : candidates) {
         slots.push_back(c.packIndex);
+        levels.push_back(c.level);
+    }
     EXPECT_EQ(slots, (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(levels, (std::vector<int>{1, 3, 2}));
 }
 
 TEST(AutoFormationTest, RunesGoByLevelUpToTheMasterLimitAndNeverBeyondFour)
