@@ -52,9 +52,10 @@ public:
     // once, and the joined rows are wide.
     const SkillInfo& chooseSkill(FixRandom* generator, int* goal) const {
         if (m_nActiveSkills > 0 && m_states[1] <= 0) {
-            const int k = generator->randomRange(0, m_nActiveSkills);
-            const SkillRoll& active = m_activeSkills[k];
-            if (active.id > 0 && generator->randomChance(active.odds)) {
+            const FixRandom::PickAndChance draws = generator->peekPickAndChance(m_nActiveSkills);
+            const SkillRoll& active = m_activeSkills[draws.pick];
+            generator->skip(active.id > 0 ? 2 : 1);
+            if (active.id > 0 && draws.chanceDraw < active.odds) {
                 *goal = active.goal;
                 return *active.info;
             }
@@ -73,8 +74,10 @@ public:
     };
     PassiveCheck checkPassive(FixRandom* generator, int effect) const {
         if (m_nPassiveSkills == 0) return {false, 0.0f, &noSkill()};
-        const SkillRoll& passive = m_passiveSkills[generator->randomRange(0, m_nPassiveSkills)];
-        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {false, 0.0f, &noSkill()};
+        const FixRandom::PickAndChance draws = generator->peekPickAndChance(m_nPassiveSkills);
+        const SkillRoll& passive = m_passiveSkills[draws.pick];
+        generator->skip(passive.id >= 1 ? 2 : 1);
+        if (passive.id < 1 || draws.chanceDraw >= passive.odds) return {false, 0.0f, &noSkill()};
         return {passive.effect == effect, passive.factor, passive.info};
     }
     // Every hit makes its damage checks (checkPassive for 7, then 8; a double hit one more for
@@ -101,6 +104,7 @@ public:
         if (m_nCurLife <= 0) {
             m_nCurLife = 0;
             if (m_pFallFlag) *m_pFallFlag = true;
+            if (m_pAliveMask) *m_pAliveMask &= ~m_nAliveBit;
             if (m_pListener) m_pListener->onDie(source, m_nPos, skill);
         }
     }
@@ -110,6 +114,11 @@ public:
     // A flag the hero raises when it falls, so its owner scans for fallen heroes only when
     // one may have fallen.
     void setFallFlag(bool* flag) { m_pFallFlag = flag; }
+    // The owner's mask of its side's living heroes: the hero clears `bit` in it when it falls.
+    void setAliveMask(unsigned* mask, unsigned bit) {
+        m_pAliveMask = mask;
+        m_nAliveBit = bit;
+    }
 
     void setAttacker(BattleHero* attacker) { m_pAttacker = attacker; }
     BattleHero* getAttacker() const { return m_pAttacker; }
@@ -172,4 +181,6 @@ private:
     int m_nCaptainAttack = 0;
     BattleHero* m_pAttacker = nullptr;
     bool* m_pFallFlag = nullptr;
+    unsigned* m_pAliveMask = nullptr;
+    unsigned m_nAliveBit = 0;
 };
