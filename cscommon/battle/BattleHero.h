@@ -54,10 +54,15 @@ public:
         if (m_nActiveSkills > 0 && m_states[1] <= 0) {
             const FixRandom::PickAndChance draws = generator->peekPickAndChance(m_nActiveSkills);
             const SkillRoll& active = m_activeSkills[draws.pick];
-            generator->skip(active.id > 0 ? 2 : 1);
-            if (active.id > 0 && draws.chanceDraw < active.odds) {
-                *goal = active.goal;
-                return *active.info;
+            // A branch, not a select: the generator's next state waits on no row read.
+            if (active.id <= 0) {
+                generator->skip(1);
+            } else {
+                generator->skip(2);
+                if (draws.chanceDraw < active.odds) {
+                    *goal = active.goal;
+                    return *active.info;
+                }
             }
         }
         *goal = m_nNormalGoal;
@@ -76,8 +81,12 @@ public:
         if (m_nPassiveSkills == 0) return {false, 0.0f, &noSkill()};
         const FixRandom::PickAndChance draws = generator->peekPickAndChance(m_nPassiveSkills);
         const SkillRoll& passive = m_passiveSkills[draws.pick];
-        generator->skip(passive.id >= 1 ? 2 : 1);
-        if (passive.id < 1 || draws.chanceDraw >= passive.odds) return {false, 0.0f, &noSkill()};
+        if (passive.id < 1) {
+            generator->skip(1);
+            return {false, 0.0f, &noSkill()};
+        }
+        generator->skip(2);
+        if (draws.chanceDraw >= passive.odds) return {false, 0.0f, &noSkill()};
         return {passive.effect == effect, passive.factor, passive.info};
     }
     // Every hit makes its damage checks (checkPassive for 7, then 8; a double hit one more for
@@ -96,16 +105,16 @@ public:
     // Every damage of a battle comes here, so it is inline.
     void hurt(int source, int amount, const SkillInfo& skill) {
         if (amount <= 0 || m_nCurLife <= 0) {
-            if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+            if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onDamage(source, m_nPos, amount, skill);
             return;
         }
         m_nCurLife -= amount;  // both positive: cannot overflow
-        if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+        if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onDamage(source, m_nPos, amount, skill);
         if (m_nCurLife <= 0) {
             m_nCurLife = 0;
             if (m_pFallFlag) *m_pFallFlag = true;
             if (m_pAliveMask) *m_pAliveMask &= ~m_nAliveBit;
-            if (m_pListener) m_pListener->onDie(source, m_nPos, skill);
+            if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onDie(source, m_nPos, skill);
         }
     }
     void heal(int source, int amount, const SkillInfo& skill);

@@ -151,7 +151,7 @@ bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster
 bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster, TargetSpan targets, bool rune,
                 bool chained) {
     BattleEvent* const listener = turn.listener;
-    if (!chained && listener) {
+    if (__builtin_expect(!chained && listener, 0)) {
         // Reused between calls: announcing a skill allocates nothing once warmed up.
         thread_local std::vector<int> positions;
         positions.clear();
