@@ -109,7 +109,7 @@ void BattleHero::heal(int source, int amount, const SkillInfo& skill) {
     const long long healed = static_cast<long long>(m_nCurLife) + amount;
     const int maxLife = getMaxLife();
     m_nCurLife = healed > maxLife ? maxLife : static_cast<int>(healed);
-    if (m_pListener) m_pListener->onHeal(source, m_nPos, amount, skill);
+    if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onHeal(source, m_nPos, amount, skill);
 }
 
 void BattleHero::addCaptainBuff(int effect, int value) {

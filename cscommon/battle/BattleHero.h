@@ -52,11 +52,17 @@ public:
     // once, and the joined rows are wide.
     const SkillInfo& chooseSkill(FixRandom* generator, int* goal) const {
         if (m_nActiveSkills > 0 && m_states[1] <= 0) {
-            const int k = generator->randomRange(0, m_nActiveSkills);
-            const SkillRoll& active = m_activeSkills[k];
-            if (active.id > 0 && generator->randomChance(active.odds)) {
-                *goal = active.goal;
-                return *active.info;
+            const FixRandom::PickAndChance draws = generator->peekPickAndChance(m_nActiveSkills);
+            const SkillRoll& active = m_activeSkills[draws.pick];
+            // A branch, not a select: the generator's next state waits on no row read.
+            if (active.id <= 0) {
+                generator->skip(1);
+            } else {
+                generator->skip(2);
+                if (draws.chanceDraw < active.odds) {
+                    *goal = active.goal;
+                    return *active.info;
+                }
             }
         }
         *goal = m_nNormalGoal;
@@ -73,8 +79,14 @@ public:
     };
     PassiveCheck checkPassive(FixRandom* generator, int effect) const {
         if (m_nPassiveSkills == 0) return {false, 0.0f, &noSkill()};
-        const SkillRoll& passive = m_passiveSkills[generator->randomRange(0, m_nPassiveSkills)];
-        if (passive.id < 1 || !generator->randomChance(passive.odds)) return {false, 0.0f, &noSkill()};
+        const FixRandom::PickAndChance draws = generator->peekPickAndChance(m_nPassiveSkills);
+        const SkillRoll& passive = m_passiveSkills[draws.pick];
+        if (passive.id < 1) {
+            generator->skip(1);
+            return {false, 0.0f, &noSkill()};
+        }
+        generator->skip(2);
+        if (draws.chanceDraw >= passive.odds) return {false, 0.0f, &noSkill()};
         return {passive.effect == effect, passive.factor, passive.info};
     }
     // Every hit makes its damage checks (checkPassive for 7, then 8; a double hit one more for
@@ -93,15 +105,16 @@ public:
     // Every damage of a battle comes here, so it is inline.
     void hurt(int source, int amount, const SkillInfo& skill) {
         if (amount <= 0 || m_nCurLife <= 0) {
-            if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+            if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onDamage(source, m_nPos, amount, skill);
             return;
         }
         m_nCurLife -= amount;  // both positive: cannot overflow
-        if (m_pListener) m_pListener->onDamage(source, m_nPos, amount, skill);
+        if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onDamage(source, m_nPos, amount, skill);
         if (m_nCurLife <= 0) {
             m_nCurLife = 0;
             if (m_pFallFlag) *m_pFallFlag = true;
-            if (m_pListener) m_pListener->onDie(source, m_nPos, skill);
+            if (m_pAliveMask) *m_pAliveMask &= ~m_nAliveBit;
+            if (__builtin_expect(m_pListener != nullptr, 0)) m_pListener->onDie(source, m_nPos, skill);
         }
     }
     void heal(int source, int amount, const SkillInfo& skill);
@@ -110,6 +123,11 @@ public:
     // A flag the hero raises when it falls, so its owner scans for fallen heroes only when
     // one may have fallen.
     void setFallFlag(bool* flag) { m_pFallFlag = flag; }
+    // The owner's mask of its side's living heroes: the hero clears `bit` in it when it falls.
+    void setAliveMask(unsigned* mask, unsigned bit) {
+        m_pAliveMask = mask;
+        m_nAliveBit = bit;
+    }
 
     void setAttacker(BattleHero* attacker) { m_pAttacker = attacker; }
     BattleHero* getAttacker() const { return m_pAttacker; }
@@ -172,4 +190,6 @@ private:
     int m_nCaptainAttack = 0;
     BattleHero* m_pAttacker = nullptr;
     bool* m_pFallFlag = nullptr;
+    unsigned* m_pAliveMask = nullptr;
+    unsigned m_nAliveBit = 0;
 };

@@ -67,6 +67,7 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
     m_vecRightStones.assign(STONE_COUNTER_NUM, 0);
     m_leftAiAnswer.valid = false;
     m_rightAiAnswer.valid = false;
+    m_bAskCasters = true;
     // Without a listener nothing is told, and nothing is prepared for telling.
     m_pListener = listener;
     m_bOver = false;
@@ -88,7 +89,11 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
         right.setPos(i + BATTLE_HERO_NUM);
         left.setFallFlag(&m_bMayHaveFallen);
         right.setFallFlag(&m_bMayHaveFallen);
+        left.setAliveMask(&m_nLeftAlive, 1u << i);
+        right.setAliveMask(&m_nRightAlive, 1u << i);
     }
+    m_nLeftAlive = SelTargetPolicy::aliveMask(m_vecBattleHerosLeft);
+    m_nRightAlive = SelTargetPolicy::aliveMask(m_vecBattleHerosRight);
     m_bMayHaveFallen = true;
     m_vecLeftBak.clear();
     m_vecRightBak.clear();
@@ -103,12 +108,11 @@ bool BattleLogic::init(const BattleState& state, BattleEvent* listener) {
 bool BattleLogic::step() {
     if (m_bOver) return false;
     for (;;) {
-        ++m_nPhase;
-        const int k = m_nPhase - 1;
+        const int k = m_nPhase++;
         if (k >= 24) return false;
         bool done;
         if (k % 2 == 0) {
-            done = gesturePhase();
+            done = m_bAskCasters && gesturePhase();
         } else {
             // 1,3,5 left front; 7,9,11 right front; 13,15,17 left back; 19,21,23 right back.
             static constexpr int kPositions[12] = {0, 1, 2, 6, 7, 8, 3, 4, 5, 9, 10, 11};
@@ -134,14 +138,22 @@ bool BattleLogic::gesturePhase() {
                           aiKeptNoRune(m_vecLeftStones, m_leftAiAnswer.stones, m_leftAiAnswer.valid, m_leftAiAnswer.index);
     const int left = leftIdle ? -1
                               : processGesture({m_pLeftGenerator, m_vecLeftRunes, m_vecLeftStones,
-                                                m_vecBattleHerosLeft, m_vecBattleHerosRight});
+                                                m_vecBattleHerosLeft, m_vecBattleHerosRight, m_nLeftAlive,
+                                                m_nRightAlive});
     if (left != -1 && m_pListener) m_pListener->onRuneCast(m_vecLeftRunes[left].SIGN);
     const bool rightIdle = m_pRightGenerator == &m_aiGenerator &&
                            aiKeptNoRune(m_vecRightStones, m_rightAiAnswer.stones, m_rightAiAnswer.valid,
                                         m_rightAiAnswer.index);
     const int right = rightIdle ? -1
                                 : processGesture({m_pRightGenerator, m_vecRightRunes, m_vecRightStones,
-                                                  m_vecBattleHerosRight, m_vecBattleHerosLeft});
+                                                  m_vecBattleHerosRight, m_vecBattleHerosLeft, m_nRightAlive,
+                                                  m_nLeftAlive});
+    // Both built-in casters answered "no rune" to the counters as they now stand: until a side
+    // gains stones, every gesture phase would end the same way.
+    m_bAskCasters = !(m_pLeftGenerator == &m_aiGenerator && m_pRightGenerator == &m_aiGenerator &&
+                      aiKeptNoRune(m_vecLeftStones, m_leftAiAnswer.stones, m_leftAiAnswer.valid, m_leftAiAnswer.index) &&
+                      aiKeptNoRune(m_vecRightStones, m_rightAiAnswer.stones, m_rightAiAnswer.valid,
+                                   m_rightAiAnswer.index));
     return left != -1 || right != -1;
 }
 
@@ -162,13 +174,14 @@ int BattleLogic::processGesture(const SideRefs& side) {
         side.stones[type] = 0;
     }
     const SkillInfo& skill = SkillTableUtil::instance()->findSkillInfo(rune.SKILL);
-    m_vecTargets = m_policy.select(&m_random, skill.skill.GOAL, caster, side.own, side.enemy);
-    if (m_vecTargets.empty()) return -1;
+    m_targets = m_policy.select(&m_random, skill.skill.GOAL, caster, side.own, side.enemy, side.ownAlive,
+                                side.enemyAlive);
+    if (m_targets.empty()) return -1;
     // A rune's skill earns nothing: the stones it would gain go to scratch counters.
     m_vecOwnScratch.assign(STONE_COUNTER_NUM, 0);
     m_vecEnemyScratch.assign(STONE_COUNTER_NUM, 0);
     const SkillTurn turn{&m_random, m_pListener, &m_vecOwnScratch, &m_vecEnemyScratch, m_nRound};
-    const bool applied = applySkill(turn, skill, side.own[caster], m_vecTargets, true, false);
+    const bool applied = applySkill(turn, skill, side.own[caster], m_targets, true, false);
     return applied ? index : -1;
 }
 
@@ -195,6 +208,8 @@ __attribute__((flatten)) bool BattleLogic::heroPhase(int position) {
     std::vector<BattleHero*>& enemy = left ? m_vecBattleHerosRight : m_vecBattleHerosLeft;
     std::vector<int>& ownStones = left ? m_vecLeftStones : m_vecRightStones;
     std::vector<int>& enemyStones = left ? m_vecRightStones : m_vecLeftStones;
+    const unsigned& ownAlive = left ? m_nLeftAlive : m_nRightAlive;
+    const unsigned& enemyAlive = left ? m_nRightAlive : m_nLeftAlive;
     BattleHero* hero = own[index];
     if (hero->isDead()) return false;
     if (!hero->canAct()) {
@@ -204,9 +219,9 @@ __attribute__((flatten)) bool BattleLogic::heroPhase(int position) {
     int firstGoal;
     const SkillInfo& first = hero->chooseSkill(&m_random, &firstGoal);
     // The policy's own list serves as long as no follow-up selects again.
-    const std::vector<BattleHero*>* targets = &m_policy.select(&m_random, firstGoal, index, own, enemy);
+    const TargetList* targets = &m_policy.select(&m_random, firstGoal, index, own, enemy, ownAlive, enemyAlive);
     if (targets->empty()) return false;
-    const SkillTurn turn{&m_random, m_pListener, &ownStones, &enemyStones, m_nRound};
+    const SkillTurn turn{&m_random, m_pListener, &ownStones, &enemyStones, m_nRound, &m_bAskCasters};
     if (!applySkill(turn, first, hero, *targets, false, false)) return false;
     // Follow-ups: the joined row of SON is the one its `next` points to (no row: none), so
     // the chain is walked without copying rows.
@@ -218,9 +233,9 @@ __attribute__((flatten)) bool BattleLogic::heroPhase(int position) {
         if (next->skill.GOAL != firstGoal) {
             // The new list replaces the current one even when empty: this follow-up is then
             // skipped, and later ones that keep the first GOAL act on nobody.
-            m_vecTargets = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy);
-            targets = &m_vecTargets;
-            if (m_vecTargets.empty()) continue;
+            m_targets = m_policy.select(&m_random, next->skill.GOAL, index, own, enemy, ownAlive, enemyAlive);
+            targets = &m_targets;
+            if (m_targets.empty()) continue;
         }
         applySkill(turn, *next, hero, *targets, false, true);
     }
@@ -232,6 +247,8 @@ void BattleLogic::processBakHeros() {
     m_bMayHaveFallen = false;
     bringReserves(m_vecBattleHerosLeft, m_vecLeftBak, m_nLeftCaptainEffect, m_nLeftCaptainValue);
     bringReserves(m_vecBattleHerosRight, m_vecRightBak, m_nRightCaptainEffect, m_nRightCaptainValue);
+    m_nLeftAlive = SelTargetPolicy::aliveMask(m_vecBattleHerosLeft);
+    m_nRightAlive = SelTargetPolicy::aliveMask(m_vecBattleHerosRight);
 }
 
 void BattleLogic::bringReserves(std::vector<BattleHero*>& side, std::vector<BackServantData>& reserves,
@@ -255,16 +272,11 @@ void BattleLogic::bringReserves(std::vector<BattleHero*>& side, std::vector<Back
 bool BattleLogic::nextRound() {
     if (m_bOver) return false;
     for (BattleHero& hero : m_vecHeros) hero.onRoundEnd();
-    auto wiped = [](const std::vector<BattleHero*>& side) {
-        for (const BattleHero* hero : side)
-            if (!hero->isDead()) return false;
-        return true;
-    };
-    if (wiped(m_vecBattleHerosLeft)) {
+    if (m_nLeftAlive == 0) {
         m_bWin = false;
         m_bOver = true;
     }
-    if (wiped(m_vecBattleHerosRight)) {
+    if (m_nRightAlive == 0) {
         m_bWin = true;
         m_bOver = true;
     }

@@ -36,7 +36,10 @@ public:
     // Starts a new battle. A state the engine cannot run (checkBattleState) is refused
     // with a log line: the engine then stays over and init returns false.
     bool init(const BattleState& state, BattleEvent* listener);
-    void setLeftGestureGenerator(GestureGenerator* generator) { m_pLeftGenerator = generator; }
+    void setLeftGestureGenerator(GestureGenerator* generator) {
+        m_pLeftGenerator = generator;
+        m_bAskCasters = true;
+    }
 
     // The next effective action of the round; false when the round has no more phases.
     bool step();
@@ -65,6 +68,8 @@ private:
         std::vector<int>& stones;
         std::vector<BattleHero*>& own;
         std::vector<BattleHero*>& enemy;
+        const unsigned& ownAlive;
+        const unsigned& enemyAlive;
     };
 
     struct AiAnswer {
@@ -83,7 +88,11 @@ private:
     int totalLife(const std::vector<BattleHero*>& side, const std::vector<BackServantData>& reserves) const;
 
     SelTargetPolicy m_policy;
-    std::vector<BattleHero*> m_vecTargets;  // the targets of the action in progress
+    TargetList m_targets;  // the targets of a follow-up that chose again, or of a rune
+    // Bit i: hero i of the side lives (SelTargetPolicy::aliveMask). A hero clears its bit when
+    // it falls; the masks are worked out again when reserves enter.
+    unsigned m_nLeftAlive = 0;
+    unsigned m_nRightAlive = 0;
     std::vector<int> m_vecOwnScratch;      // stones a rune's skill would gain (kept by nobody)
     std::vector<int> m_vecEnemyScratch;
     FixRandom m_random;
@@ -107,6 +116,9 @@ private:
     bool m_bMayHaveFallen = true;
     AiAnswer m_leftAiAnswer;
     AiAnswer m_rightAiAnswer;
+    // False while both sides' built-in casters have answered "no rune" to the counters as they
+    // stand; a stone gain, a new battle or a new caster sets it.
+    bool m_bAskCasters = true;
     GestureGenerator* m_pLeftGenerator;
     GestureGenerator* m_pRightGenerator;
     bool m_bWin = false;

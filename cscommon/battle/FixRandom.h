@@ -44,6 +44,21 @@ public:
     }
     // random() mod 1000 < perMille; always exactly one step.
     bool randomChance(int perMille) { return random() % 1000 < perMille; }
+    // randomRange(0, span) followed by a randomChance that is drawn only for some picks: both
+    // draws are worked out from the present state side by side, rather than the second
+    // waiting for the first. Neither step is taken: the caller skips one, or two when the
+    // chance counts.
+    struct PickAndChance {
+        int pick;        // randomRange(0, span)
+        int chanceDraw;  // random() % 1000 of the step after it
+    };
+    PickAndChance peekPickAndChance(int span) const {
+        VE_ASSERT(span > 0, "randomRange needs b > a");
+        const uint32_t first = m_seed * kMul + kAdd;
+        const uint32_t second = m_seed * kJumps[2].mul + kJumps[2].add;
+        return {static_cast<int>(remainder((first >> 16) & 0x7FFFu, static_cast<uint32_t>(span))),
+                static_cast<int>(((second >> 16) & 0x7FFFu) % 1000u)};
+    }
     // `steps` (0..kMaxSkip) steps whose draws decide nothing, in one multiply on the chain of
     // states and without a branch.
     void skip(int steps) {

@@ -9,12 +9,16 @@ std::function<int()>& guideReader() {
     static std::function<int()> reader;
     return reader;
 }
+// Whether a reader is installed, read first on every application: without one (a battle run
+// for its result alone) the count is 3 with no call. Constant-initialised, so it holds before
+// any reader can be installed.
+bool s_bGuideReaderSet = false;
 
 struct Application {
     const SkillTurn& turn;
     const SkillInfo& skill;
     BattleHero* caster;
-    const std::vector<BattleHero*>& targets;
+    TargetSpan targets;
 };
 
 // Both sides gain one stone of the caster's type.
@@ -25,6 +29,7 @@ void gainStones(const Application& app, BattleHero* target) {
     if (app.turn.listener) app.turn.listener->onStoneGain(from, from, 1, type, app.skill);
     (*app.turn.enemyStones)[type] = wrapAdd((*app.turn.enemyStones)[type], 1);
     if (app.turn.listener) app.turn.listener->onStoneGain(from, target->getPos(), 1, type, app.skill);
+    if (app.turn.stonesGained) *app.turn.stonesGained = true;
 }
 
 void hurtCaster(const Application& app, int reflected) {
@@ -66,6 +71,7 @@ void damageByAttack(const Application& app, bool doubleHit) {
     const int from = app.caster->getPos();
     if (g != 0 && app.turn.round == 0 && (*app.turn.ownStones)[1] == 0) {
         (*app.turn.ownStones)[1] = 1;
+        if (app.turn.stonesGained) *app.turn.stonesGained = true;
         if (app.turn.listener) app.turn.listener->onStoneGain(from, from, 1, 1, app.skill);
     }
     int reflected = 0;
@@ -112,9 +118,12 @@ void setStates(const Application& app, int index) {
 
 }  // namespace
 
-void setGuideCountReader(std::function<int()> reader) { guideReader() = std::move(reader); }
+void setGuideCountReader(std::function<int()> reader) {
+    guideReader() = std::move(reader);
+    s_bGuideReaderSet = static_cast<bool>(guideReader());
+}
 
-int readGuideCount() { return guideReader() ? guideReader()() : 3; }
+int readGuideCount() { return s_bGuideReaderSet ? guideReader()() : 3; }
 
 // Rounded to single precision from the double quotient, as scaleBy takes it. Worked out once
 // per passive, when its hero is built.
@@ -132,17 +141,17 @@ int passiveReflectDamage(FixRandom* generator, BattleHero* defender, int damage)
     return reflectByPassive(generator, defender, damage);
 }
 
-bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
+bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, TargetSpan targets,
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round) {
     const SkillTurn turn{generator, listener, &ownStones, &enemyStones, round};
     return applySkill(turn, skill, caster, targets, rune, chained);
 }
 
-bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster,
-                const std::vector<BattleHero*>& targets, bool rune, bool chained) {
+bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster, TargetSpan targets, bool rune,
+                bool chained) {
     BattleEvent* const listener = turn.listener;
-    if (!chained && listener) {
+    if (__builtin_expect(!chained && listener, 0)) {
         // Reused between calls: announcing a skill allocates nothing once warmed up.
         thread_local std::vector<int> positions;
         positions.clear();

@@ -7,6 +7,7 @@
 #include "cscommon/battle/BattleEvent.h"
 #include "cscommon/battle/BattleHero.h"
 #include "cscommon/battle/FixRandom.h"
+#include "cscommon/battle/SelTargetPolicy.h"
 
 // The rune-guide count g that decides how damage earns stones (the client's "fuwenshu"
 // setting; 3 when it is not set). It is read on every damage-by-attack application. The
@@ -15,22 +16,25 @@ void setGuideCountReader(std::function<int()> reader);
 int readGuideCount();
 
 // What the skills of one turn share: the generator, the listener (null: nobody hears), both
-// sides' stone counters and the round being run (round 0 grants the first stone).
+// sides' stone counters and the round being run (round 0 grants the first stone). A gain of
+// stones raises `stonesGained` (when given): the engine asks the sides' rune casters again
+// only after one.
 struct SkillTurn {
     FixRandom* generator;
     BattleEvent* listener;
     std::vector<int>* ownStones;
     std::vector<int>* enemyStones;
     int round;
+    bool* stonesGained = nullptr;
 };
 
 // One skill on its targets. A turn applies a skill and its follow-ups, so what they share is
 // passed once.
-bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster,
-                const std::vector<BattleHero*>& targets, bool rune, bool chained);
+bool applySkill(const SkillTurn& turn, const SkillInfo& skill, BattleHero* caster, TargetSpan targets, bool rune,
+                bool chained);
 
 // The same with the shared part given piece by piece.
-bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, const std::vector<BattleHero*>& targets,
+bool applySkill(FixRandom* generator, const SkillInfo& skill, BattleHero* caster, TargetSpan targets,
                 BattleEvent* listener, std::vector<int>& ownStones, std::vector<int>& enemyStones, bool rune,
                 bool chained, int round);
 

@@ -53,6 +53,18 @@ TEST(FixRandom, KnownSequencesAndDerivedDraws) {
         }
         EXPECT_EQ(g.random(), drawn.random()) << "the multiplier of " << steps << " steps wraps as the steps do";
     }
+    // A pick and a chance read together are the draws randomRange and randomChance would
+    // take, and no step is taken.
+    for (int span = 1; span <= 6; ++span) {
+        g.setSeed(span * 7919);
+        FixRandom drawn;
+        drawn.setSeed(span * 7919);
+        const FixRandom::PickAndChance peeked = g.peekPickAndChance(span);
+        EXPECT_EQ(peeked.pick, drawn.randomRange(0, span)) << span;
+        EXPECT_EQ(peeked.chanceDraw, drawn.random() % 1000) << span;
+        g.skip(2);
+        EXPECT_EQ(g.random(), drawn.random()) << span;
+    }
 }
 
 // The remainder the generator takes without dividing, against the plain one for every draw
