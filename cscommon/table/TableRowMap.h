@@ -137,6 +137,14 @@ private:
             // Text keys sort eight bytes at a time, as numbers: a group whose keys agree on their
             // first bytes and go on past them is sorted again on the next eight. Comparing whole
             // keys instead would read each long shared beginning again at every comparison.
+            // Where each key's bytes are, taken in file order: the later passes reach a group's
+            // keys through this small array rather than through rows spread over the store.
+            struct KeyBytes {
+                const char* data;
+                size_t size;
+            };
+            std::vector<KeyBytes> keys(m_rows.size());
+            for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_rows[i].first.data(), m_rows[i].first.size()};
             std::vector<OrderEntry> spare;
             struct Group {
                 size_t first, last, offset;
@@ -146,10 +154,10 @@ private:
                 const Group group = groups.back();
                 groups.pop_back();
                 for (size_t i = group.first; i < group.last; ++i) {
-                    const Key& key = m_rows[order[i].row].first;
-                    order[i].chunk = textChunk(key.data() + group.offset, std::min<size_t>(key.size() - group.offset, 8));
+                    const KeyBytes& key = keys[order[i].row];
+                    order[i].chunk = textChunk(key.data + group.offset, std::min<size_t>(key.size - group.offset, 8));
                     // A key ending inside these bytes comes before a longer one with the same bytes.
-                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size() - group.offset, 9));
+                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size - group.offset, 9));
                 }
                 sortGroup(order.data() + group.first, group.last - group.first, spare);
                 for (size_t i = group.first; i < group.last;) {
@@ -169,8 +177,13 @@ private:
 
     // Up to eight bytes as a big-endian number, zeros after them.
     static uint64_t textChunk(const char* bytes, size_t n) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, bytes, n);
+        if (n < 8) {
+            uint64_t chunk = 0;
+            for (size_t i = 0; i < n; ++i) chunk |= uint64_t{static_cast<unsigned char>(bytes[i])} << (56 - 8 * i);
+            return chunk;
+        }
+        uint64_t chunk;
+        std::memcpy(&chunk, bytes, 8);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         chunk = __builtin_bswap64(chunk);
 #endif
