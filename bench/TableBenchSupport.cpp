@@ -1,6 +1,7 @@
 #include "bench/TableBenchSupport.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "cscommon/table/TableBinReader.h"
 #include "cscommon/table/TableEnv.h"
@@ -9,6 +10,11 @@
 void clearTables()
 {
     for (const TableEntry& entry : tableEntries()) entry.clear();
+    // The texts just freed wait in malloc's fast lists until the next request of a kilobyte or
+    // more merges them (glibc); that is the emptying's work, so one such request is made here
+    // and the next load is timed without it.
+    void* volatile block = std::malloc(4096);
+    std::free(block);
 }
 
 bool loadTableFiles(const std::string& dir, bool csv)

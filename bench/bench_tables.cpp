@@ -81,8 +81,10 @@ BENCHMARK(BM_TableLimit)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // .bin against the limit (target at most 3x); CSV against .bin (target at most 2x). Every
 // iteration times the limit, the .bin load and (for CSV) the CSV load in turn, and the ratios
-// are taken between their medians. Emptying the tables between runs is left out: the program
-// loads once into empty tables.
+// are taken between their medians. Emptying the tables between runs is left out (it frees the
+// texts and has malloc merge them). Each load then replaces an emptied table and writes into the
+// memory its row store kept; the program loads once, into fresh memory, as the fresh-process
+// rows below do.
 void loadTables(benchmark::State& state, bool csv)
 {
     const int scale = static_cast<int>(state.range(0));

@@ -119,10 +119,12 @@ protected:
 private:
     // Cells are written straight into the record in its row: the key cell comes first, then
     // the row is placed and the other cells fill it. Rows go into a local map that replaces
-    // the table's only when every row was good, so a failed load leaves the table empty.
+    // the table's only when every row was good, so a failed load leaves the table empty. The
+    // local map starts from the table's emptied store, so a load that replaces a table writes
+    // into memory already there instead of fresh pages the system must clear first.
     class RowSink {
     public:
-        explicit RowSink(TableBase& table) : m_table(table) {}
+        explicit RowSink(TableBase& table) : m_table(table), m_loaded(std::move(table.m_mapElements)) {}
         void reserveRows(size_t rows) { m_loaded.reserve(rows); }
         void beginRow() { m_row = nullptr; }
         int& intCell(size_t column) {

@@ -4,6 +4,7 @@
 // file can only fail its table, never read outside the buffer.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Why a read failed, for the log line that names the byte where it happened.
 enum class BinReadFault {
@@ -46,10 +47,11 @@ inline const uint8_t* readBinInt(int* value, const uint8_t* pos, const uint8_t* 
     return decodeZigZagVarint(pos, end, value, fault);
 }
 
-// Reads a ZigZag-encoded byte count and that many raw bytes (NUL bytes kept). Returns
-// nullptr for a malformed count, a negative count or one beyond the bytes left.
-inline const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end,
-                                    BinReadFault* fault = nullptr) {
+// Reads a ZigZag-encoded byte count and that many raw bytes (NUL bytes kept), as a view into
+// the content. Returns nullptr for a malformed count, a negative count or one beyond the bytes
+// left.
+inline const uint8_t* readBinBytes(std::string_view* value, const uint8_t* pos, const uint8_t* end,
+                                   BinReadFault* fault = nullptr) {
     int length = 0;
     pos = readBinInt(&length, pos, end, fault);
     if (pos == nullptr) return nullptr;
@@ -57,8 +59,17 @@ inline const uint8_t* readBinString(std::string* value, const uint8_t* pos, cons
         if (fault) *fault = BinReadFault::BadLength;
         return nullptr;
     }
-    value->assign(reinterpret_cast<const char*>(pos), static_cast<size_t>(length));
+    *value = std::string_view(reinterpret_cast<const char*>(pos), static_cast<size_t>(length));
     return pos + length;
+}
+
+// The same, copied into a string.
+inline const uint8_t* readBinString(std::string* value, const uint8_t* pos, const uint8_t* end,
+                                    BinReadFault* fault = nullptr) {
+    std::string_view bytes;
+    pos = readBinBytes(&bytes, pos, end, fault);
+    if (pos != nullptr) value->assign(bytes.data(), bytes.size());
+    return pos;
 }
 
 // "truncated", "overlong varint", "bad string length".

@@ -4,8 +4,10 @@
 // in one allocation and a lookup is a binary search. Rows read out of order are sorted once
 // when the load ends; of rows sharing a key the one read last stays.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -83,15 +85,15 @@ public:
         // in place: a second row store would double the memory a load touches.
         std::vector<OrderEntry> order(m_rows.size());
         for (size_t i = 0; i < order.size(); ++i) order[i].row = static_cast<uint32_t>(i);
-        sortOrder(order);
+        std::vector<uint8_t> sameAsNext(order.size());
+        sortOrder(order, sameAsNext);
         // Where each row goes: the kept rows in key order, then the dropped ones (cut off below).
         std::vector<uint32_t> source;
         source.reserve(order.size());
         std::vector<uint32_t> droppedRows;
         for (size_t i = 0; i < order.size(); ++i) {
-            const Key& key = m_rows[order[i].row].first;
-            if (i + 1 < order.size() && !(key < m_rows[order[i + 1].row].first)) {
-                dropped(key);
+            if (sameAsNext[i]) {
+                dropped(m_rows[order[i].row].first);
                 droppedRows.push_back(order[i].row);
             } else {
                 source.push_back(order[i].row);
@@ -123,15 +125,27 @@ private:
         }
     };
 
-    void sortOrder(std::vector<OrderEntry>& order) const {
+    // Sorts the entries and marks each whose key the next entry shares, found on the entries
+    // rather than by comparing the keys of rows spread over the store again.
+    void sortOrder(std::vector<OrderEntry>& order, std::vector<uint8_t>& sameAsNext) const {
         if constexpr (std::is_integral_v<Key>) {
             for (OrderEntry& entry : order)
                 entry.chunk = static_cast<uint64_t>(static_cast<int64_t>(m_rows[entry.row].first)) ^ (uint64_t{1} << 63);
             std::sort(order.begin(), order.end());
+            for (size_t i = 0; i + 1 < order.size(); ++i) sameAsNext[i] = order[i].chunk == order[i + 1].chunk;
         } else {
             // Text keys sort eight bytes at a time, as numbers: a group whose keys agree on their
             // first bytes and go on past them is sorted again on the next eight. Comparing whole
             // keys instead would read each long shared beginning again at every comparison.
+            // Where each key's bytes are, taken in file order: the later passes reach a group's
+            // keys through this small array rather than through rows spread over the store.
+            struct KeyBytes {
+                const char* data;
+                size_t size;
+            };
+            std::vector<KeyBytes> keys(m_rows.size());
+            for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_rows[i].first.data(), m_rows[i].first.size()};
+            std::vector<OrderEntry> spare;
             struct Group {
                 size_t first, last, offset;
             };
@@ -140,29 +154,71 @@ private:
                 const Group group = groups.back();
                 groups.pop_back();
                 for (size_t i = group.first; i < group.last; ++i) {
-                    const Key& key = m_rows[order[i].row].first;
-                    order[i].chunk = textChunk(key, group.offset);
+                    const KeyBytes& key = keys[order[i].row];
+                    order[i].chunk = textChunk(key.data + group.offset, std::min<size_t>(key.size - group.offset, 8));
                     // A key ending inside these bytes comes before a longer one with the same bytes.
-                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size() - group.offset, 9));
+                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size - group.offset, 9));
                 }
-                std::sort(order.begin() + group.first, order.begin() + group.last);
+                sortGroup(order.data() + group.first, group.last - group.first, spare);
                 for (size_t i = group.first; i < group.last;) {
                     size_t end = i + 1;
                     while (end < group.last && order[end].chunk == order[i].chunk && order[end].rank == order[i].rank) ++end;
-                    if (order[i].rank == 9 && end - i > 1) groups.push_back({i, end, group.offset + 8});
+                    if (order[i].rank == 9 && end - i > 1) {
+                        groups.push_back({i, end, group.offset + 8});
+                    } else {
+                        // Keys that end inside these bytes and agree on them are equal.
+                        for (size_t j = i; j + 1 < end; ++j) sameAsNext[j] = 1;
+                    }
                     i = end;
                 }
             }
         }
     }
 
-    // Bytes [offset, offset + 8) of a key as a big-endian number, zeros past its end.
-    static uint64_t textChunk(const Key& key, size_t offset) {
-        uint64_t chunk = 0;
-        const size_t n = std::min<size_t>(key.size() - offset, 8);
-        for (size_t i = 0; i < 8; ++i)
-            chunk = (chunk << 8) | (i < n ? static_cast<unsigned char>(key[offset + i]) : 0u);
+    // Up to eight bytes as a big-endian number, zeros after them.
+    static uint64_t textChunk(const char* bytes, size_t n) {
+        if (n < 8) {
+            uint64_t chunk = 0;
+            for (size_t i = 0; i < n; ++i) chunk |= uint64_t{static_cast<unsigned char>(bytes[i])} << (56 - 8 * i);
+            return chunk;
+        }
+        uint64_t chunk;
+        std::memcpy(&chunk, bytes, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        chunk = __builtin_bswap64(chunk);
+#endif
         return chunk;
+    }
+
+    // Sorts a group whose entries are in file order. A large one goes by digits, least
+    // significant first (the rank, then the chunk's bytes from its last): each pass is stable,
+    // so equal keys stay in file order, and a pass whose digit every entry shares is skipped.
+    // A comparison sort mispredicts a branch at about every other step there, which on
+    // thousands of keys costs more than a few passes over them.
+    static void sortGroup(OrderEntry* entries, size_t n, std::vector<OrderEntry>& spare) {
+        if (n < 256) {
+            std::sort(entries, entries + n);
+            return;
+        }
+        constexpr size_t kDigits = 9;
+        const auto digit = [](const OrderEntry& entry, size_t d) -> size_t {
+            return d == 0 ? entry.rank : static_cast<size_t>((entry.chunk >> (8 * (d - 1))) & 0xFF);
+        };
+        std::vector<std::array<uint32_t, 256>> counts(kDigits);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t d = 0; d < kDigits; ++d) ++counts[d][digit(entries[i], d)];
+        spare.resize(std::max(spare.size(), n));
+        OrderEntry* from = entries;
+        OrderEntry* to = spare.data();
+        for (size_t d = 0; d < kDigits; ++d) {
+            std::array<uint32_t, 256>& count = counts[d];
+            if (count[digit(from[0], d)] == n) continue;
+            uint32_t sum = 0;
+            for (uint32_t& c : count) sum += std::exchange(c, sum);
+            for (size_t i = 0; i < n; ++i) to[count[digit(from[i], d)]++] = from[i];
+            std::swap(from, to);
+        }
+        if (from != entries) std::copy(from, from + n, entries);
     }
 
     // Row i becomes what row source[i] was, each row moved once along its cycle.

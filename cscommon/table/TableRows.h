@@ -126,10 +126,18 @@ public:
         return true;
     }
     VE_TABLE_INLINE bool readString(std::string& out, int row, size_t column) {
-        const uint8_t* next = readBinString(&out, m_pos, m_end, &m_fault);
+        std::string_view bytes;
+        const uint8_t* next = readBinBytes(&bytes, m_pos, m_end, &m_fault);
         if (next == nullptr) return cellFault(row, column);
         m_pos = next;
-        if (!m_layout.columns[column].prefix.empty()) out.insert(0, m_layout.columns[column].prefix);
+        const std::string& prefix = m_layout.columns[column].prefix;
+        if (prefix.empty()) {
+            out.assign(bytes.data(), bytes.size());
+        } else {
+            // One allocation for the whole text.
+            out.reserve(prefix.size() + bytes.size());
+            out.assign(prefix).append(bytes.data(), bytes.size());
+        }
         return true;
     }
 

@@ -428,6 +428,12 @@ TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) 
              return "a_long_shared_beginning_" + std::string(static_cast<size_t>(n % 19), 'x') +
                     (n % 3 != 0 ? std::to_string(n % 500) : std::string());
          }},
+        // Bytes above 0x7F (UTF-8 and beyond) order after every ASCII byte.
+        {"uitext", [](int k) {
+             const int n = k * 7919 % 6007;
+             return std::string(n % 2 != 0 ? "\xE9\x94\xAE_" : "key_") + std::to_string(n % 700) +
+                    std::string(static_cast<size_t>(n % 11), n % 3 != 0 ? '\xFF' : 'z');
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
