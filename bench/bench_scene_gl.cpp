@@ -53,6 +53,14 @@ VeTexture2D* spriteTexture(int side)
     return texture;
 }
 
+// What the last frame left on the surface.
+std::vector<std::uint8_t> framePixels()
+{
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(kWidth * kHeight * 4));
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
 // Where sprite i is in frame f: a slow drift over the screen.
 void spritePosition(int i, int frame, int side, float& x, float& y)
 {
@@ -69,6 +77,9 @@ void BM_SceneSprites10k(benchmark::State& state)
     VeTexture2D* texture = spriteTexture(side);
     VeScene* scene = startBenchDirector();
     VeSpriteBatchNode* batch = VeSpriteBatchNode::createWithTexture(texture, kSprites);
+    // The texture holds premultiplied colours (a texture made from raw data cannot say so), so
+    // the batch blends them as the limit does, as a batch of a loaded image does.
+    batch->setBlendFunc(kVeBlendFuncPremultiplied);
     scene->addChild(batch);
     std::vector<VeSprite*> sprites;
     for (int i = 0; i < kSprites; ++i) {
@@ -102,7 +113,10 @@ void BM_SceneSprites10k(benchmark::State& state)
     g_uNumberOfDraws = 0;
     engineFrame();
     if (g_uNumberOfDraws != 1) state.SkipWithError("the batch node did not draw in one call");
+    const std::vector<std::uint8_t> enginePixels = framePixels();
     limitFrame();
+    // The limit is a bound only for the same picture: same places, texture and blend.
+    if (framePixels() != enginePixels) state.SkipWithError("the limit draws other pixels than the frame");
     minimal.handBackToEngine();
     CostSamples engine, limit;
     for (auto _ : state) {

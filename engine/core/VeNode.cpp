@@ -665,6 +665,7 @@ void VeNode::setAdditionalTransform(const VeAffineTransform& additionalTransform
     m_bTransformDirty = true;
     m_bAdditionalTransformDirty = true;
     m_bInverseDirty = true;
+    m_bTransformShapeChanged = true;
 }
 
 VeAffineTransform VeNode::parentToNodeTransform()

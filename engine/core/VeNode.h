@@ -46,7 +46,7 @@ public:
     virtual void setPosition(const VePoint& position)
     {
         m_obPosition = position;
-        markTransformDirty();
+        markMoved();
     }
     virtual const VePoint& getPosition() const { return m_obPosition; }
     virtual void setPositionXY(float x, float y);
@@ -181,11 +181,18 @@ protected:
     void childrenAlloc();
     void detachChild(VeNode* child, bool doCleanup);
     void insertChild(VeNode* child, int z);
-    void markTransformDirty()
+    // A move changes the translation only; every other transform change also changes the
+    // transform's shape (m_bTransformShapeChanged).
+    void markMoved()
     {
         m_bTransformDirty = true;
         m_bInverseDirty = true;
         m_bTransformChanged = true;
+    }
+    void markTransformDirty()
+    {
+        markMoved();
+        m_bTransformShapeChanged = true;
     }
     // Brings m_sTransform up to date when it is dirty. The common node, neither rotated nor
     // skewed and with no additional transform waiting, takes an inline road to the values the
@@ -194,13 +201,15 @@ protected:
     {
         if (m_bTransformDirty && !computePlainTransform()) computeGeneralTransform();
     }
-    // The inline road; says whether it applied.
-    bool computePlainTransform()
+    bool hasPlainTransform() const
     {
-        if (m_fRotationX != 0 || m_fRotationY != 0 || m_fSkewX != 0 || m_fSkewY != 0 || m_bAdditionalTransformDirty)
-            return false;
-        float x = m_obPosition.x;
-        float y = m_obPosition.y;
+        return m_fRotationX == 0 && m_fRotationY == 0 && m_fSkewX == 0 && m_fSkewY == 0 && !m_bAdditionalTransformDirty;
+    }
+    // The transform the node would have at `position` when it has a plain one.
+    VeAffineTransform plainTransformAt(const VePoint& position) const
+    {
+        float x = position.x;
+        float y = position.y;
         if (m_bIgnoreAnchorPointForPosition) {
             x += m_obAnchorPointInPoints.x;
             y += m_obAnchorPointInPoints.y;
@@ -208,7 +217,13 @@ protected:
         x += -m_obAnchorPointInPoints.x * m_fScaleX;
         y += -m_obAnchorPointInPoints.y * m_fScaleY;
         // The zero terms keep the signs of zero the general computation gives.
-        m_sTransform = VeAffineTransform{m_fScaleX, 0.0f * m_fScaleX, -0.0f * m_fScaleY, m_fScaleY, x, y};
+        return VeAffineTransform{m_fScaleX, 0.0f * m_fScaleX, -0.0f * m_fScaleY, m_fScaleY, x, y};
+    }
+    // The inline road; says whether it applied.
+    bool computePlainTransform()
+    {
+        if (!hasPlainTransform()) return false;
+        m_sTransform = plainTransformAt(m_obPosition);
         m_bTransformDirty = false;
         return true;
     }
@@ -231,6 +246,9 @@ protected:
     VePoint m_obPosition;
     VeArray* m_pChildren = nullptr;
     VeNode* m_pParent = nullptr;
+    // Set with every transform change but a move, and kept until taken by whoever keeps the
+    // transform less its translation (a batched sprite's quad, so that a move only shifts it).
+    bool m_bTransformShapeChanged = true;
     float m_fRotationX = 0.0f;
     float m_fRotationY = 0.0f;
     float m_fScaleX = 1.0f;

@@ -204,6 +204,7 @@ void VeSprite::setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode)
 {
     m_pobBatchNode = pobSpriteBatchNode;
     m_bVerticesInAtlas = false;
+    m_bQuadShiftable = false;
     if (!m_pobBatchNode) {
         m_uAtlasIndex = kVeSpriteIndexNotInitialized;
         m_pobTextureAtlas = nullptr;
@@ -374,55 +375,79 @@ void VeSprite::updateTransform()
     // A move, like any transform change, only marks the node (VeNode::m_bTransformChanged): it
     // stays in the node's first cache line, which thousands of moves a frame would otherwise
     // extend to the sprite's own.
-    if (m_bDirty || (m_bTransformChanged && m_pobBatchNode)) {
-        // Inside a batch the parent is the batch node or a sprite of the same batch.
-        VeSprite* parentSprite = nullptr;
-        if (m_pParent && m_pParent != m_pobBatchNode)
-            parentSprite = m_pobBatchNode ? static_cast<VeSprite*>(m_pParent) : dynamic_cast<VeSprite*>(m_pParent);
-        const bool parentIsBatch = parentSprite == nullptr;
-        // A sprite with its quad in the atlas writes its vertices there only: copying them from
-        // the sprite into the atlas would write every quad twice a frame.
-        _veV3F_C4B_T2F_Quad* slot = atlasSlot();
-        _veV3F_C4B_T2F_Quad& quad = slot ? *slot : m_sQuad;
-        if (!m_bVisible || (!parentIsBatch && parentSprite->m_bShouldBeHidden)) {
-            quad.br.vertices = quad.tl.vertices = quad.tr.vertices = quad.bl.vertices = {0, 0, 0};
-            m_bShouldBeHidden = true;
-        } else {
-            m_bShouldBeHidden = false;
-            refreshTransform();
-            m_transformToBatch = parentIsBatch ? m_sTransform
-                                               : VeAffineTransformConcat(m_sTransform, parentSprite->m_transformToBatch);
-            const VeAffineTransform& t = m_transformToBatch;
-            const float x1 = m_obOffsetPosition.x;
-            const float y1 = m_obOffsetPosition.y;
-            const float x2 = x1 + m_obRect.size.width;
-            const float y2 = y1 + m_obRect.size.height;
-            auto map = [&](float x, float y) {
-                return _veVertex3F{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, m_fVertexZ};
-            };
-            quad.bl.vertices = map(x1, y1);
-            quad.br.vertices = map(x2, y1);
-            quad.tl.vertices = map(x1, y2);
-            quad.tr.vertices = map(x2, y2);
-        }
-        if (slot) {
+    if (m_bTransformChanged && canShiftQuad()) {
+        if (_veV3F_C4B_T2F_Quad* slot = atlasSlot()) {
+            shiftQuad(*slot);
             m_pobTextureAtlas->markDirty();
-            m_bVerticesInAtlas = true;
-        } else if (m_pobTextureAtlas) {
-            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+            m_bTransformChanged = false;
+        } else {
+            computeQuad();
         }
-        m_bDirty = false;
-        m_bTransformChanged = false;
-        // The children's quads hang on the transform just taken.
-        if (m_bHasChildren && m_pChildren) {
-            VeObject* child = nullptr;
-            VEARRAY_FOREACH(m_pChildren, child)
-            {
-                if (auto* sprite = dynamic_cast<VeSprite*>(child)) sprite->m_bDirty = true;
-            }
-        }
+    } else if (m_bDirty || (m_bTransformChanged && m_pobBatchNode)) {
+        computeQuad();
     }
     if (m_pChildren && m_pChildren->count() > 0) VeNode::updateTransform();
+}
+
+void VeSprite::computeQuad()
+{
+    // Inside a batch the parent is the batch node or a sprite of the same batch.
+    VeSprite* parentSprite = nullptr;
+    if (m_pParent && m_pParent != m_pobBatchNode)
+        parentSprite = m_pobBatchNode ? static_cast<VeSprite*>(m_pParent) : dynamic_cast<VeSprite*>(m_pParent);
+    const bool parentIsBatch = parentSprite == nullptr;
+    // A sprite with its quad in the atlas writes its vertices there only: copying them from
+    // the sprite into the atlas would write every quad twice a frame.
+    _veV3F_C4B_T2F_Quad* slot = atlasSlot();
+    _veV3F_C4B_T2F_Quad& quad = slot ? *slot : m_sQuad;
+    m_bQuadShiftable = false;
+    if (!m_bVisible || (!parentIsBatch && parentSprite->m_bShouldBeHidden)) {
+        quad.br.vertices = quad.tl.vertices = quad.tr.vertices = quad.bl.vertices = {0, 0, 0};
+        m_bShouldBeHidden = true;
+    } else {
+        m_bShouldBeHidden = false;
+        // Taken before the transform is brought up to date, which uses up a waiting additional
+        // transform: the moves that follow compute the transform without it.
+        const bool plain = hasPlainTransform();
+        refreshTransform();
+        m_transformToBatch = parentIsBatch ? m_sTransform
+                                           : VeAffineTransformConcat(m_sTransform, parentSprite->m_transformToBatch);
+        const VeAffineTransform& t = m_transformToBatch;
+        const float x1 = m_obOffsetPosition.x;
+        const float y1 = m_obOffsetPosition.y;
+        const float x2 = x1 + m_obRect.size.width;
+        const float y2 = y1 + m_obRect.size.height;
+        auto map = [&](float x, float y) {
+            return _veVertex3F{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, m_fVertexZ};
+        };
+        quad.bl.vertices = map(x1, y1);
+        quad.br.vertices = map(x2, y1);
+        quad.tl.vertices = map(x1, y2);
+        quad.tr.vertices = map(x2, y2);
+        if (slot && parentIsBatch && plain && !m_bIgnoreAnchorPointForPosition && !m_bHasChildren) {
+            const VeAffineTransform at0 = plainTransformAt(VePointZero);
+            m_movedQuad = {at0.a * x1 + at0.c * y1, at0.a * x2 + at0.c * y1, at0.b * x1 + at0.d * y1,
+                           at0.b * x1 + at0.d * y2, at0.tx, at0.ty, m_fVertexZ};
+            m_bQuadShiftable = true;
+        }
+    }
+    if (slot) {
+        m_pobTextureAtlas->markDirty();
+        m_bVerticesInAtlas = true;
+    } else if (m_pobTextureAtlas) {
+        m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+    }
+    m_bDirty = false;
+    m_bTransformChanged = false;
+    m_bTransformShapeChanged = false;
+    // The children's quads hang on the transform just taken.
+    if (m_bHasChildren && m_pChildren) {
+        VeObject* child = nullptr;
+        VEARRAY_FOREACH(m_pChildren, child)
+        {
+            if (auto* sprite = dynamic_cast<VeSprite*>(child)) sprite->m_bDirty = true;
+        }
+    }
 }
 
 void VeSprite::draw()
@@ -457,6 +482,9 @@ void VeSprite::addChildWithZOrderAndTag(VeNode* pChild, int zOrder, int tag)
         VE_ASSERT(sprite != nullptr, "a batched sprite takes sprite children only");
         m_pobBatchNode->appendChild(sprite);
         if (!m_bReorderChildDirty) setReorderChildDirtyRecursively();
+        // The child's quad hangs on this sprite's transform to the batch, which a move's quad
+        // update leaves as it was.
+        m_bDirty = true;
     }
     VeNodeRGBA::addChildWithZOrderAndTag(pChild, zOrder, tag);
     m_bHasChildren = true;

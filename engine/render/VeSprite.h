@@ -116,13 +116,12 @@ public:
     // (VeNode::refreshTransform), so a sprite's transform is the node's.
     VeAffineTransform nodeToParentTransform() final { return VeNodeRGBA::nodeToParentTransform(); }
     // Asks the CPU for what updateTransform reads, ahead of the call: a batch node walks
-    // thousands of sprites that the frame's moves have pushed out of the cache.
+    // thousands of sprites that the frame's moves have pushed out of the cache. A moved
+    // sprite's update reads the node's first line and the line of the quad update's fields.
     void prefetchForUpdate() const
     {
         __builtin_prefetch(&m_bTransformDirty);
-        __builtin_prefetch(&m_sTransform.ty);
         __builtin_prefetch(&m_pobTextureAtlas);
-        __builtin_prefetch(&m_obRect.size.height);
     }
 
     // Colour overrides.
@@ -142,9 +141,30 @@ protected:
     // The sprite's quad in the batch node's atlas, or null while it has none there.
     _veV3F_C4B_T2F_Quad* atlasSlot() const;
 
+    // Whether the quad can follow a move by shifting m_movedQuad: batched straight under the
+    // batch node, with no children, shown, a plain transform (VeNode::hasPlainTransform) that
+    // does not ignore the anchor, and its shape unchanged since (VeNode::m_bTransformShapeChanged).
+    bool canShiftQuad() const { return m_bQuadShiftable && !m_bDirty && !m_bTransformShapeChanged; }
+    // The full quad update; keeps m_movedQuad for the moves that follow when it can.
+    void computeQuad();
+    // A move's quad update: the kept quad shifted to the new position, the vertices the full
+    // update computes (the same products and sums, up to the sign of a zero), with the node's
+    // transform left to be computed when asked for.
+    void shiftQuad(_veV3F_C4B_T2F_Quad& quad) const
+    {
+        const float tx = m_obPosition.x + m_movedQuad.shiftX;
+        const float ty = m_obPosition.y + m_movedQuad.shiftY;
+        const float z = m_movedQuad.z;
+        quad.bl.vertices = {m_movedQuad.left + tx, m_movedQuad.bottom + ty, z};
+        quad.br.vertices = {m_movedQuad.right + tx, m_movedQuad.bottom + ty, z};
+        quad.tl.vertices = {m_movedQuad.left + tx, m_movedQuad.top + ty, z};
+        quad.tr.vertices = {m_movedQuad.right + tx, m_movedQuad.top + ty, z};
+    }
+
     // What the quad update reads and writes, together from a cache line's start: a batch may
-    // update thousands of sprites a frame, each one a cache miss per line it touches. The
-    // alignment also starts the sprite on a line, which puts the fields a move writes in one.
+    // update thousands of sprites a frame, each one a cache miss per line it touches. A moved
+    // sprite's update needs the node's first line and this one only. The alignment also starts
+    // the sprite on a line, which puts the fields a move writes in one.
     alignas(64) VeTextureAtlas* m_pobTextureAtlas = nullptr;
     unsigned int m_uAtlasIndex = kVeSpriteIndexNotInitialized;
     bool m_bDirty = false;
@@ -152,6 +172,14 @@ protected:
     bool m_bShouldBeHidden = false;
     // Whether the vertices are in the atlas only (see m_sQuad).
     bool m_bVerticesInAtlas = false;
+    bool m_bQuadShiftable = false;
+    // The quad at position zero: its corners' products with the transform's linear part, the
+    // anchor's shift and the depth.
+    struct MovedQuad {
+        float left, right, bottom, top;
+        float shiftX, shiftY;
+        float z;
+    } m_movedQuad{};
     VeSpriteBatchNode* m_pobBatchNode = nullptr;
     VeAffineTransform m_transformToBatch = VeAffineTransformIdentity;
     VePoint m_obOffsetPosition;

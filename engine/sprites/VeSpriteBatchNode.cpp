@@ -248,7 +248,7 @@ void VeSpriteBatchNode::draw()
     m_pShaderProgram->use();
     m_pShaderProgram->setBuiltinUniforms();
     // Children are sprites (adding anything else is refused).
-    constexpr unsigned int kAhead = 8;
+    constexpr unsigned int kAhead = 32;
     VeObject** children = m_pChildren->data->arr;
     const unsigned int count = m_pChildren->data->num;
     for (unsigned int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +56,26 @@ protected:
         }
         EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), d->count());
         return out;
+    }
+
+    // The sprite's quad in the atlas, and its sprite children's, against the sprite's transform
+    // to the batch computed afresh.
+    void expectQuadsAsComputed(VeSprite* s, const VeAffineTransform& parentToBatch, const char* name)
+    {
+        const VeAffineTransform t = VeAffineTransformConcat(s->nodeToParentTransform(), parentToBatch);
+        const _veV3F_C4B_T2F_Quad& quad = batch->getTextureAtlas()->getQuads()[s->getAtlasIndex()];
+        const float x1 = s->getOffsetPosition().x, y1 = s->getOffsetPosition().y;
+        const float x2 = x1 + s->getTextureRect().size.width, y2 = y1 + s->getTextureRect().size.height;
+        const std::pair<const _veV3F_C4B_T2F&, VePoint> corners[] = {
+            {quad.bl, {x1, y1}}, {quad.br, {x2, y1}}, {quad.tl, {x1, y2}}, {quad.tr, {x2, y2}}};
+        for (const auto& [vertex, corner] : corners) {
+            const VePoint at = s->isVisible() ? VePointApplyAffineTransform(corner, t) : VePoint();
+            EXPECT_NEAR(vertex.vertices.x, at.x, 1e-3) << name << ": " << names[s];
+            EXPECT_NEAR(vertex.vertices.y, at.y, 1e-3) << name << ": " << names[s];
+            EXPECT_EQ(vertex.vertices.z, s->isVisible() ? s->getVertexZ() : 0) << name << ": " << names[s];
+        }
+        for (unsigned i = 0; i < s->getChildrenCount(); ++i)
+            expectQuadsAsComputed(static_cast<VeSprite*>(s->getChildren()->objectAtIndex(i)), t, name);
     }
 
     VeTexture2D* texture = nullptr;
@@ -243,6 +264,43 @@ TEST_F(SpriteBatchNodeTest, AMoveReachesTheQuadEvenAfterTheTransformWasRead)
     drawFrame();
     EXPECT_FLOAT_EQ(slot(carrier).bl.vertices.x, 196);
     EXPECT_FLOAT_EQ(slot(passenger).tr.vertices.x - slot(passenger).bl.vertices.x, 8);
+}
+
+TEST_F(SpriteBatchNodeTest, AQuadMovedAloneTakesEveryOtherChange)
+{
+    // While a sprite only moves, its quad is shifted rather than computed again: any other
+    // change coming with a move must reach the quad, in that frame and in the moves after it.
+    const std::pair<const char*, std::function<void(VeSprite*)>> changes[] = {
+        {"a move alone", [](VeSprite*) {}},
+        {"scale", [](VeSprite* s) { s->setScaleXY(2, 3); }},
+        {"rotation", [](VeSprite* s) { s->setRotation(30); }},
+        {"skew", [](VeSprite* s) { s->setSkewX(20); }},
+        {"anchor", [](VeSprite* s) { s->setAnchorPoint(VePoint(0, 1)); }},
+        {"content size", [](VeSprite* s) { s->setContentSize(VeSize(20, 10)); }},
+        {"anchor ignored", [](VeSprite* s) { s->setIgnoreAnchorPointForPosition(true); }},
+        {"additional transform", [](VeSprite* s) { s->setAdditionalTransform(VeAffineTransformMake(1, 0, 0, 1, 7, 9)); }},
+        {"depth", [](VeSprite* s) { s->setVertexZ(5); }},
+        {"texture rect", [](VeSprite* s) { s->setTextureRect(VeRect(0, 0, 4, 2)); }},
+        {"hidden", [](VeSprite* s) { s->setVisible(false); }},
+        {"a child added", [this](VeSprite* s) { sprite("child", 0, s)->setPosition(VePoint(4, 4)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        VeSprite* s = sprite("s");
+        for (const float x : {100.0f, 110.0f, 115.0f}) {
+            s->setPosition(VePoint(x, 50));
+            director->mainLoop();
+        }
+        s->setPosition(VePoint(120, 70));
+        change(s);
+        director->mainLoop();
+        expectQuadsAsComputed(s, VeAffineTransformIdentity, name);
+        for (const float x : {130.0f, 140.0f}) {
+            s->setPosition(VePoint(x, 80));
+            director->mainLoop();
+            expectQuadsAsComputed(s, VeAffineTransformIdentity, name);
+        }
+        batch->removeChild(s, true);
+    }
 }
 
 } // namespace
