@@ -58,13 +58,14 @@ public:
         std::vector<std::string> lines;
         lines.reserve(m_mapElements.size());
         for (const auto& entry : m_mapElements) {
+            const Element& row = RowMap::elementOf(entry);
             std::string line;
             for (const auto& column : m_columns) {
                 if (!line.empty()) line += ',';
                 if (column.intField)
-                    line += std::to_string(entry.second.*column.intField);
+                    line += std::to_string(row.*column.intField);
                 else
-                    appendEscaped(line, entry.second.*column.strField);
+                    appendEscaped(line, row.*column.strField);
             }
             lines.push_back(std::move(line));
         }
@@ -81,7 +82,7 @@ public:
     // row with its texts would cost more than the lookup.
     const Element* findElement(const Key& key) const {
         auto it = m_mapElements.find(key);
-        return it != m_mapElements.end() ? &it->second : nullptr;
+        return it != m_mapElements.end() ? &RowMap::elementOf(*it) : nullptr;
     }
 
     RowMap m_mapElements;
@@ -96,6 +97,7 @@ protected:
             VE_ASSERT(!columns.empty() && columns[0].intField, "int key column");
         else
             VE_ASSERT(!columns.empty() && columns[0].strField, "string key column");
+        if constexpr (RowMap::kKeyInRow) m_mapElements.setKeyField(columns[0].strField);
     }
     TableBase(const TableBase&) = delete;
     TableBase& operator=(const TableBase&) = delete;
@@ -109,7 +111,7 @@ protected:
         if (m_vecElements.empty()) {
             m_vecElements.reserve(m_mapElements.size());
             for (const auto& entry : m_mapElements)
-                if (entry.second.isValidate()) m_vecElements.push_back(entry.second);
+                if (RowMap::elementOf(entry).isValidate()) m_vecElements.push_back(RowMap::elementOf(entry));
         }
         return m_vecElements;
     }
@@ -152,10 +154,8 @@ private:
             bool duplicate = false;
             m_row = &m_loaded.appendRow(m_key, duplicate);
             if (duplicate) logDuplicate(m_key);
-            if constexpr (std::is_same_v<Key, int>)
-                m_row->*m_table.m_columns[0].intField = m_key;
-            else
-                m_row->*m_table.m_columns[0].strField = m_key;
+            // A text key's field was set by the row store, which keeps the key there.
+            if constexpr (!RowMap::kKeyInRow) m_row->*m_table.m_columns[0].intField = m_key;
             return m_row;
         }
 

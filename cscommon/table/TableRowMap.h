@@ -3,6 +3,10 @@
 // filled once, in file order (mostly key order), and then only read, so the rows sit together
 // in one allocation and a lookup is a binary search. Rows read out of order are sorted once
 // when the load ends; of rows sharing a key the one read last stays.
+//
+// A number key sits beside its row (pair of key and row). A text key is the row's own key
+// field, named by setKeyField(): the text is then kept once, not once in the row and again
+// beside it, and a row moved in the sort carries one text fewer.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -21,10 +25,27 @@ class TableRowMap {
 public:
     using key_type = Key;
     using mapped_type = Element;
-    using value_type = std::pair<Key, Element>;
+    static constexpr bool kKeyInRow = !std::is_integral_v<Key>;
+    using value_type = std::conditional_t<kKeyInRow, Element, std::pair<Key, Element>>;
     using Rows = std::vector<value_type, RowStoreAllocator<value_type>>;
     using const_iterator = typename Rows::const_iterator;
     using iterator = const_iterator;  // rows are read-only once loaded
+
+    // The row's field that holds a text key (set once, by the table, before any row).
+    void setKeyField(Key Element::*field) { m_keyField = field; }
+
+    const Key& keyOf(const value_type& row) const {
+        if constexpr (kKeyInRow)
+            return row.*m_keyField;
+        else
+            return row.first;
+    }
+    static const Element& elementOf(const value_type& row) {
+        if constexpr (kKeyInRow)
+            return row;
+        else
+            return row.second;
+    }
 
     const_iterator begin() const { return m_rows.begin(); }
     const_iterator end() const { return m_rows.end(); }
@@ -37,7 +58,7 @@ public:
 
     const_iterator find(const Key& key) const {
         const auto it = lowerBound(key);
-        return it != m_rows.end() && !(key < it->first) ? it : m_rows.end();
+        return it != m_rows.end() && !(key < keyOf(*it)) ? it : m_rows.end();
     }
     size_t count(const Key& key) const { return find(key) != end() ? 1 : 0; }
 
@@ -46,9 +67,15 @@ public:
     std::pair<const_iterator, bool> emplace(const Key& key, Args&&... args) {
         settle([](const Key&) {});
         auto it = m_rows.begin() + (lowerBound(key) - m_rows.cbegin());
-        if (it != m_rows.end() && !(key < it->first)) return {it, false};
-        it = m_rows.emplace(it, std::piecewise_construct, std::forward_as_tuple(key),
-                            std::forward_as_tuple(std::forward<Args>(args)...));
+        if (it != m_rows.end() && !(key < keyOf(*it))) return {it, false};
+        if constexpr (kKeyInRow) {
+            Element row(std::forward<Args>(args)...);
+            row.*m_keyField = key;
+            it = m_rows.emplace(it, std::move(row));
+        } else {
+            it = m_rows.emplace(it, std::piecewise_construct, std::forward_as_tuple(key),
+                                std::forward_as_tuple(std::forward<Args>(args)...));
+        }
         return {it, true};
     }
 
@@ -59,20 +86,35 @@ public:
         ve::platform::prefaultForWriting(m_rows.data(), m_rows.capacity() * sizeof(value_type));
     }
 
-    // A fresh row for `key` after the others. A key equal to the last row's gives that row
-    // back emptied, with `duplicate` set; the reference lasts until the next append.
+    // A fresh row for `key` after the others, its key field (text keys) already set. A key
+    // equal to the last row's gives that row back emptied but for its key, with `duplicate`
+    // set; the reference lasts until the next append.
     Element& appendRow(const Key& key, bool& duplicate) {
         duplicate = false;
-        if (!m_rows.empty() && !(m_rows.back().first < key)) {
-            if (!(key < m_rows.back().first)) {
+        const int order = m_rows.empty() ? 1 : compareKeys(key, keyOf(m_rows.back()));
+        if (order <= 0) {
+            if (order == 0) {
                 duplicate = true;
-                m_rows.back().second = Element();
-                return m_rows.back().second;
+                if constexpr (kKeyInRow) {
+                    Element fresh;
+                    fresh.*m_keyField = std::move(m_rows.back().*m_keyField);
+                    m_rows.back() = std::move(fresh);
+                    return m_rows.back();
+                } else {
+                    m_rows.back().second = Element();
+                    return m_rows.back().second;
+                }
             }
             m_unsorted = true;
         }
-        m_rows.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
-        return m_rows.back().second;
+        if constexpr (kKeyInRow) {
+            m_rows.emplace_back();
+            m_rows.back().*m_keyField = key;
+            return m_rows.back();
+        } else {
+            m_rows.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+            return m_rows.back().second;
+        }
     }
 
     // Ends a load: rows appended out of order are sorted by key (stable), and of rows that
@@ -93,7 +135,7 @@ public:
         std::vector<uint32_t> droppedRows;
         for (size_t i = 0; i < order.size(); ++i) {
             if (sameAsNext[i]) {
-                dropped(m_rows[order[i].row].first);
+                dropped(keyOf(m_rows[order[i].row]));
                 droppedRows.push_back(order[i].row);
             } else {
                 source.push_back(order[i].row);
@@ -106,9 +148,17 @@ public:
     }
 
 private:
+    // Below, equal or above zero as `a` sorts before, with or after `b` (one pass over a text).
+    static int compareKeys(const Key& a, const Key& b) {
+        if constexpr (kKeyInRow)
+            return a.compare(b);
+        else
+            return a < b ? -1 : b < a ? 1 : 0;
+    }
+
     const_iterator lowerBound(const Key& key) const {
         return std::lower_bound(m_rows.begin(), m_rows.end(), key,
-                                [](const value_type& row, const Key& k) { return row.first < k; });
+                                [this](const value_type& row, const Key& k) { return keyOf(row) < k; });
     }
 
     // A row's place in the sort: a number whose order is that of the key (or of eight of its
@@ -130,7 +180,7 @@ private:
     void sortOrder(std::vector<OrderEntry>& order, std::vector<uint8_t>& sameAsNext) const {
         if constexpr (std::is_integral_v<Key>) {
             for (OrderEntry& entry : order)
-                entry.chunk = static_cast<uint64_t>(static_cast<int64_t>(m_rows[entry.row].first)) ^ (uint64_t{1} << 63);
+                entry.chunk = static_cast<uint64_t>(static_cast<int64_t>(keyOf(m_rows[entry.row]))) ^ (uint64_t{1} << 63);
             std::sort(order.begin(), order.end());
             for (size_t i = 0; i + 1 < order.size(); ++i) sameAsNext[i] = order[i].chunk == order[i + 1].chunk;
         } else {
@@ -144,7 +194,7 @@ private:
                 size_t size;
             };
             std::vector<KeyBytes> keys(m_rows.size());
-            for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_rows[i].first.data(), m_rows[i].first.size()};
+            for (size_t i = 0; i < keys.size(); ++i) keys[i] = {keyOf(m_rows[i]).data(), keyOf(m_rows[i]).size()};
             std::vector<OrderEntry> spare;
             struct Group {
                 size_t first, last, offset;
@@ -159,7 +209,10 @@ private:
                     // A key ending inside these bytes comes before a longer one with the same bytes.
                     order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size - group.offset, 9));
                 }
-                sortGroup(order.data() + group.first, group.last - group.first, spare);
+                // Entries come in file order, so a group whose next bytes already ascend (those
+                // shared by every key of the group among them) needs no sort.
+                if (!std::is_sorted(order.begin() + group.first, order.begin() + group.last))
+                    sortGroup(order.data() + group.first, group.last - group.first, spare);
                 for (size_t i = group.first; i < group.last;) {
                     size_t end = i + 1;
                     while (end < group.last && order[end].chunk == order[i].chunk && order[end].rank == order[i].rank) ++end;
@@ -240,5 +293,6 @@ private:
     }
 
     Rows m_rows;
+    Key Element::*m_keyField = nullptr;
     bool m_unsorted = false;
 };

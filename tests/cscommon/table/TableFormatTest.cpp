@@ -434,6 +434,9 @@ TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) 
              return std::string(n % 2 != 0 ? "\xE9\x94\xAE_" : "key_") + std::to_string(n % 700) +
                     std::string(static_cast<size_t>(n % 11), n % 3 != 0 ? '\xFF' : 'z');
          }},
+        // Pairs of neighbouring rows share a key (the later one replaces the row just placed,
+        // whose key must stay), and the pairs come out of order.
+        {"uitext", [](int k) { return "a_key_longer_than_inline_" + std::to_string(k / 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
