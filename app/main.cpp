@@ -24,6 +24,8 @@
 #include "platform/gl/WindowSurface.h"
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -43,6 +45,19 @@ bool loginFormShown()
 {
     const auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
     return login && dynamic_cast<LandingLayer*>(login->getSubLayer());
+}
+
+// The logo ends when the frames' times add up to its seconds: the frame that ends it is due
+// then, not at the tick after (up to an interval later). The frame's time was taken just before
+// the director read its own, so a little is added to land past the end, never before it.
+void frameDueAtLogoEnd(ve::platform::FrameDriver& driver, std::int64_t frameStartMicros)
+{
+    const auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    const double left = login ? login->logoSecondsLeft() : 0.0;
+    if (left <= 0 || left >= driver.animationInterval()) return;
+    constexpr std::int64_t kPastTheEndMicros = 200;
+    driver.frameDueBy(ve::platform::TimeValue::fromMicroseconds(
+        frameStartMicros + static_cast<std::int64_t>(std::ceil(left * 1e6)) + kPastTheEndMicros));
 }
 
 std::unique_ptr<ve::platform::GLSurface> makeSurface(const StartupSettings& s, ve::platform::WindowSurface*& window)
@@ -116,6 +131,7 @@ int main(int argc, char** argv)
     bool loginFormDrawn = false;
     ve::platform::FrameDriver driver(clock, [&] {
         if (window) window->pollEvents();
+        const std::int64_t frameStart = clock.now().totalMicroseconds();
         director->mainLoop();
         // The game ended the director (a tip whose confirmation quits): the run ends here.
         if (!ve::VeDirector::hasSharedDirector()) {
@@ -133,6 +149,7 @@ int main(int argc, char** argv)
         }
         // The director may change its interval (pausing draws at 4 frames a second).
         driverPtr->setAnimationInterval(director->getAnimationInterval());
+        if (!loginFormDrawn) frameDueAtLogoEnd(*driverPtr, frameStart);
         if (framesLeft > 0 && --framesLeft == 0) driverPtr->stop();
     });
     driverPtr = &driver;

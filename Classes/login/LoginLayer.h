@@ -7,6 +7,7 @@
 #include "engine/layers/VeLayer.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ve {
@@ -58,6 +59,12 @@ public:
     // Once a list has come, its last server replaces the placeholder taken without one.
     void takeListedServer();
     std::string getCurrentServer() const { return m_strCurrentServer; }
+    // Seconds until the logo's time ends (the frame then puts up what follows it); 0 when no
+    // logo is being held.
+    float logoSecondsLeft() const
+    {
+        return m_nLogoSeconds != 0 ? std::max(0.0f, static_cast<float>(m_nLogoSeconds) - m_fLogoElapsed) : 0.0f;
+    }
     // The account of a named login or registration; empty on the anonymous way.
     void setAccountName(std::string name) { m_strAccountName = std::move(name); }
     const std::string& getAccountName() const { return m_strAccountName; }

@@ -31,11 +31,13 @@ std::uint64_t FrameDriver::loop(std::uint64_t limit)
     std::int64_t due = clock_.now().totalMicroseconds();
     while (ran < limit && !stopRequested_) {
         clock_.sleepUntil(TimeValue::fromMicroseconds(due));
+        dueBy_ = -1;
         if (onFrame_) onFrame_();
         ++ran;
         ++framesRun_;
         const std::int64_t now = clock_.now().totalMicroseconds();
         due = std::max(due + intervalMicros_.load(), now);
+        if (dueBy_ >= 0) due = std::max(std::min(due, dueBy_), now);
     }
     return ran;
 }

@@ -21,6 +21,12 @@ public:
     void setAnimationInterval(double seconds);
     double animationInterval() const;
 
+    // The next frame is due no later than `at` (a clock time), sooner than its interval would
+    // make it: for a frame the game knows it needs then (the end of a timed wait). Meant for the
+    // callback; a time already past makes the next frame due at once. Later deadlines follow the
+    // interval from that frame.
+    void frameDueBy(TimeValue at) { dueBy_ = at.totalMicroseconds(); }
+
     // Runs until stop(). The first frame is due at once.
     void run();
     // Runs at most count frames, fewer when stopped; returns how many ran.
@@ -38,6 +44,7 @@ private:
     std::function<void()> onFrame_;
     std::atomic<std::int64_t> intervalMicros_;
     std::atomic<bool> stopRequested_{false};
+    std::int64_t dueBy_ = -1;  // none asked for
     std::uint64_t framesRun_ = 0;
 };
 

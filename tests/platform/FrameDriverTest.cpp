@@ -63,6 +63,34 @@ TEST(FrameDriver, SlowFrameIsFollowedAtOnceWithoutCatchUpBurst)
     EXPECT_EQ(log, (std::vector<std::int64_t>{0, 16667, 116667, 133334, 150001}));
 }
 
+// A frame asked for between two deadlines runs then, not at the next tick; one asked for
+// after the next deadline changes nothing; one asked for in the past runs at once. The
+// interval goes on from the frame asked for.
+TEST(FrameDriver, FrameDueByRunsAtTheTimeAskedFor)
+{
+    struct Case {
+        std::int64_t askedFor;  // microseconds, asked for in the second frame
+        std::vector<std::int64_t> frames;
+    };
+    const Case cases[] = {
+        {20000, {0, 16667, 20000, 36667}},
+        {40000, {0, 16667, 33334, 50001}},
+        {5000, {0, 16667, 16667, 33334}},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock;
+        std::vector<std::int64_t> log;
+        FrameDriver* self = nullptr;
+        FrameDriver driver(clock, [&] {
+            log.push_back(clock.now().totalMicroseconds());
+            if (log.size() == 2) self->frameDueBy(TimeValue::fromMicroseconds(c.askedFor));
+        });
+        self = &driver;
+        driver.runFrames(4);
+        EXPECT_EQ(log, c.frames) << "asked for " << c.askedFor;
+    }
+}
+
 TEST(FrameDriver, StopFromTheCallbackEndsRun)
 {
     ManualClock clock;

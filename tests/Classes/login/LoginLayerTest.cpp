@@ -155,8 +155,13 @@ TEST_F(LoginLayerTest, TheFormIsMadeDuringTheLogoAndShownOnlyAtItsEnd)
     EXPECT_FALSE(login->isUpdateBarShown());
     EXPECT_EQ(login->getChildrenCount(), childrenWithLogo);
     EXPECT_FALSE(DownloadMgr::instance().getProgress().checking);
+    // What is left of the logo's time (the program has the frame that ends it due then).
+    const float left = LoginLayer::LOGO_SECONDS - LoginLayer::PREPARE_AFTER_SECONDS - 0.2f;
+    EXPECT_GT(login->logoSecondsLeft(), left - 1.0f / 30);
+    EXPECT_LE(login->logoSecondsLeft(), left + 1.0f / 30);
 
     runFor(LoginLayer::LOGO_SECONDS - LoginLayer::PREPARE_AFTER_SECONDS);
+    EXPECT_EQ(login->logoSecondsLeft(), 0.0f);
     EXPECT_NE(dynamic_cast<LandingLayer*>(login->getSubLayer()), nullptr);
     // The form, the busy animation, the bar and its text.
     EXPECT_EQ(login->getChildrenCount(), childrenWithLogo + 4);
@@ -178,6 +183,7 @@ TEST_F(LoginLayerTest, BackFromTheServerListTheFormStandsOnTheLogosPicture)
     auto* fresh = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh, login);
+    EXPECT_EQ(fresh->logoSecondsLeft(), 0.0f);
     frame();
     // The corners lie outside every form and panel: only what stands behind them shows there.
     const ve::test::Frame shot = readBack();
