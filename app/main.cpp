@@ -40,10 +40,12 @@ void onSignal(int)
     if (g_driver) g_driver->stop();
 }
 
+const LoginLayer* activeLogin() { return dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer()); }
+
 // The first screen a player can use: the login form on the login screen.
 bool loginFormShown()
 {
-    const auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    const LoginLayer* login = activeLogin();
     return login && dynamic_cast<LandingLayer*>(login->getSubLayer());
 }
 
@@ -52,7 +54,7 @@ bool loginFormShown()
 // the director read its own, so a little is added to land past the end, never before it.
 void frameDueAtLogoEnd(ve::platform::FrameDriver& driver, std::int64_t frameStartMicros)
 {
-    const auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    const LoginLayer* login = activeLogin();
     const double left = login ? login->logoSecondsLeft() : 0.0;
     if (left <= 0 || left >= driver.animationInterval()) return;
     constexpr std::int64_t kPastTheEndMicros = 200;

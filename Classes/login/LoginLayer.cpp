@@ -194,13 +194,8 @@ void LoginLayer::startUpdateCheck()
         VE_SAFE_RELEASE_NULL(m_pPreparedBusy);
     }
 
-    if (m_pPreparedForm) {
-        m_bPanelShown = false;
-        setSubLayer(m_pPreparedForm);
-        VE_SAFE_RELEASE_NULL(m_pPreparedForm);
-    } else {
-        showLanding();
-    }
+    showLanding(m_pPreparedForm);
+    VE_SAFE_RELEASE_NULL(m_pPreparedForm);
 
     m_bUpdateBarShown = true;
     addChild(m_pUpdateBar);
@@ -304,9 +299,10 @@ void LoginLayer::setSubLayer(ve::VeNode* node)
     addChild(node);
 }
 
-void LoginLayer::showLanding()
+void LoginLayer::showLanding(ve::VeNode* form)
 {
-    if (LandingLayer* form = LandingLayer::create(this)) {
+    if (!form) form = LandingLayer::create(this);
+    if (form) {
         m_bPanelShown = false;
         setSubLayer(form);
     }

@@ -69,7 +69,8 @@ public:
     void setAccountName(std::string name) { m_strAccountName = std::move(name); }
     const std::string& getAccountName() const { return m_strAccountName; }
 
-    void showLanding();
+    // Puts up the login form: the one given (made ahead), or a new one.
+    void showLanding(ve::VeNode* form = nullptr);
     void showRegister();
     void showServerList();
     void showLoginPanel();
