@@ -202,6 +202,10 @@ ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::st
         showTip(kTipGameServerDown);
         return EC_FAILURE;
     }
+    // The game server gets a full wait of its own: the login server's may have run down while
+    // the player looked at the enter panel.
+    m_nWaitState = WAIT_LOGIN_SERVER;
+    m_fWaitTime = LOGIN_WAIT;
     m_nLeg = LEG_GAME_SERVER;
     return EC_SUCCESS;
 }
@@ -314,7 +318,8 @@ bool LoginModule::loop(float elapsed)
 // connect or reply must not carry the login on.
 void LoginModule::giveUp(int leg)
 {
-    const double wait = static_cast<double>(LOGIN_WAIT);
+    // Each leg starts its own wait, so this is how long the silent server was waited for.
+    const double wait = static_cast<double>(LOGIN_WAIT - m_fWaitTime);
     if (leg == LEG_LOGIN_SERVER) {
         const int state = LoginServer::instance().connector().getState();
         net::log("login server: no answer within %.0f s (%s), attempt closed", wait,

@@ -19,6 +19,8 @@ public:
     static constexpr unsigned short SIGNAL_LOGIN_SUCCESS = 1;
     static constexpr unsigned short SIGNAL_LOGIN_FAILED = 2;
 
+    // WAIT_LOGIN_SERVER: a server's answer is awaited, the login server's and then, with a
+    // fresh LOGIN_WAIT of its own, the game server's.
     enum WaitState { WAIT_IDLE = 0, WAIT_LOGGED_IN = 1, WAIT_LOGIN_SERVER = 2 };
     // What the login waits for: the login server's answer, or (its login id sent on) the game
     // server's. Once the login server has answered a named login, nothing is awaited until the

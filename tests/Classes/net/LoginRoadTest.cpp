@@ -272,6 +272,36 @@ TEST_F(NetFixture, LoginServerWaitRunsOutAfterTenSeconds)
     }
 }
 
+// The game server gets a full wait of its own from the login-id request, however long the
+// enter panel stood after the login server answered (within or past that server's wait).
+TEST_F(NetFixture, TheGameLegWaitsItsOwnTimeWhateverThePanelIdled)
+{
+    script->addAccount("alice", "secret");
+    LoginModule& login = LoginModule::instance();
+    for (const float panelIdle : {8.0f, 12.0f}) {
+        SCOPED_TRACE(panelIdle);
+        ASSERT_TRUE(login.beginNormalLogin(gameEntry(), "alice", "secret"));
+        ASSERT_TRUE(pumpUntil([&] { return login.getLoginStep() == 4; }));
+        LogicFrame::instance().update(panelIdle);
+        script->setSilent(Port::Game, true);
+        tips.clear();
+        logLines.clear();
+        ASSERT_EQ(login.loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);
+        EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.0f);
+        LogicFrame::instance().update(5.0f);
+        LogicFrame::instance().update(4.9f);
+        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);
+        EXPECT_TRUE(tips.empty());
+        EXPECT_FALSE(logged("no answer"));
+        LogicFrame::instance().update(0.2f);
+        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
+        EXPECT_EQ(tips, std::vector<std::string>{"you_xi_fu_wu_qi_wei_xiang_ying"});
+        EXPECT_TRUE(logged("game server: no answer to the login within 10 s, attempt closed"));
+        script->setSilent(Port::Game, false);
+    }
+}
+
 // A reconnect whose login the server never accepts leaves sending blocked; a new login must
 // still work, and what a later loss resends is the new account's request, never the old one.
 TEST_F(NetFixture, NewLoginWorksAfterAReconnectThatWasNotAccepted)
