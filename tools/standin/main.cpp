@@ -7,6 +7,7 @@
 // (--nickname and --returning then shape nothing), and every change is written back to it.
 // The world's answers come from the tables of DIR/table (default: the repository's assets).
 // Port 0 picks a free port; the ports in use are printed on the first line of output.
+// --full-sync and --returning exclude each other; --help prints the usage.
 #include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
 
@@ -18,14 +19,25 @@
 #include <signal.h>
 
 namespace {
+const char* const kUsage =
+    "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--res-dir DIR] "
+    "[--nickname NAME] [--account NAME:PW]... [--full-sync | --returning] [--state FILE]\n";
+
 bool parsePort(const char* text, uint16_t& port)
 {
     char* end = nullptr;
     unsigned long value = std::strtoul(text, &end, 10);
-    if (!*text || *end || value > 65535)
+    if (!*text || *end || *text == '-' || value > 65535)
         return false;
     port = static_cast<uint16_t>(value);
     return true;
+}
+
+// A command line it cannot use: what is wrong, then the usage; exit status 2.
+int refuse(const std::string& what)
+{
+    std::fprintf(stderr, "velm_standin: %s\n%s", what.c_str(), kUsage);
+    return 2;
 }
 } // namespace
 
@@ -37,6 +49,14 @@ int main(int argc, char** argv)
     options.gamePort = 2002;
     uint16_t httpPort = 8080;
     std::string statePath;
+    bool fullSync = false;
+    bool returning = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     // The tables first: the player is made from them.
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) != "--res-dir")
@@ -49,34 +69,45 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--login-port" && hasValue && parsePort(argv[i + 1], options.loginPort)) {
-            ++i;
-        } else if (arg == "--game-port" && hasValue && parsePort(argv[i + 1], options.gamePort)) {
-            ++i;
-        } else if (arg == "--http-port" && hasValue && parsePort(argv[i + 1], httpPort)) {
-            ++i;
-        } else if (arg == "--res-dir" && hasValue) {
-            ++i;
-        } else if (arg == "--nickname" && hasValue) {
-            script->setNickname(argv[++i]);
+        const bool takesValue = arg == "--login-port" || arg == "--game-port" || arg == "--http-port" ||
+                                arg == "--res-dir" || arg == "--nickname" || arg == "--state" ||
+                                arg == "--account";
+        if (takesValue && i + 1 >= argc)
+            return refuse(arg + " needs a value");
+        const std::string value = takesValue ? argv[++i] : std::string();
+        if (arg == "--login-port" || arg == "--game-port" || arg == "--http-port") {
+            uint16_t& port = arg == "--login-port" ? options.loginPort
+                             : arg == "--game-port" ? options.gamePort
+                                                    : httpPort;
+            if (!parsePort(value.c_str(), port))
+                return refuse(arg + " " + value + ": not a port (0 to 65535, 0 picks a free one)");
+        } else if (arg == "--res-dir") {
+            // Read above.
+        } else if (arg == "--nickname") {
+            script->setNickname(value);
         } else if (arg == "--full-sync") {
+            fullSync = true;
             script->setFullSync(true);
         } else if (arg == "--returning") {
+            returning = true;
             script->setReturningPlayer();
-        } else if (arg == "--state" && hasValue && *argv[i + 1]) {
-            statePath = argv[++i];
-        } else if (arg == "--account" && hasValue && std::strchr(argv[i + 1], ':')) {
-            const std::string account = argv[++i];
-            const size_t colon = account.find(':');
-            script->addAccount(account.substr(0, colon), account.substr(colon + 1));
+        } else if (arg == "--state") {
+            if (value.empty())
+                return refuse("--state needs a file name");
+            statePath = value;
+        } else if (arg == "--account") {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || colon == 0)
+                return refuse("--account takes NAME:PW (a name, a colon, the password)");
+            script->addAccount(value.substr(0, colon), value.substr(colon + 1));
         } else {
-            std::fprintf(stderr,
-                         "usage: velm_standin [--login-port N] [--game-port N] [--http-port N] [--res-dir DIR] "
-                         "[--nickname NAME] [--account NAME:PW]... [--full-sync | --returning] [--state FILE]\n");
-            return 2;
+            return refuse("unknown argument " + arg);
         }
     }
+    // The full stream's sample records would replace most of what makes the returning player
+    // (mails, tasks, the sign-in prize, rank, cleared chapter): the two do not go together.
+    if (fullSync && returning)
+        return refuse("--full-sync and --returning exclude each other");
     if (!statePath.empty()) {
         std::string error;
         if (!script->keepStateIn(statePath, error)) {
