@@ -11,6 +11,8 @@ public:
 
     // False, logged, when the image cannot be loaded: the item needs both looks.
     bool init(const char* file, ve::VeObject* target, ve::SEL_MenuHandler selector);
+    // The node's own init stays callable beside it (and unhidden).
+    using ve::VeMenuItem::init;
 
     void selected() override;
     void unselected() override;

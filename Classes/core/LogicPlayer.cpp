@@ -1,5 +1,6 @@
 #include "Classes/core/LogicPlayer.h"
 
+#include "Classes/core/ModuleSlot.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/table/TableUtil.h"
@@ -40,20 +41,6 @@ LogicPlayer::TaskListListener*& taskListListener()
 {
     static LogicPlayer::TaskListListener* s_listener = nullptr;
     return s_listener;
-}
-
-template <class T>
-void registerFirst(T*& slot, T* candidate)
-{
-    if (!slot)
-        slot = candidate;
-}
-
-template <class T>
-void unregisterSelf(T*& slot, T* candidate)
-{
-    if (slot == candidate)
-        slot = nullptr;
 }
 } // namespace
 

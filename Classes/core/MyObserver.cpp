@@ -3,8 +3,8 @@
 #include "engine/support/base64.h"
 
 #include "Classes/core/GameLogLayer.h"
-#include "Classes/modules/LoginModule.h"
-#include "Classes/modules/PlayerModule.h"
+#include "Classes/core/LoginSignals.h"
+#include "Classes/core/ModuleSlot.h"
 #include "Classes/core/Purchase.h"
 #include "Classes/net/Signal.h"
 
@@ -14,6 +14,18 @@ const char* const MyObserver::PRODUCTS[7] = {
     "com.korvane.velm60DMs",   "com.korvane.velm300DMs",  "com.korvane.velm980DMs",    "com.korvane.velm1980DMs",
     "com.korvane.velm3280DMs", "com.korvane.velm6480DMs", "com.korvane.velmmonthcards",
 };
+
+namespace {
+MyObserver::ChargeRequests*& chargeRequests()
+{
+    static MyObserver::ChargeRequests* s_requests = nullptr;
+    return s_requests;
+}
+} // namespace
+
+void MyObserver::registerChargeRequests(ChargeRequests* requests) { registerFirst(chargeRequests(), requests); }
+
+void MyObserver::unregisterChargeRequests(ChargeRequests* requests) { unregisterSelf(chargeRequests(), requests); }
 
 MyObserver& MyObserver::sharedInstance()
 {
@@ -34,8 +46,11 @@ bool MyObserver::attach(Store& store, const std::string& directory)
         return false;
     m_pStore = &store;
     store.setListener(this);
-    PlayerModule::instance().setChargeResultHandler([this](int result) { onChargeResult(result); });
-    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &MyObserver::onLoginSuccess);
+    if (ChargeRequests* requests = chargeRequests())
+        requests->setChargeResultHandler([this](int result) { onChargeResult(result); });
+    else
+        GAME_LOG("store: no player module to send receipts through");
+    Signal::instance().sigConnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
     if (pendingReceipts() > 0)
         GAME_LOG("store: %zu receipts wait for the next login", pendingReceipts());
     return true;
@@ -47,8 +62,9 @@ void MyObserver::detach()
         return;
     m_pStore->setListener(nullptr);
     m_pStore = nullptr;
-    PlayerModule::instance().setChargeResultHandler(nullptr);
-    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_SUCCESS, *this, &MyObserver::onLoginSuccess);
+    if (ChargeRequests* requests = chargeRequests())
+        requests->setChargeResultHandler(nullptr);
+    Signal::instance().sigDisconnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
     m_receipts.close();
     m_awaiting.clear();
     Purchase::instance().forgetRequest();
@@ -135,7 +151,8 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 
 void MyObserver::sendReceipt(const std::string& transactionId, const std::string& text)
 {
-    const SendResult sent = PlayerModule::instance().requestChargeReceipt(text);
+    ChargeRequests* requests = chargeRequests();
+    const SendResult sent = requests ? requests->requestChargeReceipt(text) : SendResult();
     if (!sent.sent) {
         GAME_LOG("store: receipt of %s not sent; it goes after the next login", transactionId.c_str());
         return;
@@ -156,8 +173,8 @@ void MyObserver::onChargeResult(int result)
     if (m_pStore)
         m_pStore->finishTransaction(id);
     // A request a reset cut off is followed by the purchase itself, which has told the player.
-    if (Purchase::instance().onChargeAnswered(result))
-        PlayerModule::instance().fetchChargeResult();
+    if (Purchase::instance().onChargeAnswered(result) && chargeRequests())
+        chargeRequests()->fetchChargeResult();
 }
 
 int MyObserver::onLoginSuccess(unsigned short, int)

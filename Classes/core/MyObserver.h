@@ -4,16 +4,34 @@
 // server. A transaction is finished only once the server has answered its receipt request;
 // receipts not yet answered are kept (receipts.xml beside the save file, written atomically)
 // and sent again after the next login. Receipts are never logged.
+#include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Store.h"
 #include "Classes/core/XmlMap.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 class MyObserver : public StoreListener {
 public:
     static constexpr const char* RECEIPT_FILE = "receipts.xml";
     static const char* const PRODUCTS[7];
+
+    // What the purchase flow asks of the player module above the core. The module registers
+    // itself when it is made (the first stays registered), so the core names no module; without
+    // one a receipt stays kept for a later login.
+    class ChargeRequests {
+    public:
+        virtual ~ChargeRequests() = default;
+        // Sends a completed purchase's receipt (Base64) to the game server.
+        virtual SendResult requestChargeReceipt(const std::string& receipt) = 0;
+        // Takes the store result the server last sent.
+        virtual int fetchChargeResult() = 0;
+        // Who hears each store result the server sends; an empty function: nobody.
+        virtual void setChargeResultHandler(std::function<void(int)> handler) = 0;
+    };
+    static void registerChargeRequests(ChargeRequests* requests);
+    static void unregisterChargeRequests(ChargeRequests* requests);
 
     static MyObserver& sharedInstance();
     MyObserver() = default;

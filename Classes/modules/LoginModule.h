@@ -4,6 +4,7 @@
 // server, and ask for the player's data once the game server accepts it. Screens poll the
 // step code and the wait state every frame.
 #include "Classes/core/IModule.h"
+#include "Classes/core/LoginSignals.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/net/ComLooper.h"
 #include "cscommon/msg/netsync.h"
@@ -16,8 +17,8 @@ public:
     static constexpr float LOGIN_WAIT = 10.0f;
     static constexpr int USERNAME_LEN = 16;
     static constexpr int USERPW_LEN = 16;
-    static constexpr unsigned short SIGNAL_LOGIN_SUCCESS = 1;
-    static constexpr unsigned short SIGNAL_LOGIN_FAILED = 2;
+    static constexpr unsigned short SIGNAL_LOGIN_SUCCESS = login_signal::SUCCESS;
+    static constexpr unsigned short SIGNAL_LOGIN_FAILED = login_signal::FAILED;
 
     // WAIT_LOGIN_SERVER: a server's answer is awaited, the login server's and then, with a
     // fresh LOGIN_WAIT of its own, the game server's.

@@ -5,6 +5,7 @@
 // progress are also set locally when the request goes out, so screens see them at once.
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/MyObserver.h"
 #include "cscommon/msg/netsync.h"
 
 #include <deque>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class PlayerModule : public IModule, public LogicPlayer::BattleArrayRequests {
+class PlayerModule : public IModule, public LogicPlayer::BattleArrayRequests, public MyObserver::ChargeRequests {
 public:
     static constexpr int SYNC_BYTES_CAPACITY = 4096;
     static constexpr int MAX_NICKNAME_BYTES = 21;
@@ -35,7 +36,7 @@ public:
 
     // Polls for the screens.
     int GetIsDupName();
-    int fetchChargeResult();
+    int fetchChargeResult() override;
     bool popMainTaskPrize(PBBattlePrizeWraper& out);
     int getCopyFightTimes(int chapter, int section, bool elite) const;
     bool canChanllengeMainTask(short chapter, short section, int star) const;
@@ -49,7 +50,7 @@ public:
     SendResult requestMainTaskFinish(short chapter, short section, int star, int64_t assistPlayer);
     SendResult requestFetchMainTaskPrize();
     SendResult requestSetGuideStepFinish(int nModule, int nStep);
-    SendResult requestChargeReceipt(const std::string& receipt);
+    SendResult requestChargeReceipt(const std::string& receipt) override;
     // A name outside 1 to MAX_NICKNAME_BYTES bytes is refused: logged, not sent, sex unchanged.
     SendResult requestRenameNickName(const std::string& name, int sex);
 
@@ -58,15 +59,24 @@ public:
 
     // The store observer's hook: called with each store result the server sends, besides the
     // result kept for fetchChargeResult.
-    void setChargeResultHandler(std::function<void(int)> handler) { m_onChargeResult = std::move(handler); }
+    void setChargeResultHandler(std::function<void(int)> handler) override { m_onChargeResult = std::move(handler); }
 
     ErrorCode initialize() override;
     ErrorCode registerMsg() override;
     void shutdown() override;
 
-    // The player model sends its battle-array commands through this module.
-    PlayerModule() : IModule(MODULE_PLAYER) { LogicPlayer::registerBattleArrayRequests(this); }
-    ~PlayerModule() override { LogicPlayer::unregisterBattleArrayRequests(this); }
+    // The player model sends its battle-array commands, and the store's purchase flow its
+    // receipts, through this module.
+    PlayerModule() : IModule(MODULE_PLAYER)
+    {
+        LogicPlayer::registerBattleArrayRequests(this);
+        MyObserver::registerChargeRequests(this);
+    }
+    ~PlayerModule() override
+    {
+        LogicPlayer::unregisterBattleArrayRequests(this);
+        MyObserver::unregisterChargeRequests(this);
+    }
 
 private:
     // Marks the main-task bit locally and fills chapter, section and star of the request.

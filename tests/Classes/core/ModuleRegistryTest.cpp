@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <typeinfo>
@@ -56,15 +58,20 @@ std::string names(const std::vector<const std::type_info*>& types)
 }
 } // namespace
 
-// The player model stands below the feature modules: nothing it includes, directly or through
-// the client's own headers, is a module's. The modules register with it instead.
-TEST(ModuleRegistry, PlayerModelIncludesNoFeatureModule)
+// The core (the player model, the store's purchase flow ...) stands below the feature modules:
+// nothing any of its files includes, directly or through the client's own headers, is a
+// module's. The modules register with it instead.
+TEST(ModuleRegistry, CoreIncludesNoFeatureModule)
 {
     const char* env = std::getenv("VELM_SOURCE_DIR");
     const std::string root = env ? env : VELM_SOURCE_DIR_DEFAULT;
     const std::string tag = "#include \"";
     std::set<std::string> seen;
-    std::vector<std::string> todo = {"Classes/core/LogicPlayer.cpp"};
+    std::vector<std::string> todo;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Classes/core"))
+        todo.push_back("Classes/core/" + entry.path().filename().string());
+    ASSERT_NE(std::find(todo.begin(), todo.end(), "Classes/core/LogicPlayer.cpp"), todo.end());
+    ASSERT_NE(std::find(todo.begin(), todo.end(), "Classes/core/MyObserver.cpp"), todo.end());
     std::vector<std::string> upward;
     while (!todo.empty()) {
         const std::string file = todo.back();
