@@ -241,7 +241,7 @@ TEST_F(NetFixture, FullSyncFillsEveryFieldOfThePlayerModel)
     ASSERT_TRUE(loginAnonymously());
     const auto game = requests(Port::Game);
     ASSERT_EQ(game.back().id, 22);
-    const syncsample::PlayerRecords served = standin::fullSyncRecords(game.back().seq, "Full Fay");
+    const syncsample::PlayerRecords served = script->servedFullSync();
 
     EXPECT_EQ(player.getSyncDataFlushOver(), 1);
     EXPECT_EQ(player.getBaseNickName(), "Full Fay");
