@@ -230,6 +230,9 @@ void donate(StandinWorld& world, const Request&, Reply& reply)
     else
         db.set_daylimitcorpscontribute100times(done + 1);
     db.set_corpscontribute(db.corpscontribute() + kDonation[kind]);
+    const int self = memberIndex(corps, db.baseid());
+    if (self >= 0)
+        corps.mutable_member(self)->set_contribute(corps.member(self).contribute() + kDonation[kind]);
     // The branch gains the donation as experience and rises while it holds what its level asks.
     const int branch = msg.skilltype();
     PBCorpsSkill& skill = *corps.mutable_skill(branch);

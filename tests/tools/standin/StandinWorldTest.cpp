@@ -768,6 +768,7 @@ TEST_F(WorldFixture, CorpsScienceBranchesFollowTheCorpsTable)
     EXPECT_EQ(cache.corpsskills(0).exp(), 10);   // LV1 of level 1 is 1000
     EXPECT_EQ(cache.corpsexp(), 10);
     EXPECT_EQ(world.corps().basedata().coin(), 10);
+    EXPECT_EQ(world.corps().member(0).contribute(), 10);   // the player, as the member list shows
     // What changed reaches the client before the acknowledgement.
     EXPECT_EQ(synced(frames).cache.corpsskills(0).exp(), 10);
     EXPECT_EQ(synced(frames).player.moneycoin(), coins - 10);
