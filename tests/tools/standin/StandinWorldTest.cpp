@@ -2,6 +2,7 @@
 // record follows each request, the answer carries the records of what changed, its messages and
 // the acknowledgement in that order, and a request it cannot honour changes nothing.
 #include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/SyncRecords.h"
 #include "tools/standin/WorldReplies.h"
 #include "tools/syncsample/SyncRecordReader.h"
@@ -657,6 +658,39 @@ TEST_F(TaskFixture, PlayCountsTowardsTheTasksOfItsKindUpToTheirCount)
         EXPECT_EQ(status(id) * 100 + value(id), 0) << id;
     EXPECT_EQ(status(9), 2);
     EXPECT_EQ(status(1), 2);   // a main task waits for its claim
+}
+
+// Each kind counts its own play only: the later main tasks held at once.
+TEST_F(TaskFixture, EachKindOfTaskCountsItsOwnPlay)
+{
+    createCharacter();
+    world.db().clear_taskdoinglist();
+    for (int id : {2, 5, 7}) {
+        PBDoingTask* t = world.db().add_taskdoinglist();
+        t->set_taskid(id);
+        t->set_status(0);
+        t->set_value(0);
+    }
+    const struct {
+        int task;
+        Play counted;
+        Play other;
+        int asked;
+    } cases[] = {
+        {2, Play::Ladder, Play::Arena, 5},
+        {5, Play::RuneCompound, Play::RuneUpgrade, 1},
+        {7, Play::CorpsJoined, Play::Summon, 1},
+    };
+    for (const auto& c : cases) {
+        countPlay(world, c.other);
+        EXPECT_EQ(value(c.task), 0) << c.task;
+        countPlay(world, c.counted);
+        EXPECT_EQ(value(c.task), 1) << c.task;
+        EXPECT_EQ(status(c.task), c.asked == 1 ? 2 : 0) << c.task;
+    }
+    countPlay(world, Play::Ladder, 10);
+    EXPECT_EQ(value(2), 5);
+    EXPECT_EQ(status(2), 2);
 }
 
 TEST_F(TaskFixture, AClaimGivesThePrizeOnceAndTheNextMainTaskTakesItsPlace)
