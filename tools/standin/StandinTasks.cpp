@@ -74,6 +74,9 @@ void giveFirstTasks(StandinWorld& world)
 
 void renewDailyTasks(StandinWorld& world)
 {
+    // A world kept from before its player was given tasks gets them now.
+    if (world.db().taskdoinglist_size() == 0)
+        return giveFirstTasks(world);
     const StandinTable& table = world.tables()["task"];
     for (PBDoingTask& task : *world.db().mutable_taskdoinglist()) {
         const TableRow* row = table.find(task.taskid());

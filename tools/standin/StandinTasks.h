@@ -29,7 +29,8 @@ constexpr int kMainTask = 1, kDailyTask = 2;
 
 // A new character's tasks: the first main task of the table and every daily task.
 void giveFirstTasks(StandinWorld& world);
-// The day's first login: the daily tasks the player holds start again from nothing.
+// The day's first login: the daily tasks the player holds start again from nothing (a player
+// holding no task at all gets the first tasks).
 void renewDailyTasks(StandinWorld& world);
 void countPlay(StandinWorld& world, Play play, int count = 1, int where = 0, int kind = 0);
 // The main task after `taskId` in the table (-1 when it was the last).

@@ -658,6 +658,13 @@ TEST_F(TaskFixture, PlayCountsTowardsTheTasksOfItsKindUpToTheirCount)
         EXPECT_EQ(status(id) * 100 + value(id), 0) << id;
     EXPECT_EQ(status(9), 2);
     EXPECT_EQ(status(1), 2);   // a main task waits for its claim
+
+    // A player kept from before tasks were given gets them with the next day's login.
+    world.db().clear_taskdoinglist();
+    offset = 2 * 86400;
+    world.login();
+    EXPECT_EQ(status(1), 0);
+    EXPECT_EQ(status(9), 2);
 }
 
 // Each kind counts its own play only: the later main tasks held at once.
