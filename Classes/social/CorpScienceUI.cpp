@@ -76,8 +76,7 @@ bool CorpScienceUI::initUI()
 
     m_nPrevious = m_nSelected = 0;
     m_pScrollView->setInnerContainerSize(ve::VeSize(512, 1540));
-    m_pTodayTimes->setText(std::to_string(PriceTableUtil::instance()->getCorpsContributeLimit(CORPS_CONTRIBUTE_COIN10) -
-                                          LogicPlayer::instance().getDayLimitCorpsContribute10Times()));
+    showTodayTimes();
     m_pCoinBtn->addTouchEventListener(this, toucheventselector(CorpScienceUI::onCoinDonateTouched));
     m_pDiamondBtn->addTouchEventListener(this, toucheventselector(CorpScienceUI::onDiamondDonateTouched));
     close->addTouchEventListener(this, toucheventselector(CorpScienceUI::onCloseTouched));
@@ -145,6 +144,12 @@ void CorpScienceUI::fillBranchRow(int branch)
     row->setLevelUpExp(now.*b.expColumn);
 }
 
+void CorpScienceUI::showTodayTimes()
+{
+    m_pTodayTimes->setText(std::to_string(PriceTableUtil::instance()->getCorpsContributeLimit(CORPS_CONTRIBUTE_COIN10) -
+                                          LogicPlayer::instance().getDayLimitCorpsContribute10Times()));
+}
+
 void CorpScienceUI::selectBranch(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_vRows.size()) || !m_vRows[index])
@@ -178,6 +183,9 @@ void CorpScienceUI::donate(int kind, bool canPay, const char* payTip, int doneTo
     if (!sent.sent)
         return;
     m_nDonationSeq = sent.seq;
+    m_nDonationKind = kind;
+    m_nMoneyBeforeDonation = kind == CORPS_CONTRIBUTE_COIN10 ? LogicPlayer::instance().getMoneyCoin()
+                                                             : LogicPlayer::instance().getMoneyDiamond();
     m_pCoinBtn->setTouchEnabled(false);
     m_pDiamondBtn->setTouchEnabled(false);
     schedule(schedule_selector(CorpScienceUI::waitDonation), 0.2f);
@@ -208,6 +216,23 @@ void CorpScienceUI::waitDonation(float)
     m_pCoinBtn->setTouchEnabled(true);
     m_pDiamondBtn->setTouchEnabled(true);
     unschedule(schedule_selector(CorpScienceUI::waitDonation));
+    showDonationResult();
+}
+
+void CorpScienceUI::showDonationResult()
+{
+    const bool coins = m_nDonationKind == CORPS_CONTRIBUTE_COIN10;
+    const LogicPlayer& player = LogicPlayer::instance();
+    const int given = m_nMoneyBeforeDonation - (coins ? player.getMoneyCoin() : player.getMoneyDiamond());
+    // A refused donation took nothing: the server's own tip, if any, says why.
+    if (given <= 0)
+        return;
+    for (int i = 0; i < static_cast<int>(m_vRows.size()); ++i)
+        fillBranchRow(i);
+    selectBranch(m_nSelected);
+    showTodayTimes();
+    SysTipLayer::showTipText(
+        UITextTableUtil::instance()->formatText(coins ? "juan_xian_jin_bi" : "juan_xian_zuan_shi", given));
 }
 
 void CorpScienceUI::onCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)

@@ -49,6 +49,10 @@ private:
     void fillBranchRow(int branch);
     // A donation of a kind when the player can pay and the day's limit allows; otherwise a tip.
     void donate(int kind, bool canPay, const char* payTip, int doneToday);
+    // What the answered donation took, in a tip, and the branches and the day's count as the
+    // answer left them.
+    void showDonationResult();
+    void showTodayTimes();
 
     ve::ui::TouchGroup* m_pGroup = nullptr;
     ve::ui::Widget* m_pRoot = nullptr;
@@ -67,5 +71,7 @@ private:
     ve::ui::Button* m_pCoinBtn = nullptr;
     ve::ui::Button* m_pDiamondBtn = nullptr;
     unsigned short m_nDonationSeq = 0;
+    int m_nDonationKind = 0;
+    int m_nMoneyBeforeDonation = 0;   // the coins or diamonds held when the donation went out
     PBCorpsDataWraper m_corpsData;
 };

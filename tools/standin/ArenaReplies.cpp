@@ -1,5 +1,6 @@
 // The arena: challenges fought against the world's opponents (the report carries both line-ups
 // and the seed the client replays), inspirations, score prizes and the held ring's earnings.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 #include <algorithm>
@@ -91,6 +92,7 @@ void challenge(StandinWorld& world, const Request&, Reply& reply)
         db.set_arenarecord(db.arenarecord() + 1);
     else
         world.persistence().set_arenafailedround(world.persistence().arenafailedround() + 1);
+    countPlay(world, Play::Arena);
     SCArenaChallengeResult result;
     *result.mutable_report() = report;
     reply.send(SCMsg::kArenaChallengeResultFieldNumber, result);

@@ -1,5 +1,6 @@
 // The campaign: a won checkpoint (with its assisting player), a sweep, the daily star prize and
 // the assisting players' summaries.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
@@ -177,6 +178,7 @@ void playCheckpoint(StandinWorld& world, Reply& reply, bool sweep)
         return takeBack();
     if (!sweep)
         won(world, msg.chapter(), msg.section(), msg.star(), msg.assistplayer(), prize);
+    countPlay(world, Play::Checkpoint, 1, msg.chapter() * 100 + msg.section(), msg.star());
     SCNoticeMainTaskPrize notice;
     *notice.mutable_prize() = prize;
     reply.send(SCMsg::kNoticeMainTaskPrizeFieldNumber, notice);

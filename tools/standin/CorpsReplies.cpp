@@ -1,8 +1,11 @@
 // Corps: the list's pages (the world's other corps), a corps's details with its members, founding
 // one, the leader's changes of jobs, and donations to a science branch.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
+
+#include <algorithm>
 
 namespace standin {
 
@@ -17,7 +20,8 @@ constexpr int kMemberSlots = 100;   // member index 0..99, join requests 100..14
 constexpr int kLeader = 1, kDeputy = 2, kMember = 3, kKick = 0, kDropDeputy = 3;
 // Donations: 10 coins, 20 or 100 diamonds; the day's limit is money.csv row kind + 7, LIMIT.
 constexpr int kDonation[] = {0, 10, 20, 100};
-constexpr int kBranchExpPerLevel = 100;
+constexpr int kCorpsBranch = 0;   // the corps itself: its level is the corps level
+constexpr int kTopBranchLevel = 10;
 const char* const kTakenName = "Taken";
 
 PBCorpsMember member(int64_t id, const std::string& name, int job, int level, int now)
@@ -33,14 +37,27 @@ PBCorpsMember member(int64_t id, const std::string& name, int job, int level, in
     return m;
 }
 
-void sendMember(const PBCorpsData& corps, int index, Reply& reply)
+// A member as the member list shows it: the corps keeps when each member joined and the list
+// carries the time since then (as it carries the time since last seen); a member's level is the
+// player's own today.
+void sendMember(StandinWorld& world, int index, Reply& reply)
 {
+    const PBCorpsData& corps = world.corps();
     SCCorpsMember m;
     m.set_memberindex(index);
     m.set_corpsid(corps.basedata().corpsid());
-    *m.mutable_member() = index < kMemberSlots ? corps.member(index) : corps.requestjoinmember(index - kMemberSlots);
+    PBCorpsMember& shown = *m.mutable_member();
+    shown = index < kMemberSlots ? corps.member(index) : corps.requestjoinmember(index - kMemberSlots);
+    shown.set_jointime(std::max(0, world.now() - shown.jointime()));
+    if (shown.playerid() == world.db().baseid())
+        shown.set_level(world.db().baselevel());
+    else if (const OtherPlayer* other = world.other(shown.playerid()))
+        shown.set_level(other->level);
     reply.send(SCMsg::kCorpsMemberFieldNumber, m);
 }
+
+// The legion.csv column of the experience a branch needs at its level.
+std::string levelExpColumn(int branch) { return "LV" + std::to_string(branch + 1); }
 
 // The player's view of the corps in the cached record.
 void syncCorpsCache(StandinWorld& world)
@@ -92,10 +109,10 @@ void detail(StandinWorld& world, const Request&, Reply& reply)
         reply.send(SCMsg::kCorpsDataDetailFieldNumber, answer);
         for (int i = 0; i < corps.member_size(); ++i)
             if (corps.member(i).playerid() != -1)
-                sendMember(corps, i, reply);
+                sendMember(world, i, reply);
         for (int i = 0; i < corps.requestjoinmember_size(); ++i)
             if (corps.requestjoinmember(i).playerid() != -1)
-                sendMember(corps, kMemberSlots + i, reply);
+                sendMember(world, kMemberSlots + i, reply);
         return;
     }
     // Another corps of the list: its head only.
@@ -124,9 +141,10 @@ void create(StandinWorld& world, const Request&, Reply& reply)
     base->set_exp(0);
     base->set_coin(0);
     base->set_rank(1);
+    // Every branch starts at the first level the corps table has; the corps branch is the corps.
     for (int i = 0; i < kBranches; ++i) {
         PBCorpsSkill* skill = corps.add_skill();
-        skill->set_level(0);
+        skill->set_level(base->level());
         skill->set_exp(0);
     }
     const auto& heroes = world.tables()["hero"].rows();
@@ -146,6 +164,7 @@ void create(StandinWorld& world, const Request&, Reply& reply)
     world.persistence().set_corpsid(kFoundedCorps);
     world.cache().set_corpsnum(world.cache().corpsnum() + 1);
     syncCorpsCache(world);
+    countPlay(world, Play::CorpsJoined);
 }
 
 // Member ids travel widened from 32 bits.
@@ -181,7 +200,7 @@ void setJob(StandinWorld& world, const Request&, Reply& reply)
     } else {
         return reply.refuse("job " + std::to_string(msg.job()));
     }
-    sendMember(corps, index, reply);
+    sendMember(world, index, reply);
 }
 
 void donate(StandinWorld& world, const Request&, Reply& reply)
@@ -211,13 +230,28 @@ void donate(StandinWorld& world, const Request&, Reply& reply)
     else
         db.set_daylimitcorpscontribute100times(done + 1);
     db.set_corpscontribute(db.corpscontribute() + kDonation[kind]);
-    PBCorpsSkill& skill = *corps.mutable_skill(msg.skilltype());
+    const int self = memberIndex(corps, db.baseid());
+    if (self >= 0)
+        corps.mutable_member(self)->set_contribute(corps.member(self).contribute() + kDonation[kind]);
+    // The branch gains the donation as experience and rises while it holds what its level asks.
+    const int branch = msg.skilltype();
+    PBCorpsSkill& skill = *corps.mutable_skill(branch);
     skill.set_exp(skill.exp() + kDonation[kind]);
-    while (skill.exp() >= (skill.level() + 1) * kBranchExpPerLevel) {
-        skill.set_exp(skill.exp() - (skill.level() + 1) * kBranchExpPerLevel);
+    for (const TableRow* row = world.tables()["legion"].find(skill.level());
+         row && skill.level() < kTopBranchLevel && row->num(levelExpColumn(branch)) > 0 &&
+         skill.exp() >= row->num(levelExpColumn(branch));
+         row = world.tables()["legion"].find(skill.level())) {
+        skill.set_exp(skill.exp() - row->num(levelExpColumn(branch)));
         skill.set_level(skill.level() + 1);
     }
-    corps.mutable_basedata()->set_exp(corps.basedata().exp() + kDonation[kind]);
+    PBCorpsDataBase& base = *corps.mutable_basedata();
+    if (branch == kCorpsBranch) {
+        base.set_level(skill.level());
+        base.set_exp(skill.exp());
+    }
+    // Coins go to the corps' purse.
+    if (kind == 1)
+        base.set_coin(base.coin() + kDonation[kind]);
     syncCorpsCache(world);
 }
 

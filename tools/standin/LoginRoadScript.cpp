@@ -153,6 +153,12 @@ void LoginRoadScript::setFullSync(bool full)
     m_fullSync = full;
 }
 
+syncsample::PlayerRecords LoginRoadScript::servedFullSync() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_servedFullSync;
+}
+
 void LoginRoadScript::setReturningPlayer()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -360,9 +366,9 @@ void LoginRoadScript::onGame(const Request& request, const std::function<void(co
     if (request.id == kCSRequestPlayerData) {
         if (m_fullSync) {
             const std::string& nickname = m_bare ? m_player.nickname : m_world.nickname();
-            const syncsample::PlayerRecords records = fullSyncRecords(request.seq, nickname);
-            m_world.adopt(records.player, records.persistence, records.cache);
-            sync(syncsample::buildSyncStream(records));
+            m_servedFullSync = fullSyncRecords(request.seq, nickname);
+            m_world.adopt(m_servedFullSync.player, m_servedFullSync.persistence, m_servedFullSync.cache);
+            sync(syncsample::buildSyncStream(m_servedFullSync));
         } else if (m_bare) {
             sync(playerDataBody(request.seq, m_player, 1700000000));
         } else {

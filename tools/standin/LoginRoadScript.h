@@ -54,6 +54,9 @@ public:
     void setCompressSync(bool compress);
     // Answers the player-data request with the full stream of fullSyncRecords().
     void setFullSync(bool full);
+    // The records of the last full stream served: built on the world's clock at the time, so
+    // a test compares with these rather than building them again later.
+    syncsample::PlayerRecords servedFullSync() const;
     // The player becomes the returning player of the home screens (StandinWorld::makeReturning).
     void setReturningPlayer();
     // The bare player of the screen tests ("Bob", nothing else, ModuleReplies.h): their scripts
@@ -99,7 +102,7 @@ private:
 
     std::string syncFrame(const std::string& body) const;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_accounts;   // name to password
     std::set<std::string> m_anonymousIds;
     std::string m_statePath;    // empty: the run keeps nothing
@@ -113,6 +116,7 @@ private:
     std::vector<std::pair<Port, Request>> m_heldRequests;
     bool m_compressSync = false;
     bool m_fullSync = false;
+    syncsample::PlayerRecords m_servedFullSync;
     bool m_answerReceipts = true;
     bool m_silent[2] = {false, false};
     int m_next = 1;

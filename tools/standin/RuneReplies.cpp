@@ -1,5 +1,6 @@
 // Runes: the forge makes a rune from stone pieces; the upgrade merges two copies of a rune
 // into the next level, for an item and coins, by the rune's chance.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 namespace standin {
@@ -46,6 +47,7 @@ void compound(StandinWorld& world, const Request&, Reply& reply)
         db.set_stonepieceblue(held - need);
     else
         db.set_stonepieceyellow(held - need);
+    countPlay(world, Play::RuneCompound);
     compoundAnswer(reply, true, msg.runetypeid());
 }
 
@@ -90,6 +92,7 @@ void upgrade(StandinWorld& world, const Request&, Reply& reply)
     }
     if (item > 0)
         world.changeItems(item, -count);
+    countPlay(world, Play::RuneUpgrade);
     if (!world.chance(StandinWorld::Dice::Prize, rune->num("CHANCE")))
         return compoundAnswer(reply, false, id);
     db.mutable_runepack(a)->set_id(next);

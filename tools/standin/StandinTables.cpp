@@ -14,7 +14,7 @@ const char* const kTables[] = {"hero",        "master",        "checkpoint",    
                                "heroexp",     "map",           "dan",               "ramdonbattlec",  "arena",
                                "jfshop",      "randomskill",   "singlemonster",     "servantmodel",   "monster",
                                "item",        "task",          "vip",               "herotrain",      "firstfightservant",
-                               "firstfightrune"};
+                               "firstfightrune", "legion"};
 const std::string kNoText;
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "tools/standin/StandinWorld.h"
 
+#include "tools/standin/StandinTasks.h"
+
 #include "cscommon/table/TableEnv.h"
 
 #include <tinyxml2.h>
@@ -272,6 +274,7 @@ void StandinWorld::giveStarterKit()
         if (band.num("LEVEL") <= kStarterBandLevels && band.num("ITEMID") > 0 && itemCount(band.num("ITEMID")) == 0)
             changeItems(band.num("ITEMID"), kStarterItems);
     makeFriends();
+    giveFirstTasks(*this);
     sendMail("Welcome", "Royal post", {"Welcome to the realm, " + m_state.db.basenickname() +
                                            "! Here are some coins to start with.", 500, 0});
 }
@@ -437,6 +440,8 @@ void StandinWorld::login()
         f.set_assisttime(0);
         f.set_action(kFriendSentStamina);
     }
+    renewDailyTasks(*this);
+    countPlay(*this, Play::SignIn);
 }
 
 WorldState StandinWorld::state() const { return m_state; }

@@ -1,5 +1,6 @@
 // Summons: the egg counts a summon screen shows, and a summon that pays, draws heroes from the
 // egg's pool into the pack and names the pack slots they took.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
@@ -90,6 +91,7 @@ void pick(StandinWorld& world, const Request&, Reply& reply)
     SCPickServant picked;
     for (int i = 0; i < count; ++i)
         picked.add_servanttypeid(world.addServant(world.newServant(drawHero(world, egg))));
+    countPlay(world, Play::Summon, count);
     reply.send(SCMsg::kPickServantFieldNumber, picked);
 }
 

@@ -1,6 +1,7 @@
 // The trial tower (floors are the map.csv maps of type 1, tower i's floor f the map of chapter
 // i + 1, point f + 1) and the challenge ladder (a random checkpoint drawn from ramdonbattlec.csv,
 // its map's monsters fought one by one). A beaten monster brings its group's prize.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ void towerMonster(StandinWorld& world, const Request&, Reply& reply)
         return;
     tower.set_monster(withBit(tower.monster(), msg.monster()));
     tower.set_lastmonster(msg.monster());
+    countPlay(world, Play::TowerMonster, 1, msg.tower());
     SCNoticeTrialTowerPrize notice;
     *notice.mutable_prize() = groupPrize(world, group);
     reply.send(SCMsg::kNoticeTrialTowerPrizeFieldNumber, notice);
@@ -190,6 +192,7 @@ void ladderMonster(StandinWorld& world, const Request&, Reply& reply)
         return;
     challenge.set_monster(withBit(challenge.monster(), msg.monster()));
     challenge.set_lastmonster(msg.monster());
+    countPlay(world, Play::Ladder);
     SCNoticeDanChallengePrize notice;
     *notice.mutable_prize() = groupPrize(world, group);
     reply.send(SCMsg::kNoticeDanChallengePrizeFieldNumber, notice);

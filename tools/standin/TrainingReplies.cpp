@@ -1,5 +1,6 @@
 // The training hall: a hero levelled up with other heroes as material, training slots opened,
 // filled, finished early and collected (experience and perhaps a new skill), and a skill forgotten.
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
@@ -117,6 +118,7 @@ void upgrade(StandinWorld& world, const Request&, Reply& reply)
     for (int m : materials)
         *world.db().mutable_servantpack(m) = emptyServant();
     *world.db().mutable_servantpack(up) = raised;
+    countPlay(world, Play::HeroLevelUp);
 }
 
 void openSlot(StandinWorld& world, const Request&, Reply& reply)
@@ -153,6 +155,7 @@ void train(StandinWorld& world, const Request&, Reply& reply)
     t.set_starttime(world.now());
     t.set_endtime(world.now() + row->num("TIME"));
     t.set_traintype(0);
+    countPlay(world, Play::Training);
 }
 
 void finishEarly(StandinWorld& world, const Request&, Reply& reply)
@@ -235,6 +238,7 @@ void forget(StandinWorld& world, const Request&, Reply& reply)
     if (!chosen)
         place = learnt[world.pick(StandinWorld::Dice::Training, learnt.size())];
     servant.set_skillid(place, 0);
+    countPlay(world, Play::Forget);
 }
 
 } // namespace

@@ -115,10 +115,12 @@ RUNE_NAMES = {101: 'Flame', 102: 'Flame II', 103: 'Flame III', 104: 'Flame IV', 
 TOWN_NAMES = ['Green Vale', 'Ember Hills', 'Frost Reach', 'Sun Coast']
 FEATURES = {1: 'rune forge', 3: 'trial tower', 6: 'rune upgrade', 7: 'arena', 11: 'wild battles', 12: 'towers 3 and 4',
             23: 'towers 5 and 6', 29: 'towers 7 and 8', 35: 'towers 9 and 10', 40: 'towers 11 and 12'}
-TASK_TEXTS = {1: ('First steps', 'Clear stage 1-1'), 2: ('Grow stronger', 'Reach level 5'),
-              3: ('Daily battles', 'Win 10 battles'), 4: ('Rune crafter', 'Craft 3 runes'),
-              5: ('Summoner', 'Summon a hero'), 6: ('Trainer', 'Train a hero twice'),
-              7: ('Explorer', 'Clear a map'), 8: ('Odd job', 'A task of another kind')}
+# Each task's text says what its kind (CONDITIONTYPE) counts.
+TASK_TEXTS = {1: ('First steps', 'Clear stage 1-1'), 2: ('Grow stronger', 'Win 5 wild battles'),
+              3: ('Daily battles', 'Clear stage 1-1 three times'), 4: ('Summoner', 'Summon a hero'),
+              5: ('Rune smith', 'Forge a rune'), 6: ('Trainer', 'Train skills twice'),
+              7: ('Comrade', 'Join a corps'), 8: ('Odd job', 'A task of another kind'),
+              9: ('Daily greeting', 'Sign in today')}
 SKILL_WORDS = ['Slash', 'Pierce', 'Volley', 'Charge', 'Ambush', 'Fireball', 'Rage', 'Guard', 'Roar', 'Bless']
 
 
@@ -264,16 +266,18 @@ def _():
 
 @table('task')
 def _():
-    # p3: the count the task's progress is shown against, for the kinds that count in TASKPARA3.
-    def t(i, ttype, ctype, p1, reward2, num2, target, icon='nil', p3=0):
+    # Main tasks (type 1) follow one another in ID order; daily tasks (type 2) come every day.
+    # p2, p3: the kinds that count in TASKPARA2 or TASKPARA3 (the summons, a checkpoint's
+    # clears, runes forged) keep the count there.
+    def t(i, ttype, ctype, p1, reward2, num2, target, icon='nil', p2=0, p3=0):
         return row('task', ID=i, EXID=0, ICON=icon, OPENRANK1=1, OPENRANK2=99, TASKTPYE=ttype, CONDITIONTYPE=ctype,
-                   DESCRIBEOFTASK=TASK_TEXTS[i][1], TASKPARA1=p1, TASKPARA2=0, TASKPARA3=p3, TASKNAME=TASK_TEXTS[i][0],
-                   TASKDESCRIPITION=TASK_TEXTS[i][1], REWARD1=1000001, NUM1=100, REWARD2=reward2, NUM2=num2,
-                   TARGET=target, REMARKS='nil')
+                   DESCRIBEOFTASK=TASK_TEXTS[i][1], TASKPARA1=p1, TASKPARA2=p2, TASKPARA3=p3,
+                   TASKNAME=TASK_TEXTS[i][0], TASKDESCRIPITION=TASK_TEXTS[i][1], REWARD1=1000001, NUM1=100,
+                   REWARD2=reward2, NUM2=num2, TARGET=target, REMARKS='nil')
     return [t(1, 1, 1, 101, 1000002, 1, '0', 'task/task_1.png', p3=1), t(2, 1, 2, 5, 1000003, 2, '1'),
-            t(3, 2, 3, 10, 1000005, 900002, '0'), t(4, 2, 6, 3, 1000004, 1, '1'),
-            t(5, 1, 10, 1, 1000006, 1, '0', p3=1), t(6, 2, 11, 2, 1000007, 1, '1', p3=2),
-            t(7, 1, 14, 1, 1000008, 1, '0'), t(8, 2, 99, 0, 1000009, 1, '1')]
+            t(3, 2, 1, 101, 1000005, 900002, '0', p3=3), t(4, 2, 6, 3, 1000004, 1, '1', p2=1),
+            t(5, 1, 10, 1, 1000006, 1, '0', p3=1), t(6, 2, 8, 2, 1000007, 1, '1'),
+            t(7, 1, 14, 1, 1000008, 1, '0'), t(8, 2, 99, 0, 1000009, 1, '1'), t(9, 2, 13, 1, 1000010, 1, '0')]
 
 
 @table('item')
@@ -669,6 +673,7 @@ UITEXTS = {
     'kuang_zhan_gong_xue_zeng_fu': 'Berserker bonus', 'shang_dian_gai_lv': 'Corps shop',
     'shop_tip': 'More offers in the corps shop.', 'shang_dian_kai_qi_wei_zhi_shu_liang': 'Offers',
     'jin_bi_bu_zu': 'Not enough coins.', 'juan_xian_da_dao_shang_xian': 'Today\'s donations are used up.',
+    'juan_xian_jin_bi': 'You gave %d coins to the corps.', 'juan_xian_zuan_shi': 'You gave %d diamonds to the corps.',
     # heroes, teams, runes
     'bian_dui': 'Team ', 'mo_ren_bian_dui': 'Default team', 'bei_yong_bian_dui': 'Spare team',
     'kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui': 'An empty team cannot be the default.',

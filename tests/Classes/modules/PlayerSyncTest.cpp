@@ -231,6 +231,21 @@ struct SignalLog {
     std::vector<std::pair<unsigned short, int>> seen;
 };
 
+// The player model's local clock at a value the test moves by hand, for as long as it lives: the
+// server time then follows the test, not how long the test took. The shared model's server time
+// goes on from where it stood on the real clock afterwards.
+struct FixedLocalClock {
+    FixedLocalClock() { LogicPlayer::setLocalClock([this] { return now; }); }
+    ~FixedLocalClock()
+    {
+        LogicPlayer& shared = LogicPlayer::instance();
+        const int64_t serverTime = shared.getServerTime();
+        LogicPlayer::setLocalClock(nullptr);
+        shared.setSysTime(LogicPlayer::clampToInt(serverTime));
+    }
+    int64_t now = 5000;
+};
+
 } // namespace
 
 TEST_F(NetFixture, FullSyncFillsEveryFieldOfThePlayerModel)
@@ -241,7 +256,7 @@ TEST_F(NetFixture, FullSyncFillsEveryFieldOfThePlayerModel)
     ASSERT_TRUE(loginAnonymously());
     const auto game = requests(Port::Game);
     ASSERT_EQ(game.back().id, 22);
-    const syncsample::PlayerRecords served = standin::fullSyncRecords(game.back().seq, "Full Fay");
+    const syncsample::PlayerRecords served = script->servedFullSync();
 
     EXPECT_EQ(player.getSyncDataFlushOver(), 1);
     EXPECT_EQ(player.getBaseNickName(), "Full Fay");
@@ -296,6 +311,7 @@ TEST_F(NetFixture, SyncDecoderTakesGoodRecordsAndStopsAtTheFirstBadOne)
 
 TEST_F(NetFixture, SyncDecoderValueKindsAndReactions)
 {
+    const FixedLocalClock clock;
     LogicPlayer& player = LogicPlayer::instance();
     SignalLog signals;
     Signal::instance().sigConnect(LogicPlayer::SIGNAL_SERVANT_PACK, signals, &SignalLog::onSignal);
@@ -340,7 +356,7 @@ TEST_F(NetFixture, SyncDecoderValueKindsAndReactions)
     EXPECT_FALSE(player.isServantBusy(399));
     EXPECT_TRUE(player.isServantBusy(400));   // beyond the pack
     EXPECT_TRUE(player.isServantBusy(-1));
-    EXPECT_LE(std::abs(player.getServerTime() - 1700000000), 2);
+    EXPECT_EQ(player.getServerTime(), 1700000000);
     PBBattlePrizeWraper prize;
     EXPECT_EQ(TaskModule::instance().popTaskEvent(prize), TaskModule::EVENT_LIST_CHANGED);
     Signal::instance().sigDisconnect(LogicPlayer::SIGNAL_SERVANT_PACK, signals, &SignalLog::onSignal);
@@ -489,11 +505,13 @@ TEST(LogicPlayerModel, StartValuesAndDerivedQueries)
     EXPECT_FALSE(p->isMainTaskFinish(199, 15, 3));   // beyond the string
 
     // Server time and the free-draw timers.
+    FixedLocalClock clock;
     p->setSysTime(1000);
+    clock.now += 2;
     p->setPickCardCoinFreeTime(1000 - 14401);
-    EXPECT_LT(p->getPickCardCoinFreeLeftTime(), 0);
+    EXPECT_EQ(p->getPickCardCoinFreeLeftTime(), -3);
     p->setPickCardDiamondFreeTime(1000);
-    EXPECT_GE(p->getPickCardDiamondFreeLeftTime(), 43198);
+    EXPECT_EQ(p->getPickCardDiamondFreeLeftTime(), 43198);
     EXPECT_TRUE(LogicPlayer::isSameDay(86400, 172799));
     EXPECT_FALSE(LogicPlayer::isSameDay(86399, 86400));
 }
@@ -502,14 +520,10 @@ TEST(LogicPlayerModel, StartValuesAndDerivedQueries)
 // countdowns are taken in 64 bits, the next request number in 16 unsigned bits.
 TEST(LogicPlayerModel, ServerValuesAtTheEndsOfIntDoNotOverflow)
 {
-    int64_t clock = 5000;
-    LogicPlayer::setLocalClock([&] { return clock; });
-    struct RestoreClock {
-        ~RestoreClock() { LogicPlayer::setLocalClock(nullptr); }
-    } restore;
+    FixedLocalClock clock;
     auto p = std::make_unique<LogicPlayer>();
     p->setSysTime(INT_MAX);
-    clock += 7;
+    clock.now += 7;
     EXPECT_EQ(p->getServerTime(), int64_t{INT_MAX} + 7);
 
     struct Row {

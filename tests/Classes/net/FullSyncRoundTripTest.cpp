@@ -48,7 +48,7 @@ TEST_F(NetFixture, FullSyncStreamReadsBackToTheServedRecords)
     const auto game = requests(Port::Game);
     ASSERT_EQ(game.size(), 2u);
     ASSERT_EQ(game[1].id, 22);   // player data
-    const syncsample::PlayerRecords served = standin::fullSyncRecords(game[1].seq, "Full Fay");
+    const syncsample::PlayerRecords served = script->servedFullSync();
     const std::string& received = capture.bodies[1];
     EXPECT_EQ(received, syncsample::buildSyncStream(served));
 

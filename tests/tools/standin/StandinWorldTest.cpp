@@ -2,6 +2,7 @@
 // record follows each request, the answer carries the records of what changed, its messages and
 // the acknowledgement in that order, and a request it cannot honour changes nothing.
 #include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/StandinTasks.h"
 #include "tools/standin/SyncRecords.h"
 #include "tools/standin/WorldReplies.h"
 #include "tools/syncsample/SyncRecordReader.h"
@@ -14,6 +15,8 @@
 
 #include <google/protobuf/util/message_differencer.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace standin {
@@ -540,6 +543,287 @@ TEST_F(WorldFixture, TheReturningPlayerHasATeamAndTheHomeScreensRecord)
     EXPECT_EQ(world.db().moneycoin(), 5000);
     EXPECT_EQ(world.persistence().mail_size(), 12);
     EXPECT_EQ(world.db().taskstate()[9], 0x11);
+}
+
+// --- tasks -----------------------------------------------------------------------------------
+
+struct TaskFixture : WorldFixture {
+    const PBDoingTask* task(int id) const
+    {
+        for (const PBDoingTask& t : world.db().taskdoinglist())
+            if (t.taskid() == id)
+                return &t;
+        return nullptr;
+    }
+    int value(int id) const { return task(id) ? task(id)->value() : -100; }
+    int status(int id) const { return task(id) ? task(id)->status() : -100; }
+
+    std::vector<Frame> checkpoint(int section, bool sweep = false)
+    {
+        CSMainTaskFinish win;
+        win.set_chapter(1);
+        win.set_section(section);
+        win.set_star(1);
+        if (!sweep)
+            return send(CSMsg::kMainTaskFinishFieldNumber, win);
+        CSMainTaskSweep again;
+        again.set_chapter(1);
+        again.set_section(section);
+        again.set_star(1);
+        return send(CSMsg::kMainTaskSweepFieldNumber, again);
+    }
+
+    std::vector<Frame> claim(int id)
+    {
+        CSTaskGetReward msg;
+        msg.set_taskid(id);
+        return send(CSMsg::kGetTaskRewardFieldNumber, msg);
+    }
+
+    int isFinished(int id)
+    {
+        CSTaskIsFinished msg;
+        msg.set_taskid(id);
+        SCIsTaskFinished answer;
+        EXPECT_TRUE(message(send(CSMsg::kTaskIsFinishedFieldNumber, msg), SCMsg::kIsTaskFinishedFieldNumber, answer));
+        return answer.isfinished();
+    }
+};
+
+// The sample tasks: main tasks 1 (clear 1-1), 2, 5 and 7 in that order; daily tasks 3 (clear 1-1
+// three times), 4 (summon a hero), 6 (train twice), 8 (a kind nothing counts) and 9 (sign in).
+TEST_F(TaskFixture, ANewCharacterHoldsTheFirstMainTaskAndEveryDailyTask)
+{
+    world.makePlayer("USER_7");
+    EXPECT_EQ(world.db().taskdoinglist_size(), 0);
+    CSRenameNickname rename;
+    rename.set_nickname("Ada");
+    rename.set_sex(1);
+    const auto frames = send(CSMsg::kRenameNicknameFieldNumber, rename);
+    std::vector<int> ids;
+    for (const PBDoingTask& t : world.db().taskdoinglist())
+        ids.push_back(t.taskid());
+    EXPECT_EQ(ids, (std::vector<int>{1, 3, 4, 6, 8, 9}));
+    for (int id : {1, 3, 4, 6, 8})
+        EXPECT_EQ(status(id), 0) << id;
+    // The creation day's login is a sign-in.
+    EXPECT_EQ(status(9), 2);
+    EXPECT_EQ(value(9), 1);
+    // The client receives the list with the character.
+    EXPECT_EQ(synced(frames).player.taskdoinglist_size(), 6);
+    EXPECT_EQ(isFinished(1), 0);
+}
+
+TEST_F(TaskFixture, PlayCountsTowardsTheTasksOfItsKindUpToTheirCount)
+{
+    createCharacter();
+    const auto won = checkpoint(1);
+    EXPECT_EQ(status(1), 2);
+    EXPECT_EQ(value(1), 1);
+    EXPECT_EQ(value(3), 1);
+    // The tasks that changed travel with the win: task 1 first in the list.
+    EXPECT_EQ(synced(won).player.taskdoinglist(0).status(), 2);
+    checkpoint(2);   // another checkpoint counts for neither
+    EXPECT_EQ(value(3), 1);
+    checkpoint(1, true);
+    checkpoint(1, true);
+    checkpoint(1, true);   // past the count: stays at it
+    EXPECT_EQ(value(3), 3);
+    EXPECT_EQ(status(3), 2);
+
+    CSPickEgg summon;
+    summon.set_picktype(4);
+    summon.set_picknumtype(10);
+    send(CSMsg::kPickEggFieldNumber, summon);
+    EXPECT_EQ(status(4), 2);
+
+    CSTrainServant train;
+    train.set_trainslot(0);
+    train.set_servantindex(0);
+    send(CSMsg::kTrainServantFieldNumber, train);
+    EXPECT_EQ(value(6), 1);
+    EXPECT_EQ(status(6), 0);
+    EXPECT_EQ(value(8), 0);
+
+    // A refused request counts nothing.
+    send(CSMsg::kTrainServantFieldNumber, train);
+    EXPECT_EQ(value(6), 1);
+
+    // The next day's first login: the daily tasks start again and the sign-in counts.
+    world.login();
+    EXPECT_EQ(value(3), 3);
+    offset = 86400;
+    world.login();
+    for (int id : {3, 4, 6})
+        EXPECT_EQ(status(id) * 100 + value(id), 0) << id;
+    EXPECT_EQ(status(9), 2);
+    EXPECT_EQ(status(1), 2);   // a main task waits for its claim
+
+    // A player kept from before tasks were given gets them with the next day's login.
+    world.db().clear_taskdoinglist();
+    offset = 2 * 86400;
+    world.login();
+    EXPECT_EQ(status(1), 0);
+    EXPECT_EQ(status(9), 2);
+}
+
+// Each kind counts its own play only: the later main tasks held at once.
+TEST_F(TaskFixture, EachKindOfTaskCountsItsOwnPlay)
+{
+    createCharacter();
+    world.db().clear_taskdoinglist();
+    for (int id : {2, 5, 7}) {
+        PBDoingTask* t = world.db().add_taskdoinglist();
+        t->set_taskid(id);
+        t->set_status(0);
+        t->set_value(0);
+    }
+    const struct {
+        int task;
+        Play counted;
+        Play other;
+        int asked;
+    } cases[] = {
+        {2, Play::Ladder, Play::Arena, 5},
+        {5, Play::RuneCompound, Play::RuneUpgrade, 1},
+        {7, Play::CorpsJoined, Play::Summon, 1},
+    };
+    for (const auto& c : cases) {
+        countPlay(world, c.other);
+        EXPECT_EQ(value(c.task), 0) << c.task;
+        countPlay(world, c.counted);
+        EXPECT_EQ(value(c.task), 1) << c.task;
+        EXPECT_EQ(status(c.task), c.asked == 1 ? 2 : 0) << c.task;
+    }
+    countPlay(world, Play::Ladder, 10);
+    EXPECT_EQ(value(2), 5);
+    EXPECT_EQ(status(2), 2);
+}
+
+TEST_F(TaskFixture, AClaimGivesThePrizeOnceAndTheNextMainTaskTakesItsPlace)
+{
+    createCharacter();
+    const std::string unfinished = snapshot();
+    claim(1);
+    EXPECT_EQ(snapshot(), unfinished);
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const std::string& l) { return l.find("task 1 is not finished") != std::string::npos; }));
+
+    checkpoint(1);
+    const int coins = world.db().moneycoin();
+    const int items = world.itemCount(1000002);
+    const auto frames = claim(1);
+    SCNoticeModuleTaskPrize notice;
+    ASSERT_TRUE(message(frames, SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
+    EXPECT_EQ(notice.prize().coin(), 100);
+    ASSERT_EQ(notice.prize().prize_size(), 1);
+    EXPECT_EQ(notice.prize().prize(0), 1000002);
+    EXPECT_EQ(notice.prize().prizecount(0), 1);
+    EXPECT_EQ(world.db().moneycoin(), coins + 100);
+    EXPECT_EQ(world.itemCount(1000002), items + 1);
+    expectOrder(frames, 7);
+    // Task 2 holds the place of task 1; task 1 still counts as finished.
+    EXPECT_EQ(world.db().taskdoinglist(0).taskid(), 2);
+    EXPECT_EQ(status(2), 0);
+    EXPECT_EQ(task(1), nullptr);
+    EXPECT_EQ(synced(frames).player.taskdoinglist(0).taskid(), 2);
+    EXPECT_EQ(isFinished(1), 1);
+    EXPECT_EQ(isFinished(2), 0);
+    const std::string claimed = snapshot();
+    claim(1);
+    EXPECT_EQ(snapshot(), claimed);
+
+    // A daily task whose second reward is a hero: the hero joins, the task waits for tomorrow.
+    checkpoint(1, true);
+    checkpoint(1, true);
+    const int heroes = world.db().servantpack_size();
+    ASSERT_TRUE(message(claim(3), SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
+    EXPECT_EQ(notice.prize().prize(0), 900002);
+    EXPECT_EQ(notice.prize().prizecount(0), 1);
+    ASSERT_EQ(world.db().servantpack_size(), heroes + 1);
+    EXPECT_EQ(world.db().servantpack(heroes).idtype(), 900002);
+    EXPECT_EQ(status(3), -1);
+    EXPECT_FALSE(message(claim(3), SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
+}
+
+// --- corps -----------------------------------------------------------------------------------
+
+std::map<int64_t, PBCorpsMember> members(const std::vector<Frame>& frames)
+{
+    std::map<int64_t, PBCorpsMember> out;
+    for (const Frame& f : frames) {
+        SCCorpsMember m;
+        if (f.id == SCMsg::kCorpsMemberFieldNumber && m.ParseFromString(f.body))
+            out[m.member().playerid()] = m.member();
+    }
+    return out;
+}
+
+TEST_F(WorldFixture, CorpsMembersShowTheTimeSinceJoiningAndTheirLevelsToday)
+{
+    createCharacter();
+    CSCorpsOptCreate found;
+    found.set_name("Owls");
+    send(CSMsg::kCorpsOptCreateFieldNumber, found);
+    ASSERT_EQ(world.corps().basedata().corpsid(), 501);
+
+    offset = 3 * 86400 + 600;
+    world.db().set_baselevel(7);
+    CSCorpsRequestDataDetail detail;
+    detail.set_corpsid(501);
+    const auto shown = members(send(CSMsg::kCorpsRequestDataDetailFieldNumber, detail));
+    ASSERT_TRUE(shown.count(StandinWorld::kPlayerId));
+    EXPECT_EQ(shown.at(StandinWorld::kPlayerId).jointime(), 3 * 86400 + 600);
+    EXPECT_EQ(shown.at(StandinWorld::kPlayerId).level(), 7);
+    ASSERT_TRUE(shown.count(2101));
+    EXPECT_EQ(shown.at(2101).level(), world.other(2101)->level);
+    ASSERT_TRUE(shown.count(2301));   // the player asking to join
+    EXPECT_EQ(shown.at(2301).jointime(), 3 * 86400 + 600);
+    // The kept record still knows when they joined.
+    EXPECT_EQ(world.corps().member(0).jointime(), kNoon);
+}
+
+// The science panel reads the branches of the player's record against legion.csv: the corps
+// branch is the corps (its level and member cap), each branch rises by its own column.
+TEST_F(WorldFixture, CorpsScienceBranchesFollowTheCorpsTable)
+{
+    createCharacter();
+    CSCorpsOptCreate found;
+    found.set_name("Owls");
+    send(CSMsg::kCorpsOptCreateFieldNumber, found);
+    const PBPlayerCacheData& cache = world.cache();
+    ASSERT_EQ(cache.corpsskills_size(), 10);
+    for (const PBCorpsSkill& skill : cache.corpsskills())
+        EXPECT_EQ(skill.level(), 1);
+    EXPECT_EQ(cache.corpslevel(), 1);
+    EXPECT_NE(world.tables()["legion"].find(cache.corpsskills(0).level()), nullptr);
+
+    const int coins = world.db().moneycoin();
+    CSCorpsOptUpSkill donation;
+    donation.set_skilltype(0);
+    donation.set_contributetype(1);
+    const auto frames = send(CSMsg::kCorpsOptUpSkillFieldNumber, donation);
+    EXPECT_EQ(world.db().moneycoin(), coins - 10);
+    EXPECT_EQ(world.db().corpscontribute(), 10);
+    EXPECT_EQ(world.db().daylimitcorpscontribute10times(), 1);
+    EXPECT_EQ(cache.corpsskills(0).exp(), 10);   // LV1 of level 1 is 1000
+    EXPECT_EQ(cache.corpsexp(), 10);
+    EXPECT_EQ(world.corps().basedata().coin(), 10);
+    EXPECT_EQ(world.corps().member(0).contribute(), 10);   // the player, as the member list shows
+    // What changed reaches the client before the acknowledgement.
+    EXPECT_EQ(synced(frames).cache.corpsskills(0).exp(), 10);
+    EXPECT_EQ(synced(frames).player.moneycoin(), coins - 10);
+
+    // Branch 1 needs LV2 of its level: 1, 2, 3, 4 … so 20 diamonds raise it to level 6 (15 spent).
+    const int diamonds = world.db().moneydiamond();
+    donation.set_skilltype(1);
+    donation.set_contributetype(2);
+    send(CSMsg::kCorpsOptUpSkillFieldNumber, donation);
+    EXPECT_EQ(world.db().moneydiamond(), diamonds - 20);
+    EXPECT_EQ(cache.corpsskills(1).level(), 6);
+    EXPECT_EQ(cache.corpsskills(1).exp(), 5);
+    EXPECT_EQ(cache.corpslevel(), 1);
+    EXPECT_EQ(world.corps().basedata().coin(), 10);   // diamonds do not fill the purse
 }
 
 TEST(SyncRecords, OnlyWhatChangedTravelsAndBodiesStayWithinTheLimit)
