@@ -62,8 +62,7 @@ void CheckPointItem::setOpen(bool open)
     m_bOpen = open;
     if (m_pGrayPicture)
         m_pGrayPicture->setVisible(!open);
-    // Only the coloured drawing goes: the picture stays the row's touch target, so a locked row
-    // can be selected too (a hidden widget takes no touch).
+    // Only the coloured drawing goes; the row, not the picture, takes the touches.
     if (ve::VeNode* drawing = m_pPicture->getRenderer())
         drawing->setVisible(open);
     m_pSelectedImage->setVisible(false);

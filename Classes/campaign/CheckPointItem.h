@@ -2,7 +2,7 @@
 // One row of the checkpoint list ("gameui/jiaowai_5.json"): the checkpoint's picture and name, a
 // grey picture while it is locked at the difficulty shown, a pulsing selection frame, and the
 // challenge and sweep buttons, shown only on the selected row while it is open. The list owns
-// the handlers. Every row can be selected, locked or not: its picture is its touch target.
+// the handlers. Every row can be selected, locked or not: the whole row is its touch target.
 #include "engine/ui/Layout.h"
 
 class GraySprite;

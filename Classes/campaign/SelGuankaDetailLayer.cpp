@@ -163,9 +163,10 @@ bool SelGuankaDetailLayer::init(int chapter)
     for (size_t j = 0; j < m_vItem.size(); ++j) {
         CheckPointItem* row = m_vItem[j];
         m_pListView->appendItem(row);
-        row->getPicture()->setTouchEnabled(true);
-        row->getPicture()->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(j)));
-        row->getPicture()->addTouchEventListener(this, toucheventselector(SelGuankaDetailLayer::menuSelectEvent));
+        // The whole row selects, not only its picture: its buttons, tested before it, keep theirs.
+        row->setTouchEnabled(true);
+        row->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(j)));
+        row->addTouchEventListener(this, toucheventselector(SelGuankaDetailLayer::menuSelectEvent));
         row->getChallengeButton()->addTouchEventListener(this,
                                                          toucheventselector(SelGuankaDetailLayer::menuChallengeEvent));
         row->getSweepButton()->addTouchEventListener(this, toucheventselector(SelGuankaDetailLayer::menuSweepEvent));
@@ -463,10 +464,10 @@ void SelGuankaDetailLayer::menuSelectEvent(ve::VeObject* sender, ve::ui::TouchEv
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED)
         return;
-    auto* picture = dynamic_cast<ve::ui::Widget*>(sender);
-    if (!picture)
+    auto* touched = dynamic_cast<ve::ui::Widget*>(sender);
+    if (!touched)
         return;
-    const int row = static_cast<int>(reinterpret_cast<intptr_t>(picture->getUserData()));
+    const int row = static_cast<int>(reinterpret_cast<intptr_t>(touched->getUserData()));
     if (row < 0 || row >= static_cast<int>(m_vItem.size()))
         return;
     m_nSelSection = row + 1;

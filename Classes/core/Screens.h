@@ -48,7 +48,7 @@ extern ScreenSlot<> MainMenuMoney;
 extern ScreenSlot<> MainMapLayer;
 // Character creation, where a reconnect takes a player who has not made a character yet.
 extern ScreenSlot<> SelectInfoLayer;
-// The social screens: the chat panel the main menu pops up, the friends screen, and the corps
+// The social screens: the chat panel the main menu pops up (open), the friends screen, and the corps
 // screen of a player in no corps (CorpsBgUI) or in one (CorpMemberUI).
 extern ScreenSlot<> TalkLayer;
 extern ScreenSlot<> FriendListUILayer;

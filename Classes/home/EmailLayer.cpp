@@ -85,11 +85,13 @@ bool EmailLayer::init()
     m_pMailList->setDirection(ve::ui::SCROLLVIEW_DIR_VERTICAL);
     close->setTouchEnabled(true);
     close->addTouchEventListener(this, toucheventselector(EmailLayer::menuEventClose));
+    m_emptyNote.build(m_pMailList, EMPTY_KEY);
     m_bIdle = true;
     m_nRequestedMailId = INVALID_ID;
     refreshSnapshot(0);
     buildSortedList();
     addPage();
+    m_emptyNote.show(m_vMails.empty());
     return true;
 }
 
@@ -206,6 +208,7 @@ void EmailLayer::deleteMail(int64_t id)
                              [id](const PBMailItemWraper& m) { return m.getMailId() == id; });
     if (mail != m_vMails.end())
         m_vMails.erase(mail);
+    m_emptyNote.show(m_vMails.empty());
     auto row = m_mapMailItems.find(id);
     if (row == m_mapMailItems.end())
         return;

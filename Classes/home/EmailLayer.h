@@ -2,6 +2,7 @@
 // The mailbox ("gameui/mail_1.json"): the player's mails, unread first and each group newest
 // first, five rows at a time (the next five when the list bounces at its bottom). A mail's text
 // and attachment are fetched when it is opened; it is marked read once they have arrived.
+#include "Classes/common/EmptyListNote.h"
 #include "cscommon/msg/ReportRecordWrapers.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
@@ -25,6 +26,8 @@ public:
     static constexpr int PAGE_ROWS = 5;
     static constexpr int Z_CONTENT = 1000;
     static constexpr float POLL_INTERVAL = 0.2f;
+    // What the list says while the player has no mail.
+    static constexpr const char* EMPTY_KEY = "mei_you_you_jian";
 
     // Whether mail a is listed before mail b: unread before read, then newer first.
     static bool comesBefore(const PBMailItemWraper& a, const PBMailItemWraper& b);
@@ -74,6 +77,7 @@ private:
     std::vector<PBMailItemWraper> m_vMailSnapshot;
     int64_t m_nRequestedMailId = -1;
     ve::ui::ListView* m_pMailList = nullptr;
+    EmptyListNote m_emptyNote;
     std::map<int64_t, MailItem*> m_mapMailItems;
     std::vector<PendingTake> m_vTakes;
     bool m_bClosing = false;

@@ -206,7 +206,8 @@ void MainMenu::menuEventChat(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED)
         return;
-    // One chat layer: once added it only minimises, so it is simply kept.
+    // One chat layer: once added it only minimises, so it is simply kept. It comes up open;
+    // minimised, its own chat button lies over this one and opens it again.
     if (getChildByTag(TAG_CHAT))
         return;
     if (ve::VeLayer* chat = screens::TalkLayer.create())

@@ -236,6 +236,7 @@ bool TaskLayer::init()
     m_pTabDaily->addTouchEventListener(this, toucheventselector(TaskLayer::menuEventTab));
     m_pTabDaily->setTag(TAG_TAB_DAILY);
     m_pListView->setItemModel(row.root());
+    m_emptyNote.build(m_pListView, EMPTY_KEY);
     initTaskListView();
     m_pBtnClose->addTouchEventListener(this, toucheventselector(TaskLayer::menuEventBtn));
 
@@ -282,7 +283,10 @@ void TaskLayer::initTaskListView()
         if (ve::ui::Widget* item = m_pListView->getItem(index))
             setTaskListViewValue(item, index, task);
     }
+    showEmptyNote();
 }
+
+void TaskLayer::showEmptyNote() { m_emptyNote.show(m_pListView->getItems()->count() == 0); }
 
 void TaskLayer::refreshTaskData()
 {
@@ -306,11 +310,11 @@ void TaskLayer::selectTab(ve::ui::Widget* tab)
 
 void TaskLayer::updateOneTask(ve::ui::ListView* list, const std::vector<TaskDate>& tasks)
 {
-    if (tasks.empty()) {
+    if (tasks.empty())
         list->removeAllItems();
-        return;
-    }
-    updateListView(tasks);
+    else
+        updateListView(tasks);
+    showEmptyNote();
 }
 
 void TaskLayer::updateListView(const std::vector<TaskDate>& tasks)

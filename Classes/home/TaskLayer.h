@@ -3,6 +3,7 @@
 // name, description, progress, two rewards, a go button to the screen where the task is done
 // and a complete button once the server marks it finished. Completing opens a small reward
 // panel whose button asks the server for the reward. The list follows the player data.
+#include "Classes/common/EmptyListNote.h"
 #include "Classes/common/UIBaseGuideLayer.h"
 #include "cscommon/table/TaskTable.h"
 
@@ -36,6 +37,8 @@ public:
     static constexpr int Z_TAB = 9;
     static constexpr int Z_TAB_CHOSEN = 11;
     static constexpr int Z_PRIZE_TIP = 100;
+    // What the list says while the tab has no task.
+    static constexpr const char* EMPTY_KEY = "mei_you_ren_wu";
 
     // One task as shown: its table row and its record's status and progress.
     struct TaskDate {
@@ -115,11 +118,13 @@ private:
                      ve::ui::Widget* count2);
     void showPrize(const PBBattlePrizeWraper& prize);
     void openGoTarget(const GoTarget& target);
+    void showEmptyNote();
 
     ve::ui::Widget* m_pTabMain = nullptr;
     ve::ui::Widget* m_pTabDaily = nullptr;
     ve::ui::Widget* m_pBtnClose = nullptr;
     ve::ui::ListView* m_pListView = nullptr;
+    EmptyListNote m_emptyNote;
     ve::ui::Widget* m_pBtnComplete = nullptr;
     ve::ui::TouchGroup* m_pCompleteLayer = nullptr;
     ve::ui::Layout* m_pCompletePanel = nullptr;

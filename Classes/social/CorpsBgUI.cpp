@@ -12,7 +12,6 @@
 #include "engine/actions/VeActionProperty.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
-#include "engine/text_input/VeTextFieldTTF.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -201,6 +200,9 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
     // The pop-up's root covers the screen: a tap that no widget of the panel takes reaches it.
     m_pNamePopup->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
     m_pScrollView->setTouchEnabled(false);
+    // The pop-up's one field takes the keys at once: a player who opens it types the name.
+    placeCursor();
+    m_pNameField->getTextFieldRenderer()->attachWithIME();
 }
 
 void CorpsBgUI::onNamePopupCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)
@@ -243,24 +245,21 @@ void CorpsBgUI::onNameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 }
 
 // The mark goes after the typed text. The field draws its text left-aligned in a box of its own
-// width, so the text's end is the box's left edge plus the text's width.
+// width, so the text's end is the box's left edge plus the text's width. The box is the field's
+// renderer, which is not among the field's widget children.
 void CorpsBgUI::placeCursor()
 {
-    ve::VeArray* children = m_pNameField->getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i) {
-        auto* text = dynamic_cast<ve::VeTextFieldTTF*>(children->objectAtIndex(i));
-        if (!text)
-            continue;
-        const ve::VeRect box = text->boundingBox();
-        float width = 0;
-        if (*m_pNameField->getStringValue()) {
-            if (ve::VeLabelTTF* measure = ve::VeLabelTTF::createWithFont(m_pNameField->getStringValue(),
-                                                                         text->getFontName(), text->getFontSize()))
-                width = measure->getContentSize().width * text->getScaleX();
-        }
-        m_pCursor->setPosition(ve::VePoint(std::trunc(box.origin.x + width), box.origin.y + box.size.height / 2));
+    ve::ui::UIVeTextField* text = m_pNameField->getTextFieldRenderer();
+    if (!text)
         return;
+    const ve::VeRect box = text->boundingBox();
+    float width = 0;
+    if (*m_pNameField->getStringValue()) {
+        if (ve::VeLabelTTF* measure = ve::VeLabelTTF::createWithFont(m_pNameField->getStringValue(),
+                                                                     text->getFontName(), text->getFontSize()))
+            width = measure->getContentSize().width * text->getScaleX();
     }
+    m_pCursor->setPosition(ve::VePoint(std::trunc(box.origin.x + width), box.origin.y + box.size.height / 2));
 }
 
 void CorpsBgUI::onCreateConfirmTouched(ve::VeObject*, ve::ui::TouchEventType type)

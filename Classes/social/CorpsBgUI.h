@@ -54,6 +54,8 @@ public:
     ve::VeSprite* getLoadingSprite() const { return m_pLoading; }
     ve::ui::ScrollView* getScrollView() const { return m_pScrollView; }
     bool hasNamePopup() const { return m_pNamePopup != nullptr; }
+    ve::ui::TextField* getNameField() const { return m_pNameField; }
+    ve::VeSprite* getNameCursor() const { return m_pCursor; }
 
 private:
     void showLoading();

@@ -78,6 +78,8 @@ bool FriendListUILayer::init()
     m_pAcceptBtn->addTouchEventListener(this, toucheventselector(FriendListUILayer::menuEventAccept));
     m_pRejectBtn->addTouchEventListener(this, toucheventselector(FriendListUILayer::menuEventReject));
     back->addTouchEventListener(this, toucheventselector(FriendListUILayer::menuEventBack));
+    m_emptyFriends.build(m_pFriendList, EMPTY_FRIENDS_KEY);
+    m_emptyRequests.build(m_pApplyList, EMPTY_REQUESTS_KEY);
 
     loadFriendData(0);
     m_bFriendTab = m_bApplyTab = m_bDeleteTab = false;
@@ -120,6 +122,9 @@ void FriendListUILayer::loadFriendData(float)
         if (!isEmptySlot(id))
             m_vApplyIds.push_back(id);
     }
+    // Each note stands in its tab's panel, so only the shown tab's can be seen.
+    m_emptyFriends.show(m_vFriends.empty());
+    m_emptyRequests.show(m_vApplyIds.empty());
 }
 
 // --- tabs ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 //
 // Accepting beyond the places waits for the purchase: the applications go out only once every
 // purchase request was acknowledged and the player data shows the places they bought.
+#include "Classes/common/EmptyListNote.h"
 #include "Classes/social/FriendWidget.h"
 #include "cscommon/msg/ReportRecordWrapers.h"
 #include "engine/ui/ScrollView.h"
@@ -31,6 +32,9 @@ public:
     // The price-table row of one pack of friend places, and the purchase's item type.
     static constexpr int PRICE_ROW_FRIEND_PACK = 7;
     static constexpr short ITEM_FRIEND_PACK = 5;
+    // What the lists say while the player has no friend and no friend request.
+    static constexpr const char* EMPTY_FRIENDS_KEY = "mei_you_hao_you";
+    static constexpr const char* EMPTY_REQUESTS_KEY = "mei_you_hao_you_shen_qing";
 
     static FriendListUILayer* create();
     bool init() override;
@@ -85,6 +89,8 @@ private:
     ve::ui::Widget* m_pApplyPanel = nullptr;
     ve::ui::ListView* m_pFriendList = nullptr;
     ve::ui::ListView* m_pApplyList = nullptr;
+    EmptyListNote m_emptyFriends;
+    EmptyListNote m_emptyRequests;
     ve::ui::Button* m_pFriendTabBtn = nullptr;
     ve::ui::Button* m_pApplyTabBtn = nullptr;
     ve::ui::Button* m_pDeleteTabBtn = nullptr;

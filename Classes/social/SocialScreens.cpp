@@ -8,7 +8,13 @@
 
 void registerSocialScreens()
 {
-    screens::TalkLayer.set([] { return TalkLayer::create(); });
+    // The main menu's chat button is pressed to chat: the panel comes up open.
+    screens::TalkLayer.set([] {
+        TalkLayer* chat = TalkLayer::create();
+        if (chat)
+            chat->menuEventOpen(nullptr);
+        return chat;
+    });
     screens::FriendListUILayer.set([]() -> ve::VeLayer* { return FriendListUILayer::create(); });
     screens::CorpsBgUI.set([] { return CorpsBgUI::create(); });
     screens::CorpMemberUI.set([] { return CorpMemberUI::create(); });

@@ -361,8 +361,15 @@ bool TalkLayer::onTextFieldDetachWithIME(ve::VeTextFieldTTF*)
 
 bool TalkLayer::onTextFieldInsertText(ve::VeTextFieldTTF*, const char* inserted, int nLen)
 {
-    if (!inserted || nLen <= 0 || inserted[0] == '\r' || inserted[0] == '\n')
+    if (!inserted || nLen <= 0)
         return false;
+    if (inserted[0] == '\r' || inserted[0] == '\n') {
+        // Enter sends, as the send button does; it never enters the text.
+        if (m_bClosed)
+            return false;
+        menuEventSend(nullptr);
+        return true;
+    }
     m_vPieceBytes.push_back(static_cast<size_t>(nLen));
     m_strInput.append(inserted, static_cast<size_t>(nLen));
     showInputTail();

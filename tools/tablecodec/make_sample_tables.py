@@ -652,10 +652,12 @@ UITEXTS = {
     'gong_xi_nin_huo_de_jinbi': 'You received %d coins.', 'gong_xi_nin_huo_de_zuan_shi': 'You received %d diamonds.',
     'qing_ming_tian_ji_xu': 'Come back tomorrow!', 'nin_de_ti_li_bu_zu': 'Not enough stamina.',
     'xv_yao_sha_guang_suo_you_de_guai_wu': 'Defeat every monster first.',
+    'mei_you_you_jian': 'No mail.', 'mei_you_ren_wu': 'No tasks here.',
     # social
     'nin_de_ti_li_yi_man_bu_neng_huo_qu_ti_li': 'Your stamina is full.',
     'hao_you_to_last_limit': 'Friend places are at their maximum.', 'zuan_shi_bu_zu': 'Not enough diamonds.',
     'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
+    'mei_you_hao_you': 'No friends yet.', 'mei_you_hao_you_shen_qing': 'No friend requests.',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
     'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',

@@ -1,7 +1,8 @@
 // The corps screens on the real GL surface: the list spinner turns once however long a page is
-// awaited, the creation wait ends when its request is acknowledged without a corps (and opens
-// the member screen once the player has one), and the application screen lists each applicant
-// once with its accept and reject buttons off.
+// awaited, the name pop-up's field takes keys as soon as it opens with its caret where the text
+// goes, the creation wait ends when its request is acknowledged without a corps (and opens the
+// member screen once the player has one), and the application screen lists each applicant once
+// with its accept and reject buttons off.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/core/GameMainScene.h"
@@ -11,8 +12,11 @@
 #include "Classes/social/CorpMemberUI.h"
 #include "Classes/social/CorpsBgUI.h"
 #include "engine/actions/VeActionManager.h"
+#include "engine/input/VeIMEDispatcher.h"
 #include "engine/render/VeSprite.h"
 #include "engine/ui/Button.h"
+
+#include <cmath>
 
 using namespace screentest;
 
@@ -45,6 +49,36 @@ TEST_F(CorpsScreensTest, TheListSpinnerTurnsOnceWhileAPageIsAwaited)
     EXPECT_TRUE(screen->getLoadingSprite()->isVisible());
     EXPECT_EQ(spins(screen), 1u);
     EXPECT_EQ(screen->getNextPage(), 0);
+}
+
+TEST_F(CorpsScreensTest, TheNameFieldTakesKeysAtOnceWithItsCaretWhereTheTextGoes)
+{
+    runPlainScene();
+    CorpsBgUI* screen = CorpsBgUI::create();
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen);
+    frame();
+    screen->onCreateTouched(nullptr, ve::ui::TOUCH_EVENT_ENDED);
+    ASSERT_TRUE(screen->hasNamePopup());
+    ve::ui::TextField* field = screen->getNameField();
+    ve::VeSprite* caret = screen->getNameCursor();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(caret, nullptr);
+    frame();
+
+    // Typed before any tap on the field, the keys reach it.
+    ve::VeIMEDispatcher* keys = ve::VeIMEDispatcher::sharedDispatcher();
+    EXPECT_EQ(keys->getCurrentDelegate(), field->getTextFieldRenderer());
+    const ve::VeRect box = field->getTextFieldRenderer()->boundingBox();
+    EXPECT_FLOAT_EQ(caret->getPositionX(), std::trunc(box.origin.x)) << "an empty field's caret starts its text";
+    keys->dispatchInsertText("Owls", 4);
+    frame();
+    EXPECT_STREQ(field->getStringValue(), "Owls");
+    // After the text, in the left part of the field, not at its middle.
+    const float after = caret->getPositionX() - box.origin.x;
+    EXPECT_GT(after, 20.0f);
+    EXPECT_LT(after, box.size.width / 2);
+    field->detachKeyboard();
 }
 
 TEST_F(CorpsScreensTest, TheCreationWaitEndsWithTheAcknowledgement)

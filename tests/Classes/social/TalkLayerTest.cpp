@@ -8,6 +8,7 @@
 #include "Classes/modules/TalkModule.h"
 #include "Classes/social/TalkLayer.h"
 #include "cscommon/table/UITextTable.h"
+#include "engine/input/VeIMEDelegate.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeProtocols.h"
@@ -79,7 +80,9 @@ protected:
     void TearDown() override
     {
         drainTalk();
-        ve::VeIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+        // A field still holding the keyboard lets go of it (Enter would send, not detach).
+        if (ve::VeIMEDelegate* field = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate())
+            field->detachWithIME();
         LogicPlayer::instance().setBaseId(-1);
         ScreenTest::TearDown();
     }
@@ -193,10 +196,14 @@ TEST_F(TalkLayerTest, TheInputScrollsToItsTailAndDeletingRevealsIt)
         ve::VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
     EXPECT_EQ(chat->getInput(), typed.substr(0, typed.size() - 60));
 
-    // The return key closes the keyboard and adds nothing.
+    // The return key sends, as the send button does, and adds nothing to the text. With no
+    // connection the send is refused: the text stays and the field keeps the keyboard.
     type("\n");
-    EXPECT_EQ(ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate(), nullptr);
     EXPECT_EQ(chat->getInput(), typed.substr(0, typed.size() - 60));
+    EXPECT_NE(ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate(), nullptr);
+    // Minimised, the panel lets the keyboard go.
+    chat->menuEventClose(nullptr);
+    EXPECT_EQ(ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate(), nullptr);
     EXPECT_FALSE(chat->getCursor()->isVisible());
 }
 

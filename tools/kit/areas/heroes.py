@@ -127,7 +127,9 @@ def team():
 
 def hero_cell():
     """One cell of the hero bag: 250 x 110, every widget a direct child of the root; the tip
-    button Image_4 covers the cell and comes last so that it is hit before the portrait."""
+    button Image_4 covers the cell. The cell raises the portrait's back to z-order 1 and the
+    frame to 3, and the portrait takes touches without acting on them, so Image_4 stands above
+    both: a tap anywhere on the card, portrait included, reaches it first."""
     doc = L.Doc('herobagelement_1.json', 250, 110)
     doc.add(L.image('diban', (6, 10, 90, 90), art.grade_frame('d', 2), stretch=True),
             L.image('herokuang', (6, 10, 90, 90), art.grade_frame('d', 1), stretch=True),
@@ -142,7 +144,7 @@ def hero_cell():
         # skill pictures are shown at a quarter scale: a box four times the shown size
         doc.add(L.image(f'skill{k + 1}', (65 + k * 28, 31, 104, 104), skill_empty(), stretch=True, scaleX=0.25,
                         scaleY=0.25))
-    doc.add(L.image('Image_4', (0, 0, 250, 110), art.Img('gameui/tiptrans.png', 250, 110, None), touch=True))
+    doc.add(L.image('Image_4', (0, 0, 250, 110), art.Img('gameui/tiptrans.png', 250, 110, None), touch=True, z=10))
     L.write(doc)
 
 
