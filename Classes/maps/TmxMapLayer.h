@@ -57,9 +57,9 @@ public:
     static constexpr int STAMINA_OPTION = 8;
     // The money bar covers the window's top and the back button its bottom-left corner: the map
     // scrolls this far past its top and bottom edges, so a figure in the top row stands clear
-    // below the bar (whose 62 points and a figure's rise above its cell take 92) and one in the
+    // below the bar (whose 57 points and a figure's rise above its cell take 93) and one in the
     // bottom row clear above the button (78 points).
-    static constexpr float TOP_CLEARANCE = 92;
+    static constexpr float TOP_CLEARANCE = 100;
     static constexpr float BOTTOM_CLEARANCE = 84;
 
     // `beatenMask` bit i: monster i of this map is already beaten. `monsterIndex` -1 starts at
