@@ -353,7 +353,9 @@ void TmxMapLayer::centreOnPlayer()
 void TmxMapLayer::onEnter()
 {
     VeLayer::onEnter();
-    ve::VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    // After every layer of priority 0 (a notice, the money bar): a touch one of them claims and
+    // swallows is theirs, and only a touch none of them wants walks the figure.
+    ve::VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, TOUCH_PRIORITY, false);
     createFog();
     scheduleWithInterval(schedule_selector(TmxMapLayer::scheduleUpdate), TICK_INTERVAL);
 }

@@ -271,6 +271,30 @@ TEST_F(MapTest, ATapMarksItsCellOnceAndTheMarkGoes)
     EXPECT_EQ(map->getHolder()->getChildByTag(TmxMapLayer::TAG_TAP_MARKER), nullptr) << "nothing of the mark stays";
 }
 
+TEST_F(MapTest, ATipOverTheMapTakesItsOwnTouches)
+{
+    // The level-up notice comes up with the map: its touches are its own whichever of the two
+    // took its place among the touch delegates first.
+    TmxMapLayer* map = openMap(2);
+    ASSERT_NE(map, nullptr);
+    map->retain();
+    map->removeFromParentAndCleanup(false);
+    UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, "Level up",
+                                             CallbackListener(map, &TmxMapLayer::onNoticeClosed));
+    ASSERT_NE(tip, nullptr);
+    scene->addChild(tip, 1000);
+    scene->addChild(map);  // on stage after the notice
+    map->release();
+    frame();
+    ve::ui::Widget* confirm = tip->getWidgetByName("Button_queding_1");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->isVisible());
+    tap(confirm);
+    frame();
+    EXPECT_EQ(map->getHolder()->getChildByTag(TmxMapLayer::TAG_TAP_MARKER), nullptr) << "the answer marks no cell";
+    EXPECT_FALSE(map->getPlayer()->isWalking()) << "the answer walks nobody";
+}
+
 TEST_F(MapTest, StoppedHalfWayTheFigureGoesOnForward)
 {
     TmxMapLayer* map = openMap(2);
