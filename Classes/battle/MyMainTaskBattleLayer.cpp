@@ -103,7 +103,7 @@ void MyMainTaskBattleLayer::showWinPanel(const PBBattlePrizeWraper& prize)
     } else {
         m_pPanel->hideFriend();
     }
-    SettlementPanel::addVictoryShow(this, Z_VICTORY_BANNER);
+    m_pPanel->addVictoryShow(this, Z_VICTORY_BANNER);
 }
 
 void MyMainTaskBattleLayer::showLossPanel()

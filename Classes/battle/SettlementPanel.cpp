@@ -239,8 +239,9 @@ void SettlementPanel::addVictoryShow(ve::VeNode* host, int bannerZ)
     if (armatures->getArmatureData(VICTORY_ARMATURE)) {
         if (ve::extension::VeArmature* rays = ve::extension::VeArmature::create(VICTORY_ARMATURE)) {
             rays->getAnimation()->playWithIndex(0, -1, -1, -1, 10000);
+            // The panel stands at the host's origin, so the banner's point is the same here.
             rays->setPosition(kBannerPosition);
-            host->addChild(rays, Z_VICTORY_ARMATURE);
+            addChild(rays, Z_VICTORY_RAYS);
         }
     } else {
         GAME_LOG("settlement: no armature %s in %s", VICTORY_ARMATURE, VICTORY_EXPORT);

@@ -6,7 +6,8 @@
 //
 // A host creates it (null, logged, when the layout lacks a widget), adds it as a child, fills
 // the parts its battle has and gives the buttons their handlers; the panel itself decides no
-// navigation and sends nothing. The victory and defeat pictures go on the host, over the panel.
+// navigation and sends nothing. The victory and defeat banners go on the host, over the panel;
+// the victory rays shine behind the panel, so they never cover the prizes.
 #include "cscommon/msg/PlayerRecordWrapers.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -31,7 +32,8 @@ public:
     static constexpr const char* VICTORY_SOUND = "sound/win.mp3";
     static constexpr const char* DEFEAT_SOUND = "sound/lose.mp3";
     static constexpr int SLOTS = 4;
-    static constexpr int Z_VICTORY_ARMATURE = 100;
+    // Within the panel, below its widgets.
+    static constexpr int Z_VICTORY_RAYS = -1;
     static constexpr int Z_DEFEAT_IMAGE = 100000000;
     // The level-up table row whose LV opens the rune shortcut after a loss.
     static constexpr int RUNE_SHORTCUT_ROW = 6;
@@ -69,8 +71,8 @@ public:
 
     void setCloseHandler(Handler onClose) { m_onClose = std::move(onClose); }
 
-    // The victory banner (at `bannerZ`) and armature, and the sound, on the host.
-    static void addVictoryShow(ve::VeNode* host, int bannerZ);
+    // The victory banner on the host (at `bannerZ`), the rays behind this panel, and the sound.
+    void addVictoryShow(ve::VeNode* host, int bannerZ);
     // The defeat banner and sound on the host.
     static void addDefeatShow(ve::VeNode* host);
 

@@ -112,7 +112,7 @@ void TowerBattleLayer::showPrizePanel(PBBattlePrizeWraper prize)
     m_pPanel->showPrizes(prize, SettlementPanel::OtherPrize::KeepPicture);
     m_pPanel->showPlayer(prize.getCoin());
     m_pPanel->showExpGain(prize.getExp());
-    SettlementPanel::addVictoryShow(this, Z_VICTORY_BANNER);
+    m_pPanel->addVictoryShow(this, Z_VICTORY_BANNER);
 }
 
 void TowerBattleLayer::menuCloseEvent()

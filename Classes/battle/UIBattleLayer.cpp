@@ -1,6 +1,7 @@
 #include "Classes/battle/UIBattleLayer.h"
 #include "Classes/core/CreateNode.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Classes/battle/UIFuwenLayer.h"
@@ -14,6 +15,7 @@
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
 #include "engine/core/VeArray.h"
+#include "engine/core/VeDirector.h"
 #include "engine/label/VeLabelBMFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -120,7 +122,8 @@ bool UIBattleLayer::init()
     m_nRoundsLeft = MAX_BATTLE_ROUND - m_pBattleLogic->getRound();
     m_pRoundLabel = ve::VeLabelBMFont::create(std::to_string(m_nRoundsLeft).c_str(), "fonts/digitround.fnt");
     if (m_pRoundLabel) {
-        m_pRoundLabel->setPosition(roundPlace->getPosition());
+        m_pRoundLabel->setPosition(roundLabelPoint(roundPlace->getPosition(), m_pRoundLabel->getContentSize().height,
+                                                   ve::VeDirector::sharedDirector()->getWinSize().height));
         addChild(m_pRoundLabel);
     }
     m_bSkip = false;
@@ -139,6 +142,12 @@ void UIBattleLayer::onExit()
 {
     unschedule(schedule_selector(UIBattleLayer::refresh));
     ve::VeLayer::onExit();
+}
+
+ve::VePoint UIBattleLayer::roundLabelPoint(const ve::VePoint& place, float labelHeight, float windowHeight)
+{
+    const float highest = windowHeight - labelHeight * ROUND_PULSE_SCALE / 2;
+    return ve::VePoint(place.x, std::min(place.y, highest));
 }
 
 GestureGenerator* UIBattleLayer::getGestureGenerator() const { return m_pRuneBar; }
@@ -222,7 +231,8 @@ void UIBattleLayer::refresh(float)
         if (m_pRoundLabel) {
             m_pRoundLabel->setString(std::to_string(remaining).c_str());
             m_pRoundLabel->runAction(ve::VeSequence::create(
-                ve::VeScaleTo::create(0.1f, 1.7f), ve::VeScaleTo::create(0.1f, 2.0f), ve::VeScaleTo::create(0.2f, 2.0f),
+                ve::VeScaleTo::create(0.1f, 1.7f), ve::VeScaleTo::create(0.1f, ROUND_PULSE_SCALE),
+                ve::VeScaleTo::create(0.2f, ROUND_PULSE_SCALE),
                 ve::VeScaleTo::create(0.05f, 1.0f), nullptr));
         }
     }

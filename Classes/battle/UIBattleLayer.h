@@ -44,10 +44,16 @@ public:
     // A life bar's percent: the side's life now against its life at the start, in whole
     // percent; a side that started with no life shows 0.
     static int lifePercent(int life, float lifeAtStart);
+    // The round label's pulse swells it to this scale.
+    static constexpr float ROUND_PULSE_SCALE = 2.0f;
+    // Where the round label stands: its layout place, lowered where the pulse would carry the
+    // label's top (a label of `labelHeight`, centred) past the window's top edge.
+    static ve::VePoint roundLabelPoint(const ve::VePoint& place, float labelHeight, float windowHeight);
     // The small head picture beside a HEAD path: "s_" after its first "/".
     static std::string smallHeadPicture(const std::string& head);
 
     int getRoundsLeft() const { return m_nRoundsLeft; }
+    ve::VeLabelBMFont* getRoundLabel() const { return m_pRoundLabel; }
     ve::ui::Widget* getBackupSlot(bool left, int slot) const;
 
 private:

@@ -1,6 +1,10 @@
 #include "Classes/campaign/CheckpointRules.h"
 
 #include "Classes/campaign/ChapterRules.h"
+#include "Classes/common/TableTextFormat.h"
+#include "Classes/modules/PlayerModule.h"
+#include "cscommon/table/TableUtil.h"
+#include "cscommon/table/UITextTableUtil.h"
 
 namespace checkpointrules {
 
@@ -80,6 +84,17 @@ Destination afterBattle(bool finishedBefore, int chapter, int difficulty, int se
         }
     }
     return {next, chapterrules::openingDifficulty(chapterList(next), open), 0};
+}
+
+std::string lockReason(int chapter, int section, int difficulty)
+{
+    static const char* const kKeys[] = {"xu_xian_tong_guan_jian_dan", "xu_xian_tong_guan_pu_tong",
+                                        "xu_xian_tong_guan_jing_ying"};
+    const PlayerModule::MainTaskStep before = PlayerModule::previousMainTask(chapter, section, difficulty);
+    if (before.chapter < 1 || before.star < 1 || before.star > 3)
+        return {};
+    const CheckpointElement opener = TableUtil::instance()->getCheckpoint(before.chapter, before.section);
+    return formatTableName(UITextTableUtil::instance()->getText(kKeys[before.star - 1]), opener.NAME);
 }
 
 } // namespace checkpointrules

@@ -1,8 +1,8 @@
 #pragma once
 // The checkpoint list's and the friend assistance screen's rules that need no screen: where the
 // list scrolls to, which friends are asked for their assist summaries, where a chosen assisting
-// captain and a dropped hero land, the captain's position in the saved array, and which screen
-// follows a battle.
+// captain and a dropped hero land, the captain's position in the saved array, which screen
+// follows a battle, and what a locked checkpoint waits for.
 #include "Classes/battle/BattleTeam.h"
 #include "cscommon/msg/PlayerRecordWrapers.h"
 #include "cscommon/msg/ReportRecordWrapers.h"
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace checkpointrules {
@@ -66,5 +67,10 @@ struct Destination {
 Destination afterBattle(bool finishedBefore, int chapter, int difficulty, int section, int chapters,
                         const std::function<std::vector<CheckpointElement>(int)>& chapterList,
                         const TaskQuery& cleared, const TaskQuery& open);
+
+// Why a locked checkpoint is locked, as the player reads it: the uitext text of the difficulty
+// of the checkpoint that opens it, naming that checkpoint ("Clear Stage 3-4 on Normal first.").
+// Empty for one that nothing locks.
+std::string lockReason(int chapter, int section, int difficulty);
 
 } // namespace checkpointrules

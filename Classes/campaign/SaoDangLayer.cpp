@@ -34,6 +34,6 @@ bool SaoDangLayer::init(SelGuankaDetailLayer* owner, const PBBattlePrizeWraper& 
     m_pPanel->showExpGain(prize.getExp());
     SelGuankaDetailLayer* list = m_pOwner;
     m_pPanel->setCloseHandler([list] { list->finishSweep(); });
-    SettlementPanel::addVictoryShow(this, Z_VICTORY_BANNER);
+    m_pPanel->addVictoryShow(this, Z_VICTORY_BANNER);
     return true;
 }

@@ -116,6 +116,7 @@ bool SelGuankaDetailLayer::init(int chapter)
     m_pListView = layout.find<ve::ui::ListView>("ListView_8");
     m_pNoPassLabel = layout.find<ve::ui::Label>("Label_no_tongguo");
     m_pPassLabel = layout.find<ve::ui::Label>("Label_tongguo");
+    m_pLockReason = layout.find<ve::ui::Label>("Label_lock_reason");
     m_pCoinLabel = layout.find<ve::ui::Label>("Label_coin_num");
     m_pExpLabel = layout.find<ve::ui::Label>("Label_exp_name");
     m_pBtnJiandan = layout.find<ve::ui::Button>("Button_jiandan");
@@ -256,6 +257,9 @@ void SelGuankaDetailLayer::showCheckPointmessage()
     const bool done = cleared(e.Chapter, e.Section, m_Type);
     m_pNoPassLabel->setVisible(!done);
     m_pPassLabel->setVisible(done);
+    const bool locked = !open(e.Chapter, e.Section, m_Type);
+    m_pLockReason->setVisible(locked);
+    m_pLockReason->setText(locked ? checkpointrules::lockReason(e.Chapter, e.Section, m_Type) : std::string());
     const Rewards rewards = rewardsOf(e, m_Type);
     for (size_t k = 0; k < m_vLitter.size(); ++k) {
         const int id = rewards.ids[k];

@@ -112,6 +112,8 @@ private:
     ve::ui::ListView* m_pListView = nullptr;
     ve::ui::Label* m_pNoPassLabel = nullptr;
     ve::ui::Label* m_pPassLabel = nullptr;
+    // What a locked checkpoint waits for; hidden on an open one.
+    ve::ui::Label* m_pLockReason = nullptr;
     ve::ui::Label* m_pCoinLabel = nullptr;
     ve::ui::Label* m_pExpLabel = nullptr;
     std::vector<CheckPointItem*> m_vItem;

@@ -22,6 +22,7 @@
 #include "cscommon/table/SysRandom.h"
 #include "cscommon/table/TeleportTable.h"
 #include "cscommon/table/UITextTableUtil.h"
+#include "engine/actions/VeActionInstant.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
@@ -154,9 +155,10 @@ bool TmxMapLayer::init(int context, unsigned mapId, std::uint16_t beatenMask, in
         return fail("no object group \"obj1\"");
     readObjLayer(m_pObjLayer, beatenMask);
 
-    m_maxOffset = ve::VePoint(0, 0);
-    m_minOffset = ve::VePoint(std::min(m_maxOffset.x, kWindowWidth - static_cast<float>(m_nWidth) * CELL_SIZE),
-                              std::min(m_maxOffset.y, kWindowHeight - static_cast<float>(m_nHeight) * CELL_SIZE));
+    m_maxOffset = ve::VePoint(0, BOTTOM_CLEARANCE);
+    m_minOffset = ve::VePoint(
+        std::min(m_maxOffset.x, kWindowWidth - static_cast<float>(m_nWidth) * CELL_SIZE),
+        std::min(m_maxOffset.y, kWindowHeight - TOP_CLEARANCE - static_cast<float>(m_nHeight) * CELL_SIZE));
     m_offset = ve::VePoint(0, 0);
     m_pTiledMap->setPosition(ve::VePoint(0, 0));
 
@@ -351,7 +353,9 @@ void TmxMapLayer::centreOnPlayer()
 void TmxMapLayer::onEnter()
 {
     VeLayer::onEnter();
-    ve::VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    // After every layer of priority 0 (a notice, the money bar): a touch one of them claims and
+    // swallows is theirs, and only a touch none of them wants walks the figure.
+    ve::VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, TOUCH_PRIORITY, false);
     createFog();
     scheduleWithInterval(schedule_selector(TmxMapLayer::scheduleUpdate), TICK_INTERVAL);
 }
@@ -554,9 +558,21 @@ void TmxMapLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent*)
     ve::extension::VeArmatureDataManager::instance()->addArmatureFile(kTapMarkerFile);
     if (ve::extension::VeArmature* marker = ve::extension::VeArmature::create("quanquan")) {
         marker->getAnimation()->playWithIndex(0, -1, -1, -1, 10000);
+        marker->getAnimation()->setMovementEventCallFunc(this,
+                                                         movementEvent_selector(TmxMapLayer::onTapMarkerMovement));
         marker->setPosition(cellToPosition(to));
         m_pHolder->addChild(marker, Z_TAP_MARKERS, TAG_TAP_MARKER);
     }
+}
+
+void TmxMapLayer::onTapMarkerMovement(ve::extension::VeArmature* marker, ve::extension::MovementEventType type,
+                                      const char*)
+{
+    if (type != ve::extension::COMPLETE && type != ve::extension::LOOP_COMPLETE)
+        return;
+    marker->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    // Removed by an action, not here inside the marker's own animation update.
+    marker->runAction(ve::VeRemoveSelf::create());
 }
 
 void TmxMapLayer::startBattle(const BattleState& state, int point, int index)

@@ -13,6 +13,7 @@
 #include "Classes/maps/CellGrid.h"
 #include "cscommon/battle/BattleState.h"
 #include "cscommon/table/CellMapTable.h"
+#include "engine/armature/VeArmatureAnimation.h"
 #include "engine/layers/VeLayer.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ class VeTexture2D;
 class VeTMXLayer;
 class VeTMXObjectGroup;
 class VeTMXTiledMap;
+namespace extension {
+class VeArmature;
+} // namespace extension
 } // namespace ve
 
 class TmxMapPlayerLayer;
@@ -51,6 +55,14 @@ public:
     // Monsters numbered this high or higher never count as beaten: the mask has 16 bits.
     static constexpr int MASK_BITS = 16;
     static constexpr int STAMINA_OPTION = 8;
+    // The money bar covers the window's top and the back button its bottom-left corner: the map
+    // scrolls this far past its top and bottom edges, so a figure in the top row stands clear
+    // below the bar (whose 57 points and a figure's rise above its cell take 93) and one in the
+    // bottom row clear above the button (78 points).
+    static constexpr float TOP_CLEARANCE = 100;
+    // The map's place among the touch delegates: behind the layers of priority 0.
+    static constexpr int TOUCH_PRIORITY = 1;
+    static constexpr float BOTTOM_CLEARANCE = 84;
 
     // `beatenMask` bit i: monster i of this map is already beaten. `monsterIndex` -1 starts at
     // the map's start cell, otherwise on that monster's cell.
@@ -84,6 +96,8 @@ public:
     void onStaminaTipClosed(ve::VeObject* tip);
     // The answer of a notice that needs none (a teleport or a team that cannot be used yet).
     void onNoticeClosed(ve::VeObject* tip) {}
+    // A tap marker goes once its movement has played.
+    void onTapMarkerMovement(ve::extension::VeArmature* marker, ve::extension::MovementEventType type, const char*);
 
     const CellGrid& getCells() const { return m_vCells; }
     TmxMapPlayerLayer* getPlayer() const { return m_pPlayer; }

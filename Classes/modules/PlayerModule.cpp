@@ -264,18 +264,25 @@ bool PlayerModule::canChanllengeMainTask(short chapter, short section, int star)
     VE_ASSERT(chapter > 0 && chapter < MAINTASK_CHAPTER_NUM, "chapter>0 && chapter<MAINTASK_CHAPTER_NUM");
     VE_ASSERT(section > 0 && section < MAINTASK_SECTION_NUM, "section>0 && section<MAINTASK_SECTION_NUM");
     VE_ASSERT(star > 0 && star < 4, "star>0 && star<4");
-    int c = chapter;
-    int s = section;
-    if (c == 1 && s == 1 && star == 1)
+    const MainTaskStep before = previousMainTask(chapter, section, star);
+    if (before.chapter == 0)
         return true;
-    if (--s == 0) {
+    return LogicPlayer::taskBit(LogicPlayer::instance().getTaskState(), before.chapter, before.section, before.star);
+}
+
+PlayerModule::MainTaskStep PlayerModule::previousMainTask(int chapter, int section, int star)
+{
+    if (chapter == 1 && section == 1 && star == 1)
+        return {};
+    MainTaskStep before{chapter, section - 1, star};
+    if (before.section == 0) {
         if (star == 1)
-            --c;
+            --before.chapter;
         else
-            --star;
-        s = LogicPlayer::lastSectionOf(c);
+            --before.star;
+        before.section = LogicPlayer::lastSectionOf(before.chapter);
     }
-    return LogicPlayer::taskBit(LogicPlayer::instance().getTaskState(), c, s, star);
+    return before;
 }
 
 bool PlayerModule::requestIsGuideStepFinish(int nModule, int nStep) const

@@ -40,6 +40,15 @@ public:
     bool popMainTaskPrize(PBBattlePrizeWraper& out);
     int getCopyFightTimes(int chapter, int section, bool elite) const;
     bool canChanllengeMainTask(short chapter, short section, int star) const;
+    // The checkpoint whose clearing opens (chapter, section, star): the section before it at the
+    // same star; a chapter's first section follows the chapter's last one at the star below, and
+    // at star 1 the last one of the chapter before. None (chapter 0) for the very first.
+    struct MainTaskStep {
+        int chapter = 0;
+        int section = 0;
+        int star = 0;
+    };
+    static MainTaskStep previousMainTask(int chapter, int section, int star);
     bool requestIsGuideStepFinish(int nModule, int nStep) const;
 
     // Requests; each waits for its acknowledgement.

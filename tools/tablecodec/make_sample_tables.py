@@ -700,6 +700,9 @@ UITEXTS = {
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
     # campaign, arena, tower, shops
     'bu_xian_ci_shu': 'Unlimited', 'xu_yao_quan_bu_tong_guan_cai_ke_yi_sao_dang': 'Clear this stage first to sweep it.',
+    'xu_xian_tong_guan_jian_dan': 'Locked: clear %s on Easy first.',
+    'xu_xian_tong_guan_pu_tong': 'Locked: clear %s on Normal first.',
+    'xu_xian_tong_guan_jing_ying': 'Locked: clear %s on Elite first.',
     'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds?\\n(%d of %d bought today)',
     'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': 'Not enough diamonds. Buy some?',
     'miao': ' s', 'fen_zhong': ' min', 'gu_wu_sheng_ming_hua_fei': 'Boost life for %d diamonds?',

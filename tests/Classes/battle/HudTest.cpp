@@ -7,6 +7,7 @@
 #include "Classes/battle/BattleFieldLayer.h"
 #include "Classes/battle/UIBattleLayer.h"
 #include "Classes/battle/UIRoleBloodLayer.h"
+#include "engine/label/VeLabelBMFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -140,6 +141,30 @@ TEST_F(HudTest, SideAndRoundCaptionsStandOutOnEveryBattleGround)
             EXPECT_GE(brightest - darkest, 150) << "letters " << brightest << " on " << darkest;
         }
     }
+}
+
+TEST_F(HudTest, RoundLabelPulseStaysInsideTheWindow)
+{
+    // The pulse doubles the label about its centre: a label placed too near the top is lowered
+    // just enough, one lower down keeps its place.
+    struct Case {
+        float placeY, height, expectedY;
+    } cases[] = {{586, 36, 578}, {578, 36, 578}, {300, 36, 300}, {614, 0, 614}};
+    for (const Case& c : cases) {
+        const ve::VePoint at = UIBattleLayer::roundLabelPoint(ve::VePoint(512, c.placeY), c.height, 614);
+        EXPECT_FLOAT_EQ(at.x, 512);
+        EXPECT_FLOAT_EQ(at.y, c.expectedY) << c.placeY << " with a label of " << c.height;
+    }
+
+    // The HUD's own label at the pulse's full scale, in the sample layout.
+    BattleFieldLayer* field = show(stateFromText(kSmallBattle));
+    ASSERT_NE(field, nullptr);
+    ve::VeLabelBMFont* label = field->getHud()->getRoundLabel();
+    ASSERT_NE(label, nullptr);
+    label->setScale(UIBattleLayer::ROUND_PULSE_SCALE);
+    const ve::VeRect box = label->boundingBox();
+    EXPECT_LE(box.origin.y + box.size.height, 614.0f);
+    EXPECT_GT(box.size.height, 0.0f);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The checkpoint list's and the friend assistance screen's rules: the list's scroll jumps, the
 // friends asked for assist summaries, where an assisting captain and a dropped hero land, the
 // saved captain and a team with nobody of the player's own on the field, and the list that
-// follows a battle.
+// follows a battle, and the checkpoint whose clearing opens a locked one.
 #include "Classes/battle/BattleTeam.h"
 #include "Classes/campaign/CheckpointRules.h"
 #include "Classes/campaign/SelGuankaDetailLayer.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/modules/PlayerModule.h"
 #include "cscommon/msg/dbsync.pb.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,29 @@ using Set = std::set<std::tuple<int, int, int>>;
 TaskQuery within(const Set& set)
 {
     return [set](int c, int s, int d) { return set.count({c, s, d}) > 0; };
+}
+
+TEST(CheckpointRulesTest, TheCheckpointThatOpensALockedOne)
+{
+    // The section before at the same difficulty; a chapter's first section waits for the
+    // chapter's last one a difficulty lower, and on easy for the chapter before's last one.
+    const int last1 = LogicPlayer::lastSectionOf(1);
+    const int last2 = LogicPlayer::lastSectionOf(2);
+    struct Case {
+        int chapter, section, star;
+        int openerChapter, openerSection, openerStar;
+    } cases[] = {
+        {1, 1, 1, 0, 0, 0},      {1, 2, 1, 1, 1, 1},      {3, 5, 3, 3, 4, 3}, {3, 5, 2, 3, 4, 2},
+        {1, 1, 2, 1, last1, 1},  {3, 1, 3, 3, LogicPlayer::lastSectionOf(3), 2}, {3, 1, 1, 2, last2, 1},
+    };
+    for (const Case& c : cases) {
+        const PlayerModule::MainTaskStep opener = PlayerModule::previousMainTask(c.chapter, c.section, c.star);
+        EXPECT_EQ(std::make_tuple(opener.chapter, opener.section, opener.star),
+                  std::make_tuple(c.openerChapter, c.openerSection, c.openerStar))
+            << c.chapter << "-" << c.section << " star " << c.star;
+    }
+    // Nothing locks the very first checkpoint, so nothing is said about it.
+    EXPECT_EQ(lockReason(1, 1, 1), "");
 }
 
 } // namespace

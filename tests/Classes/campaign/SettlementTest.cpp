@@ -132,3 +132,36 @@ TEST_F(SettlementTest, AddFriendAsksOnceAndAFriendGetsNoButton)
     panel->hideFriend();
     EXPECT_FALSE(panel->getFriendFrame()->isEnabled());
 }
+
+TEST_F(SettlementTest, TheVictoryRaysShineBehindThePrizes)
+{
+    panel->showPrizes(prizeOf({1000001, 900001, 1000002, 1000003}, {3, 1, 2, 9}), SettlementPanel::OtherPrize::Skip);
+    frame();
+    // The window rectangles (top-left origin) of the four prize slots.
+    std::vector<ve::test::Region> slots;
+    for (int k = 1; k <= 4; ++k) {
+        ve::ui::Widget* slot = widget<ve::ui::Widget>("icon_" + std::to_string(k));
+        const ve::VeSize& size = slot->getSize();
+        const ve::VePoint& anchor = slot->getAnchorPoint();
+        const ve::VePoint corner =
+            slot->convertToWorldSpace(ve::VePoint(-anchor.x * size.width, -anchor.y * size.height));
+        slots.push_back({static_cast<int>(corner.x), static_cast<int>(614 - corner.y - size.height),
+                         static_cast<int>(size.width), static_cast<int>(size.height)});
+    }
+    const ve::test::Frame before = readBack();
+    panel->addVictoryShow(GameMainScene::getActiveLayer(), 1000);
+    for (float t : {0.1f, 0.5f, 0.5f}) {
+        runFor(t);
+        const ve::test::Frame shown = readBack();
+        for (size_t k = 0; k < slots.size(); ++k) {
+            const ve::test::Region& r = slots[k];
+            int changed = 0;
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x) {
+                    const ve::test::Rgba p = before.at(x, y), q = shown.at(x, y);
+                    changed += p.r != q.r || p.g != q.g || p.b != q.b;
+                }
+            EXPECT_EQ(changed, 0) << "prize slot " << k + 1;
+        }
+    }
+}

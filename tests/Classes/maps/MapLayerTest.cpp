@@ -17,6 +17,7 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/core/VeFileUtils.h"
+#include "engine/menu/VeMenu.h"
 #include "engine/ui/Label.h"
 #include "engine/support/base64.h"
 #include "tests/Classes/common/ScreenTestSupport.h"
@@ -218,6 +219,80 @@ TEST_F(MapTest, TheFigureAndItsShadowStandOnItsCell)
     EXPECT_GE(bottom.y, centre.y - half) << "feet below the cell";
     EXPECT_LE(top.y, centre.y + half) << "head above the cell";
     EXPECT_LT(std::abs(bottom.y - shadowAt.y), 16.0f) << "the feet stand on the shadow";
+}
+
+// The top and bottom of a node's box in the window.
+std::pair<float, float> windowSpan(ve::VeNode* node)
+{
+    const ve::VeRect box = node->boundingBox();
+    return {node->getParent()->convertToWorldSpace(box.origin).y,
+            node->getParent()->convertToWorldSpace(ve::VePoint(box.origin.x, box.origin.y + box.size.height)).y};
+}
+
+TEST_F(MapTest, EveryRowScrollsClearOfTheMoneyBarAndTheBackButton)
+{
+    TmxMapLayer* map = openMap(1);  // 10 x 8, monsters on (2, 0) and (0, 5)
+    ASSERT_NE(map, nullptr);
+    frame();
+    ve::VeNode* topMonster = map->getCells().at(2, 0).node;
+    ve::VeNode* cornerMonster = map->getCells().at(0, 5).node;
+    ASSERT_NE(topMonster, nullptr);
+    ASSERT_NE(cornerMonster, nullptr);
+    std::vector<ve::VeMenu*> menus = childrenOf<ve::VeMenu>(map);
+    ASSERT_EQ(menus.size(), 1u);
+    std::vector<ve::VeNode*> items = childrenOf<ve::VeNode>(menus.front());
+    ASSERT_EQ(items.size(), 1u);
+    const float backTop = windowSpan(items.front()).second;
+
+    // The money bar covers the window's top 57 points.
+    for (const CellIndex& cell : {CellIndex{1, 1}, CellIndex{1, 0}}) {
+        stand(map, cell);
+        map->centreOnPlayer();
+        frame();
+        EXPECT_LE(windowSpan(topMonster).second, 614.0f - 57) << "standing on " << cell.x << ", " << cell.y;
+    }
+    // Near the bottom, the corner monster stands above the back button.
+    stand(map, {1, 7});
+    map->centreOnPlayer();
+    frame();
+    EXPECT_GE(windowSpan(cornerMonster).first, backTop);
+}
+
+TEST_F(MapTest, ATapMarksItsCellOnceAndTheMarkGoes)
+{
+    TmxMapLayer* map = openMap(2);
+    ASSERT_NE(map, nullptr);
+    frame();
+    const ve::VePoint target = map->getHolder()->convertToWorldSpace(map->cellToPosition({3, 1}));
+    tap(target);
+    frame();
+    ASSERT_NE(map->getHolder()->getChildByTag(TmxMapLayer::TAG_TAP_MARKER), nullptr) << "the tapped cell is marked";
+    runFor(2.0f);
+    EXPECT_EQ(map->getHolder()->getChildByTag(TmxMapLayer::TAG_TAP_MARKER), nullptr) << "nothing of the mark stays";
+}
+
+TEST_F(MapTest, ATipOverTheMapTakesItsOwnTouches)
+{
+    // The level-up notice comes up with the map: its touches are its own whichever of the two
+    // took its place among the touch delegates first.
+    TmxMapLayer* map = openMap(2);
+    ASSERT_NE(map, nullptr);
+    map->retain();
+    map->removeFromParentAndCleanup(false);
+    UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, "Level up",
+                                             CallbackListener(map, &TmxMapLayer::onNoticeClosed));
+    ASSERT_NE(tip, nullptr);
+    scene->addChild(tip, 1000);
+    scene->addChild(map);  // on stage after the notice
+    map->release();
+    frame();
+    ve::ui::Widget* confirm = tip->getWidgetByName("Button_queding_1");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->isVisible());
+    tap(confirm);
+    frame();
+    EXPECT_EQ(map->getHolder()->getChildByTag(TmxMapLayer::TAG_TAP_MARKER), nullptr) << "the answer marks no cell";
+    EXPECT_FALSE(map->getPlayer()->isWalking()) << "the answer walks nobody";
 }
 
 TEST_F(MapTest, StoppedHalfWayTheFigureGoesOnForward)

@@ -59,9 +59,13 @@ def chapter_map():
 
 def checkpoint_list():
     doc = S.fullscreen('jiaowai_xiaoditu.json', 'Chapter', 'campaign')
-    doc.add(L.button('Button_jiandan', (30, 66, 160, 50), 'Easy', 'green'),
-            L.button('Button_putong', (196, 66, 160, 50), 'Normal', 'amber'),
-            L.button('Button_jingying', (362, 66, 160, 50), 'Elite', 'red'))
+    # The difficulty tabs: the screen highlights the chosen one, which shows its pressed face.
+    def tab(name, rect, caption, colour):
+        faces = (art.tab_button(colour, False), art.tab_button(colour, True), art.button(colour, 'disabled'))
+        return L.button(name, rect, caption, faces=faces)
+    doc.add(tab('Button_jiandan', (30, 66, 160, 50), 'Easy', 'green'),
+            tab('Button_putong', (196, 66, 160, 50), 'Normal', 'amber'),
+            tab('Button_jingying', (362, 66, 160, 50), 'Elite', 'red'))
     frame = L.image('frame_2', (20, 122, 600, 484), art.inset())
     frame.add(L.list_view('ListView_8', (10, 8, 580, 468), margin=6))
     doc.add(frame)
@@ -83,8 +87,10 @@ def checkpoint_list():
              L.label('physical', (66, 296, 110, 40), '6', 22, align='left'),
              L.label('deco_fights', (150, 296, 90, 40), 'Fights', 18, P.T_DIM, align='right'),
              L.label('fight_num_current', (246, 296, 116, 40), '3/5', 22, align='left'),
-             L.label('deco_hint', (10, 360, 350, 80), 'Choose a stage on the left and press Fight', 18, P.T_DIM,
-                     wrap=True))
+             L.label('deco_hint', (10, 352, 350, 56), 'Choose a stage on the left and press Fight', 18, P.T_DIM,
+                     wrap=True),
+             L.label('Label_lock_reason', (10, 412, 350, 60), 'Clear the stage before it first.', 20, P.T_GOLD,
+                     wrap=True, visible=False))
     doc.add(side, L.image('effect_1', (640, 122, 370, 484), art.highlight()),
             L.close('Button_close', 966, 8))
     L.write(doc)

@@ -138,8 +138,9 @@ def hero_cell():
             L.image('jewerimage', (73, 73, 28, 28), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
             L.label('Label_8', (104, 8, 140, 28), 'Hero', 20, P.T_GOLD, align='left'),
             L.label('Label_9', (104, 38, 30, 24), 'Lv', 16, P.T_DIM, align='left'),
-            L.label('levelnum', (134, 38, 40, 24), '1', 18, align='left'),
-            L.label('job', (176, 38, 70, 24), 'Job', 16, align='left'))
+            L.label('levelnum', (134, 38, 28, 24), '1', 18, align='left'),
+            # the longest job names ("Swordsman", "Berserker") end inside the plate
+            L.label('job', (162, 38, 82, 24), 'Job', 14, align='left'))
     for k in range(5):
         # skill pictures are shown at a quarter scale: a box four times the shown size
         doc.add(L.image(f'skill{k + 1}', (65 + k * 28, 31, 104, 104), skill_empty(), stretch=True, scaleX=0.25,
@@ -257,11 +258,13 @@ def rune_screens():
     box.add(L.image('createrune', (180, 20, 80, 80), rune_empty()),
             L.label('runename', (20, 108, 400, 36), 'Rune', 28, P.T_GOLD),
             L.label('deslabel', (20, 148, 400, 70), 'What the rune does', 18, wrap=True),
-            L.image('jewer', (40, 240, 44, 44), art.Img('gameui/icon/jewel_5.png', 44, 44, None)),
-            L.label('jewernum', (90, 240, 100, 44), '0', 22, align='left'),
-            L.label('deco_need', (200, 240, 80, 44), 'Needs', 20, P.T_DIM),
-            L.image('needjewer', (290, 240, 44, 44), art.Img('gameui/icon/jewel_5.png', 44, 44, None)),
-            L.label('neednum', (340, 240, 80, 44), '5', 22, align='left'))
+            # each count and its caption stand in their picture, so they hide with it while no
+            # rune is chosen
+            L.image('jewer', (40, 240, 44, 44), art.Img('gameui/icon/jewel_5.png', 44, 44, None)).add(
+                L.label('jewernum', (50, 0, 100, 44), '0', 22, align='left')),
+            L.image('needjewer', (290, 240, 44, 44), art.Img('gameui/icon/jewel_5.png', 44, 44, None)).add(
+                L.label('deco_need', (-90, 0, 80, 44), 'Needs', 20, P.T_DIM),
+                L.label('neednum', (50, 0, 80, 44), '5', 22, align='left')))
     for k, (name, caption, colour) in enumerate((('redlabel', 'Red', P.T_RED), ('bluelabel', 'Blue', (120, 170, 255)),
                                                  ('yellowlabel', 'Yellow', P.T_GOLD))):
         box.add(L.label(f'deco_{name}', (20 + k * 140, 300, 70, 36), caption, 18, P.T_DIM, align='right'),
@@ -279,15 +282,18 @@ def rune_screens():
     box.add(L.image('toprune', (180, 14, 80, 80), rune_empty()),
             L.label('runename', (20, 96, 400, 34), 'Rune', 26, P.T_GOLD),
             L.label('deslabel', (20, 130, 400, 56), 'Next level', 18, wrap=True),
-            L.image('leftrune', (60, 196, 80, 80), rune_empty()),
-            L.label('Label_num_1', (60, 278, 80, 30), '0/2', 20),
-            L.image('rightrune', (300, 196, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)),
-            L.label('Label_num_2', (300, 278, 80, 30), '0/1', 20),
-            L.image('jewer', (40, 320, 44, 44), art.Img('gameui/icon/jewel_6.png', 44, 44, None)),
-            L.label('jewernum', (90, 320, 100, 44), '0', 22, align='left'),
-            L.image('Image_106', (220, 320, 44, 44), art.icon('coin'), stretch=True),
-            L.label('coinnum', (270, 320, 120, 44), '100', 22, align='left'),
-            L.label('deco_chance', (40, 372, 160, 30), 'Success', 18, P.T_DIM, align='left'),
+            # each count and caption stands in the picture it counts, so they hide with it while
+            # no rune is chosen
+            L.image('leftrune', (60, 196, 80, 80), rune_empty()).add(
+                L.label('Label_num_1', (0, 82, 80, 30), '0/2', 20)),
+            L.image('rightrune', (300, 196, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None)).add(
+                L.label('Label_num_2', (0, 82, 80, 30), '0/1', 20)),
+            # (the chance's caption with the costs' first picture)
+            L.image('jewer', (40, 320, 44, 44), art.Img('gameui/icon/jewel_6.png', 44, 44, None)).add(
+                L.label('jewernum', (50, 0, 100, 44), '0', 22, align='left'),
+                L.label('deco_chance', (0, 52, 160, 30), 'Success', 18, P.T_DIM, align='left')),
+            L.image('Image_106', (220, 320, 44, 44), art.icon('coin'), stretch=True).add(
+                L.label('coinnum', (50, 0, 120, 44), '100', 22, align='left')),
             L.label('jilv', (200, 372, 120, 30), '85%', 22, P.T_GREEN, align='left'),
             L.button('promotebtn', (130, 410, 180, 60), 'Upgrade', 'purple', size=26))
     doc.add(box, L.close('closebtn', 966, 8))

@@ -112,7 +112,7 @@ def register():
 def server_list_pictures():
     # The screen draws it at (512, 307) over the whole login screen, so nothing of the screen
     # beneath (the update's text) shows beside it. On the panel (x 192..832, y 7..607) the
-    # last-played row sits at y 88..140 and the list window (rows of 480 x 52) spans x 276..788,
+    # current server's row sits at y 88..140 and the list window (rows of 480 x 52) spans x 276..788,
     # y 199..554; the title and its captions keep clear of the rows.
     def back():
         c = Canvas(1024, 614)
@@ -120,7 +120,9 @@ def server_list_pictures():
         c.round_rect(192, 7, 640, 600, 22, shade(P.NIGHT, 0.6))
         c.panel(194, 9, 636, 596, 20, P.PANEL, P.BORDER, 3, top=P.PANEL_TOP)
         c.label(512, 33, 'CHOOSE A SERVER', P.GOLD, largest=3, outline=P.INK)
-        c.label(512, 71, 'LAST PLAYED', P.DIM, largest=2)
+        # The row above the list is the server the login goes to: chosen by the player, or the
+        # list's last one on a first start, when nothing has been played yet.
+        c.label(512, 71, 'CURRENT SERVER', P.DIM, largest=2)
         c.label(512, 173, 'ALL SERVERS', P.DIM, largest=2)
         c.panel(272, 191, 520, 370, 12, P.INSET, shade(P.BORDER, 0.5), 2)
         return c

@@ -53,10 +53,13 @@ def entry():
               L.label('lab_consume_one', (156, 220, 100, 40), '10', 22, align='left'),
               L.image('img_consume_ten', (714, 220, 40, 40), art.Img('gameui/icon_money_2.png', 40, 40, None)),
               L.label('lab_consume_ten', (760, 220, 100, 40), '90', 22, align='left'),
-              L.label('Lab_mianfei', (60, 270, 220, 30), 'Free summon', 18, P.T_GREEN),
-              L.label('Lab_time', (60, 20, 120, 30), '0:0:0', 20, P.T_GOLD, align='right'),
-              L.label('Lab_hou', (184, 20, 150, 30), 'until free', 18, P.T_DIM, align='left'),
-              L.label('Lab_xian', (60, 56, 220, 30), 'Free now!', 20, P.T_GREEN))
+              # One line that reads whole either way: "Free summon in 1:2:5" while the countdown
+              # runs, "Free summon ready now!" once it is due (the screen shows the caption on
+              # both and swaps "in" and the time for "ready now!").
+              L.label('Lab_mianfei', (20, 20, 150, 30), 'Free summon', 18, P.T_GREEN, align='right'),
+              L.label('Lab_hou', (176, 20, 26, 30), 'in', 18, P.T_DIM, align='left'),
+              L.label('Lab_time', (204, 20, 120, 30), '0:0:0', 20, P.T_GOLD, align='left'),
+              L.label('Lab_xian', (176, 20, 150, 30), 'ready now!', 20, P.T_GREEN, align='left'))
     friend = L.layout('Panel_friend', (664, 20, 260, 44))
     friend.add(L.image('deco_friend_icon', (0, 2, 40, 40), art.Img('gameui/icon_friendship.png', 40, 40, None)),
                L.label_atlas('AtlasLabel_friend', (50, 2, 200, 40), '0', *digits()))

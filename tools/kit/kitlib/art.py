@@ -74,6 +74,24 @@ def button(colour='amber', state='normal'):
     return _img(f'gameui/ui/btn_{colour}_{state}.png', 96, 40, build, (18, 14, 60, 12))
 
 
+def tab_button(colour, on):
+    """A button face for a row of tabs: the chosen tab bright, raised and ringed in white, the
+    others sunk and dimmed towards grey, so the chosen one tells itself from the rest."""
+    def build():
+        base = BUTTON_COLOURS[colour]
+        c = Canvas(96, 40)
+        if on:
+            c.round_rect(0, 0, 96, 40, 13, P.TEXT)
+            c.gradient(3, 3, 90, 34, shade(base, 1.4), shade(base, 1.05), 10)
+            c.rect(16, 5, 64, 2, shade(base, 1.7))
+        else:
+            dim = tuple(int(v * 0.4 + 72 * 0.6) for v in base[:3]) + (255,)
+            c.round_rect(0, 6, 96, 34, 12, shade(dim, 0.55))
+            c.gradient(0, 6, 96, 31, shade(dim, 0.95), shade(dim, 0.8), 12)
+        return c
+    return _img(f'gameui/ui/tab_{colour}_{"on" if on else "off"}.png', 96, 40, build, (18, 14, 60, 12))
+
+
 def tab(on):
     def build():
         c = Canvas(96, 40)
