@@ -78,7 +78,9 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
 {
     out.clear();
     if (tooLarge) *tooLarge = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer; anything but a regular file
+    // is refused right after.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
@@ -118,9 +120,17 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
                          unsigned mode, bool durable)
 {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // A leftover temporary name that is a FIFO, a device or a link is never written through:
+    // opening waits for nothing and follows no link, and only a regular file is written.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, mode);
     if (fd < 0) {
         error = temp + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = temp + ": not a regular file";
         return false;
     }
     // The mode asked for holds whatever the umask or an older temporary file said.
@@ -149,6 +159,13 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ::close(dirFd);
     }
     return true;
+}
+
+unsigned narrowedMode(const std::string& path, unsigned usual)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return usual;
+    return usual & static_cast<unsigned>(st.st_mode);
 }
 
 bool setFileMode(const std::string& path, unsigned mode, std::string& error)
