@@ -131,11 +131,17 @@ void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
     std::lock_guard<std::mutex> lock(m_mutex);
     PasswordHash hash;
     std::string error;
-    if (!PasswordHash::make(pw, hash, error)) {
+    if (!PasswordHash::make(pw, hash, error, m_passwordRounds)) {
         m_world.log("account " + name + " left out: " + error);
         return;
     }
     m_accounts[name] = std::move(hash);
+}
+
+void LoginRoadScript::setPasswordRounds(int rounds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_passwordRounds = rounds;
 }
 
 void LoginRoadScript::setNickname(const std::string& nickname)
@@ -331,7 +337,7 @@ void LoginRoadScript::registerAccount(Msg& msg, const std::string& body,
     }
     PasswordHash hash;
     std::string error;
-    if (!idsLeft(1) || !PasswordHash::make(msg.pw(), hash, error)) {
+    if (!idsLeft(1) || !PasswordHash::make(msg.pw(), hash, error, m_passwordRounds)) {
         if (!error.empty())
             m_world.log("registration refused: " + error);
         reply(loginFailed(kReasonWrongNameOrPw));

@@ -53,6 +53,9 @@ public:
     // The account is kept with a hash of its password; a password that cannot be hashed is
     // logged and the account left out.
     void addAccount(const std::string& name, const std::string& pw);
+    // The PBKDF2 rounds of the hashes made from now on (PasswordHash::kRounds by default).
+    // Tests whose frames race the client's login wait make them cheap.
+    void setPasswordRounds(int rounds);
     // A USER_… name makes a new player; another name gives the player a character (with the
     // starter kit) or renames the one it has.
     void setNickname(const std::string& nickname);
@@ -125,6 +128,7 @@ private:
     bool m_answerReceipts = true;
     bool m_silent[2] = {false, false};
     int m_next = 1;
+    int m_passwordRounds = PasswordHash::kRounds;
 };
 
 } // namespace standin
