@@ -1,11 +1,12 @@
 #include "platform/files/FileLock.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ve::platform {
@@ -27,17 +28,8 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, std::string
 {
     if (heldBy) *heldBy = 0;
     // Neither a link nor a FIFO at the name is followed or waited on.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = path + ": not a regular file";
-        return nullptr;
-    }
+    const int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error);
+    if (fd < 0) return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         const long holder = why == EWOULDBLOCK ? holderOf(fd) : 0;
