@@ -277,8 +277,10 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
                  sink.bytes.size(), got, static_cast<long long>(size), static_cast<long long>(crc));
         return false;
     }
+    // A file the update replaces keeps the mode it had when that is narrower than a new one's.
+    const std::string target = saveDir + relativePath;
     std::string error;
-    if (!ve::platform::writeFileAtomically(saveDir + relativePath, sink.bytes, error)) {
+    if (!ve::platform::writeFileAtomically(target, sink.bytes, error, ve::platform::narrowedMode(target, FILE_MODE))) {
         m_lastError = error;
         GAME_LOG("installing %s failed: %s", relativePath.c_str(), error.c_str());
         return false;

@@ -21,6 +21,9 @@ public:
     static constexpr long MIN_DOWNLOAD_RATE = 16 * 1024;
     static constexpr size_t MAX_FETCH_BYTES = 16u << 20;
     static constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(256) << 20;
+    // What a new file gets (directories get 0755); a file written over one keeps any bit of
+    // these that the old one lacked cleared.
+    static constexpr unsigned FILE_MODE = 0644;
 
     // Received and expected bytes of the current transfer.
     using Progress = std::function<void(double total, double received)>;

@@ -2,8 +2,6 @@
 
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LoginServerAddress.h"
-#include "Classes/core/MyObserver.h"
-#include "Classes/core/SaveData.h"
 #include "Classes/core/ValueOpt.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "engine/core/VeFileUtils.h"
@@ -204,20 +202,6 @@ std::map<std::string, DownloadMgr::ResT> DownloadMgr::parseManifest(const std::s
     return entries;
 }
 
-namespace {
-// The files the client keeps for itself beside the downloads. A temporary name counts too:
-// an atomic save writes it and renames it over the file.
-bool isOwnFile(const std::string& name)
-{
-    for (const char* own : {SaveData::FILE_NAME, SaveData::KEY_FILE_NAME, MyObserver::RECEIPT_FILE,
-                            DownloadMgr::MANIFEST_FILE, GameLogLayer::LOG_FILE_NAME}) {
-        if (name == own || name == std::string(own) + ".tmp")
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 const char* DownloadMgr::refusalOf(const std::string& path)
 {
     // Resolved the way a file system would and with case folded, so that no spelling
@@ -237,7 +221,7 @@ const char* DownloadMgr::refusalOf(const std::string& path)
         }
         segment.clear();
     }
-    if (!resolved.empty() && isOwnFile(resolved.front()))
+    if (!resolved.empty() && KeptFiles::isKept(resolved.front()))
         return "one of the client's own files";
     if (!CurlDownload::isSafeRelativePath(path))
         return "not a plain relative path";
@@ -400,7 +384,7 @@ void DownloadMgr::runCheck()
     // From now on the local manifest lists only files known to be current.
     std::string kept;
     for (const auto& [path, entry] : local) kept += entry.line;
-    if (!ve::platform::writeFileAtomically(localPath, kept, error))
+    if (!writeLocalManifest(kept, error))
         GAME_LOG("rewriting the local manifest failed: %s", error.c_str());
 
     GAME_LOG("update: %zu files to fetch", m_updateList.size());
@@ -411,15 +395,21 @@ void DownloadMgr::runCheck()
     downloadAll();
 }
 
+bool DownloadMgr::writeLocalManifest(const std::string& text, std::string& error)
+{
+    const std::string path = m_strWritablePath + MANIFEST_FILE;
+    return ve::platform::writeFileAtomically(path, text, error,
+                                             ve::platform::narrowedMode(path, CurlDownload::FILE_MODE));
+}
+
 bool DownloadMgr::appendManifestLine(const std::string& line)
 {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    const std::string path = m_strWritablePath + MANIFEST_FILE;
-    ve::platform::readFile(path, bytes, error, CurlDownload::MAX_FETCH_BYTES);
+    ve::platform::readFile(m_strWritablePath + MANIFEST_FILE, bytes, error, CurlDownload::MAX_FETCH_BYTES);
     std::string text(bytes.begin(), bytes.end());
     text += line;
-    if (!ve::platform::writeFileAtomically(path, text, error)) {
+    if (!writeLocalManifest(text, error)) {
         GAME_LOG("recording %s in the local manifest failed: %s", line.c_str(), error.c_str());
         return false;
     }

@@ -6,6 +6,7 @@
 // installed file in the local manifest. Every network wait runs on one worker thread beside the
 // frame loop; progress is published under a lock for the screen to poll.
 #include "Classes/core/CurlDownload.h"
+#include "Classes/core/KeptFiles.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +24,7 @@ public:
     static constexpr const char* VERSION_NOTE_PATH = "/velm/new_apk.txt";
     static constexpr const char* MANIFEST_PATH = "/velm/assets/res_crc.txt";
     static constexpr const char* FILES_PATH = "/velm/assets/";
-    static constexpr const char* MANIFEST_FILE = "res_crc.txt";
+    static constexpr const char* MANIFEST_FILE = KeptFiles::MANIFEST;
     static constexpr int CLIENT_VERSION = 1;
     // Refusals of one kind logged one by one; the rest are only counted.
     static constexpr int REFUSALS_SHOWN = 3;
@@ -88,8 +89,8 @@ public:
     // are skipped.
     static std::map<std::string, ResT> parseManifest(const std::string& text);
     // Why a manifest path is never downloaded, or null: a path that is absolute or holds "..",
-    // a backslash, a NUL or an empty segment, and any spelling of one of the client's own files
-    // in the writable directory (settings, key, receipts, local manifest, log).
+    // a backslash, a NUL or an empty segment, and any spelling of a file the program or its
+    // stand-in keeps in the writable directory (KeptFiles.h), in any case.
     static const char* refusalOf(const std::string& path);
     // The version note, "version,text": the text when it announces a version newer than this
     // client, else empty.
@@ -112,6 +113,8 @@ private:
     void endCheck(const std::string& failure);
     void onProgress(double received);
     bool appendManifestLine(const std::string& line);
+    // The local manifest, never readable by more than it was.
+    bool writeLocalManifest(const std::string& text, std::string& error);
 
     // Used by the worker only, once initialize() has started it.
     CurlDownload m_client;

@@ -4,6 +4,7 @@
 // log layer is attached, becomes a line of green text there. Any thread may log (the update
 // worker does); only lines from the thread that attached the layer reach the screen. Never
 // log passwords, login ids or store receipts.
+#include "Classes/core/KeptFiles.h"
 #include "engine/layers/VeLayer.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ class GameLogLayer : public ve::VeLayer {
 public:
     static constexpr size_t TEXT_BUFFER_SIZE = 16384;
     // The program's log file in the writable directory.
-    static constexpr const char* LOG_FILE_NAME = "velm.log";
+    static constexpr const char* LOG_FILE_NAME = KeptFiles::LOG;
     using Sink = std::function<void(const std::string& line)>;
 
     static GameLogLayer* create();

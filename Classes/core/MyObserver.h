@@ -4,6 +4,7 @@
 // server. A transaction is finished only once the server has answered its receipt request;
 // receipts not yet answered are kept (receipts.xml beside the save file, written atomically)
 // and sent again after the next login. Receipts are never logged.
+#include "Classes/core/KeptFiles.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Store.h"
 #include "Classes/core/XmlMap.h"
@@ -14,7 +15,7 @@
 
 class MyObserver : public StoreListener {
 public:
-    static constexpr const char* RECEIPT_FILE = "receipts.xml";
+    static constexpr const char* RECEIPT_FILE = KeptFiles::RECEIPTS;
     static const char* const PRODUCTS[7];
 
     // What the purchase flow asks of the player module above the core. The module registers

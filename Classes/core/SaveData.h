@@ -2,6 +2,7 @@
 // The user's settings and remembered login, kept in save.xml in the writable directory. The
 // remembered password ("loginpw") is sealed with the install key in save.key beside it and is
 // never written in the clear; without a readable key it reads as empty.
+#include "Classes/core/KeptFiles.h"
 #include "Classes/core/SecretBox.h"
 #include "Classes/core/ValueOpt.h"
 #include "Classes/core/XmlMap.h"
@@ -11,8 +12,8 @@
 
 class SaveData {
 public:
-    static constexpr const char* FILE_NAME = "save.xml";
-    static constexpr const char* KEY_FILE_NAME = "save.key";
+    static constexpr const char* FILE_NAME = KeptFiles::SAVE;
+    static constexpr const char* KEY_FILE_NAME = KeptFiles::INSTALL_KEY;
     static constexpr const char* SECRET_KEY = "loginpw";
 
     static SaveData& instance();

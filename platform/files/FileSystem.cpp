@@ -1,5 +1,7 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -73,22 +75,31 @@ std::string userDataDirectory(const std::string& app)
     return base + app + "/";
 }
 
+int openRegularFile(const std::string& path, int flags, unsigned mode, std::string& error, struct stat* st)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat own {};
+    struct stat* status = st ? st : &own;
+    if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
+        ::close(fd);
+        error = path + ": not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
               std::size_t maxBytes, bool* tooLarge)
 {
     out.clear();
     if (tooLarge) *tooLarge = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = path + ": not a regular file";
-        return false;
-    }
+    const int fd = openRegularFile(path, O_RDONLY, 0, error, &st);
+    if (fd < 0) return false;
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
         if (tooLarge) *tooLarge = true;
@@ -118,11 +129,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
                          unsigned mode, bool durable)
 {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        error = temp + ": " + std::strerror(errno);
-        return false;
-    }
+    // A leftover temporary name that is a FIFO, a device or a link is never written through.
+    const int fd = openRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, mode, error);
+    if (fd < 0) return false;
     // The mode asked for holds whatever the umask or an older temporary file said.
     bool ok = ::fchmod(fd, mode) == 0;
     for (size_t done = 0; ok && done < bytes.size();) {
@@ -149,6 +158,13 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ::close(dirFd);
     }
     return true;
+}
+
+unsigned narrowedMode(const std::string& path, unsigned usual)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return usual;
+    return usual & static_cast<unsigned>(st.st_mode);
 }
 
 bool setFileMode(const std::string& path, unsigned mode, std::string& error)

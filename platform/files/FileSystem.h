@@ -31,8 +31,9 @@ bool makeDirectories(const std::string& path);
 // neither variable is usable.
 std::string userDataDirectory(const std::string& app);
 
-// Reads a whole file, refusing files larger than maxBytes before reading any of it (then
-// *tooLarge, when given, is set). False (out empty) on any error.
+// Reads a whole regular file, refusing files larger than maxBytes before reading any of it
+// (then *tooLarge, when given, is set); a FIFO or device is refused without waiting on it.
+// False (out empty) on any error.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
               std::size_t maxBytes, bool* tooLarge = nullptr);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
@@ -41,6 +42,9 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
 // crash can at worst leave the file empty.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          unsigned mode = 0644, bool durable = true);
+// The mode for a file written over `path`: `usual`, less any bit the regular file there now
+// lacks, so that rewriting a file never widens who may read or run it.
+unsigned narrowedMode(const std::string& path, unsigned usual);
 // Sets the permission bits of an existing file; false (error says why) when it cannot.
 bool setFileMode(const std::string& path, unsigned mode, std::string& error);
 // True when the file can be opened for reading; otherwise error says why.

@@ -15,6 +15,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then args+=(--window); fi
 # The stand-in keeps its world (accounts and player) in the client's data directory, found as
 # velm finds it: the last --data-dir among the arguments, else $XDG_DATA_HOME/velm, else
 # $HOME/.local/share/velm. The same directory is the same player; a fresh one a new world.
+# Its file is one of the kept names the resource update never writes (Classes/core/KeptFiles.h).
 data=""
 given=("$@")
 for ((i = 0; i < ${#given[@]}; i++)); do
@@ -59,7 +60,16 @@ for _ in $(seq 100); do
 done
 read -r _ _ login _ _ _ http <"$ports" || true
 if [ -z "${login:-}" ] || [ -z "${http:-}" ]; then
-  echo "run.sh: the stand-in server did not start" >&2
+  # A stand-in that stopped has said why on stderr (a world another run.sh keeps, a damaged
+  # state file, a port in use).
+  if kill -0 "$standin" 2>/dev/null; then
+    echo "run.sh: the stand-in server did not start in time" >&2
+  else
+    status=0
+    wait "$standin" || status=$?
+    standin=""
+    echo "run.sh: the stand-in server did not start (exit status $status, the reason above)" >&2
+  fi
   exit 1
 fi
 "$velm" "${args[@]}" --login-server "$login" --update-server "$http" "$@"

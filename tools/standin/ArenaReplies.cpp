@@ -67,9 +67,12 @@ void challenge(StandinWorld& world, const Request&, Reply& reply)
         report.add_atkrune(r >= 0 && r < db.runepack_size() ? db.runepack(r).id() : -1);
         report.add_defrune(opponent->runes[static_cast<size_t>(i)]);
     }
+    const std::optional<int> reportId = world.nextReportId();
+    if (!reportId)
+        return reply.refuse("no battle report id is left");
     // The fight is judged by the sides' strength: the world runs no battle of its own.
     const bool won = attack >= defence;
-    report.set_reportid(world.nextReportId());
+    report.set_reportid(*reportId);
     report.set_starttime(world.now());
     report.set_atkid(world.db().baseid());
     report.set_atkername(world.nickname());

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace standin {
@@ -128,7 +129,19 @@ std::string LoginRoadScript::syncFrame(const std::string& body) const
 void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_accounts[name] = pw;
+    PasswordHash hash;
+    std::string error;
+    if (!PasswordHash::make(pw, hash, error, m_passwordRounds)) {
+        m_world.log("account " + name + " left out: " + error);
+        return;
+    }
+    m_accounts[name] = std::move(hash);
+}
+
+void LoginRoadScript::setPasswordRounds(int rounds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_passwordRounds = rounds;
 }
 
 void LoginRoadScript::setNickname(const std::string& nickname)
@@ -213,6 +226,16 @@ void LoginRoadScript::setSilent(Port port, bool silent)
     m_silent[static_cast<int>(port)] = silent;
 }
 
+bool LoginRoadScript::idsLeft(int count)
+{
+    // The counter stops one short of its limit, so the file it is kept in still reads.
+    if (m_next <= std::numeric_limits<int>::max() - 1 - count)
+        return true;
+    m_world.log("the login ids are used up: nothing more is registered or logged in");
+    return false;
+}
+
+// Callers have made sure of idsLeft().
 std::string LoginRoadScript::issueLoginId()
 {
     std::string id = "lid-" + std::to_string(m_next++);
@@ -250,10 +273,27 @@ StandinState LoginRoadScript::state() const
 bool LoginRoadScript::keepStateIn(const std::string& path, std::string& error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Anything but a regular file at the name is refused before a lock is made beside it.
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    if (ec) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const bool exists = status.type() != std::filesystem::file_type::not_found;
+    if (ec && exists) {
         error = path + ": " + ec.message();
+        return false;
+    }
+    if (exists && !std::filesystem::is_regular_file(status)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    // Two stand-ins writing one world would lose each other's changes (and share its temporary
+    // file): the lock is taken before the file is read, and held while this script keeps it.
+    long holder = 0;
+    std::string why;
+    std::unique_ptr<ve::platform::FileLock> fileLock = ve::platform::FileLock::acquire(path + ".lock", why, &holder);
+    if (!fileLock) {
+        error = holder ? path + ": another stand-in keeps this world (process " + std::to_string(holder) +
+                             " holds " + path + ".lock)"
+                       : path + ": cannot lock it: " + why;
         return false;
     }
     StandinState kept = state();
@@ -261,8 +301,8 @@ bool LoginRoadScript::keepStateIn(const std::string& path, std::string& error)
         if (!readStateFile(path, kept, error))
             return false;
         // Accounts given for this run join the kept ones.
-        for (const auto& [name, password] : m_accounts)
-            kept.accounts.passwords[name] = password;
+        for (const auto& [name, hash] : m_accounts)
+            kept.accounts.passwords[name] = hash;
     }
     const std::string bytes = encodeState(kept);
     if (!writeStateFile(path, bytes, error))
@@ -272,6 +312,7 @@ bool LoginRoadScript::keepStateIn(const std::string& path, std::string& error)
     m_anonymousIds = std::move(kept.accounts.guests);
     m_next = kept.accounts.next;
     m_statePath = path;
+    m_stateLock = std::move(fileLock);
     m_savedState = bytes;
     return true;
 }
@@ -300,7 +341,15 @@ void LoginRoadScript::registerAccount(Msg& msg, const std::string& body,
         reply(loginFailed(kReasonNameTaken));
         return;
     }
-    m_accounts[msg.name()] = msg.pw();
+    PasswordHash hash;
+    std::string error;
+    if (!idsLeft(1) || !PasswordHash::make(msg.pw(), hash, error, m_passwordRounds)) {
+        if (!error.empty())
+            m_world.log("registration refused: " + error);
+        reply(loginFailed(kReasonWrongNameOrPw));
+        return;
+    }
+    m_accounts[msg.name()] = std::move(hash);
     reply(loginId(issueLoginId()));
 }
 
@@ -308,6 +357,11 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
 {
     switch (request.id) {
     case kCSRegisterAnonymous: {
+        // A guest id and its login id.
+        if (!idsLeft(2)) {
+            reply(loginFailed(kReasonWrongNameOrPw));
+            break;
+        }
         SCAnonymousLoginID msg;
         const std::string anonymous = "anon-" + std::to_string(m_next++);
         m_anonymousIds.insert(anonymous);
@@ -318,7 +372,7 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
     }
     case kCSLoginAnonymous: {
         CSLoginAnonymous msg;
-        if (msg.ParseFromString(request.body) && m_anonymousIds.count(msg.id()))
+        if (msg.ParseFromString(request.body) && m_anonymousIds.count(msg.id()) && idsLeft(1))
             reply(loginId(issueLoginId()));
         else
             reply(loginFailed(kReasonWrongNameOrPw));
@@ -327,7 +381,7 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
     case kCSLoginNamePw: {
         CSLoginNamePw msg;
         auto it = msg.ParseFromString(request.body) ? m_accounts.find(msg.name()) : m_accounts.end();
-        if (it != m_accounts.end() && it->second == msg.pw())
+        if (it != m_accounts.end() && it->second.matches(msg.pw()) && idsLeft(1))
             reply(loginId(issueLoginId()));
         else
             reply(loginFailed(kReasonWrongNameOrPw));

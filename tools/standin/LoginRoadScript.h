@@ -10,9 +10,12 @@
 #include "tools/standin/StandinWorld.h"
 #include "tools/syncsample/SampleRecords.h"
 
+#include "platform/files/FileLock.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -47,7 +50,12 @@ public:
     // Where the world's log lines go (stderr by default).
     void setLogSink(StandinWorld::LogSink sink);
 
+    // The account is kept with a hash of its password; a password that cannot be hashed is
+    // logged and the account left out.
     void addAccount(const std::string& name, const std::string& pw);
+    // The PBKDF2 rounds of the hashes made from now on (PasswordHash::kRounds by default).
+    // Tests whose frames race the client's login wait make them cheap.
+    void setPasswordRounds(int rounds);
     // A USER_… name makes a new player; another name gives the player a character (with the
     // starter kit) or renames the one it has.
     void setNickname(const std::string& nickname);
@@ -83,7 +91,8 @@ public:
     // what it holds replaces the world and joins the accounts given so far; then it is written
     // with them, and again after every request that changed them. False, with the reason and
     // nothing changed, when the file cannot be read, parsed or written: a kept world is never
-    // replaced by a new one.
+    // replaced by a new one. One stand-in keeps a file at a time: the lock `path`.lock is held
+    // from here on for the script's life, and a file another holds is refused, naming it.
     bool keepStateIn(const std::string& path, std::string& error);
 
     void onRequest(Port port, const Request& request,
@@ -94,6 +103,8 @@ private:
     // Writes the state when it differs from what the file holds; a failure is logged and the
     // next request tries again.
     void saveState();
+    // Whether the id counter can hand out `count` more ids; logged when it cannot.
+    bool idsLeft(int count);
     std::string issueLoginId();
     template <class Msg>
     void registerAccount(Msg& msg, const std::string& body, const std::function<void(const std::string&)>& reply);
@@ -103,9 +114,10 @@ private:
     std::string syncFrame(const std::string& body) const;
 
     mutable std::mutex m_mutex;
-    std::map<std::string, std::string> m_accounts;   // name to password
+    std::map<std::string, PasswordHash> m_accounts;
     std::set<std::string> m_anonymousIds;
     std::string m_statePath;    // empty: the run keeps nothing
+    std::unique_ptr<ve::platform::FileLock> m_stateLock;
     std::string m_savedState;   // what the file holds
     std::set<std::string> m_loginIds;
     StandinWorld m_world;
@@ -120,6 +132,7 @@ private:
     bool m_answerReceipts = true;
     bool m_silent[2] = {false, false};
     int m_next = 1;
+    int m_passwordRounds = PasswordHash::kRounds;
 };
 
 } // namespace standin

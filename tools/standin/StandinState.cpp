@@ -14,7 +14,9 @@ namespace standin {
 
 namespace {
 constexpr std::string_view kFormat = "velm_standin state ";
-constexpr int64_t kVersion = 1;
+constexpr int64_t kVersion = 2;
+// Kept passwords in the clear; read, never written.
+constexpr int64_t kClearPasswordsVersion = 1;
 constexpr size_t kMaxTagBytes = 16;
 constexpr size_t kMaxLengthDigits = 10;
 constexpr size_t kMaxNumberDigits = 19;
@@ -174,17 +176,24 @@ bool readFields(std::string_view bytes, const Fields& fields, bool ended, std::s
 }
 
 template <class Int>
-Field numberField(Int& out)
+Field numberField(Int& out, int64_t lo = std::numeric_limits<Int>::min(), int64_t hi = std::numeric_limits<Int>::max())
 {
-    return [&out](std::string_view payload, std::string& error) {
+    return [&out, lo, hi](std::string_view payload, std::string& error) {
         int64_t value = 0;
-        if (!readNumber(payload, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), value)) {
-            error = "not a number in range";
+        if (!readNumber(payload, lo, hi, value)) {
+            error = "not a number in range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
             return false;
         }
         out = static_cast<Int>(value);
         return true;
     };
+}
+
+// The next id a counter hands out: one that could not be followed by another is refused.
+template <class Int>
+Field counterField(Int& out)
+{
+    return numberField(out, 1, std::numeric_limits<Int>::max() - 1);
 }
 
 Field textField(std::string& out)
@@ -228,11 +237,13 @@ std::string encodeOther(const OtherPlayer& other)
     return w.take();
 }
 
-std::string encodeAccount(const std::string& name, const std::string& password)
+std::string encodeAccount(const std::string& name, const PasswordHash& hash)
 {
     RecordWriter w;
     w.bytes("name", name);
-    w.bytes("password", password);
+    w.bytes("salt", hash.salt);
+    w.number("rounds", hash.rounds);
+    w.bytes("digest", hash.digest);
     return w.take();
 }
 
@@ -276,18 +287,54 @@ bool decodeOther(std::string_view payload, std::vector<OtherPlayer>& others, std
     return true;
 }
 
-bool decodeAccount(std::string_view payload, std::map<std::string, std::string>& passwords, std::string& error)
+bool addAccount(std::string name, PasswordHash hash, std::map<std::string, PasswordHash>& passwords, std::string& error)
+{
+    if (!passwords.emplace(std::move(name), std::move(hash)).second) {
+        error = "an account named twice";
+        return false;
+    }
+    return true;
+}
+
+bool decodeAccount(std::string_view payload, std::map<std::string, PasswordHash>& passwords, std::string& error)
+{
+    std::string name;
+    PasswordHash hash;
+    Fields fields;
+    fields.once = {{"name", textField(name)},
+                   {"salt", textField(hash.salt)},
+                   {"rounds", numberField(hash.rounds, 1, PasswordHash::kMaxRounds)},
+                   {"digest", textField(hash.digest)}};
+    if (!readFields(payload, fields, false, error))
+        return false;
+    if (hash.salt.size() < PasswordHash::kMinSaltBytes || hash.salt.size() > PasswordHash::kMaxSaltBytes) {
+        error = "a salt of " + std::to_string(hash.salt.size()) + " bytes";
+        return false;
+    }
+    if (hash.digest.size() != PasswordHash::kDigestBytes) {
+        error = "a digest of " + std::to_string(hash.digest.size()) + " bytes";
+        return false;
+    }
+    return addAccount(std::move(name), std::move(hash), passwords, error);
+}
+
+// An account of a version 1 file: its password is hashed here and never kept.
+bool decodeClearAccount(std::string_view payload, int rounds, std::map<std::string, PasswordHash>& passwords,
+                        std::string& error)
 {
     std::string name, password;
     Fields fields;
     fields.once = {{"name", textField(name)}, {"password", textField(password)}};
     if (!readFields(payload, fields, false, error))
         return false;
-    if (!passwords.emplace(std::move(name), std::move(password)).second) {
+    if (passwords.count(name)) {
         error = "an account named twice";
         return false;
     }
-    return true;
+    PasswordHash hash;
+    if (!PasswordHash::make(password, hash, error, rounds))
+        return false;
+    return addAccount(std::move(name), std::move(hash), passwords, error);
 }
 } // namespace
 
@@ -304,8 +351,8 @@ std::string encodeState(const StandinState& state)
     w.number("next-report", world.nextReport);
     for (const std::string& guest : state.accounts.guests)
         w.bytes("guest", guest);
-    for (const auto& [name, password] : state.accounts.passwords)
-        w.bytes("account", encodeAccount(name, password));
+    for (const auto& [name, hash] : state.accounts.passwords)
+        w.bytes("account", encodeAccount(name, hash));
     for (const auto& [id, mail] : world.mails)
         w.bytes("mail", encodeMail(id, mail));
     for (const OtherPlayer& other : world.others)
@@ -314,7 +361,7 @@ std::string encodeState(const StandinState& state)
     return std::string(kFormat) + std::to_string(kVersion) + "\n" + w.take();
 }
 
-bool decodeState(const std::string& bytes, StandinState& out, std::string& error)
+bool decodeState(const std::string& bytes, StandinState& out, std::string& error, int rounds)
 {
     if (bytes.empty()) {
         error = "the file is empty";
@@ -336,8 +383,9 @@ bool decodeState(const std::string& bytes, StandinState& out, std::string& error
         error = "its first line names no version";
         return false;
     }
-    if (version != kVersion) {
-        error = "version " + std::to_string(version) + ", where this stand-in reads version " + std::to_string(kVersion);
+    if (version != kVersion && version != kClearPasswordsVersion) {
+        error = "version " + std::to_string(version) + ", where this stand-in reads versions " +
+                std::to_string(kClearPasswordsVersion) + " and " + std::to_string(kVersion);
         return false;
     }
 
@@ -349,9 +397,9 @@ bool decodeState(const std::string& bytes, StandinState& out, std::string& error
                    {"persistence", messageField(world.persistence)},
                    {"cache", messageField(world.cache)},
                    {"corps", messageField(world.corps)},
-                   {"next-id", numberField(accounts.next)},
-                   {"next-mail", numberField(world.nextMail)},
-                   {"next-report", numberField(world.nextReport)}};
+                   {"next-id", counterField(accounts.next)},
+                   {"next-mail", counterField(world.nextMail)},
+                   {"next-report", counterField(world.nextReport)}};
     fields.many = {{"guest",
                     [&accounts](std::string_view id, std::string& why) {
                         if (accounts.guests.emplace(id).second)
@@ -359,8 +407,12 @@ bool decodeState(const std::string& bytes, StandinState& out, std::string& error
                         why = "a guest id twice";
                         return false;
                     }},
-                   {"account", [&accounts](std::string_view payload,
-                                           std::string& why) { return decodeAccount(payload, accounts.passwords, why); }},
+                   {"account",
+                    [&accounts, version, rounds](std::string_view payload, std::string& why) {
+                        return version == kClearPasswordsVersion
+                                   ? decodeClearAccount(payload, rounds, accounts.passwords, why)
+                                   : decodeAccount(payload, accounts.passwords, why);
+                    }},
                    {"mail", [&world](std::string_view payload,
                                      std::string& why) { return decodeMail(payload, world.mails, why); }},
                    {"other", [&world](std::string_view payload,

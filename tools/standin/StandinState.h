@@ -8,6 +8,11 @@
 // same form; numbers are decimal text. The last record is `end`, so a file cut anywhere is told
 // from a whole one. Reading checks every length against what is left and refuses the file
 // whole, with the reason, at the first thing out of place.
+//
+// Version 2 keeps a salted hash of each account's password (PasswordHash.h); version 1 kept
+// the passwords themselves and is still read, each password hashed as it is read, so that the
+// next write leaves none of them in the file. Counters that could not grow are refused.
+#include "tools/standin/PasswordHash.h"
 #include "tools/standin/StandinWorld.h"
 
 #include <cstddef>
@@ -17,10 +22,10 @@
 
 namespace standin {
 
-// The login road's accounts: the names with passwords, the guest ids handed out, and the
-// counter its ids come from.
+// The login road's accounts: the names with their password hashes, the guest ids handed out,
+// and the counter its ids come from.
 struct LoginAccounts {
-    std::map<std::string, std::string> passwords;
+    std::map<std::string, PasswordHash> passwords;
     std::set<std::string> guests;
     int next = 1;
 };
@@ -34,10 +39,12 @@ struct StandinState {
 constexpr std::size_t kMaxStateBytes = 64u << 20;
 
 std::string encodeState(const StandinState& state);
-// False, with the reason, for anything but a whole file of this version.
-bool decodeState(const std::string& bytes, StandinState& state, std::string& error);
+// False, with the reason, for anything but a whole file of this version or the one before;
+// that one's passwords are hashed with `rounds`.
+bool decodeState(const std::string& bytes, StandinState& state, std::string& error,
+                 int rounds = PasswordHash::kRounds);
 
-// The errors of both name the file.
+// The errors of both name the file. Only a regular file is read: a FIFO is refused unopened.
 bool readStateFile(const std::string& path, StandinState& state, std::string& error);
 // Written through a temporary file beside it and renamed into place, readable by its user only.
 bool writeStateFile(const std::string& path, const std::string& bytes, std::string& error);

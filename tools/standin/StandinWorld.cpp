@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <limits>
 
 namespace standin {
 
@@ -757,6 +758,15 @@ int StandinWorld::servantLevelExp(int heroId, int level) const
 
 // --- mail ----------------------------------------------------------------------------------
 
+std::optional<int> StandinWorld::nextReportId()
+{
+    if (m_state.nextReport >= std::numeric_limits<int>::max() - 1) {
+        log("the battle report ids are used up");
+        return std::nullopt;
+    }
+    return m_state.nextReport++;
+}
+
 void StandinWorld::sendMail(const std::string& subject, const std::string& sender, const MailContent& content)
 {
     PBMailItem* slot = nullptr;
@@ -771,6 +781,11 @@ void StandinWorld::sendMail(const std::string& subject, const std::string& sende
             return;
         }
         slot = m_state.persistence.add_mail();
+    }
+    // Counters stop one short of their limit, so the state file they are kept in still reads.
+    if (m_state.nextMail >= std::numeric_limits<int64_t>::max() - 1) {
+        log("the mail ids are used up: \"" + subject + "\" not delivered");
+        return;
     }
     const int64_t id = m_state.nextMail++;
     slot->set_mailid(id);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,7 +149,8 @@ public:
     // Mail contents, kept server-side; a new mail also takes a slot of the player's mail list.
     std::map<int64_t, MailContent>& mailContents() { return m_state.mails; }
     void sendMail(const std::string& subject, const std::string& sender, const MailContent& content);
-    int nextReportId() { return m_state.nextReport++; }
+    // A new battle report's id; none (logged) once the counter cannot grow.
+    std::optional<int> nextReportId();
     // The corps the player founded (base data, skills, shop, members, join requests); its id is
     // -1 while there is none.
     PBCorpsData& corps() { return m_state.corps; }

@@ -4,12 +4,15 @@
 // own files that no manifest may name, and failures that are named, never taken for success.
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/KeptFiles.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "tests/support/TempDir.h"
 #include "tools/standin/HttpStandin.h"
+#include "tools/standin/StandinTables.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -232,9 +235,10 @@ TEST_F(ResourceUpdateTest, CancelEndsTheTransferUnderWay)
     EXPECT_FALSE(fs::exists(data.file("slow.bin")));
 }
 
-// No manifest may name a file the client keeps for itself in the writable directory, however
+// No manifest may name a file the client or its stand-in keeps in the writable directory, however
 // the path is spelled: the settings with the anonymous id, the install key, the receipts, the
-// local manifest and the log stay as they were, and nothing of them is even requested.
+// local manifest, the log with its older lines and the stand-in's world (with its temporary
+// file and lock) stay as they were, and nothing of them is even requested.
 TEST_F(ResourceUpdateTest, OwnFilesAreNeverDownloadTargets)
 {
     const std::string saveXml = "<?xml version=\"1.0\"?>\n<element key=\"anonymousid\" value=\"mine\"/>\n";
@@ -244,11 +248,15 @@ TEST_F(ResourceUpdateTest, OwnFilesAreNeverDownloadTargets)
     data.write("save.key", key);
     data.write("receipts.xml", receipts);
     data.write("velm.log", std::string("earlier lines\n"));
+    data.write("velm.log.1", std::string("older lines\n"));
+    data.write("standin.state", std::string("velm_standin state 2\n"));
     data.write("res_crc.txt", std::string(""));
     const std::string evil = "chosen by the server";
     const char* spellings[] = {"save.xml",      "./save.xml",   "SAVE.XML",     "a/../save.xml", "x//../save.xml",
                                "//save.xml",    "save.key",     "Save.Key",     "receipts.xml",  "res_crc.txt",
-                               "velm.log",      "save.xml.tmp", "save.xml/x",   "sub/../RES_CRC.TXT"};
+                               "velm.log",      "save.xml.tmp", "save.xml/x",   "sub/../RES_CRC.TXT",
+                               "velm.log.1",    "Velm.Log.1",   "standin.state", "./standin.state",
+                               "a/../standin.state", "standin.state/", "standin.state.tmp", "standin.state.lock"};
     std::string text = line("good.txt", good) + "\n";
     for (const char* path : spellings) {
         serve(path, evil);
@@ -266,11 +274,69 @@ TEST_F(ResourceUpdateTest, OwnFilesAreNeverDownloadTargets)
     EXPECT_EQ(readText(data.file("save.key")), key);
     EXPECT_EQ(readText(data.file("receipts.xml")), receipts);
     EXPECT_EQ(readText(data.file("velm.log")), "earlier lines\n");
+    EXPECT_EQ(readText(data.file("velm.log.1")), "older lines\n");
+    EXPECT_EQ(readText(data.file("standin.state")), "velm_standin state 2\n");
     EXPECT_EQ(readText(data.file("res_crc.txt")), line("good.txt", good) + "\r\n");
-    for (const char* made : {"SAVE.XML", "Save.Key", "save.xml.tmp", "a", "sub"})
+    for (const char* made : {"SAVE.XML", "Save.Key", "save.xml.tmp", "a", "sub", "Velm.Log.1", "standin.state.tmp",
+                             "standin.state.lock"})
         EXPECT_FALSE(fs::exists(data.file(made))) << made;
     EXPECT_EQ(logged("refused the manifest path \"./save.xml\": one of the client's own files"), 1);
-    EXPECT_EQ(logged("11 more manifest paths refused: one of the client's own files"), 1);
+    EXPECT_EQ(logged("19 more manifest paths refused: one of the client's own files"), 1);
+}
+
+// run.sh (through its play script) keeps the stand-in's world under a kept name in the data directory.
+TEST(KeptFiles, RunShKeepsTheStandinsWorldUnderAKeptName)
+{
+    const std::string script = readText((fs::path(standin::StandinTables::defaultResDir()).parent_path() / "tools" / "run" / "play.sh").string());
+    const std::string flag = "--state \"$data/";
+    const size_t at = script.find(flag);
+    ASSERT_NE(at, std::string::npos);
+    const std::string name = script.substr(at + flag.size(), script.find('"', at + flag.size()) - at - flag.size());
+    EXPECT_EQ(name, KeptFiles::STANDIN_STATE);
+    EXPECT_STREQ(DownloadMgr::refusalOf(name), "one of the client's own files");
+}
+
+// A file the update writes over keeps its mode or a narrower one, never a wider one; new files
+// get 0644 and new directories no more than 0755. The local manifest is such a file too.
+TEST_F(ResourceUpdateTest, UpdatedFilesNeverWidenTheirMode)
+{
+    const struct {
+        const char* path;
+        unsigned before;   // 0: no file there yet
+        unsigned after;
+    } cases[] = {
+        {"private.txt", 0600, 0600}, {"group.txt", 0640, 0640}, {"runnable.txt", 0755, 0644},
+        {"open.txt", 0666, 0644},    {"new.txt", 0, 0644},      {"sub/new.txt", 0, 0644},
+    };
+    std::string local, text;
+    for (const auto& c : cases) {
+        const std::string now = std::string("new ") + c.path;
+        if (c.before) {
+            const std::string old = std::string("old ") + c.path;
+            data.write(c.path, old);
+            ASSERT_EQ(::chmod(data.file(c.path).c_str(), c.before), 0);
+            local += line(c.path, old) + "\r\n";
+        }
+        serve(c.path, now);
+        text += line(c.path, now) + "\n";
+    }
+    data.write("res_crc.txt", local);
+    ASSERT_EQ(::chmod(data.file("res_crc.txt").c_str(), 0600), 0);
+    manifest(text);
+    const auto progress = check().back();
+    ASSERT_TRUE(progress.finished);
+    ASSERT_EQ(progress.failure, "");
+
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readText(data.file(c.path)), std::string("new ") + c.path);
+        EXPECT_EQ(modeOf(data.file(c.path)), c.after) << c.path;
+    }
+    EXPECT_EQ(modeOf(data.file("sub")) & ~0755u, 0u);
+    EXPECT_EQ(modeOf(data.file("res_crc.txt")), 0600u);
 }
 
 // A manifest of thousands of bad lines gives a few log lines and a count per kind of refusal.

@@ -64,6 +64,8 @@ protected:
             s_started = true;
         }
         script = std::make_shared<standin::LoginRoadScript>();
+        // Its hashes cost little: a login must answer within the login wait of pumped frames.
+        script->setPasswordRounds(1000);
         server = std::make_unique<standin::StandinServer>(script);
         ASSERT_TRUE(server->start());
         ASSERT_TRUE(LoginServerAddress::instance().set("127.0.0.1:" + std::to_string(port(standin::Port::Login))));

@@ -1,6 +1,7 @@
 // The velm_standin program keeps its world in a state file: a guest who made a character, the
 // program stopped as run.sh stops it and started again on the same file, logs in with the
-// remembered guest id and finds the character. A file it cannot use stops it, named.
+// remembered guest id and finds the character. A file it cannot use, or one another stand-in
+// keeps, stops it, named.
 #include "NetFixture.h"
 
 #include "Classes/modules/PlayerModule.h"
@@ -219,6 +220,32 @@ TEST_F(StandinRestartTest, AStateFileItCannotUseStopsItNamed)
               std::string::npos)
         << fileText(dir.file("err"));
     EXPECT_EQ(fileText(state), "velm_standin state 1\ndb 5\nab");
+}
+
+// Two run.sh on one data directory: the second stand-in refuses the world the first keeps and
+// says why, the file stays the first one's, and once the first has stopped the world opens again.
+TEST_F(StandinRestartTest, ASecondStandinOnTheSameWorldIsRefusedNamed)
+{
+    const std::string state = dir.file("standin.state");
+    StandinProcess first({"--state", state}, dir.file("first.err"));
+    ASSERT_TRUE(first.readPorts()) << fileText(dir.file("first.err"));
+    const std::string kept = fileText(state);
+    {
+        StandinProcess second({"--state", state}, dir.file("second.err"));
+        const std::string line = second.firstLine();
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(line.empty() ? second.reap() : second.terminate(), 1);
+    }
+    EXPECT_NE(fileText(dir.file("second.err"))
+                  .find("velm_standin: --state: " + state + ": another stand-in keeps this world (process "),
+              std::string::npos)
+        << fileText(dir.file("second.err"));
+    EXPECT_EQ(fileText(state), kept);
+    EXPECT_EQ(first.terminate(), 0) << fileText(dir.file("first.err"));
+
+    StandinProcess third({"--state", state}, dir.file("third.err"));
+    ASSERT_TRUE(third.readPorts()) << fileText(dir.file("third.err"));
+    EXPECT_EQ(third.terminate(), 0) << fileText(dir.file("third.err"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The stand-in's state file: a world and its accounts read back equal, a damaged file is refused
 // with its reason and left as it was, and the file is written again only when a request changed
-// what it keeps.
+// what it keeps. Passwords are kept only as salted hashes (an older file's are hashed as it is
+// read), counters that cannot grow are refused, one stand-in keeps a file at a time, and no
+// FIFO at its names makes it wait.
 #include "tools/standin/LoginRoadScript.h"
 #include "tools/standin/StandinState.h"
 
@@ -13,6 +15,11 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace standin {
 namespace {
@@ -52,6 +59,17 @@ void expectSameState(const StandinState& a, const StandinState& b)
     EXPECT_EQ(a.accounts.next, b.accounts.next);
 }
 
+// Password hashes that cost little: the tests check what is kept, not how slow it is to make.
+constexpr int kTestRounds = 1000;
+
+PasswordHash hashOf(const std::string& password)
+{
+    PasswordHash hash;
+    std::string error;
+    EXPECT_TRUE(PasswordHash::make(password, hash, error, kTestRounds)) << error;
+    return hash;
+}
+
 // A played world: a character with its kit, a corps, mails (one whose text looks like records),
 // reports drawn, and accounts whose names and passwords hold newlines and NULs.
 StandinState playedState()
@@ -69,7 +87,7 @@ StandinState playedState()
     world.nextReportId();
     StandinState state;
     state.world = world.state();
-    state.accounts.passwords = {{"bob", "pw\nend 0\n"}, {std::string("n\0l", 3), ""}};
+    state.accounts.passwords = {{"bob", hashOf("pw\nend 0\n")}, {std::string("n\0l", 3), hashOf("")}};
     state.accounts.guests = {"anon-1", "anon-7"};
     state.accounts.next = 9;
     return state;
@@ -114,14 +132,15 @@ std::string rec(const std::string& tag, const std::string& payload)
 }
 
 // Every record a state needs, with `replaced` in place of the one of its tag (or added).
-std::string stateFile(const std::map<std::string, std::string>& replaced = {}, const std::string& extra = "")
+std::string stateFile(const std::map<std::string, std::string>& replaced = {}, const std::string& extra = "",
+                      int version = 1)
 {
     std::map<std::string, std::string> records = {
         {"db", PBPlayerDB().SerializeAsString()},       {"persistence", ""}, {"cache", ""}, {"corps", ""},
         {"next-id", "3"}, {"next-mail", "501"}, {"next-report", "1"}};
     for (const auto& [tag, payload] : replaced)
         records[tag] = payload;
-    std::string out = "velm_standin state 1\n";
+    std::string out = "velm_standin state " + std::to_string(version) + "\n";
     for (const auto& [tag, payload] : records)
         if (payload != "-")
             out += rec(tag, payload);
@@ -146,7 +165,7 @@ TEST(StandinState, DamagedFilesAreRefusedWithTheReason)
         {"empty", "", "the file is empty"},
         {"another file", "<?xml version=\"1.0\"?>\n", "not a stand-in state file"},
         {"cut in its first line", "velm_standin sta", "truncated in its first line"},
-        {"wrong version", "velm_standin state 2\n" + good.substr(good.find('\n') + 1), "version 2, where"},
+        {"wrong version", "velm_standin state 3\n" + good.substr(good.find('\n') + 1), "version 3, where"},
         {"no version", "velm_standin state x\n", "names no version"},
         {"truncated in a payload", good.substr(0, dbAt + 12), "record 'db' claims"},
         {"cut before its end record", withoutEnd, "truncated: no end record"},
@@ -227,7 +246,8 @@ TEST(StandinState, AKeptScriptWritesOnlyWhatARequestChanged)
 {
     const ve::test::TempDir dir;
     const std::string path = dir.file("standin.state");
-    LoginRoadScript script;
+    auto kept = std::make_unique<LoginRoadScript>();
+    LoginRoadScript& script = *kept;
     std::string error;
     ASSERT_TRUE(script.keepStateIn(path, error)) << error;
     ve::platform::FileStamp written;
@@ -247,7 +267,16 @@ TEST(StandinState, AKeptScriptWritesOnlyWhatARequestChanged)
     ASSERT_EQ(frameId(frames.at(0)), kSCAnonymousLoginID);
     SCAnonymousLoginID handed;
     ASSERT_TRUE(handed.ParseFromString(frames[0].substr(4)));
+    // One stand-in keeps a file at a time: another is refused while the first lives, and the
+    // file stays as the first wrote it.
+    ASSERT_TRUE(ve::platform::fileStamp(path, written));
     LoginRoadScript restarted;
+    EXPECT_FALSE(restarted.keepStateIn(path, error));
+    EXPECT_EQ(error, path + ": another stand-in keeps this world (process " + std::to_string(::getpid()) + " holds " +
+                         path + ".lock)");
+    ASSERT_TRUE(ve::platform::fileStamp(path, after));
+    EXPECT_TRUE(after == written);
+    kept.reset();
     ASSERT_TRUE(restarted.keepStateIn(path, error)) << error;
     CSLoginAnonymous again;
     again.set_id(handed.id());
@@ -266,6 +295,13 @@ TEST(StandinState, AKeptScriptWritesOnlyWhatARequestChanged)
 TEST(StandinState, AStateThatCannotBeUsedIsLeftAsItWas)
 {
     const ve::test::TempDir dir;
+    // Nothing waits for a writer at a FIFO, whichever of the state's names it takes.
+    const auto fifo = [&dir](const std::string& name) {
+        EXPECT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0) << name;
+        return dir.file(name);
+    };
+    fifo("temp.state.tmp");
+    fifo("locked.state.lock");
     const struct {
         const char* name;
         std::string path;
@@ -273,7 +309,10 @@ TEST(StandinState, AStateThatCannotBeUsedIsLeftAsItWas)
     } cases[] = {
         {"damaged", dir.write("damaged.state", std::string("velm_standin state 1\ndb 99\n")), "record 'db' claims"},
         {"a directory", dir.path(), ""},
-        {"in a missing directory", dir.file("missing/standin.state"), "missing/standin.state.tmp"},
+        {"in a missing directory", dir.file("missing/standin.state"), "missing/standin.state.lock: No such file"},
+        {"a FIFO", fifo("fifo.state"), "fifo.state: not a regular file"},
+        {"a FIFO at its temporary name", dir.file("temp.state"), "temp.state.tmp: "},
+        {"a FIFO at its lock", dir.file("locked.state"), "locked.state.lock: not a regular file"},
     };
     const auto contents = [](const std::string& path) {
         return ve::platform::isRegularFile(path) ? ve::test::TempDir::read(path) : std::vector<std::uint8_t>();
@@ -289,6 +328,177 @@ TEST(StandinState, AStateThatCannotBeUsedIsLeftAsItWas)
         EXPECT_EQ(contents(c.path), before);
         EXPECT_EQ(ve::platform::isRegularFile(c.path), !before.empty());
     }
+}
+
+// Counters are read only while they can still grow, for either version, and a counter one short
+// of its limit hands out nothing more (so what is written still reads): the registration, mail
+// or report is refused and logged.
+TEST(StandinState, CountersThatCannotGrowAreRefused)
+{
+    const std::string intMax = std::to_string(std::numeric_limits<int>::max());
+    const std::string int64Max = std::to_string(std::numeric_limits<int64_t>::max());
+    const struct {
+        const char* tag;
+        std::string value;
+        bool read;
+    } cases[] = {
+        {"next-id", intMax, false},           {"next-id", "0", false},
+        {"next-id", "-4", false},             {"next-id", std::to_string(std::numeric_limits<int>::max() - 1), true},
+        {"next-report", intMax, false},       {"next-report", "0", false},
+        {"next-mail", int64Max, false},       {"next-mail", "-1", false},
+        {"next-mail", std::to_string(std::numeric_limits<int64_t>::max() - 1), true},
+    };
+    for (int version : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.tag) + " " + c.value + " in version " + std::to_string(version));
+            StandinState state;
+            std::string error;
+            EXPECT_EQ(decodeState(stateFile({{c.tag, c.value}}, "", version), state, error), c.read);
+            if (!c.read) {
+                EXPECT_NE(error.find(std::string("record '") + c.tag + "': not a number in range"), std::string::npos)
+                    << error;
+            }
+        }
+    }
+
+    // The login road's last id: a guest takes two (its id and a login id), a login one.
+    const ve::test::TempDir dir;
+    const std::string path = dir.write("standin.state", stateFile({{"next-id", std::to_string(
+                                                                        std::numeric_limits<int>::max() - 3)}}));
+    std::vector<std::string> logged;
+    LoginRoadScript script;
+    script.setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    std::string error;
+    ASSERT_TRUE(script.keepStateIn(path, error)) << error;
+    const auto first = ask(script, Port::Login, kRegisterAnonymous, CSRegisterAnonymous());
+    ASSERT_EQ(frameId(first.at(0)), kSCAnonymousLoginID);
+    SCAnonymousLoginID guest;
+    ASSERT_TRUE(guest.ParseFromString(first[0].substr(4)));
+    EXPECT_EQ(frameId(ask(script, Port::Login, kRegisterAnonymous, CSRegisterAnonymous()).at(0)), kSCLoginFailed);
+    CSLoginAnonymous again;
+    again.set_id(guest.id());
+    EXPECT_EQ(frameId(ask(script, Port::Login, kLoginAnonymous, again).at(0)), kSCLoginFailed);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "the login ids are used up: nothing more is registered or logged in"),
+              2);
+    StandinState kept;
+    ASSERT_TRUE(readStateFile(path, kept, error)) << error;
+    EXPECT_EQ(kept.accounts.next, std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(kept.accounts.guests.size(), 1u);
+
+    // The world's mail and report counters.
+    StandinWorld world;
+    world.setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    WorldState last;
+    last.nextMail = std::numeric_limits<int64_t>::max() - 2;
+    last.nextReport = std::numeric_limits<int>::max() - 2;
+    world.restore(last);
+    EXPECT_EQ(world.nextReportId(), std::numeric_limits<int>::max() - 2);
+    EXPECT_EQ(world.nextReportId(), std::nullopt);
+    world.sendMail("One", "Royal post", {"the last id", 1, 0});
+    world.sendMail("Two", "Royal post", {"no id left", 1, 0});
+    EXPECT_EQ(world.mailContents().size(), 1u);
+    EXPECT_EQ(world.mailContents().count(std::numeric_limits<int64_t>::max() - 2), 1u);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "the mail ids are used up: \"Two\" not delivered"), 1);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "the battle report ids are used up"), 1);
+}
+
+std::string fileText(const std::string& path)
+{
+    const auto bytes = ve::test::TempDir::read(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> loginAs(LoginRoadScript& script, const std::string& name, const std::string& pw)
+{
+    CSLoginNamePw login;
+    login.set_name(name);
+    login.set_pw(pw);
+    return ask(script, Port::Login, kLoginNamePw, login);
+}
+
+constexpr uint16_t kRegister = 4;
+
+// No password is kept: accounts given, registered or read from an older file are kept as salted
+// hashes, and logins are checked against them, also after a restart.
+TEST(StandinState, PasswordsAreKeptOnlyAsSaltedHashes)
+{
+    const ve::test::TempDir dir;
+    const std::string path = dir.file("standin.state");
+    {
+        LoginRoadScript script;
+        script.addAccount("given", "given secret");
+        std::string error;
+        ASSERT_TRUE(script.keepStateIn(path, error)) << error;
+        CSRegister registered;
+        registered.set_name("made");
+        registered.set_pw("given secret");   // the same password, another salt
+        ASSERT_EQ(frameId(ask(script, Port::Login, kRegister, registered).at(0)), kSCLoginID);
+        EXPECT_EQ(frameId(loginAs(script, "made", "given secret").at(0)), kSCLoginID);
+        EXPECT_EQ(frameId(loginAs(script, "made", "given secreT").at(0)), kSCLoginFailed);
+    }
+    const std::string text = fileText(path);
+    EXPECT_EQ(text.rfind("velm_standin state 2\n", 0), 0u);
+    EXPECT_EQ(text.find("given secret"), std::string::npos);
+    StandinState kept;
+    std::string error;
+    ASSERT_TRUE(readStateFile(path, kept, error)) << error;
+    ASSERT_EQ(kept.accounts.passwords.size(), 2u);
+    const PasswordHash& given = kept.accounts.passwords.at("given");
+    const PasswordHash& made = kept.accounts.passwords.at("made");
+    EXPECT_EQ(given.rounds, PasswordHash::kRounds);
+    EXPECT_EQ(given.salt.size(), PasswordHash::kSaltBytes);
+    EXPECT_NE(given.salt, made.salt);
+    EXPECT_NE(given.digest, made.digest);
+
+    LoginRoadScript restarted;
+    ASSERT_TRUE(restarted.keepStateIn(path, error)) << error;
+    EXPECT_EQ(frameId(loginAs(restarted, "given", "given secret").at(0)), kSCLoginID);
+    EXPECT_EQ(frameId(loginAs(restarted, "given", "").at(0)), kSCLoginFailed);
+}
+
+TEST(StandinState, AnOlderFileIsReadOnceAndItsPasswordsHashed)
+{
+    const ve::test::TempDir dir;
+    const std::string account = rec("account", rec("name", "old") + rec("password", "old secret\n"));
+    const std::string path = dir.write("standin.state", stateFile({}, account));
+    {
+        LoginRoadScript script;
+        std::string error;
+        ASSERT_TRUE(script.keepStateIn(path, error)) << error;
+        const std::string text = fileText(path);
+        EXPECT_EQ(text.rfind("velm_standin state 2\n", 0), 0u);
+        EXPECT_EQ(text.find("old secret"), std::string::npos);
+        EXPECT_EQ(frameId(loginAs(script, "old", "old secret\n").at(0)), kSCLoginID);
+        EXPECT_EQ(frameId(loginAs(script, "old", "old secret").at(0)), kSCLoginFailed);
+    }
+    // Version 2 knows no clear password, and its hashes must be ones this stand-in could make.
+    const PasswordHash hash = hashOf("x");
+    const auto accountOf = [](const std::string& salt, const std::string& rounds, const std::string& digest) {
+        return rec("account", rec("name", "n") + rec("salt", salt) + rec("rounds", rounds) + rec("digest", digest));
+    };
+    const struct {
+        const char* name;
+        std::string account;
+        const char* reason;
+    } cases[] = {
+        {"a clear password", account, "record 'account': an unknown record 'password'"},
+        {"no salt", accountOf("", "1000", hash.digest), "a salt of 0 bytes"},
+        {"no rounds", accountOf(hash.salt, "0", hash.digest), "record 'rounds': not a number in range"},
+        {"too many rounds", accountOf(hash.salt, "10000001", hash.digest), "record 'rounds': not a number in range"},
+        {"a short digest", accountOf(hash.salt, "1000", hash.digest.substr(1)), "a digest of 31 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandinState state;
+        std::string error;
+        EXPECT_FALSE(decodeState(stateFile({}, c.account, 2), state, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    StandinState state;
+    std::string error;
+    EXPECT_TRUE(decodeState(stateFile({}, accountOf(hash.salt, "1000", hash.digest), 2), state, error)) << error;
+    EXPECT_TRUE(state.accounts.passwords.at("n").matches("x"));
 }
 
 } // namespace
