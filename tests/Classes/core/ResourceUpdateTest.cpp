@@ -231,7 +231,9 @@ TEST_F(ResourceUpdateTest, CancelEndsTheTransferUnderWay)
     const auto start = std::chrono::steady_clock::now();
     mgr.cancel();
     mgr.waitForWorker();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The body would trickle for hours and the stall limit is a minute: ending well inside
+    // that minute means the cancel ended the transfer, however loaded the machine is.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_FALSE(fs::exists(data.file("slow.bin")));
 }
 
