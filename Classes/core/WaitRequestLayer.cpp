@@ -60,6 +60,20 @@ bool WaitRequestLayer::init()
     m_pLoading = addLoadingArmature(m_pPanel);
     if (m_pLoading)
         m_pLoading->setVisible(false);
+
+    // The panel above is asked last, so it cannot stop a button pressed twice; the layer is asked
+    // first and takes new touches only while a request is pending.
+    setTouchMode(ve::kVeTouchesOneByOne);
+    setTouchPriority(BLOCK_TOUCH_PRIORITY);
+    setTouchEnabled(true);
+    return true;
+}
+
+bool WaitRequestLayer::touchBegan(ve::VeTouch*, ve::VeEvent*)
+{
+    if (!isBlockingTouches())
+        return false;
+    GAME_LOG("a touch while %zu request(s) await their answer is ignored", m_pending.size());
     return true;
 }
 

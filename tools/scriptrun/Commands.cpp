@@ -144,6 +144,30 @@ bool tap(Runner& r, const Step& s)
     return true;
 }
 
+// Two taps at one point, as a double click: with no seconds both are dispatched before a frame
+// is drawn; with seconds the second comes that long after the first, frames drawn between.
+bool doubleTap(Runner& r, const Step& s)
+{
+    size_t i = 0;
+    Target target;
+    std::string error;
+    parseTarget(s, i, target, error);
+    double gap = -1;
+    if (i < s.args.size())
+        seconds(s.args[i].text, gap, error);
+    ve::VePoint p;
+    if (!r.resolve(target, p))
+        return false;
+    r.touchDown(p);
+    r.touchUp(p);
+    if (gap >= 0)
+        r.idle(gap);
+    r.touchDown(p);
+    r.touchUp(p);
+    r.frame();
+    return true;
+}
+
 bool longPress(Runner& r, const Step& s)
 {
     size_t i = 0;
@@ -568,6 +592,8 @@ std::vector<CommandSpec> makeTable()
     t.push_back({"tap", "tap TARGET   (TARGET: WIDGET_NAME | @X,Y | text \"TEXT\" | uitext KEY)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, false); },
                  tap});
+    t.push_back({"doubletap", "doubletap TARGET [SECONDS]   (two taps at one point: in one frame, or SECONDS apart)", true,
+                 [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, doubleTap});
     t.push_back({"longpress", "longpress TARGET [SECONDS]   (default 1 s)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, longPress});
     t.push_back({"drag", "drag FROM TO [SECONDS]   (default 0.5 s)", true,
