@@ -25,8 +25,8 @@ public:
     // is in progress (one press of a pack is one payment, however often it is pressed).
     virtual bool buy(int index);
     // From a buy until the store has ended the payment and the server's answer to its receipt
-    // has been handled (state back at 0).
-    bool isBusy() const { return m_bPaying || m_nState != 0; }
+    // has been read (state 2 or back at 0).
+    bool isBusy() const { return m_bPaying || m_nState == 1; }
     // The store has ended its part of the payment (completed, refused or failed): the wait goes.
     void endPayment();
     // The wait layout with the loading animation, taking the touches: over `over`, the screen

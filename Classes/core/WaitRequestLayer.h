@@ -4,7 +4,9 @@
 // screen widget takes once requests have been made, and the 200-second time-out after which
 // both connections are given up and the login screen comes back. While any request is pending
 // the overlay itself takes every new touch before any screen, pop-up or menu is asked, so a
-// second press of a control whose request is on its way sends nothing. The overlay exists
+// second press of a control whose request is on its way sends nothing. Only requests a press
+// sent block so; those a screen sends on its own (as it opens, from its timers) do not. The
+// overlay exists
 // from the game scene's start on; before that the static calls do nothing (and answer false).
 #include "Classes/core/LoadingArmature.h"
 #include "engine/layers/VeLayer.h"
@@ -67,8 +69,9 @@ public:
     bool isLoadingShown() const;
     // Whether the panel takes the touches that reach it.
     bool isSwallowingTouches() const;
-    // Whether the overlay takes every new touch before anything else is asked.
-    bool isBlockingTouches() const { return !m_pending.empty(); }
+    // Whether the overlay takes every new touch before anything else is asked: a request sent
+    // while a touch was handled awaits its answer.
+    bool isBlockingTouches() const { return !m_pressed.empty(); }
     ve::ui::Widget* getPanel() const { return m_pPanel; }
     ve::extension::VeArmature* getLoading() const { return m_pLoading; }
 
@@ -82,6 +85,8 @@ private:
     static unsigned int s_clearCount;
 
     std::set<unsigned short> m_pending;
+    // The pending numbers sent while a touch was handled.
+    std::set<unsigned short> m_pressed;
     float m_fCountdown = TIMEOUT;
     ve::extension::VeArmature* m_pLoading = nullptr;
     ve::ui::Widget* m_pPanel = nullptr;

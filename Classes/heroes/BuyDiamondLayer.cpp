@@ -121,6 +121,12 @@ void BuyDiamondLayer::menuBuyItemEvent(ve::VeObject* sender, ve::ui::TouchEventT
         GAME_LOG("diamond shop: pack %d pressed while a payment is in progress; ignored", item->getTag());
         return;
     }
+    // The last answer was shown: its bookkeeping ends now rather than at the next check, which
+    // would forget this pack.
+    if (purchase.getState() == 2) {
+        purchase.setState(0);
+        m_nState = 0;
+    }
     m_nChargeId = item->getTag();
     purchase.showWait(this);
     int product = shoprules::productIndex(m_nChargeId);

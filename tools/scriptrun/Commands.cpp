@@ -130,6 +130,7 @@ bool checkTargets(const Step& s, std::string& error, size_t targets, bool withSe
 
 bool tap(Runner& r, const Step& s)
 {
+    r.awaitPressedAnswers();
     size_t i = 0;
     Target target;
     std::string error;
@@ -148,6 +149,7 @@ bool tap(Runner& r, const Step& s)
 // is drawn; with seconds the second comes that long after the first, frames drawn between.
 bool doubleTap(Runner& r, const Step& s)
 {
+    r.awaitPressedAnswers();
     size_t i = 0;
     Target target;
     std::string error;
@@ -170,6 +172,7 @@ bool doubleTap(Runner& r, const Step& s)
 
 bool longPress(Runner& r, const Step& s)
 {
+    r.awaitPressedAnswers();
     size_t i = 0;
     Target target;
     std::string error;
@@ -189,6 +192,7 @@ bool longPress(Runner& r, const Step& s)
 
 bool drag(Runner& r, const Step& s)
 {
+    r.awaitPressedAnswers();
     size_t i = 0;
     Target from, to;
     std::string error;

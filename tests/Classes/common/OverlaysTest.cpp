@@ -274,10 +274,11 @@ TEST_F(OverlaysTest, ScreenPollsItsRequestWhileThePanelTakesOnlyStrayTouches)
     EXPECT_EQ(bystander->seen, 1);
 }
 
-// A control pressed twice sends once: while its request is pending the overlay takes every new
-// touch before the screen, a pop-up registered after the overlay and a tip's menu are asked,
-// whether the second press comes in the same frame or later; once answered, presses act again.
-TEST_F(OverlaysTest, APressWhileARequestIsPendingReachesNothing)
+// A control pressed twice sends once: while the request a press sent is pending the overlay
+// takes every new touch before the screen, a pop-up registered after the overlay and a tip's
+// menu are asked, whether the second press comes in the same frame or later; once answered,
+// presses act again. Requests a screen sends on its own block nothing.
+TEST_F(OverlaysTest, APressWhileItsRequestIsPendingReachesNothing)
 {
     const std::string file = dir.write("press_1.json", layoutJson("press_1.json", {{"Button", "btn_send", 200, 300, 120, 60}}));
     PollScreen* screen = PollScreen::create(file);
@@ -295,6 +296,12 @@ TEST_F(OverlaysTest, APressWhileARequestIsPendingReachesNothing)
     screen->addChild(popup, 100);
     frame();
 
+    // Sent by the screen itself, not by a press: the player goes on pressing.
+    WaitRequestLayer::addWaitRequest(PollScreen::SEQ + 1);
+    tap(popup->m_pOther);
+    EXPECT_EQ(popup->others, 1);
+    EXPECT_FALSE(wait->isBlockingTouches());
+
     int sends = 0;
     screen->onSend = [&] { ++sends; };
     screen->keepEnabled = true;   // nothing of the screen's own stops a second press
@@ -302,19 +309,12 @@ TEST_F(OverlaysTest, APressWhileARequestIsPendingReachesNothing)
     tap(screen->m_pSend);   // in the same frame
     EXPECT_EQ(sends, 1);
     EXPECT_TRUE(wait->isBlockingTouches());
-    EXPECT_TRUE(logged("a touch while 1 request(s) await their answer is ignored"));
+    EXPECT_TRUE(logged("a touch while 1 pressed request(s) await their answer is ignored"));
     frame();
     runFor(0.06f);
     tap(screen->m_pSend);   // 60 ms later
     tap(popup->m_pOther);
     EXPECT_EQ(sends, 1);
-    EXPECT_EQ(popup->others, 0);
-
-    // A touch that began before a request was sent ends where it began.
-    WaitRequestLayer::removeWaitRequest(PollScreen::SEQ);
-    touchDown(centreOf(popup->m_pOther));
-    WaitRequestLayer::addWaitRequest(PollScreen::SEQ + 1);
-    touchUp(centreOf(popup->m_pOther));
     EXPECT_EQ(popup->others, 1);
 
     // A tip's menu is asked before every screen, and still after the overlay.
@@ -324,15 +324,20 @@ TEST_F(OverlaysTest, APressWhileARequestIsPendingReachesNothing)
     tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
     EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
 
-    WaitRequestLayer::removeWaitRequest(PollScreen::SEQ + 1);
+    WaitRequestLayer::removeWaitRequest(PollScreen::SEQ);
     EXPECT_FALSE(wait->isBlockingTouches());
     tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
     EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
     frame();
-    tap(popup->m_pOther);
-    EXPECT_EQ(popup->others, 2);
+
+    // A finger already down when another press sends ends where it began.
+    touchDown(centreOf(popup->m_pOther), 1);
     tap(screen->m_pSend);
     EXPECT_EQ(sends, 2);
+    touchUp(centreOf(popup->m_pOther), 1);
+    EXPECT_EQ(popup->others, 2);
+    tap(popup->m_pOther);
+    EXPECT_EQ(popup->others, 2);
 
     // A reset connection empties the pending set: nothing stays blocked.
     WaitRequestLayer::clearWaitRequests();
