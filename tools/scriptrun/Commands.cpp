@@ -128,15 +128,25 @@ bool checkTargets(const Step& s, std::string& error, size_t targets, bool withSe
     return true;
 }
 
-bool tap(Runner& r, const Step& s)
+// The point of a one-target command and its seconds (`seconds` unchanged when not given),
+// once the answers to earlier presses are in; false when the target is not on stage.
+bool pressedPoint(Runner& r, const Step& s, ve::VePoint& p, double& secondsGiven)
 {
     r.awaitPressedAnswers();
     size_t i = 0;
     Target target;
     std::string error;
     parseTarget(s, i, target, error);
+    if (i < s.args.size())
+        seconds(s.args[i].text, secondsGiven, error);
+    return r.resolve(target, p);
+}
+
+bool tap(Runner& r, const Step& s)
+{
     ve::VePoint p;
-    if (!r.resolve(target, p))
+    double unused = 0;
+    if (!pressedPoint(r, s, p, unused))
         return false;
     r.touchDown(p);
     r.frame();
@@ -149,16 +159,9 @@ bool tap(Runner& r, const Step& s)
 // is drawn; with seconds the second comes that long after the first, frames drawn between.
 bool doubleTap(Runner& r, const Step& s)
 {
-    r.awaitPressedAnswers();
-    size_t i = 0;
-    Target target;
-    std::string error;
-    parseTarget(s, i, target, error);
-    double gap = -1;
-    if (i < s.args.size())
-        seconds(s.args[i].text, gap, error);
     ve::VePoint p;
-    if (!r.resolve(target, p))
+    double gap = -1;
+    if (!pressedPoint(r, s, p, gap))
         return false;
     r.touchDown(p);
     r.touchUp(p);
@@ -172,16 +175,9 @@ bool doubleTap(Runner& r, const Step& s)
 
 bool longPress(Runner& r, const Step& s)
 {
-    r.awaitPressedAnswers();
-    size_t i = 0;
-    Target target;
-    std::string error;
-    parseTarget(s, i, target, error);
-    double hold = 1.0;
-    if (i < s.args.size())
-        seconds(s.args[i].text, hold, error);
     ve::VePoint p;
-    if (!r.resolve(target, p))
+    double hold = 1.0;
+    if (!pressedPoint(r, s, p, hold))
         return false;
     r.touchDown(p);
     r.idle(hold);
