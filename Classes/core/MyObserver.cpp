@@ -72,15 +72,18 @@ void MyObserver::detach()
 
 void MyObserver::alert(const std::string& text)
 {
-    Purchase::instance().hideWait();
+    Purchase::instance().endPayment();
     showGameMessage(text, "Alert");
 }
 
 void MyObserver::buy(int index)
 {
     m_nBuyType = index;
-    if (!m_pStore)
+    if (!m_pStore) {
+        GAME_LOG("store: no store is attached; nothing is bought");
+        Purchase::instance().endPayment();
         return;
+    }
     if (!m_pStore->canMakePayments()) {
         GAME_LOG("store: purchases are not allowed");
         alert("You can't purchase in app store (in-app purchases are not allowed on this device)");
@@ -96,8 +99,12 @@ void MyObserver::buy(int index)
 void MyObserver::productsResponse(const std::vector<std::string>& products, const std::vector<std::string>& invalid)
 {
     GAME_LOG("store: %zu products, %zu invalid", products.size(), invalid.size());
-    if (m_nBuyType < 0 || m_nBuyType >= 7)
+    if (m_nBuyType < 0 || m_nBuyType >= 7) {
+        // Nothing to pay for: the payment ends here, and the wait with it.
+        GAME_LOG("store: product %d names no store product; nothing is bought", m_nBuyType);
+        Purchase::instance().endPayment();
         return;
+    }
     // Only a product the store lists as valid is paid for.
     const std::string id = PRODUCTS[m_nBuyType];
     if (std::find(products.begin(), products.end(), id) == products.end()) {
@@ -140,7 +147,7 @@ void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transa
 void MyObserver::completeTransaction(const StoreTransaction& t)
 {
     GAME_LOG("store: %s purchased", t.id.c_str());
-    Purchase::instance().hideWait();
+    Purchase::instance().endPayment();
     const std::string text =
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // Kept on disk first: a receipt that never reaches the server is not lost.

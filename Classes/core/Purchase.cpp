@@ -37,12 +37,28 @@ std::set<ve::VeNode*> childrenOf(ve::VeNode* node)
 }
 } // namespace
 
-void Purchase::buy(int index) { MyObserver::sharedInstance().buy(index); }
+bool Purchase::buy(int index)
+{
+    if (isBusy()) {
+        GAME_LOG("store: a payment is in progress; product %d is not bought again", index);
+        return false;
+    }
+    m_bPaying = true;
+    MyObserver::sharedInstance().buy(index);
+    return true;
+}
 
-void Purchase::showWait()
+void Purchase::endPayment()
+{
+    m_bPaying = false;
+    hideWait();
+}
+
+void Purchase::showWait(ve::VeNode* over)
 {
     hideWait();
-    ve::VeLayer* screen = GameMainScene::getActiveLayer();
+    // A pop-up can sit above the active screen's own children: the wait goes over the asker.
+    ve::VeNode* screen = over ? over : GameMainScene::getActiveLayer();
     if (!screen)
         return;
     ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
@@ -109,6 +125,7 @@ void Purchase::dropConfirmingTip(bool close)
 void Purchase::forgetRequest()
 {
     m_nState = 0;
+    m_bPaying = false;
     m_nRequestSeq = -1;
     m_bAwaitingAnswer = false;
     m_bConfirming = false;

@@ -21,9 +21,17 @@ public:
     static Purchase& instance();
     virtual ~Purchase();
 
-    virtual void buy(int index);
-    // The wait layout with the loading animation over the active screen, taking its touches.
-    void showWait();
+    // Starts a payment for the store product of `index`; false, logged, while another payment
+    // is in progress (one press of a pack is one payment, however often it is pressed).
+    virtual bool buy(int index);
+    // From a buy until the store has ended the payment and the server's answer to its receipt
+    // has been read (state 2 or back at 0).
+    bool isBusy() const { return m_bPaying || m_nState == 1; }
+    // The store has ended its part of the payment (completed, refused or failed): the wait goes.
+    void endPayment();
+    // The wait layout with the loading animation, taking the touches: over `over`, the screen
+    // or pop-up that asked for the payment, or over the active screen.
+    void showWait(ve::VeNode* over = nullptr);
     void hideWait();
     bool isWaitShown() const { return m_pWaitPanel != nullptr; }
     ve::VeNode* getWaitPanel() const { return m_pWaitPanel; }
@@ -58,6 +66,7 @@ private:
     ve::VeNode* m_pWaitPanel = nullptr;
     int m_nRequestSeq = -1;
     int m_nState = 0;
+    bool m_bPaying = false;
     bool m_bAwaitingAnswer = false;
     bool m_bConfirming = false;
     // The system tip saying the payment is being confirmed, retained while it may be shown.

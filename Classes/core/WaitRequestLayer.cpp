@@ -9,6 +9,7 @@
 #include "Classes/net/GameServer.h"
 #include "Classes/net/LoginServer.h"
 #include "engine/armature/VeArmature.h"
+#include "engine/core/VeDirector.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchGroup.h"
@@ -60,6 +61,20 @@ bool WaitRequestLayer::init()
     m_pLoading = addLoadingArmature(m_pPanel);
     if (m_pLoading)
         m_pLoading->setVisible(false);
+
+    // The panel above is asked last, so it cannot stop a button pressed twice; the layer is asked
+    // first and takes new touches only while a request is pending.
+    setTouchMode(ve::kVeTouchesOneByOne);
+    setTouchPriority(BLOCK_TOUCH_PRIORITY);
+    setTouchEnabled(true);
+    return true;
+}
+
+bool WaitRequestLayer::touchBegan(ve::VeTouch*, ve::VeEvent*)
+{
+    if (!isBlockingTouches())
+        return false;
+    GAME_LOG("a touch while %zu pressed request(s) await their answer is ignored", m_pressed.size());
     return true;
 }
 
@@ -99,6 +114,8 @@ void WaitRequestLayer::addWaitRequest(unsigned short seq)
         return;
     s_instance->m_fCountdown = TIMEOUT;
     s_instance->m_pending.insert(seq);
+    if (ve::VeDirector::hasSharedDirector() && ve::VeDirector::sharedDirector()->getTouchDispatcher()->isDispatching())
+        s_instance->m_pressed.insert(seq);
     s_instance->showLoading(true);
     s_instance->setPanelTouch(true);
 }
@@ -108,6 +125,7 @@ void WaitRequestLayer::removeWaitRequest(unsigned short seq)
     if (!s_instance)
         return;
     s_instance->m_pending.erase(seq);
+    s_instance->m_pressed.erase(seq);
     // The panel keeps taking stray touches: only a reset of the connection turns it off.
     if (s_instance->m_pending.empty())
         s_instance->showLoading(false);
@@ -121,6 +139,7 @@ void WaitRequestLayer::clearWaitRequests()
     s_instance->showLoading(false);
     s_instance->setPanelTouch(false);
     s_instance->m_pending.clear();
+    s_instance->m_pressed.clear();
 }
 
 bool WaitRequestLayer::isRequestInProcess(unsigned short seq)
@@ -138,6 +157,7 @@ void WaitRequestLayer::update(float dt)
     GAME_LOG("no answer to %zu request(s) for %.0f s: connection given up", m_pending.size(),
              static_cast<double>(TIMEOUT));
     m_pending.clear();
+    m_pressed.clear();
     takeLostRoad();
 }
 

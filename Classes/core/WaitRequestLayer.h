@@ -2,8 +2,12 @@
 // The wait overlay: the request numbers the game server has not acknowledged yet, a looping
 // "loading" animation while any is pending, a full-screen panel that takes the touches no
 // screen widget takes once requests have been made, and the 200-second time-out after which
-// both connections are given up and the login screen comes back. The overlay exists from the
-// game scene's start on; before that the static calls do nothing (and answer false).
+// both connections are given up and the login screen comes back. While any request is pending
+// the overlay itself takes every new touch before any screen, pop-up or menu is asked, so a
+// second press of a control whose request is on its way sends nothing. Only requests a press
+// sent block so; those a screen sends on its own (as it opens, from its timers) do not. The
+// overlay exists
+// from the game scene's start on; before that the static calls do nothing (and answer false).
 #include "Classes/core/LoadingArmature.h"
 #include "engine/layers/VeLayer.h"
 
@@ -26,6 +30,8 @@ public:
     static constexpr const char* LAYOUT_FILE = "gameui/waitrequest_1.json";
     static constexpr const char* ARMATURE_FILE = LOADING_ARMATURE_FILE;
     static constexpr const char* LOST_CONNECTION_TIP = "nin_yi_yu_fu_wu_qi_shi_qu_lian_jie";
+    // Asked before every other touch handler, menus (-128) and dialogs included.
+    static constexpr int BLOCK_TOUCH_PRIORITY = -1000000;
 
     static WaitRequestLayer* create();
     WaitRequestLayer();
@@ -39,6 +45,8 @@ public:
     // Runs every frame while the overlay is in the scene: the animation follows the pending
     // set, and the time-out counts down from the most recent request.
     void update(float dt) override;
+    // Claims (and so swallows) a new touch while any request is pending.
+    bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
 
     static WaitRequestLayer* current() { return s_instance; }
     static void addWaitRequest(unsigned short seq);
@@ -61,6 +69,9 @@ public:
     bool isLoadingShown() const;
     // Whether the panel takes the touches that reach it.
     bool isSwallowingTouches() const;
+    // Whether the overlay takes every new touch before anything else is asked: a request sent
+    // while a touch was handled awaits its answer.
+    bool isBlockingTouches() const { return !m_pressed.empty(); }
     ve::ui::Widget* getPanel() const { return m_pPanel; }
     ve::extension::VeArmature* getLoading() const { return m_pLoading; }
 
@@ -74,6 +85,8 @@ private:
     static unsigned int s_clearCount;
 
     std::set<unsigned short> m_pending;
+    // The pending numbers sent while a touch was handled.
+    std::set<unsigned short> m_pressed;
     float m_fCountdown = TIMEOUT;
     ve::extension::VeArmature* m_pLoading = nullptr;
     ve::ui::Widget* m_pPanel = nullptr;

@@ -115,8 +115,20 @@ void BuyDiamondLayer::menuBuyItemEvent(ve::VeObject* sender, ve::ui::TouchEventT
     if (!item)
         return;
     Purchase& purchase = Purchase::instance();
+    // One payment at a time: a pack pressed again before the last payment's answer was shown
+    // buys nothing.
+    if (m_bStoreAsked || purchase.isBusy()) {
+        GAME_LOG("diamond shop: pack %d pressed while a payment is in progress; ignored", item->getTag());
+        return;
+    }
+    // The last answer was shown: its bookkeeping ends now rather than at the next check, which
+    // would forget this pack.
+    if (purchase.getState() == 2) {
+        purchase.setState(0);
+        m_nState = 0;
+    }
     m_nChargeId = item->getTag();
-    purchase.showWait();
+    purchase.showWait(this);
     int product = shoprules::productIndex(m_nChargeId);
     if (m_nChargeId == shoprules::MONTH_CARD_CHARGE_ID) {
         LogicPlayer& player = LogicPlayer::instance();
@@ -130,7 +142,10 @@ void BuyDiamondLayer::menuBuyItemEvent(ve::VeObject* sender, ve::ui::TouchEventT
     }
     m_bStoreAsked = true;
     m_nReceiptsBefore = MyObserver::sharedInstance().pendingReceipts();
-    purchase.buy(product);
+    if (!purchase.buy(product)) {
+        m_bStoreAsked = false;
+        purchase.hideWait();
+    }
 }
 
 void BuyDiamondLayer::checkChargeResult(float)

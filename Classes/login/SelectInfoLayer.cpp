@@ -192,6 +192,12 @@ void SelectInfoLayer::tip(const char* key)
 
 void SelectInfoLayer::confirmName()
 {
+    // The name is on its way: a second press would send it again, and the server would refuse
+    // the name its own first answer just gave this player.
+    if (m_bWaiting) {
+        GAME_LOG("character creation: the name awaits its answer; Start ignored");
+        return;
+    }
     if (m_nSex == SEX_NONE) {
         tip("qing_xian_xuan_ze_mo_fa_shi_de_xing_bie");
         return;
@@ -201,8 +207,7 @@ void SelectInfoLayer::confirmName()
         tip("zhu_ren_qing_wen_zen_me_cheng_hu_nin_ne");
         return;
     }
-    PlayerModule::instance().requestRenameNickName(name, m_nSex);
-    m_bWaiting = true;
+    m_bWaiting = PlayerModule::instance().requestRenameNickName(name, m_nSex).sent;
 }
 
 void SelectInfoLayer::buttonEvent(ve::VeObject* sender, ve::ui::TouchEventType type)

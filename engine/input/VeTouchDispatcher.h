@@ -87,6 +87,8 @@ public:
     void touchesCancelled(VeSet* touches, VeEvent* pEvent) override;
     void wheelScrolled(const VePoint& locationInView, float notchesRight, float notchesUp) override;
 
+    // True while a touch (or the wheel) is being handed to the handlers.
+    bool isDispatching() const { return m_bLocked; }
     VeArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
     VeArray* getStandardHandlers() const { return m_pStandardHandlers; }
 

@@ -128,14 +128,25 @@ bool checkTargets(const Step& s, std::string& error, size_t targets, bool withSe
     return true;
 }
 
-bool tap(Runner& r, const Step& s)
+// The point of a one-target command and its seconds (`seconds` unchanged when not given),
+// once the answers to earlier presses are in; false when the target is not on stage.
+bool pressedPoint(Runner& r, const Step& s, ve::VePoint& p, double& secondsGiven)
 {
+    r.awaitPressedAnswers();
     size_t i = 0;
     Target target;
     std::string error;
     parseTarget(s, i, target, error);
+    if (i < s.args.size())
+        seconds(s.args[i].text, secondsGiven, error);
+    return r.resolve(target, p);
+}
+
+bool tap(Runner& r, const Step& s)
+{
     ve::VePoint p;
-    if (!r.resolve(target, p))
+    double unused = 0;
+    if (!pressedPoint(r, s, p, unused))
         return false;
     r.touchDown(p);
     r.frame();
@@ -144,17 +155,29 @@ bool tap(Runner& r, const Step& s)
     return true;
 }
 
+// Two taps at one point, as a double click: with no seconds both are dispatched before a frame
+// is drawn; with seconds the second comes that long after the first, frames drawn between.
+bool doubleTap(Runner& r, const Step& s)
+{
+    ve::VePoint p;
+    double gap = -1;
+    if (!pressedPoint(r, s, p, gap))
+        return false;
+    r.touchDown(p);
+    r.touchUp(p);
+    if (gap >= 0)
+        r.idle(gap);
+    r.touchDown(p);
+    r.touchUp(p);
+    r.frame();
+    return true;
+}
+
 bool longPress(Runner& r, const Step& s)
 {
-    size_t i = 0;
-    Target target;
-    std::string error;
-    parseTarget(s, i, target, error);
-    double hold = 1.0;
-    if (i < s.args.size())
-        seconds(s.args[i].text, hold, error);
     ve::VePoint p;
-    if (!r.resolve(target, p))
+    double hold = 1.0;
+    if (!pressedPoint(r, s, p, hold))
         return false;
     r.touchDown(p);
     r.idle(hold);
@@ -165,6 +188,7 @@ bool longPress(Runner& r, const Step& s)
 
 bool drag(Runner& r, const Step& s)
 {
+    r.awaitPressedAnswers();
     size_t i = 0;
     Target from, to;
     std::string error;
@@ -568,6 +592,8 @@ std::vector<CommandSpec> makeTable()
     t.push_back({"tap", "tap TARGET   (TARGET: WIDGET_NAME | @X,Y | text \"TEXT\" | uitext KEY)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, false); },
                  tap});
+    t.push_back({"doubletap", "doubletap TARGET [SECONDS]   (two taps at one point: in one frame, or SECONDS apart)", true,
+                 [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, doubleTap});
     t.push_back({"longpress", "longpress TARGET [SECONDS]   (default 1 s)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, longPress});
     t.push_back({"drag", "drag FROM TO [SECONDS]   (default 0.5 s)", true,

@@ -1,5 +1,7 @@
 #include "tools/scriptrun/Runner.h"
 
+#include "Classes/core/WaitRequestLayer.h"
+
 #include "tools/scriptrun/Commands.h"
 #include "tools/scriptrun/ContactSheet.h"
 #include "tools/scriptrun/Stage.h"
@@ -171,6 +173,16 @@ bool Runner::expect(const Condition& condition)
 {
     std::string found;
     return evaluate(*this, condition, found) || fail(condition.describe(), found);
+}
+
+void Runner::awaitPressedAnswers()
+{
+    for (int i = 0; i < 2 * Session::kFramesPerSecond; ++i) {
+        WaitRequestLayer* wait = WaitRequestLayer::current();
+        if (!wait || !wait->isBlockingTouches() || m_session.script().holdsRequests())
+            return;
+        frame(true);
+    }
 }
 
 bool Runner::resolve(const Target& target, ve::VePoint& point)

@@ -196,6 +196,12 @@ void LoginRoadScript::hold(uint16_t requestId)
     m_held.insert(requestId);
 }
 
+bool LoginRoadScript::holdsRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_heldRequests.empty();
+}
+
 std::vector<std::pair<Port, std::string>> LoginRoadScript::release(uint16_t requestId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

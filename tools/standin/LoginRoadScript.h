@@ -86,6 +86,8 @@ public:
     // Stops holding the id and answers the requests held so far, in their order; the bytes
     // returned are for the newest connection of their port.
     std::vector<std::pair<Port, std::string>> release(uint16_t requestId);
+    // Whether any request is held unanswered now.
+    bool holdsRequests();
 
     // Keeps the world and the accounts in the file at `path` (StandinState.h): when it exists,
     // what it holds replaces the world and joins the accounts given so far; then it is written

@@ -129,12 +129,17 @@ void rename(StandinWorld& world, const Request&, Reply& reply)
     SCRenameDuplicate answer;
     answer.set_result(1);
     const std::string& name = msg.nickname();
-    bool taken = name == world.nickname();
+    // Only other players' names are taken: the player's own name is theirs to ask for again (a
+    // character creation sent twice), and keeping it changes nothing.
+    bool taken = false;
     for (const OtherPlayer& other : world.others())
         taken = taken || other.nickname == name;
     if (name.empty() || name.size() > kNameMaxBytes || isNewPlayerName(name)) {
         reply.refuse("the name \"" + name + "\" is not a name");
         answer.set_result(2);
+    } else if (world.hasCharacter() && name == world.nickname()) {
+        // Already the player's name: accepted, no rename spent, the sex the world keeps.
+        reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kSexFieldNumber);
     } else if (taken) {
         reply.refuse("the name \"" + name + "\" is taken");
         answer.set_result(2);

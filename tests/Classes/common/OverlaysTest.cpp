@@ -25,6 +25,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace screentest;
 
@@ -60,23 +61,31 @@ public:
         if (!VeLayer::init())
             return false;
         ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+        m_pGroup = group;
         addChild(group);
         ScreenLayout layout;
         if (!layout.loadInto(group, file))
             return false;
-        m_pSend = layout.find<ve::ui::Button>("btn_send");
-        m_pOther = layout.find<ve::ui::Button>("btn_other");
-        if (!layout.ok())
+        // Either button may be missing from a layout.
+        m_pSend = dynamic_cast<ve::ui::Button*>(group->getWidgetByName("btn_send"));
+        m_pOther = dynamic_cast<ve::ui::Button*>(group->getWidgetByName("btn_other"));
+        if (!m_pSend && !m_pOther)
             return false;
-        m_pSend->addTouchEventListener(this, toucheventselector(PollScreen::menuEventSend));
-        m_pOther->addTouchEventListener(this, toucheventselector(PollScreen::menuEventOther));
+        if (m_pSend)
+            m_pSend->addTouchEventListener(this, toucheventselector(PollScreen::menuEventSend));
+        if (m_pOther)
+            m_pOther->addTouchEventListener(this, toucheventselector(PollScreen::menuEventOther));
         return true;
     }
     void menuEventSend(ve::VeObject*, ve::ui::TouchEventType type)
     {
         if (type != ve::ui::TOUCH_EVENT_ENDED)
             return;
+        if (onSend)
+            onSend();
         WaitRequestLayer::addWaitRequest(SEQ);
+        if (keepEnabled)
+            return;
         m_pSend->setEnabled(false);
         schedule(schedule_selector(PollScreen::pollAnswer), 0.2f);
     }
@@ -95,8 +104,11 @@ public:
         unschedule(schedule_selector(PollScreen::pollAnswer));
     }
 
+    ve::ui::TouchGroup* m_pGroup = nullptr;
     ve::ui::Button* m_pSend = nullptr;
     ve::ui::Button* m_pOther = nullptr;
+    std::function<void()> onSend;
+    bool keepEnabled = false;
     int others = 0;
     std::vector<bool> polls;
 };
@@ -219,8 +231,9 @@ TEST_F(OverlaysTest, WaitOverlayAcknowledgements)
     EXPECT_FALSE(wait->getPanel()->isTouchEnabled());
 }
 
-// The first screen enters the scene before the overlay; its buttons keep working while its
-// request is pending and after the answer, and the panel takes only what no widget takes.
+// The first screen enters the scene before the overlay; while its request is pending no press
+// reaches it, after the answer its buttons work again, and the panel takes only what no widget
+// takes.
 TEST_F(OverlaysTest, ScreenPollsItsRequestWhileThePanelTakesOnlyStrayTouches)
 {
     const std::string file = dir.write("poll_1.json", layoutJson("poll_1.json", {{"Button", "btn_send", 200, 300, 120, 60},
@@ -245,9 +258,9 @@ TEST_F(OverlaysTest, ScreenPollsItsRequestWhileThePanelTakesOnlyStrayTouches)
     EXPECT_FALSE(screen->m_pSend->isEnabled());
     ASSERT_GE(screen->polls.size(), 4u);
     tap(screen->m_pOther);
-    EXPECT_EQ(screen->others, 1);
+    EXPECT_EQ(screen->others, 0);   // taken by the overlay while the request is pending
     tap(stray);
-    EXPECT_EQ(bystander->seen, 1);   // taken by the panel
+    EXPECT_EQ(bystander->seen, 1);
 
     const size_t pollsBefore = screen->polls.size();
     WaitRequestLayer::removeWaitRequest(PollScreen::SEQ);
@@ -256,9 +269,80 @@ TEST_F(OverlaysTest, ScreenPollsItsRequestWhileThePanelTakesOnlyStrayTouches)
     EXPECT_FALSE(screen->polls.back());   // the first poll after the answer
     EXPECT_TRUE(screen->m_pSend->isEnabled());
     tap(screen->m_pOther);
-    EXPECT_EQ(screen->others, 2);
+    EXPECT_EQ(screen->others, 1);
     tap(stray);
     EXPECT_EQ(bystander->seen, 1);
+}
+
+// A control pressed twice sends once: while the request a press sent is pending the overlay
+// takes every new touch before the screen, a pop-up registered after the overlay and a tip's
+// menu are asked, whether the second press comes in the same frame or later; once answered,
+// presses act again. Requests a screen sends on its own block nothing.
+TEST_F(OverlaysTest, APressWhileItsRequestIsPendingReachesNothing)
+{
+    const std::string file = dir.write("press_1.json", layoutJson("press_1.json", {{"Button", "btn_send", 200, 300, 120, 60}}));
+    PollScreen* screen = PollScreen::create(file);
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 1);
+    SysTipLayer* tips = addSysTips();
+    WaitRequestLayer* wait = addWaitOverlay();
+    frame();
+    // A pop-up that joined after the overlay (asked before it among equal priorities).
+    const std::string popupFile =
+        dir.write("popup_1.json", layoutJson("popup_1.json", {{"Button", "btn_other", 600, 300, 120, 60}}));
+    PollScreen* popup = PollScreen::create(popupFile);
+    ASSERT_NE(popup, nullptr);
+    popup->m_pGroup->getRootWidget()->setTouchEnabled(false);   // only its button takes touches
+    screen->addChild(popup, 100);
+    frame();
+
+    // Sent by the screen itself, not by a press: the player goes on pressing.
+    WaitRequestLayer::addWaitRequest(PollScreen::SEQ + 1);
+    tap(popup->m_pOther);
+    EXPECT_EQ(popup->others, 1);
+    EXPECT_FALSE(wait->isBlockingTouches());
+
+    int sends = 0;
+    screen->onSend = [&] { ++sends; };
+    screen->keepEnabled = true;   // nothing of the screen's own stops a second press
+    tap(screen->m_pSend);
+    tap(screen->m_pSend);   // in the same frame
+    EXPECT_EQ(sends, 1);
+    EXPECT_TRUE(wait->isBlockingTouches());
+    EXPECT_TRUE(logged("a touch while 1 pressed request(s) await their answer is ignored"));
+    frame();
+    runFor(0.06f);
+    tap(screen->m_pSend);   // 60 ms later
+    tap(popup->m_pOther);
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(popup->others, 1);
+
+    // A tip's menu is asked before every screen, and still after the overlay.
+    SysTipLayer::showTipText("Plain words");
+    frame();
+    ASSERT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+
+    WaitRequestLayer::removeWaitRequest(PollScreen::SEQ);
+    EXPECT_FALSE(wait->isBlockingTouches());
+    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
+    frame();
+
+    // A finger already down when another press sends ends where it began.
+    touchDown(centreOf(popup->m_pOther), 1);
+    tap(screen->m_pSend);
+    EXPECT_EQ(sends, 2);
+    touchUp(centreOf(popup->m_pOther), 1);
+    EXPECT_EQ(popup->others, 2);
+    tap(popup->m_pOther);
+    EXPECT_EQ(popup->others, 2);
+
+    // A reset connection empties the pending set: nothing stays blocked.
+    WaitRequestLayer::clearWaitRequests();
+    tap(screen->m_pSend);
+    EXPECT_EQ(sends, 3);
 }
 
 TEST_F(OverlaysTest, SystemTipsByKeyTextAndNumberStackAndAnswerTopFirst)

@@ -85,3 +85,28 @@ TEST_F(PurchaseWaitTest, ShowsTheWaitLayoutWithItsLoadingAnimation)
     tap(ve::VePoint(200, 100));
     EXPECT_EQ(pressed, 2);
 }
+
+// The wait goes over the pop-up that asked for the payment, whatever lies above the active
+// screen; and a payment whose receipt awaits its answer lets no other start.
+TEST_F(PurchaseWaitTest, CoversTheAskerAndStartsOnePaymentAtATime)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    ve::VeLayer* screen = GameMainScene::getActiveLayer();
+    ASSERT_NE(screen, nullptr);
+    ve::ui::TouchGroup* shop = ve::ui::TouchGroup::create();
+    screen->addChild(shop, 3000);
+    Purchase& purchase = Purchase::instance();
+    purchase.showWait(shop);
+    ASSERT_NE(purchase.getWaitPanel(), nullptr);
+    EXPECT_EQ(purchase.getWaitPanel()->getParent(), shop);
+    purchase.hideWait();
+
+    purchase.setReceiptSent(5);
+    EXPECT_TRUE(purchase.isBusy());
+    EXPECT_FALSE(purchase.buy(1));
+    EXPECT_TRUE(logged("a payment is in progress; product 1 is not bought again"));
+    purchase.setState(2);   // the answer was read: the next pack may be bought
+    EXPECT_FALSE(purchase.isBusy());
+    purchase.forgetRequest();
+    EXPECT_EQ(purchase.getState(), 0);
+}

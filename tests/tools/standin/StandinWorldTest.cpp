@@ -206,6 +206,25 @@ TEST_F(WorldFixture, NamesTheWorldRefuses)
     }
 }
 
+// Character creation sent twice: the second asks for the name the first just gave the player.
+// It is the player's own, so it is accepted and changes nothing (no rename spent, the sex kept).
+TEST_F(WorldFixture, ThePlayersOwnNameIsNotTaken)
+{
+    createCharacter("Ada");
+    ASSERT_EQ(world.nickname(), "Ada");
+    const std::string before = snapshot();
+    CSRenameNickname again;
+    again.set_nickname("Ada");
+    again.set_sex(0);
+    const auto frames = send(CSMsg::kRenameNicknameFieldNumber, again);
+    SCRenameDuplicate answer;
+    ASSERT_TRUE(message(frames, SCMsg::kRenameDupFieldNumber, answer));
+    EXPECT_EQ(answer.result(), 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(synced(frames).player.sex(), 1) << "the sex the client set is sent back as the world keeps it";
+    expectOrder(frames, 7);
+}
+
 TEST_F(WorldFixture, SummonsNameThePackSlotsTheirHeroesTook)
 {
     createCharacter();
