@@ -1,4 +1,5 @@
 #include "engine/particles/VeParticleSystem.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeTexture2D.h"
 

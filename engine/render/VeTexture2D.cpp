@@ -1,4 +1,5 @@
 #include "engine/render/VeTexture2D.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include <algorithm>
 
@@ -159,6 +160,7 @@ bool VeTexture2D::initWithData(const void* data, VeTexture2DPixelFormat pixelFor
                      static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
     }
 
+    veSceneChanged();  // new pixels: whatever shows this texture must be drawn again
     m_tContentSize = contentSize;
     m_uPixelsWide = pixelsWide;
     m_uPixelsHigh = pixelsHigh;

@@ -3,6 +3,7 @@
 // indexed draw call per 16384 quads (the reach of 16-bit indices).
 
 #include "engine/core/VeObject.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/render/VeTypes.h"
 
 #include <GLES2/gl2.h>
@@ -48,7 +49,11 @@ public:
     // after writing so the next draw sends it.
     bool holdsQuad(unsigned int index) const { return index < m_uTotalQuads; }
     _veV3F_C4B_T2F_Quad& quadAt(unsigned int index) { return m_pQuads[index]; }
-    void markDirty() { m_bDirty = true; }
+    void markDirty()
+    {
+        m_bDirty = true;
+        veSceneChanged();
+    }
 
     bool isDirty() const { return m_bDirty; }
     // Bytes of vertex data sent to GL so far; lets tests see that clean atlases send nothing.

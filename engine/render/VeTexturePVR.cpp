@@ -1,4 +1,5 @@
 #include "engine/render/VeTexturePVR.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeFileUtils.h"
@@ -233,6 +234,7 @@ bool VeTexturePVR::createGLTexture()
     width = m_uWidth;
     height = m_uHeight;
     const VePVRTexturePixelFormatInfo& info = *m_pPixelFormatInfo;
+    veSceneChanged();
     for (unsigned int i = 0; i < m_uNumberOfMipmaps; ++i) {
         const auto level = static_cast<GLint>(i);
         if (info.compressed) {

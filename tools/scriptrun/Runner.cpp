@@ -8,6 +8,7 @@
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/core/VeSet.h"
 #include "engine/input/VeEGLViewProtocol.h"
@@ -276,6 +277,7 @@ bool Runner::screenshot(const std::string& name)
 {
     CapturingSurface* surface = m_session.surface();
     surface->captureNextFrame();
+    ve::veSceneChanged();  // the frame loop draws an unchanged picture only when told to
     frame(true);
     if (!surface->hasCapture())
         return fail("a drawn frame to take as " + name + ".png", "the director drew nothing (paused or ended?)");
@@ -304,6 +306,7 @@ void Runner::reportFailure()
     if (m_gameRunning && m_session.surface()) {
         CapturingSurface* surface = m_session.surface();
         surface->captureNextFrame();
+        ve::veSceneChanged();
         frame(true);
         if (surface->hasCapture()) {
             const std::vector<std::uint8_t> pixels = surface->takeCapture();
