@@ -52,7 +52,7 @@ public:
     void setBlendFunc(_veBlendFunc blendFunc) override
     {
         m_sBlendFunc = blendFunc;
-        veSceneChanged();
+        markPictureChanged();
     }
     _veBlendFunc getBlendFunc() override { return m_sBlendFunc; }
     virtual void setAnimation(VeArmatureAnimation* animation) { m_pAnimation = animation; }

@@ -205,7 +205,7 @@ VeCamera* VeNode::getCamera()
 
 void VeNode::setGrid(VeGridBase* pGrid)
 {
-    veSceneChanged();
+    markPictureChanged();
     VE_SAFE_RETAIN(pGrid);
     VE_SAFE_RELEASE(m_pGrid);
     m_pGrid = pGrid;
@@ -220,7 +220,7 @@ void VeNode::setUserObject(VeObject* pUserObject)
 
 void VeNode::setShaderProgram(VeGLProgram* pShaderProgram)
 {
-    veSceneChanged();
+    markPictureChanged();
     VE_SAFE_RETAIN(pShaderProgram);
     VE_SAFE_RELEASE(m_pShaderProgram);
     m_pShaderProgram = pShaderProgram;
@@ -271,7 +271,7 @@ void VeNode::addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag)
 
 void VeNode::insertChild(VeNode* child, int z)
 {
-    veSceneChanged();
+    markPictureChanged();
     m_bReorderChildDirty = true;
     arrayAppendObjectWithResize(m_pChildren->data, child);
     child->storeZOrder(z);
@@ -316,7 +316,7 @@ void VeNode::removeAllChildren()
 
 void VeNode::removeAllChildrenWithCleanup(bool cleanup)
 {
-    veSceneChanged();
+    markPictureChanged();
     if (!m_pChildren || m_pChildren->count() == 0) return;
     VeObject* child = nullptr;
     VEARRAY_FOREACH(m_pChildren, child)
@@ -334,7 +334,7 @@ void VeNode::removeAllChildrenWithCleanup(bool cleanup)
 
 void VeNode::detachChild(VeNode* child, bool doCleanup)
 {
-    veSceneChanged();
+    markPictureChanged();
     if (m_bRunning) {
         child->onExitTransitionStarted();
         child->onExit();
@@ -668,7 +668,7 @@ void VeNode::computeGeneralTransform()
 
 void VeNode::setAdditionalTransform(const VeAffineTransform& additionalTransform)
 {
-    veSceneChanged();
+    markPictureChanged();
     m_sAdditionalTransform = additionalTransform;
     m_bTransformDirty = true;
     m_bAdditionalTransformDirty = true;

@@ -38,7 +38,7 @@ public:
     virtual void setVertexZ(float vertexZ)
     {
         m_fVertexZ = vertexZ;
-        veSceneChanged();
+        markPictureChanged();
     }
     virtual float getVertexZ() const { return m_fVertexZ; }
     virtual void setScaleX(float fScaleX);
@@ -71,7 +71,7 @@ public:
     virtual const VeSize& getContentSize() const { return m_obContentSize; }
     virtual void setVisible(bool visible)
     {
-        if (visible != m_bVisible) veSceneChanged();
+        if (visible != m_bVisible) markPictureChanged();
         m_bVisible = visible;
     }
     virtual bool isVisible() const { return m_bVisible; }
@@ -84,7 +84,7 @@ public:
     virtual void setOrderOfArrival(unsigned int uOrderOfArrival)
     {
         m_uOrderOfArrival = uOrderOfArrival;
-        veSceneChanged();
+        markPictureChanged();
     }
     virtual unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }
     virtual void setGLServerState(int glServerState) { m_eGLServerState = glServerState; }
@@ -191,6 +191,12 @@ public:
     virtual void removeAllComponents();
 
 protected:
+    // A change to what this node draws. It counts only while the node is in the running scene:
+    // a node outside it is not on screen, and its entering counts by itself.
+    void markPictureChanged() const
+    {
+        if (m_bRunning) veSceneChanged();
+    }
     void childrenAlloc();
     void detachChild(VeNode* child, bool doCleanup);
     void insertChild(VeNode* child, int z);
@@ -198,7 +204,7 @@ protected:
     // transform's shape (m_bTransformShapeChanged).
     void markMoved()
     {
-        veSceneChanged();
+        markPictureChanged();
         m_bTransformDirty = true;
         m_bInverseDirty = true;
         m_bTransformChanged = true;
@@ -341,13 +347,13 @@ public:
     unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
     void setOpacity(unsigned char opacity) override
     {
-        veSceneChanged();
+        this->markPictureChanged();
         m_cDisplayedOpacity = m_cRealOpacity = opacity;
         if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
     }
     void updateDisplayedOpacity(unsigned char parentOpacity) override
     {
-        veSceneChanged();
+        this->markPictureChanged();
         m_cDisplayedOpacity = veModulateChannel(m_cRealOpacity, parentOpacity);
         if (m_bCascadeOpacityEnabled) veCascadeOpacityToChildren(this, m_cDisplayedOpacity);
     }
@@ -360,13 +366,13 @@ public:
     const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
     void setColor(const VeColor3B& color) override
     {
-        veSceneChanged();
+        this->markPictureChanged();
         m_tDisplayedColor = m_tRealColor = color;
         if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(this->m_pParent));
     }
     void updateDisplayedColor(const VeColor3B& parentColor) override
     {
-        veSceneChanged();
+        this->markPictureChanged();
         m_tDisplayedColor.r = veModulateChannel(m_tRealColor.r, parentColor.r);
         m_tDisplayedColor.g = veModulateChannel(m_tRealColor.g, parentColor.g);
         m_tDisplayedColor.b = veModulateChannel(m_tRealColor.b, parentColor.b);

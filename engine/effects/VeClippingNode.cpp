@@ -73,7 +73,7 @@ bool VeClippingNode::initWithStencil(VeNode* stencil)
 
 void VeClippingNode::setStencil(VeNode* stencil)
 {
-    veSceneChanged();
+    markPictureChanged();
     veAssignRetained(m_pStencil, stencil);
 }
 

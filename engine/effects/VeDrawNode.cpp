@@ -68,7 +68,7 @@ bool VeDrawNode::init()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (m_uVao) veGLBindVAO(0);
     m_bDirty = true;
-    veSceneChanged();
+    markPictureChanged();
     return true;
 }
 
@@ -141,14 +141,14 @@ void VeDrawNode::drawPolygon(const VePoint* verts, unsigned int count, const _ve
         push(outer1, edge, n);
     }
     m_bDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void VeDrawNode::clear()
 {
     m_nBufferCount = 0;
     m_bDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void VeDrawNode::upload()

@@ -39,7 +39,7 @@ public:
     void setBlendFunc(_veBlendFunc blendFunc) override
     {
         m_tBlendFunc = blendFunc;
-        veSceneChanged();
+        markPictureChanged();
     }
     _veBlendFunc getBlendFunc() override { return m_tBlendFunc; }
 

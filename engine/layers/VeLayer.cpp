@@ -339,7 +339,7 @@ void VeLayerColor::setContentSize(const VeSize& size)
 
 void VeLayerColor::updateColor()
 {
-    veSceneChanged();
+    markPictureChanged();
     for (_veColor4F& c : m_pSquareColors) {
         c.r = m_tDisplayedColor.r / 255.0f;
         c.g = m_tDisplayedColor.g / 255.0f;

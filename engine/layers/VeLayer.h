@@ -99,7 +99,7 @@ public:
     void setBlendFunc(_veBlendFunc blendFunc) override
     {
         m_tBlendFunc = blendFunc;
-        veSceneChanged();
+        markPictureChanged();
     }
     void setContentSize(const VeSize& size) override;
     void draw() override;

@@ -1,5 +1,4 @@
 #include "engine/particles/VeParticleSystem.h"
-#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeTexture2D.h"
 

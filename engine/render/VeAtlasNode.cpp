@@ -50,7 +50,7 @@ void VeAtlasNode::calculateMaxItems()
 
 void VeAtlasNode::setTextureAtlas(VeTextureAtlas* textureAtlas)
 {
-    veSceneChanged();
+    markPictureChanged();
     VE_SAFE_RETAIN(textureAtlas);
     VE_SAFE_RELEASE(m_pTextureAtlas);
     m_pTextureAtlas = textureAtlas;

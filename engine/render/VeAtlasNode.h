@@ -28,13 +28,13 @@ public:
     void setBlendFunc(_veBlendFunc blendFunc) override
     {
         m_tBlendFunc = blendFunc;
-        veSceneChanged();
+        markPictureChanged();
     }
     virtual unsigned int getQuadsToDraw() { return m_uQuadsToDraw; }
     virtual void setQuadsToDraw(unsigned int uQuadsToDraw)
     {
         m_uQuadsToDraw = uQuadsToDraw;
-        veSceneChanged();
+        markPictureChanged();
     }
     // Fills the quads; subclasses do the work.
     virtual void updateAtlasValues() {}

@@ -56,7 +56,7 @@ public:
     void setBlendFunc(_veBlendFunc blendFunc) override
     {
         m_sBlendFunc = blendFunc;
-        veSceneChanged();
+        markPictureChanged();
     }
     _veBlendFunc getBlendFunc() override { return m_sBlendFunc; }
     virtual void updateBlendFunc();
@@ -73,7 +73,7 @@ public:
     virtual void setDirty(bool bDirty)
     {
         m_bDirty = bDirty;
-        if (bDirty) veSceneChanged();
+        if (bDirty) markPictureChanged();
     }
     virtual void setDirtyRecursively(bool bValue);
     virtual void setReorderChildDirtyRecursively();

@@ -52,10 +52,15 @@ public:
     void markDirty()
     {
         m_bDirty = true;
-        veSceneChanged();
+        markPictureChanged();
     }
 
     bool isDirty() const { return m_bDirty; }
+    // A change to the quads or texture: the picture changes when the atlas has been drawn.
+    void markPictureChanged() const
+    {
+        if (m_bEverDrawn) veSceneChanged();
+    }
     // Bytes of vertex data sent to GL so far; lets tests see that clean atlases send nothing.
     unsigned long getUploadedBytes() const { return m_uUploadedBytes; }
 
@@ -70,6 +75,9 @@ private:
     GLuint m_uVAOname = 0;
     GLuint m_pBuffersVBO[2] = {0, 0};
     bool m_bDirty = false;
+    // Set once the atlas is first drawn: until then its quads are on no picture, and changing
+    // them changes nothing on screen (a node showing it enters the scene first, which counts).
+    bool m_bEverDrawn = false;
     unsigned int m_uTotalQuads = 0;
     unsigned int m_uCapacity = 0;
     VeTexture2D* m_pTexture = nullptr;

@@ -218,6 +218,8 @@ bool VeTexturePVR::createGLTexture()
         height = std::max(height >> 1, 1u);
     }
 
+    // Only a texture already made may be on screen (see VeTexture2D::initWithData).
+    if (m_uName != 0) veSceneChanged();
     if (m_uName != 0) veGLDeleteTexture(m_uName);
     m_uName = 0;
     while (glGetError() != GL_NO_ERROR) {
@@ -234,7 +236,6 @@ bool VeTexturePVR::createGLTexture()
     width = m_uWidth;
     height = m_uHeight;
     const VePVRTexturePixelFormatInfo& info = *m_pPixelFormatInfo;
-    veSceneChanged();
     for (unsigned int i = 0; i < m_uNumberOfMipmaps; ++i) {
         const auto level = static_cast<GLint>(i);
         if (info.compressed) {

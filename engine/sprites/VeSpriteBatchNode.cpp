@@ -117,7 +117,7 @@ void VeSpriteBatchNode::increaseAtlasCapacity()
 void VeSpriteBatchNode::appendChild(VeSprite* sprite)
 {
     m_bReorderChildDirty = true;
-    veSceneChanged();
+    markPictureChanged();
     sprite->setBatchNode(this);
     sprite->setDirty(true);
     if (m_pobTextureAtlas->getTotalQuads() == m_pobTextureAtlas->getCapacity()) increaseAtlasCapacity();

@@ -31,7 +31,7 @@ public:
     void setBlendFunc(_veBlendFunc blendFunc) override
     {
         m_blendFunc = blendFunc;
-        veSceneChanged();
+        markPictureChanged();
     }
     _veBlendFunc getBlendFunc() override { return m_blendFunc; }
 

@@ -51,21 +51,21 @@ void Layout::addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag)
     supplyDefaultLayoutParameter(platform::cachedCast<Widget>(child));
     Widget::addChildWithZOrderAndTag(child, zOrder, tag);
     m_bDoLayoutDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void Layout::removeChildWithCleanup(VeNode* child, bool cleanup)
 {
     Widget::removeChildWithCleanup(child, cleanup);
     m_bDoLayoutDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void Layout::removeAllChildrenWithCleanup(bool cleanup)
 {
     Widget::removeAllChildrenWithCleanup(cleanup);
     m_bDoLayoutDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void Layout::sortAllChildren()
@@ -79,7 +79,7 @@ void Layout::onEnter()
     Widget::onEnter();
     if (m_pClippingStencil) m_pClippingStencil->onEnter();
     m_bDoLayoutDirty = true;
-    veSceneChanged();
+    markPictureChanged();
     m_bClippingRectDirty = true;
 }
 
@@ -101,7 +101,7 @@ void Layout::onSizeChanged()
     setContentSize(m_size);
     setStencilClippingSize(m_size);
     m_bDoLayoutDirty = true;
-    veSceneChanged();
+    markPictureChanged();
     m_bClippingRectDirty = true;
     if (m_pBackGroundImage) {
         m_pBackGroundImage->setPosition(VePoint(m_size.width / 2, m_size.height / 2));
@@ -131,7 +131,7 @@ void Layout::visit()
 
 void Layout::setClippingEnabled(bool enabled)
 {
-    veSceneChanged();
+    markPictureChanged();
     if (enabled == m_bClippingEnabled) return;
     m_bClippingEnabled = enabled;
     if (m_eClippingType != LAYOUT_CLIPPING_STENCIL) return;
@@ -150,7 +150,7 @@ void Layout::setClippingEnabled(bool enabled)
 
 void Layout::setClippingType(int type)
 {
-    veSceneChanged();
+    markPictureChanged();
     if (type == m_eClippingType) return;
     const bool clipping = isClippingEnabled();
     setClippingEnabled(false);
@@ -160,7 +160,7 @@ void Layout::setClippingType(int type)
 
 void Layout::setStencilClippingSize(const VeSize& size)
 {
-    veSceneChanged();
+    markPictureChanged();
     if (m_bClippingEnabled && m_eClippingType == LAYOUT_CLIPPING_STENCIL && m_pClippingStencil) {
         m_pClippingStencil->setContentSize(size);
     }
@@ -430,7 +430,7 @@ void Layout::setLayoutType(int type)
     VeObject* obj = nullptr;
     VEARRAY_FOREACH(m_pWidgetChildren, obj) { supplyDefaultLayoutParameter(static_cast<Widget*>(obj)); }
     m_bDoLayoutDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void Layout::supplyDefaultLayoutParameter(Widget* child)

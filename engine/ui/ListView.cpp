@@ -65,7 +65,7 @@ void ListView::insertItemFromModel(int index)
     applyItemLayoutParameter(item);
     addChild(item);
     m_bRefreshViewDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void ListView::appendItem(Widget* item)
@@ -75,7 +75,7 @@ void ListView::appendItem(Widget* item)
     applyItemLayoutParameter(item);
     addChild(item);
     m_bRefreshViewDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 Widget* ListView::getItem(int index)
@@ -93,7 +93,7 @@ void ListView::removeItem(int index)
     removeChild(item);
     item->release();
     m_bRefreshViewDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void ListView::removeLastItem() { removeItem(static_cast<int>(m_pItems->count()) - 1); }
@@ -115,7 +115,7 @@ void ListView::setGravity(int gravity)
     if (gravity == m_eGravity) return;
     m_eGravity = gravity;
     m_bRefreshViewDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void ListView::setItemMargin(float margin)
@@ -123,7 +123,7 @@ void ListView::setItemMargin(float margin)
     if (margin == m_fItemsMargin) return;
     m_fItemsMargin = margin;
     m_bRefreshViewDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 namespace {
@@ -215,7 +215,7 @@ void ListView::onSizeChanged()
 {
     ScrollView::onSizeChanged();
     m_bRefreshViewDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 float ListView::wheelStep(bool vertical)

@@ -57,7 +57,7 @@ bool VeScale9Sprite::initWithBatchNode(VeSpriteBatchNode* batchNode, const VeRec
         setAnchorPoint(VePoint(0.5f, 0.5f));
     }
     m_bPiecesDirty = true;
-    veSceneChanged();
+    markPictureChanged();
     return true;
 }
 
@@ -160,7 +160,7 @@ bool VeScale9Sprite::rebuildPieces(VeSpriteBatchNode* batchNode, const VeRect& r
     if (!texture) {
         VeNodeRGBA::setContentSize(rect.size);
         m_bPiecesDirty = true;
-        veSceneChanged();
+        markPictureChanged();
         return true;
     }
 
@@ -209,7 +209,7 @@ void VeScale9Sprite::setContentSize(const VeSize& size)
 {
     VeNodeRGBA::setContentSize(size);
     m_bPiecesDirty = true;
-    veSceneChanged();
+    markPictureChanged();
 }
 
 void VeScale9Sprite::setPreferredSize(const VeSize& size)

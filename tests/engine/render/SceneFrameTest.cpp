@@ -223,6 +223,24 @@ TEST_F(SceneFrameTest, AFrameIsDrawnOnlyWhenThePictureMayHaveChanged)
     EXPECT_TRUE(near(at(unchanged, 100, 100), green)) << "nothing changed: not drawn";
     EXPECT_TRUE(near(at(unchanged, 500, 500), green));
 
+    // Nodes made and changed outside the running scene (a screen prepared ahead) are on no
+    // picture: nothing is drawn for them until they enter.
+    VeSprite* ahead = solid(30, 30, {255, 255, 0});
+    ahead->retain();
+    ahead->setPosition(VePoint(600, 300));
+    ahead->setColor({255, 0, 255});
+    ahead->setTextureRect(VeRect(0, 0, 40, 40));
+    EXPECT_FALSE(tick().first);
+    scene->addChild(ahead);
+    auto [drawnEntered, entered] = tick();
+    EXPECT_TRUE(drawnEntered);
+    EXPECT_TRUE(near(at(entered, 600, 300), (Rgba{255, 0, 255, 255})));
+    scene->removeChild(ahead);
+    EXPECT_TRUE(tick().first);
+    ahead->setColor({0, 0, 0});
+    EXPECT_FALSE(tick().first) << "left the scene: its changes show nowhere";
+    ahead->release();
+
     VeTexture2D* blue = new VeTexture2D();
     const unsigned char bluePixels[4 * 4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
                                                  0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
