@@ -8,6 +8,7 @@
 #include "engine/core/VeArray.h"
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeDictionary.h"
+#include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/layers/VeScene.h"
@@ -79,6 +80,12 @@ VeScene* startBenchDirector()
     VeScene* scene = VeScene::create();
     director->runWithScene(scene);
     return scene;
+}
+
+void drawDirectorFrame()
+{
+    VeDirector::sharedDirector()->drawScene();
+    VePoolManager::sharedPoolManager()->pop();
 }
 
 void endBenchDirector()

@@ -32,6 +32,9 @@ void pixelProjection();
 // the GPU (glFinish), so a frame's wall time includes its drawing; its empty running scene.
 VeScene* startBenchDirector();
 void endBenchDirector();
+// One director frame drawn whether or not anything changed (the frame loop skips a frame that
+// would draw the same picture), its pool drained as the loop does: what a frame that draws costs.
+void drawDirectorFrame();
 
 // The quads a frame draws, counted from what is shown under `node`: a sprite (glyphs and skins
 // included) is one, a particle system one per live particle, an armature one per bone.

@@ -243,7 +243,7 @@ void BM_BattleSkipped(benchmark::State& state)
             skipped.add(timeOnce([&] { director->mainLoop(); }));
             ++frames;
         }
-        for (int n = 0; n < 100; ++n) idle.add(timeOnce([&] { director->mainLoop(); }));
+        for (int n = 0; n < 100; ++n) idle.add(timeOnce([&] { drawDirectorFrame(); }));
         field->removeFromParentAndCleanup(true);
         director->mainLoop();
     }

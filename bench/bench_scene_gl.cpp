@@ -145,7 +145,7 @@ void BM_SceneOneSpriteFrame(benchmark::State& state)
     VeDirector* director = VeDirector::sharedDirector();
     director->mainLoop();
     const LoopTimer timer;
-    for (auto _ : state) director->mainLoop();
+    for (auto _ : state) drawDirectorFrame();
     const Cost cost = timer.stop(state);
     state.counters["ms"] = cost.wall * 1e3;
     state.counters["cpu_ms"] = cost.cpu * 1e3;

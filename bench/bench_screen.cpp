@@ -252,10 +252,9 @@ void BM_ScreenIdleFrame(benchmark::State& state)
     {
         RawQuadBatch raw(texture, bench.rects.size());
         OpenScreen open = openScreen(bench.scene, screenFile());
-        VeDirector* director = VeDirector::sharedDirector();
         CostSamples engine, limit;
         for (auto _ : state) {
-            const Cost cost = timeOnce([&] { director->mainLoop(); });
+            const Cost cost = timeOnce([&] { drawDirectorFrame(); });
             engine.add(cost);
             limit.add(timeOnce([&] {
                 fillQuads(raw, bench.rects);

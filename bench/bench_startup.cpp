@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ struct ProcessRun {
     double totalMs = 0;        // start until the process has ended
     double residentMiB = 0;    // when the line arrived
     double peakMiB = 0;        // the most it had resident until then
+    double cpuMs = 0;          // CPU time of all its threads (ended ones too) until then
     bool ok = false;
 };
 
@@ -45,6 +47,15 @@ bool readMemory(pid_t pid, double& resident, double& peak)
         if (line.rfind("VmHWM:", 0) == 0) peak = std::atof(line.c_str() + 6) / 1024.0;
     }
     return resident > 0 && peak > 0;
+}
+
+// The process's CPU time so far, all threads, in ms (its CPU-time clock); 0 when it is gone.
+double readCpuMs(pid_t pid)
+{
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
 }
 
 enum class AfterLine {
@@ -90,7 +101,8 @@ ProcessRun runUntilLine(const std::vector<std::string>& args, const std::string&
         const size_t at = text.find(marker);
         if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
             run.lineMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            memoryRead = readMemory(child, run.residentMiB, run.peakMiB);
+            run.cpuMs = readCpuMs(child);
+            memoryRead = readMemory(child, run.residentMiB, run.peakMiB) && run.cpuMs > 0;
             const size_t begin = text.rfind('\n', at);
             run.line = text.substr(begin == std::string::npos ? 0 : begin + 1);
             run.line.resize(run.line.find('\n'));
@@ -119,10 +131,11 @@ std::vector<std::string> velmArgs(const std::string& data)
 }
 
 struct Samples {
-    std::vector<double> time, total, resident, peak;
+    std::vector<double> time, total, resident, peak, cpu;
     void add(const ProcessRun& run, double timeMs)
     {
         time.push_back(timeMs);
+        cpu.push_back(run.cpuMs);
         total.push_back(run.totalMs);
         resident.push_back(run.residentMiB);
         peak.push_back(run.peakMiB);
@@ -145,6 +158,10 @@ void reportAgainstBare(benchmark::State& state, const char* name, const Samples&
     state.counters[std::string(name) + "_x_bare"] = time / medianOf(readback.time);
     state.counters["peak_x_bare"] = peak / medianOf(readback.peak);
     state.counters["peak_x_clear_swap"] = peak / medianOf(clearSwap.peak);
+    // CPU until the line, against the bare program's until its frame was read back.
+    state.counters["cpu_ms"] = medianOf(velm.cpu);
+    state.counters["shader_readback_cpu_ms"] = medianOf(readback.cpu);
+    state.counters["cpu_x_bare"] = medianOf(velm.cpu) / medianOf(readback.cpu);
 }
 
 // Targets: first frame at most 1.3x bare_egl_shader_readback's time, peak resident memory at
@@ -196,7 +213,9 @@ bool parseFrames(const std::string& line, double& medianMs, double& longestMs)
 // LoginLayer::LOGO_SECONDS before the form, a wait of the game's own: the time compared with
 // the limit is the time to the login form less that wait (login_form_ms, logo_ms and their
 // difference are all reported). Targets: at most 1.5x bare_egl_shader_readback's time, peak
-// resident memory at most 1.25x, and no frame until the form longer than 3x the median frame.
+// resident memory at most 1.25x, no frame until the form longer than 3x the median frame, and
+// at most 2x its CPU time (the logo's two seconds included: a logo that stands still costs
+// next to nothing).
 void BM_StartupToLoginForm(benchmark::State& state)
 {
     const std::string data = std::filesystem::temp_directory_path() / ("velm-bench-" + std::to_string(getpid()));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,16 +53,16 @@ const TableSet& tableSet(int scale)
     return sets.emplace(scale, set).first->second;
 }
 
-// One helper run; its wall time, and its CPU time from the child's resource usage.
+// One helper run; its wall time, and its CPU time from the child's resource usage. The child
+// is started without fork: a fork marks this process's whole heap copy-on-write, and the
+// in-process loads timed after it would pay a page fault on every page they write.
 bool runHelper(const char* mode, const std::string& dir, Cost& cost)
 {
     const double wall0 = wallSeconds();
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        execl(VELM_TABLE_LOAD_ONCE, VELM_TABLE_LOAD_ONCE, mode, dir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    std::string helper = VELM_TABLE_LOAD_ONCE, modeArg = mode, dirArg = dir;
+    char* argv[] = {helper.data(), modeArg.data(), dirArg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return false;
@@ -124,7 +125,7 @@ void BM_TableLoadCsv(benchmark::State& state) { loadTables(state, true); }
 BENCHMARK(BM_TableLoadBin)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoadCsv)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same in a fresh process: the helper's wall time (fork and exec included) and CPU time,
+// The same in a fresh process: the helper's wall time (its start included) and CPU time,
 // against the limit run by the same helper in turn. Process start weighs on both sides, so the
 // same load and limit are also timed in this process in each round and their ratio is printed
 // beside (`in_process_cpu_x_limit`, `in_process_wall_x_limit`).

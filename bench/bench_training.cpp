@@ -184,14 +184,13 @@ void BM_TrainingScreenFrame(benchmark::State& state)
     {
         RawQuadBatch raw(texture, bench.rects.size());
         HeroSkillTrain* screen = openScreen(bench.scene);
-        VeDirector* director = VeDirector::sharedDirector();
         LogicPlayer& player = LogicPlayer::instance();
         CostSamples engine, limit;
         int now = kServerTime;
         for (auto _ : state) {
             // A second passes each frame, so all five countdowns change their text.
             player.setSysTime(++now);
-            const Cost cost = timeOnce([&] { director->mainLoop(); });
+            const Cost cost = timeOnce([&] { drawDirectorFrame(); });
             engine.add(cost);
             limit.add(timeOnce([&] {
                 fillQuads(raw, bench.rects);

@@ -1,4 +1,5 @@
 #include "engine/armature/VeArmature.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
@@ -363,6 +364,7 @@ void VeArmature::drawContour()
 
 void VeArmature::draw()
 {
+    veSceneChanged();  // its bones move every frame without telling: while it shows, every frame is drawn
     if (!m_pParentBone && !m_pBatchNode) setUpGL();
 
     VeObject* object = nullptr;

@@ -5,6 +5,7 @@
 // outermost armature's atlases.
 
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/render/VeProtocols.h"
 
 #include <string>
@@ -48,7 +49,11 @@ public:
     virtual void removeBone(VeBone* bone, bool recursion);
     virtual VeRect boundingBox();
     virtual void updateOffsetPoint();
-    void setBlendFunc(_veBlendFunc blendFunc) override { m_sBlendFunc = blendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override
+    {
+        m_sBlendFunc = blendFunc;
+        markPictureChanged();
+    }
     _veBlendFunc getBlendFunc() override { return m_sBlendFunc; }
     virtual void setAnimation(VeArmatureAnimation* animation) { m_pAnimation = animation; }
     virtual VeArmatureAnimation* getAnimation() { return m_pAnimation; }

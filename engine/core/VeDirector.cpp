@@ -8,6 +8,7 @@
 #include "engine/core/VeFileUtils.h"
 #include "engine/core/VeStatsImage.h"
 #include "engine/core/VeScheduler.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/effects/VeDrawingPrimitives.h"
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeEGLViewProtocol.h"
@@ -33,6 +34,7 @@
 namespace ve {
 
 unsigned int g_uNumberOfDraws = 0;
+std::uint64_t g_uSceneRevision = 0;
 
 namespace {
 VeDisplayLinkDirector* s_SharedDirector = nullptr;
@@ -159,6 +161,7 @@ void VeDirector::setGLDefaultValues()
 
 void VeDirector::setAlphaBlending(bool bOn)
 {
+    veSceneChanged();
     // Through the state cache, so the cached factors always match GL's.
     if (bOn)
         veGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -168,6 +171,7 @@ void VeDirector::setAlphaBlending(bool bOn)
 
 void VeDirector::setDepthTest(bool bOn)
 {
+    veSceneChanged();
     m_bDepthTest = bOn;
     if (bOn) {
         glClearDepthf(1.0f);
@@ -180,6 +184,7 @@ void VeDirector::setDepthTest(bool bOn)
 
 void VeDirector::addStencilUser()
 {
+    veSceneChanged();
     ++m_nStencilUsers;
 }
 
@@ -187,13 +192,35 @@ void VeDirector::removeStencilUser()
 {
     VE_ASSERT(m_nStencilUsers > 0, "m_nStencilUsers > 0");
     --m_nStencilUsers;
+    veSceneChanged();
 }
 
 void VeDirector::drawScene()
 {
     calculateDeltaTime();
-
     if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
+    drawPicture();
+}
+
+void VeDirector::runFrame()
+{
+    calculateDeltaTime();
+    if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
+    // The statistics change every frame; a scene about to come in is a change itself.
+    if (m_uDrawnFrames > 0 && m_uDrawnRevision == veSceneRevision() && !m_bDisplayStats && !m_pNextScene) {
+        ++m_uTotalFrames;
+        return;
+    }
+    drawPicture();
+}
+
+void VeDirector::drawPicture()
+{
+    // The scene coming in enters first: what it sets up on entering is drawn in this frame.
+    if (m_pNextScene) setNextScene();
+    // Taken before drawing: a change made while the scene is visited (a layout placing its
+    // children) may come after the nodes it moves were drawn, so it must bring another frame.
+    m_uDrawnRevision = veSceneRevision();
 
     // Clearing depth and stencil costs a full pass over buffers a 2D scene rarely uses.
     GLbitfield clearMask = GL_COLOR_BUFFER_BIT;
@@ -201,14 +228,13 @@ void VeDirector::drawScene()
     if (m_nStencilUsers > 0) clearMask |= GL_STENCIL_BUFFER_BIT;
     glClear(clearMask);
 
-    if (m_pNextScene) setNextScene();
-
     kmGLPushMatrix();
     if (m_pRunningScene) m_pRunningScene->visit();
     if (m_bDisplayStats) showStats();
     kmGLPopMatrix();
 
     ++m_uTotalFrames;
+    ++m_uDrawnFrames;
 
     if (m_pobOpenGLView) m_pobOpenGLView->swapBuffers();
 
@@ -256,6 +282,7 @@ void VeDirector::designResolutionChanged(const VeSize& designSize)
 
 void VeDirector::setViewport()
 {
+    veSceneChanged();
     if (m_pobOpenGLView) m_pobOpenGLView->setViewPortInPoints(0, 0, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
 }
 
@@ -391,6 +418,7 @@ void VeDirector::purgeDirector()
 
 void VeDirector::setNextScene()
 {
+    veSceneChanged();
     if (m_pRunningScene) {
         m_pRunningScene->onExitTransitionStarted();
         m_pRunningScene->onExit();
@@ -538,7 +566,7 @@ void VeDisplayLinkDirector::mainLoop()
         m_bPurgeDirecotorInNextLoop = false;
         purgeDirector();
     } else if (!m_bInvalid) {
-        drawScene();
+        runFrame();
         VePoolManager::sharedPoolManager()->pop();
     }
 }

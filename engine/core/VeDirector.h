@@ -1,13 +1,17 @@
 #pragma once
 // The engine's single frame driver: owns the running scene, the scheduler, the action manager and
 // the input dispatchers, knows the GL view and the projection, measures frame time, and at every
-// tick of the platform's frame timer draws one frame and drains the autorelease pool.
+// tick of the platform's frame timer runs one frame and drains the autorelease pool. A tick
+// draws only when the picture may have changed since the frame it last drew (see
+// VeSceneRevision.h); otherwise the picture on screen stays, as true as when it was drawn.
 
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeObject.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeTime.h"
 #include "engine/core/VeTypeInfo.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace ve {
@@ -57,7 +61,11 @@ public:
     VeScene* getRunningScene() { return m_pRunningScene; }
     double getAnimationInterval() const { return m_dAnimationInterval; }
     bool isDisplayStats() const { return m_bDisplayStats; }
-    void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
+    void setDisplayStats(bool bDisplayStats)
+    {
+        if (bDisplayStats != m_bDisplayStats) veSceneChanged();  // they come or go from the picture
+        m_bDisplayStats = bDisplayStats;
+    }
     float getSecondsPerFrame() const { return m_fSecondsPerFrame; }
     float getFrameRate() const { return m_fFrameRate; }
 
@@ -66,7 +74,9 @@ public:
     void setOpenGLView(VeEGLViewProtocol* pobOpenGLView);
 
     bool isPaused() const { return m_bPaused; }
+    // Frames run by the frame loop (drawn or not) and frames drawn.
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
+    unsigned int getDrawnFrames() const { return m_uDrawnFrames; }
     VeDirectorProjection getProjection() const { return m_eProjection; }
     void setProjection(VeDirectorProjection kProjection);
     void setDelegate(VeDirectorDelegate* pDelegate) { m_pProjectionDelegate = pDelegate; }
@@ -85,7 +95,11 @@ public:
     void end();
     void pause();
     void resume();
+    // One frame that always draws: time, scheduler, the picture.
     void drawScene();
+    // One tick of the frame loop: time and the scheduler move on; the picture is drawn only when
+    // anything it shows changed since the last frame drawn (or none was drawn yet).
+    void runFrame();
     void purgeCachedData();
     void setGLDefaultValues();
     void setAlphaBlending(bool bOn);
@@ -127,6 +141,7 @@ protected:
     void setNextScene();
     void showStats();
     void calculateDeltaTime();
+    void drawPicture();
     void setDefaultValues();
 
     VeScheduler* m_pScheduler = nullptr;
@@ -149,6 +164,8 @@ protected:
     VeNode* m_pDrawsLabel = nullptr;
     bool m_bPaused = false;
     unsigned int m_uTotalFrames = 0;
+    unsigned int m_uDrawnFrames = 0;
+    std::uint64_t m_uDrawnRevision = 0;
     unsigned int m_uFrames = 0;
     float m_fSecondsPerFrame = 0.0f;
     VeScene* m_pRunningScene = nullptr;

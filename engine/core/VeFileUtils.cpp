@@ -19,6 +19,16 @@ namespace {
 bool s_notifyMissingFile = true;
 std::unique_ptr<VeFileUtils> s_sharedFileUtils;
 
+// The block a read filled, given to a caller that frees it; null when the read failed (an
+// empty file still has its block, with a spare byte, so it is told apart from a failure).
+unsigned char* handOut(platform::FileBytes bytes, unsigned long* pSize)
+{
+    const unsigned long size = static_cast<unsigned long>(bytes.size());
+    unsigned char* block = bytes.release();
+    if (block && pSize) *pSize = size;
+    return block;
+}
+
 unsigned char* copyOut(const std::vector<std::uint8_t>& bytes, unsigned long* pSize)
 {
     // malloc(0) may give null; one spare byte keeps an empty file distinct from a failure.
@@ -74,25 +84,26 @@ unsigned char* VeFileUtils::getFileData(const char* pszFileName, const char* psz
 {
     if (pSize) *pSize = 0;
     if (!pszFileName || !pszMode || pszMode[0] != 'r') return nullptr;
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!platform::readFile(fullPathForFilename(pszFileName), bytes, error, kMaxFileBytes))
-        return nullptr;
-    return copyOut(bytes, pSize);
+    return handOut(getFileBytes(pszFileName), pSize);
 }
 
 unsigned char* VeFileUtils::getFileDataAtMost(const char* pszFileName, unsigned long maxBytes, unsigned long* pSize,
                                               bool* pTooLarge)
 {
     if (pSize) *pSize = 0;
+    return handOut(getFileBytes(pszFileName, maxBytes, pTooLarge), pSize);
+}
+
+platform::FileBytes VeFileUtils::getFileBytes(const char* pszFileName, unsigned long maxBytes, bool* pTooLarge,
+                                              platform::FileStamp* pStamp)
+{
     if (pTooLarge) *pTooLarge = false;
-    if (!pszFileName) return nullptr;
-    std::vector<std::uint8_t> bytes;
+    platform::FileBytes bytes;
+    if (!pszFileName) return bytes;
     std::string error;
-    if (!platform::readFile(fullPathForFilename(pszFileName), bytes, error, std::min(maxBytes, kMaxFileBytes),
-                            pTooLarge))
-        return nullptr;
-    return copyOut(bytes, pSize);
+    platform::readFile(fullPathForFilename(pszFileName), bytes, error, std::min(maxBytes, kMaxFileBytes), pTooLarge,
+                       pStamp);
+    return bytes;
 }
 
 unsigned char* VeFileUtils::getFileDataFromZip(const char* pszZipFilePath,

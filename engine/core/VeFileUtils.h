@@ -8,6 +8,8 @@
 
 #include "engine/core/VeObject.h"
 #include "engine/core/VeTypeInfo.h"
+#include "platform/files/FileBytes.h"
+#include "platform/files/FileSystem.h"
 
 #include <string>
 #include <unordered_map>
@@ -40,6 +42,10 @@ public:
     // without reading it, and *pTooLarge (when given) tells that this was the reason.
     unsigned char* getFileDataAtMost(const char* pszFileName, unsigned long maxBytes, unsigned long* pSize,
                                      bool* pTooLarge);
+    // The file's bytes read once, into the block that keeps them (null data when the file
+    // cannot be read); *pTooLarge and *pStamp as above and as platform::readFile gives them.
+    platform::FileBytes getFileBytes(const char* pszFileName, unsigned long maxBytes = kMaxFileBytes,
+                                     bool* pTooLarge = nullptr, platform::FileStamp* pStamp = nullptr);
     // One entry of a zip archive, same ownership. Damaged, truncated or oversized entries
     // give null.
     virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,

@@ -205,6 +205,7 @@ VeCamera* VeNode::getCamera()
 
 void VeNode::setGrid(VeGridBase* pGrid)
 {
+    markPictureChanged();
     VE_SAFE_RETAIN(pGrid);
     VE_SAFE_RELEASE(m_pGrid);
     m_pGrid = pGrid;
@@ -219,6 +220,7 @@ void VeNode::setUserObject(VeObject* pUserObject)
 
 void VeNode::setShaderProgram(VeGLProgram* pShaderProgram)
 {
+    markPictureChanged();
     VE_SAFE_RETAIN(pShaderProgram);
     VE_SAFE_RELEASE(m_pShaderProgram);
     m_pShaderProgram = pShaderProgram;
@@ -269,6 +271,7 @@ void VeNode::addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag)
 
 void VeNode::insertChild(VeNode* child, int z)
 {
+    markPictureChanged();
     m_bReorderChildDirty = true;
     arrayAppendObjectWithResize(m_pChildren->data, child);
     child->storeZOrder(z);
@@ -313,6 +316,7 @@ void VeNode::removeAllChildren()
 
 void VeNode::removeAllChildrenWithCleanup(bool cleanup)
 {
+    markPictureChanged();
     if (!m_pChildren || m_pChildren->count() == 0) return;
     VeObject* child = nullptr;
     VEARRAY_FOREACH(m_pChildren, child)
@@ -330,6 +334,7 @@ void VeNode::removeAllChildrenWithCleanup(bool cleanup)
 
 void VeNode::detachChild(VeNode* child, bool doCleanup)
 {
+    markPictureChanged();
     if (m_bRunning) {
         child->onExitTransitionStarted();
         child->onExit();
@@ -425,6 +430,7 @@ void VeNode::transform()
 
 void VeNode::onEnter()
 {
+    veSceneChanged();
     m_bRunning = true;
     sendScriptEvent(this, m_eScriptType, kVeNodeOnEnter);
     if (m_pChildren) {
@@ -458,6 +464,7 @@ void VeNode::onExitTransitionStarted()
 
 void VeNode::onExit()
 {
+    veSceneChanged();
     pauseSchedulerAndActions();
     m_bRunning = false;
     if (m_pChildren) {
@@ -661,6 +668,7 @@ void VeNode::computeGeneralTransform()
 
 void VeNode::setAdditionalTransform(const VeAffineTransform& additionalTransform)
 {
+    markPictureChanged();
     m_sAdditionalTransform = additionalTransform;
     m_bTransformDirty = true;
     m_bAdditionalTransformDirty = true;
@@ -808,6 +816,7 @@ void VeCamera::setEye(float x, float y, float z)
     m_fEyeY = y;
     m_fEyeZ = z;
     m_bDirty = true;
+    veSceneChanged();
 }
 
 void VeCamera::setCenter(float x, float y, float z)
@@ -816,6 +825,7 @@ void VeCamera::setCenter(float x, float y, float z)
     m_fCenterY = y;
     m_fCenterZ = z;
     m_bDirty = true;
+    veSceneChanged();
 }
 
 void VeCamera::setUp(float x, float y, float z)
@@ -824,6 +834,7 @@ void VeCamera::setUp(float x, float y, float z)
     m_fUpY = y;
     m_fUpZ = z;
     m_bDirty = true;
+    veSceneChanged();
 }
 
 void VeCamera::applyViewMatrix()

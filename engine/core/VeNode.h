@@ -6,6 +6,7 @@
 #include "engine/core/VeArray.h"
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeObject.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/math/kmMat4.h"
 
 namespace ve {
@@ -34,7 +35,11 @@ public:
     virtual void setZOrder(int zOrder);
     virtual void storeZOrder(int zOrder) { m_nZOrder = zOrder; }
     virtual int getZOrder() const { return m_nZOrder; }
-    virtual void setVertexZ(float vertexZ) { m_fVertexZ = vertexZ; }
+    virtual void setVertexZ(float vertexZ)
+    {
+        m_fVertexZ = vertexZ;
+        markPictureChanged();
+    }
     virtual float getVertexZ() const { return m_fVertexZ; }
     virtual void setScaleX(float fScaleX);
     virtual float getScaleX() const { return m_fScaleX; }
@@ -64,7 +69,11 @@ public:
     virtual const VePoint& getAnchorPointInPoints() const { return m_obAnchorPointInPoints; }
     virtual void setContentSize(const VeSize& contentSize);
     virtual const VeSize& getContentSize() const { return m_obContentSize; }
-    virtual void setVisible(bool visible) { m_bVisible = visible; }
+    virtual void setVisible(bool visible)
+    {
+        if (visible != m_bVisible) markPictureChanged();
+        m_bVisible = visible;
+    }
     virtual bool isVisible() const { return m_bVisible; }
     virtual void setRotation(float fRotation);
     virtual float getRotation() const { return m_fRotationX; }
@@ -72,7 +81,11 @@ public:
     virtual float getRotationX() const { return m_fRotationX; }
     virtual void setRotationY(float fRotationY);
     virtual float getRotationY() const { return m_fRotationY; }
-    virtual void setOrderOfArrival(unsigned int uOrderOfArrival) { m_uOrderOfArrival = uOrderOfArrival; }
+    virtual void setOrderOfArrival(unsigned int uOrderOfArrival)
+    {
+        m_uOrderOfArrival = uOrderOfArrival;
+        markPictureChanged();
+    }
     virtual unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }
     virtual void setGLServerState(int glServerState) { m_eGLServerState = glServerState; }
     virtual int getGLServerState() const { return m_eGLServerState; }
@@ -178,6 +191,12 @@ public:
     virtual void removeAllComponents();
 
 protected:
+    // A change to what this node draws. It counts only while the node is in the running scene:
+    // a node outside it is not on screen, and its entering counts by itself.
+    void markPictureChanged() const
+    {
+        if (m_bRunning) veSceneChanged();
+    }
     void childrenAlloc();
     void detachChild(VeNode* child, bool doCleanup);
     void insertChild(VeNode* child, int z);
@@ -185,6 +204,7 @@ protected:
     // transform's shape (m_bTransformShapeChanged).
     void markMoved()
     {
+        markPictureChanged();
         m_bTransformDirty = true;
         m_bInverseDirty = true;
         m_bTransformChanged = true;
@@ -327,11 +347,13 @@ public:
     unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
     void setOpacity(unsigned char opacity) override
     {
+        this->markPictureChanged();
         m_cDisplayedOpacity = m_cRealOpacity = opacity;
         if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
     }
     void updateDisplayedOpacity(unsigned char parentOpacity) override
     {
+        this->markPictureChanged();
         m_cDisplayedOpacity = veModulateChannel(m_cRealOpacity, parentOpacity);
         if (m_bCascadeOpacityEnabled) veCascadeOpacityToChildren(this, m_cDisplayedOpacity);
     }
@@ -344,11 +366,13 @@ public:
     const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
     void setColor(const VeColor3B& color) override
     {
+        this->markPictureChanged();
         m_tDisplayedColor = m_tRealColor = color;
         if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(this->m_pParent));
     }
     void updateDisplayedColor(const VeColor3B& parentColor) override
     {
+        this->markPictureChanged();
         m_tDisplayedColor.r = veModulateChannel(m_tRealColor.r, parentColor.r);
         m_tDisplayedColor.g = veModulateChannel(m_tRealColor.g, parentColor.g);
         m_tDisplayedColor.b = veModulateChannel(m_tRealColor.b, parentColor.b);

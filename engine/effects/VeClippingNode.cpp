@@ -1,4 +1,5 @@
 #include "engine/effects/VeClippingNode.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/effects/VeDrawingPrimitives.h"
@@ -72,6 +73,7 @@ bool VeClippingNode::initWithStencil(VeNode* stencil)
 
 void VeClippingNode::setStencil(VeNode* stencil)
 {
+    markPictureChanged();
     veAssignRetained(m_pStencil, stencil);
 }
 

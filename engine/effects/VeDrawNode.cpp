@@ -1,4 +1,5 @@
 #include "engine/effects/VeDrawNode.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLExtensions.h"
 #include "engine/render/VeGLProgram.h"
@@ -67,6 +68,7 @@ bool VeDrawNode::init()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (m_uVao) veGLBindVAO(0);
     m_bDirty = true;
+    markPictureChanged();
     return true;
 }
 
@@ -139,12 +141,14 @@ void VeDrawNode::drawPolygon(const VePoint* verts, unsigned int count, const _ve
         push(outer1, edge, n);
     }
     m_bDirty = true;
+    markPictureChanged();
 }
 
 void VeDrawNode::clear()
 {
     m_nBufferCount = 0;
     m_bDirty = true;
+    markPictureChanged();
 }
 
 void VeDrawNode::upload()

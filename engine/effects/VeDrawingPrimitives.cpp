@@ -1,4 +1,5 @@
 #include "engine/effects/VeDrawingPrimitives.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -37,6 +38,7 @@ void lazyInit()
 
 void drawPoints(const VePoint* points, unsigned int count, const float colour[4], GLenum mode)
 {
+    veSceneChanged();  // immediate drawing holds no state to compare: drawn every frame
     if (count == 0) return;
     lazyInit();
     PrimitiveState& s = state();

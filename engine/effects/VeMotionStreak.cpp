@@ -1,4 +1,5 @@
 #include "engine/effects/VeMotionStreak.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeVertex.h"
 #include "engine/render/VeGLProgram.h"
@@ -149,6 +150,7 @@ void VeMotionStreak::update(float delta)
 
 void VeMotionStreak::draw()
 {
+    veSceneChanged();  // the streak fades every frame: while it shows, every frame is drawn
     if (m_uNuPoints <= 1) return;
     veGLEnableServerState(m_eGLServerState);
     m_pShaderProgram->use();

@@ -4,6 +4,7 @@
 // points become a triangle strip of fixed width. The node itself stays at the origin.
 
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/render/VeProtocols.h"
 
 #include <vector>
@@ -35,7 +36,11 @@ public:
 
     VeTexture2D* getTexture() override { return m_pTexture; }
     void setTexture(VeTexture2D* texture) override;
-    void setBlendFunc(_veBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override
+    {
+        m_tBlendFunc = blendFunc;
+        markPictureChanged();
+    }
     _veBlendFunc getBlendFunc() override { return m_tBlendFunc; }
 
     bool isFastMode() const { return m_bFastMode; }

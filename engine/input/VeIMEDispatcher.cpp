@@ -1,4 +1,5 @@
 #include "engine/input/VeIMEDispatcher.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include <algorithm>
 
@@ -77,12 +78,14 @@ bool VeIMEDispatcher::detachDelegateWithIME(VeIMEDelegate* pDelegate)
 
 void VeIMEDispatcher::dispatchInsertText(const char* pText, int nLen)
 {
+    veSceneChanged();
     if (!pText || nLen <= 0 || !m_pCurrent) return;
     m_pCurrent->insertText(pText, nLen);
 }
 
 void VeIMEDispatcher::dispatchDeleteBackward()
 {
+    veSceneChanged();
     if (m_pCurrent) m_pCurrent->deleteBackward();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/input/VeKeypadDispatcher.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include <vector>
 
@@ -81,6 +82,7 @@ void VeKeypadDispatcher::forceRemoveDelegate(VeKeypadDelegate* pDelegate)
 
 bool VeKeypadDispatcher::dispatchKeypadEvent(VeKeypadKey key)
 {
+    veSceneChanged();
     if (m_pDelegates->count() == 0) return false;
     m_bLocked = true;
     // A copy: a delegate may register or remove others (or itself) while handling the key.

@@ -1,4 +1,5 @@
 #include "engine/input/VeTouchDispatcher.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeSet.h"
@@ -184,6 +185,7 @@ VeTouchHandler* VeTouchDispatcher::findHandler(VeArray* pArray, VeTouchDelegate*
 
 void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex)
 {
+    veSceneChanged();  // what a touch changes is drawn even where no setter tells
     m_bLocked = true;
 
     unsigned int uTargetedHandlersCount = m_pTargetedHandlers->count();

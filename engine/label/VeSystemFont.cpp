@@ -2,6 +2,7 @@
 
 #include "engine/core/VeFileUtils.h"
 #include "engine/render/VeImage.h"
+#include "platform/files/FileSystem.h"
 #include "platform/font/TextRasterizer.h"
 
 #include <algorithm>
@@ -39,31 +40,61 @@ std::string familyFromFileName(const std::string& name)
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-// A font file's bytes, read once per full path: labels are rebuilt often and font files are
-// large. A file that cannot be read is reported once and the text takes a substitute font.
-std::shared_ptr<const std::vector<std::uint8_t>> fontFileBytes(const std::string& name)
+} // namespace
+
+// Font files are large (a CJK font is over a megabyte) and labels are rebuilt often, so a
+// font's bytes are read once and shared: by path while the file stays the same, and between
+// names whose files hold the same bytes (the same file reached by two names, or two copies),
+// so that the text rasterizer also opens one face for them. A file that cannot be read is
+// reported once and the text takes a substitute font.
+std::shared_ptr<const platform::FileBytes> veFontFileBytes(const std::string& name)
 {
-    static std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> s_files;
+    struct Loaded {
+        platform::FileStamp stamp;
+        std::shared_ptr<const platform::FileBytes> bytes;
+    };
+    static std::map<std::string, Loaded> s_byPath;
     constexpr size_t kMaxFiles = 8;
     VeFileUtils* files = VeFileUtils::sharedFileUtils();
     const std::string path = files->fullPathForFilename(name.c_str());
-    auto found = s_files.find(path);
-    if (found != s_files.end()) return found->second;
-    unsigned long size = 0;
-    unsigned char* data = files->getFileData(path.c_str(), "rb", &size);
-    if (!data) {
+
+    platform::FileStamp stamp;
+    const bool exists = platform::fileStamp(path, stamp);
+    if (auto found = s_byPath.find(path); exists && found != s_byPath.end() && found->second.stamp == stamp)
+        return found->second.bytes;
+
+    // Another name for a file already loaded, or a copy of one: compared without a new block.
+    if (exists) {
+        for (const auto& [otherPath, loaded] : s_byPath) {
+            const bool sameFile = loaded.stamp == stamp;
+            if (sameFile || (loaded.stamp.size == stamp.size &&
+                             platform::fileHoldsBytes(path, loaded.bytes->data(), loaded.bytes->size()))) {
+                auto bytes = loaded.bytes;  // kept before the clear below may drop the entry
+                if (s_byPath.size() >= kMaxFiles) s_byPath.clear();
+                s_byPath[path] = Loaded{stamp, bytes};
+                return bytes;
+            }
+        }
+    }
+
+    bool tooLarge = false;
+    platform::FileStamp readStamp;
+    platform::FileBytes read = files->getFileBytes(path.c_str(), VeFileUtils::kMaxFileBytes, &tooLarge, &readStamp);
+    if (!read.data()) {
         // Not remembered: the file may still arrive (a resource update).
         static std::set<std::string> s_reported;
         if (s_reported.size() < 64 && s_reported.insert(name).second)
-            std::fprintf(stderr, "label: font file \"%s\" cannot be read; a substitute font is used\n", name.c_str());
+            std::fprintf(stderr, "label: font file \"%s\" cannot be read%s; a substitute font is used\n", name.c_str(),
+                         tooLarge ? " (too large)" : "");
         return nullptr;
     }
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-    std::free(data);
-    if (s_files.size() >= kMaxFiles) s_files.clear();
-    s_files.emplace(path, bytes);
+    auto bytes = std::make_shared<const platform::FileBytes>(std::move(read));
+    if (s_byPath.size() >= kMaxFiles) s_byPath.clear();
+    s_byPath[path] = Loaded{readStamp, bytes};
     return bytes;
 }
+
+namespace {
 
 platform::TextAlignH horizontal(int mask)
 {
@@ -107,7 +138,7 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
 
     style.fontName = request.fontName;
     if (isFontFileName(request.fontName)) {
-        style.fontFile = fontFileBytes(request.fontName);
+        style.fontFile = veFontFileBytes(request.fontName);
         style.fontName = familyFromFileName(request.fontName);
     }
 

@@ -1,4 +1,5 @@
 #include "engine/layers/VeLayer.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeScriptSupport.h"
@@ -338,6 +339,7 @@ void VeLayerColor::setContentSize(const VeSize& size)
 
 void VeLayerColor::updateColor()
 {
+    markPictureChanged();
     for (_veColor4F& c : m_pSquareColors) {
         c.r = m_tDisplayedColor.r / 255.0f;
         c.g = m_tDisplayedColor.g / 255.0f;

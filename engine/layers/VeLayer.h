@@ -4,6 +4,7 @@
 // input while it is not running only records the wish until the next onEnter.
 
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/input/VeAccelerometer.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
@@ -95,7 +96,11 @@ public:
     virtual bool initWithColorFullWindow(const _veColor4B& color);
 
     _veBlendFunc getBlendFunc() override { return m_tBlendFunc; }
-    void setBlendFunc(_veBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override
+    {
+        m_tBlendFunc = blendFunc;
+        markPictureChanged();
+    }
     void setContentSize(const VeSize& size) override;
     void draw() override;
     void setColor(const VeColor3B& color) override;

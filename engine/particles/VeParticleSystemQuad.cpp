@@ -1,4 +1,5 @@
 #include "engine/particles/VeParticleSystemQuad.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -164,6 +165,7 @@ void VeParticleSystemQuad::postUpdate()
 
 void VeParticleSystemQuad::draw()
 {
+    veSceneChanged();  // a running simulation: while it shows, every frame is drawn
     if (!m_pTexture || !m_pAtlas) return;
     veGLEnableServerState(m_eGLServerState);
     m_pShaderProgram->use();

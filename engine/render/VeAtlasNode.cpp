@@ -1,4 +1,5 @@
 #include "engine/render/VeAtlasNode.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -49,6 +50,7 @@ void VeAtlasNode::calculateMaxItems()
 
 void VeAtlasNode::setTextureAtlas(VeTextureAtlas* textureAtlas)
 {
+    markPictureChanged();
     VE_SAFE_RETAIN(textureAtlas);
     VE_SAFE_RELEASE(m_pTextureAtlas);
     m_pTextureAtlas = textureAtlas;

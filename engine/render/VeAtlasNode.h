@@ -3,6 +3,7 @@
 // their own texture atlas and drawn with one call, tinted through a colour uniform.
 
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/render/VeProtocols.h"
 #include "engine/render/VeTypes.h"
 
@@ -24,9 +25,17 @@ public:
     virtual VeTextureAtlas* getTextureAtlas() { return m_pTextureAtlas; }
     virtual void setTextureAtlas(VeTextureAtlas* textureAtlas);
     _veBlendFunc getBlendFunc() override { return m_tBlendFunc; }
-    void setBlendFunc(_veBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override
+    {
+        m_tBlendFunc = blendFunc;
+        markPictureChanged();
+    }
     virtual unsigned int getQuadsToDraw() { return m_uQuadsToDraw; }
-    virtual void setQuadsToDraw(unsigned int uQuadsToDraw) { m_uQuadsToDraw = uQuadsToDraw; }
+    virtual void setQuadsToDraw(unsigned int uQuadsToDraw)
+    {
+        m_uQuadsToDraw = uQuadsToDraw;
+        markPictureChanged();
+    }
     // Fills the quads; subclasses do the work.
     virtual void updateAtlasValues() {}
     VeTexture2D* getTexture() override;

@@ -1,4 +1,5 @@
 #include "engine/render/VeGLProgram.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/math/kmGLMatrix.h"
@@ -190,6 +191,7 @@ void VeGLProgram::setBuiltinUniforms()
     setUniformLocationWithMatrix4fv(m_uUniforms[kVeUniformMVPMatrix], mvp.mat, 1);
 
     if (m_bUsesTime) {
+        veSceneChanged();  // a shader that reads the time draws a new picture every frame
         const float time = static_cast<float>(s_timeSource());
         setUniformLocationWith4f(m_uUniforms[kVeUniformTime], time / 10.0f, time, time * 2, time * 4);
         setUniformLocationWith4f(m_uUniforms[kVeUniformSinTime], time / 8.0f, time / 4.0f,

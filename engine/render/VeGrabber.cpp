@@ -1,4 +1,5 @@
 #include "engine/render/VeGrabber.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeTexture2D.h"
 
@@ -30,6 +31,7 @@ bool VeGrabber::grab(VeTexture2D* texture)
 
 void VeGrabber::beforeRender(VeTexture2D* texture)
 {
+    veSceneChanged();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, m_oldClearColor);

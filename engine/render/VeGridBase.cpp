@@ -1,4 +1,5 @@
 #include "engine/render/VeGridBase.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeNode.h"
@@ -33,6 +34,7 @@ void VeGridBase::set2DProjection()
 
 void VeGridBase::beforeDraw()
 {
+    veSceneChanged();  // grid vertices change under grid actions without telling: drawn each frame
     m_directorProjection = VeDirector::sharedDirector()->getProjection();
     set2DProjection();
     if (m_pGrabber) m_pGrabber->beforeRender(m_pTexture);

@@ -1,4 +1,5 @@
 #include "engine/render/VeSprite.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -187,6 +188,7 @@ void VeSprite::setTexture(VeTexture2D* texture)
     VE_SAFE_RELEASE(m_pobTexture);
     m_pobTexture = texture;
     updateBlendFunc();
+    markPictureChanged();
 }
 
 void VeSprite::updateBlendFunc()
@@ -202,6 +204,7 @@ void VeSprite::updateBlendFunc()
 
 void VeSprite::setBatchNode(VeSpriteBatchNode* pobSpriteBatchNode)
 {
+    markPictureChanged();
     m_pobBatchNode = pobSpriteBatchNode;
     m_bVerticesInAtlas = false;
     m_bQuadShiftable = false;
@@ -222,6 +225,7 @@ void VeSprite::setQuadVerticesFromRect()
     const float y1 = m_obOffsetPosition.y;
     const float x2 = x1 + m_obRect.size.width;
     const float y2 = y1 + m_obRect.size.height;
+    markPictureChanged();
     m_sQuad.bl.vertices = {x1, y1, 0};
     m_sQuad.br.vertices = {x2, y1, 0};
     m_sQuad.tl.vertices = {x1, y2, 0};
@@ -272,6 +276,7 @@ void VeSprite::setTextureRectRotated(const VeRect& rect, bool rotated, const VeS
 
 void VeSprite::setTextureCoords(VeRect rect)
 {
+    markPictureChanged();
     const float scale = veContentScaleFactor();
     rect = VeRect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
 
@@ -556,7 +561,10 @@ void VeSprite::setDirtyRecursively(bool bValue)
 void VeSprite::markDirtyForBatch()
 {
     // Sprite children follow when the quad update takes the change.
-    if (m_pobBatchNode) m_bDirty = true;
+    if (m_pobBatchNode) {
+        m_bDirty = true;
+        markPictureChanged();
+    }
 }
 
 void VeSprite::setVertexZ(float fVertexZ)
@@ -581,6 +589,7 @@ void VeSprite::updateColor()
         color4.b = static_cast<GLubyte>(color4.b * factor);
     }
     m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = color4;
+    markPictureChanged();
 
     if (m_pobBatchNode) {
         if (_veV3F_C4B_T2F_Quad* slot = atlasSlot()) {

@@ -53,7 +53,11 @@ public:
     // Texture and blending.
     void setTexture(VeTexture2D* texture) override;
     VeTexture2D* getTexture() override { return m_pobTexture; }
-    void setBlendFunc(_veBlendFunc blendFunc) override { m_sBlendFunc = blendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override
+    {
+        m_sBlendFunc = blendFunc;
+        markPictureChanged();
+    }
     _veBlendFunc getBlendFunc() override { return m_sBlendFunc; }
     virtual void updateBlendFunc();
 
@@ -66,7 +70,11 @@ public:
     unsigned int getAtlasIndex() const { return m_uAtlasIndex; }
     void setAtlasIndex(unsigned int uAtlasIndex) { m_uAtlasIndex = uAtlasIndex; }
     virtual bool isDirty() { return m_bDirty || (m_pobBatchNode && m_bTransformChanged); }
-    virtual void setDirty(bool bDirty) { m_bDirty = bDirty; }
+    virtual void setDirty(bool bDirty)
+    {
+        m_bDirty = bDirty;
+        if (bDirty) markPictureChanged();
+    }
     virtual void setDirtyRecursively(bool bValue);
     virtual void setReorderChildDirtyRecursively();
 

@@ -1,4 +1,5 @@
 #include "engine/render/VeTexture2D.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include <algorithm>
 
@@ -145,6 +146,9 @@ bool VeTexture2D::initWithData(const void* data, VeTexture2DPixelFormat pixelFor
     const unsigned int bytesPerRow = pixelsWide * bitsPerPixelForFormat(pixelFormat) / 8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentForRow(bytesPerRow));
 
+    // New pixels for a texture already made may be on screen; a texture made now is on no
+    // picture until a node takes it, which counts by itself.
+    const bool hadPixels = m_uName != 0;
     releaseGLTexture();
     glGenTextures(1, &m_uName);
     veGLBindTexture2D(m_uName);
@@ -159,6 +163,7 @@ bool VeTexture2D::initWithData(const void* data, VeTexture2DPixelFormat pixelFor
                      static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
     }
 
+    if (hadPixels) veSceneChanged();
     m_tContentSize = contentSize;
     m_uPixelsWide = pixelsWide;
     m_uPixelsHigh = pixelsHigh;

@@ -1,4 +1,5 @@
 #include "engine/render/VeTextureAtlas.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLExtensions.h"
 #include "engine/render/VeGLStateCache.h"
@@ -61,6 +62,7 @@ bool VeTextureAtlas::initWithTexture(VeTexture2D* texture, unsigned int capacity
     setupIndices();
     setupBuffers();
     m_bDirty = true;
+    markPictureChanged();
     return true;
 }
 
@@ -69,11 +71,13 @@ void VeTextureAtlas::setTexture(VeTexture2D* texture)
     VE_SAFE_RETAIN(texture);
     VE_SAFE_RELEASE(m_pTexture);
     m_pTexture = texture;
+    markPictureChanged();
 }
 
 _veV3F_C4B_T2F_Quad* VeTextureAtlas::getQuads()
 {
     m_bDirty = true;
+    markPictureChanged();
     return m_pQuads;
 }
 
@@ -155,6 +159,7 @@ void VeTextureAtlas::updateQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int in
     m_uTotalQuads = std::max(index + 1, m_uTotalQuads);
     m_pQuads[index] = *quad;
     m_bDirty = true;
+    markPictureChanged();
 }
 
 void VeTextureAtlas::insertQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int index)
@@ -165,6 +170,7 @@ void VeTextureAtlas::insertQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int in
         std::memmove(&m_pQuads[index + 1], &m_pQuads[index], sizeof(m_pQuads[0]) * (oldTotal - index));
     m_pQuads[index] = *quad;
     m_bDirty = true;
+    markPictureChanged();
 }
 
 void VeTextureAtlas::removeQuadAtIndex(unsigned int index)
@@ -174,11 +180,13 @@ void VeTextureAtlas::removeQuadAtIndex(unsigned int index)
     if (remaining) std::memmove(&m_pQuads[index], &m_pQuads[index + 1], sizeof(m_pQuads[0]) * remaining);
     --m_uTotalQuads;
     m_bDirty = true;
+    markPictureChanged();
 }
 
 void VeTextureAtlas::increaseTotalQuadsWith(unsigned int amount)
 {
     m_uTotalQuads = std::min(m_uTotalQuads + amount, m_uCapacity);
+    markPictureChanged();
 }
 
 bool VeTextureAtlas::resizeCapacity(unsigned int newCapacity)
@@ -198,6 +206,7 @@ bool VeTextureAtlas::resizeCapacity(unsigned int newCapacity)
     uploadBuffers();
     m_uUploadedQuads = newCapacity;
     m_bDirty = true;
+    markPictureChanged();
     return true;
 }
 
@@ -208,6 +217,7 @@ void VeTextureAtlas::drawQuads()
 
 void VeTextureAtlas::drawNumberOfQuads(unsigned int n)
 {
+    m_bEverDrawn = true;
     n = std::min(n, m_uCapacity);
     if (n == 0) return;
     veGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);

@@ -3,6 +3,7 @@
 // indexed draw call per 16384 quads (the reach of 16-bit indices).
 
 #include "engine/core/VeObject.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/render/VeTypes.h"
 
 #include <GLES2/gl2.h>
@@ -48,9 +49,18 @@ public:
     // after writing so the next draw sends it.
     bool holdsQuad(unsigned int index) const { return index < m_uTotalQuads; }
     _veV3F_C4B_T2F_Quad& quadAt(unsigned int index) { return m_pQuads[index]; }
-    void markDirty() { m_bDirty = true; }
+    void markDirty()
+    {
+        m_bDirty = true;
+        markPictureChanged();
+    }
 
     bool isDirty() const { return m_bDirty; }
+    // A change to the quads or texture: the picture changes when the atlas has been drawn.
+    void markPictureChanged() const
+    {
+        if (m_bEverDrawn) veSceneChanged();
+    }
     // Bytes of vertex data sent to GL so far; lets tests see that clean atlases send nothing.
     unsigned long getUploadedBytes() const { return m_uUploadedBytes; }
 
@@ -65,6 +75,9 @@ private:
     GLuint m_uVAOname = 0;
     GLuint m_pBuffersVBO[2] = {0, 0};
     bool m_bDirty = false;
+    // Set once the atlas is first drawn: until then its quads are on no picture, and changing
+    // them changes nothing on screen (a node showing it enters the scene first, which counts).
+    bool m_bEverDrawn = false;
     unsigned int m_uTotalQuads = 0;
     unsigned int m_uCapacity = 0;
     VeTexture2D* m_pTexture = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/render/VeTexturePVR.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeConfiguration.h"
 #include "engine/core/VeFileUtils.h"
@@ -217,6 +218,8 @@ bool VeTexturePVR::createGLTexture()
         height = std::max(height >> 1, 1u);
     }
 
+    // Only a texture already made may be on screen (see VeTexture2D::initWithData).
+    if (m_uName != 0) veSceneChanged();
     if (m_uName != 0) veGLDeleteTexture(m_uName);
     m_uName = 0;
     while (glGetError() != GL_NO_ERROR) {

@@ -1,4 +1,5 @@
 #include "engine/sprites/VeSpriteBatchNode.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/math/kmGLMatrix.h"
 #include "engine/render/VeGLProgram.h"
@@ -116,6 +117,7 @@ void VeSpriteBatchNode::increaseAtlasCapacity()
 void VeSpriteBatchNode::appendChild(VeSprite* sprite)
 {
     m_bReorderChildDirty = true;
+    markPictureChanged();
     sprite->setBatchNode(this);
     sprite->setDirty(true);
     if (m_pobTextureAtlas->getTotalQuads() == m_pobTextureAtlas->getCapacity()) increaseAtlasCapacity();

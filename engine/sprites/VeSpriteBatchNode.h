@@ -4,6 +4,7 @@
 // children of negative z order and before the others. The usual per-child visit is skipped.
 
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/render/VeProtocols.h"
 
 namespace ve {
@@ -27,7 +28,11 @@ public:
 
     VeTexture2D* getTexture() override;
     void setTexture(VeTexture2D* texture) override;
-    void setBlendFunc(_veBlendFunc blendFunc) override { m_blendFunc = blendFunc; }
+    void setBlendFunc(_veBlendFunc blendFunc) override
+    {
+        m_blendFunc = blendFunc;
+        markPictureChanged();
+    }
     _veBlendFunc getBlendFunc() override { return m_blendFunc; }
 
     VeTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas; }

@@ -1,19 +1,15 @@
 #include "engine/support/VeFileData.h"
 
 #include "engine/core/VeFileUtils.h"
-
-#include <cstdlib>
+#include "platform/files/FileSystem.h"
 
 namespace ve {
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
-    out.clear();
-    unsigned long size = 0;
-    unsigned char* data = VeFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-    if (!data) return false;
-    out.assign(data, data + size);
-    std::free(data);
-    return true;
+    // Read straight into the caller's vector: no block in between to copy from.
+    VeFileUtils* files = VeFileUtils::sharedFileUtils();
+    std::string error;
+    return platform::readFile(files->fullPathForFilename(path.c_str()), out, error, VeFileUtils::kMaxFileBytes);
 }
 
 }  // namespace ve

@@ -1,4 +1,5 @@
 #include "engine/ui/Layout.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLViewProtocol.h"
@@ -50,18 +51,21 @@ void Layout::addChildWithZOrderAndTag(VeNode* child, int zOrder, int tag)
     supplyDefaultLayoutParameter(platform::cachedCast<Widget>(child));
     Widget::addChildWithZOrderAndTag(child, zOrder, tag);
     m_bDoLayoutDirty = true;
+    markPictureChanged();
 }
 
 void Layout::removeChildWithCleanup(VeNode* child, bool cleanup)
 {
     Widget::removeChildWithCleanup(child, cleanup);
     m_bDoLayoutDirty = true;
+    markPictureChanged();
 }
 
 void Layout::removeAllChildrenWithCleanup(bool cleanup)
 {
     Widget::removeAllChildrenWithCleanup(cleanup);
     m_bDoLayoutDirty = true;
+    markPictureChanged();
 }
 
 void Layout::sortAllChildren()
@@ -75,6 +79,7 @@ void Layout::onEnter()
     Widget::onEnter();
     if (m_pClippingStencil) m_pClippingStencil->onEnter();
     m_bDoLayoutDirty = true;
+    markPictureChanged();
     m_bClippingRectDirty = true;
 }
 
@@ -96,6 +101,7 @@ void Layout::onSizeChanged()
     setContentSize(m_size);
     setStencilClippingSize(m_size);
     m_bDoLayoutDirty = true;
+    markPictureChanged();
     m_bClippingRectDirty = true;
     if (m_pBackGroundImage) {
         m_pBackGroundImage->setPosition(VePoint(m_size.width / 2, m_size.height / 2));
@@ -125,6 +131,7 @@ void Layout::visit()
 
 void Layout::setClippingEnabled(bool enabled)
 {
+    markPictureChanged();
     if (enabled == m_bClippingEnabled) return;
     m_bClippingEnabled = enabled;
     if (m_eClippingType != LAYOUT_CLIPPING_STENCIL) return;
@@ -143,6 +150,7 @@ void Layout::setClippingEnabled(bool enabled)
 
 void Layout::setClippingType(int type)
 {
+    markPictureChanged();
     if (type == m_eClippingType) return;
     const bool clipping = isClippingEnabled();
     setClippingEnabled(false);
@@ -152,6 +160,7 @@ void Layout::setClippingType(int type)
 
 void Layout::setStencilClippingSize(const VeSize& size)
 {
+    markPictureChanged();
     if (m_bClippingEnabled && m_eClippingType == LAYOUT_CLIPPING_STENCIL && m_pClippingStencil) {
         m_pClippingStencil->setContentSize(size);
     }
@@ -421,6 +430,7 @@ void Layout::setLayoutType(int type)
     VeObject* obj = nullptr;
     VEARRAY_FOREACH(m_pWidgetChildren, obj) { supplyDefaultLayoutParameter(static_cast<Widget*>(obj)); }
     m_bDoLayoutDirty = true;
+    markPictureChanged();
 }
 
 void Layout::supplyDefaultLayoutParameter(Widget* child)

@@ -1,4 +1,5 @@
 #include "engine/ui/ListView.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/ui/ObjectFactory.h"
 
@@ -64,6 +65,7 @@ void ListView::insertItemFromModel(int index)
     applyItemLayoutParameter(item);
     addChild(item);
     m_bRefreshViewDirty = true;
+    markPictureChanged();
 }
 
 void ListView::appendItem(Widget* item)
@@ -73,6 +75,7 @@ void ListView::appendItem(Widget* item)
     applyItemLayoutParameter(item);
     addChild(item);
     m_bRefreshViewDirty = true;
+    markPictureChanged();
 }
 
 Widget* ListView::getItem(int index)
@@ -90,6 +93,7 @@ void ListView::removeItem(int index)
     removeChild(item);
     item->release();
     m_bRefreshViewDirty = true;
+    markPictureChanged();
 }
 
 void ListView::removeLastItem() { removeItem(static_cast<int>(m_pItems->count()) - 1); }
@@ -111,6 +115,7 @@ void ListView::setGravity(int gravity)
     if (gravity == m_eGravity) return;
     m_eGravity = gravity;
     m_bRefreshViewDirty = true;
+    markPictureChanged();
 }
 
 void ListView::setItemMargin(float margin)
@@ -118,6 +123,7 @@ void ListView::setItemMargin(float margin)
     if (margin == m_fItemsMargin) return;
     m_fItemsMargin = margin;
     m_bRefreshViewDirty = true;
+    markPictureChanged();
 }
 
 namespace {
@@ -209,6 +215,7 @@ void ListView::onSizeChanged()
 {
     ScrollView::onSizeChanged();
     m_bRefreshViewDirty = true;
+    markPictureChanged();
 }
 
 float ListView::wheelStep(bool vertical)

@@ -1,4 +1,5 @@
 #include "engine/ui/VeScale9Sprite.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeAffineTransform.h"
 #include "engine/render/VeSprite.h"
@@ -56,6 +57,7 @@ bool VeScale9Sprite::initWithBatchNode(VeSpriteBatchNode* batchNode, const VeRec
         setAnchorPoint(VePoint(0.5f, 0.5f));
     }
     m_bPiecesDirty = true;
+    markPictureChanged();
     return true;
 }
 
@@ -158,6 +160,7 @@ bool VeScale9Sprite::rebuildPieces(VeSpriteBatchNode* batchNode, const VeRect& r
     if (!texture) {
         VeNodeRGBA::setContentSize(rect.size);
         m_bPiecesDirty = true;
+        markPictureChanged();
         return true;
     }
 
@@ -206,6 +209,7 @@ void VeScale9Sprite::setContentSize(const VeSize& size)
 {
     VeNodeRGBA::setContentSize(size);
     m_bPiecesDirty = true;
+    markPictureChanged();
 }
 
 void VeScale9Sprite::setPreferredSize(const VeSize& size)

@@ -1,4 +1,5 @@
 #include "engine/ui/Widget.h"
+#include "engine/core/VeSceneRevision.h"
 
 #include "engine/ui/Layout.h"
 #include "platform/base/CachedCast.h"
@@ -223,6 +224,7 @@ void Widget::visit()
 
 void Widget::setEnabled(bool enabled)
 {
+    markPictureChanged();  // a disabled widget is not visited
     m_bEnabled = enabled;
     VeObject* obj = nullptr;
     VEARRAY_FOREACH(m_pWidgetChildren, obj) { static_cast<Widget*>(obj)->setEnabled(enabled); }

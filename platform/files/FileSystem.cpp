@@ -2,6 +2,7 @@
 
 #include "platform/files/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -92,37 +93,115 @@ int openRegularFile(const std::string& path, int flags, unsigned mode, std::stri
     return fd;
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
-              std::size_t maxBytes, bool* tooLarge)
+namespace {
+
+// Opens a regular file of at most maxBytes, has `room` give the block for its size, and reads
+// it there in one pass: the block the caller keeps is the only one the bytes ever touch. The
+// file's stamp, when asked for, is taken from the same descriptor that was read. Returns the
+// count read (the file may shrink meanwhile), or -1 with `error` set.
+template <typename Room>
+long long readWhole(const std::string& path, std::string& error, std::size_t maxBytes, bool* tooLarge,
+                    FileStamp* stamp, Room&& room)
 {
-    out.clear();
     if (tooLarge) *tooLarge = false;
     struct stat st {};
     const int fd = openRegularFile(path, O_RDONLY, 0, error, &st);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
         if (tooLarge) *tooLarge = true;
         error = path + ": file too large";
-        return false;
+        return -1;
     }
-    out.resize(static_cast<std::size_t>(st.st_size));
+    if (stamp) {
+        stamp->device = static_cast<std::uint64_t>(st.st_dev);
+        stamp->inode = static_cast<std::uint64_t>(st.st_ino);
+        stamp->size = static_cast<std::uint64_t>(st.st_size);
+        stamp->modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stamp->changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::uint8_t* block = room(size);
+    if (!block) {
+        ::close(fd);
+        error = path + ": out of memory";
+        return -1;
+    }
     std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    while (done < size) {
+        const ssize_t n = ::read(fd, block + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = path + ": " + std::strerror(errno);
             ::close(fd);
-            out.clear();
-            return false;
+            return -1;
         }
         if (n == 0) break;  // the file shrank while being read
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    out.resize(done);
+    return static_cast<long long>(done);
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+              std::size_t maxBytes, bool* tooLarge)
+{
+    out.clear();
+    const long long got = readWhole(path, error, maxBytes, tooLarge, nullptr, [&out](std::size_t size) {
+        static std::uint8_t s_noBytes = 0;  // an empty file reads nothing, but is no failure
+        out.resize(size);
+        return size > 0 ? out.data() : &s_noBytes;
+    });
+    if (got < 0) {
+        out.clear();
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(got));
     return true;
+}
+
+bool readFile(const std::string& path, FileBytes& out, std::string& error, std::size_t maxBytes, bool* tooLarge,
+              FileStamp* stamp)
+{
+    out = FileBytes();
+    const long long got = readWhole(path, error, maxBytes, tooLarge, stamp,
+                                    [&out](std::size_t size) { return out.allocate(size) ? out.data() : nullptr; });
+    if (got < 0) {
+        out = FileBytes();
+        return false;
+    }
+    out.shrinkTo(static_cast<std::size_t>(got));
+    return true;
+}
+
+bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    struct stat st {};
+    const int fd = openRegularFile(path, O_RDONLY, 0, error, &st);
+    if (fd < 0) return false;
+    bool same = static_cast<std::size_t>(st.st_size) == size;
+    // A small block compared piece by piece: no buffer the size of the file is faulted in.
+    std::uint8_t chunk[64 * 1024];
+    std::size_t done = 0;
+    while (same && done < size) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(chunk, data + done, static_cast<std::size_t>(n)) != 0) same = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (same) {
+        // Nothing may follow: a file that grew since the size was read is another file.
+        std::uint8_t extra = 0;
+        ssize_t n;
+        do n = ::read(fd, &extra, 1);
+        while (n < 0 && errno == EINTR);
+        same = n == 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,

@@ -1,6 +1,8 @@
 #pragma once
 // The few file-system calls the engine needs, so that only this layer includes OS headers.
 
+#include "platform/files/FileBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +38,12 @@ std::string userDataDirectory(const std::string& app);
 // False (out empty) on any error.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
               std::size_t maxBytes, bool* tooLarge = nullptr);
+// The same, read straight into the block that keeps the bytes; *stamp (when given) describes
+// the very file that was read.
+bool readFile(const std::string& path, FileBytes& out, std::string& error, std::size_t maxBytes,
+              bool* tooLarge = nullptr, FileStamp* stamp = nullptr);
+// True when the file holds exactly these bytes, compared a piece at a time.
+bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size_t size);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
 // place, so a crash never leaves a truncated file. The file gets exactly `mode`. Without
 // `durable` nothing waits for the disk: for contents that may be lost and made again, where a

@@ -66,7 +66,7 @@ public:
 
     // The face opened from font bytes, kept (with the bytes it reads) for as long as the same
     // bytes object comes back; null when the bytes are no font.
-    FT_Face memoryFace(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes)
+    FT_Face memoryFace(const std::shared_ptr<const FileBytes>& bytes)
     {
         auto found = m_memoryFaces.find(bytes.get());
         if (found != m_memoryFaces.end()) return found->second.face.get();
@@ -82,7 +82,7 @@ public:
 
 private:
     struct MemoryFace {
-        std::shared_ptr<const std::vector<std::uint8_t>> bytes; // FreeType reads them while the face lives
+        std::shared_ptr<const FileBytes> bytes; // FreeType reads them while the face lives
         FacePtr face;
     };
     static constexpr size_t kMaxMemoryFaces = 8;

@@ -3,6 +3,8 @@
 // fontconfig) and draws it into an RGBA bitmap. Characters the chosen font lacks are taken from
 // a fallback font that has them (CJK included), so a name that is not installed still renders.
 
+#include "platform/files/FileBytes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +19,7 @@ struct TextStyle {
     std::string fontName;               // a fontconfig family name ("DejaVu Sans", "Helvetica")
     // Bytes of a font file, used instead of the name when set. The face opened from one bytes
     // object is kept for the texts that follow, so callers share one object per file.
-    std::shared_ptr<const std::vector<std::uint8_t>> fontFile;
+    std::shared_ptr<const FileBytes> fontFile;
     int pixelSize = 12;
     int boxWidth = 0;                   // 0 x 0: the bitmap takes the text's own size; a width
     int boxHeight = 0;                  // alone wraps lines at that width

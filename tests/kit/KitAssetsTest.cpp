@@ -330,7 +330,7 @@ TEST_F(KitAssets, LabelsNamingTheKitFontsDrawWithTheirFace)
         platform::TextStyle style;
         style.pixelSize = 24;
         const std::string bytes = readText(assetsDir() + "/" + font);
-        style.fontFile = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        style.fontFile = std::make_shared<const platform::FileBytes>(platform::FileBytes::copyOf(bytes.data(), bytes.size()));
         platform::TextBitmap own, substitute;
         std::string error;
         ASSERT_TRUE(platform::rasterizeText(latin, style, own, error)) << error;

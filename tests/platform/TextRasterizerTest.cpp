@@ -131,12 +131,13 @@ TEST(TextRasterizer, FontFileBytesAndBadInput)
     ASSERT_TRUE(f.good());
     TextStyle mono = sans(20);
     mono.fontName = "";
-    mono.fontFile = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(f),
-                                                                      std::istreambuf_iterator<char>());
+    const std::vector<char> monoBytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    mono.fontFile = std::make_shared<const FileBytes>(FileBytes::copyOf(monoBytes.data(), monoBytes.size()));
     EXPECT_EQ(render("iiii", mono).width, render("MMMM", mono).width) << "the monospaced file is used";
 
     TextStyle garbage = sans(20);
-    garbage.fontFile = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 4});
+    const std::uint8_t notAFont[] = {1, 2, 3, 4};
+    garbage.fontFile = std::make_shared<const FileBytes>(FileBytes::copyOf(notAFont, sizeof notAFont));
     EXPECT_TRUE(inkOf(render("ok", garbage)).any()) << "an unreadable file falls back to the name";
 
     // Malformed UTF-8 and a NUL: no crash; the NUL ends the text.

@@ -10,6 +10,7 @@
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeNode.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/core/VeSet.h"
 #include "engine/input/VeEGLViewProtocol.h"
@@ -288,6 +289,7 @@ bool Runner::screenshot(const std::string& name)
 {
     CapturingSurface* surface = m_session.surface();
     surface->captureNextFrame();
+    ve::veSceneChanged();  // the frame loop draws an unchanged picture only when told to
     frame(true);
     if (!surface->hasCapture())
         return fail("a drawn frame to take as " + name + ".png", "the director drew nothing (paused or ended?)");
@@ -316,6 +318,7 @@ void Runner::reportFailure()
     if (m_gameRunning && m_session.surface()) {
         CapturingSurface* surface = m_session.surface();
         surface->captureNextFrame();
+        ve::veSceneChanged();
         frame(true);
         if (surface->hasCapture()) {
             const std::vector<std::uint8_t> pixels = surface->takeCapture();

@@ -71,7 +71,8 @@ TEST_F(DirectorTest, FrameTimeStartsAtZeroAndIsNeverNegative)
     EXPECT_FLOAT_EQ(ticker->dts[2], 0.0f);
     EXPECT_NEAR(ticker->dts[3], 0.01f, 1e-6);
     EXPECT_EQ(director->getTotalFrames(), 4u);
-    EXPECT_EQ(view->swaps, 4);
+    EXPECT_EQ(view->swaps, 1); // the empty scene never changed: drawn once
+    EXPECT_EQ(director->getDrawnFrames(), 1u);
 }
 
 TEST_F(DirectorTest, PauseDrawsWithoutSchedulingAndResumeRestartsTheClock)
@@ -81,10 +82,12 @@ TEST_F(DirectorTest, PauseDrawsWithoutSchedulingAndResumeRestartsTheClock)
     director->pause(); // remembered once
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.25);
     size_t before = ticker->dts.size();
+    director->getRunningScene()->setPosition(VePoint(1, 0));
     tick(0.25);
+    director->getRunningScene()->setPosition(VePoint(2, 0));
     tick(0.25);
     EXPECT_EQ(ticker->dts.size(), before); // no scheduler while paused
-    EXPECT_EQ(view->swaps, 3);             // but frames are drawn
+    EXPECT_EQ(view->swaps, 3);             // but what changes is drawn
     advance(10);
     director->resume();
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
@@ -104,6 +107,9 @@ TEST_F(DirectorTest, PoolIsDrainedOncePerDrawnFrameOnly)
     director->startAnimation();
     tick(0.016);
     EXPECT_TRUE(dead);
+    EXPECT_EQ(view->swaps, 1); // drained on a frame run without drawing too (nothing changed)
+    director->getRunningScene()->setPosition(VePoint(1, 0));
+    tick(0.016);
     EXPECT_EQ(view->swaps, 2);
 }
 

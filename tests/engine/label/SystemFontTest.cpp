@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 namespace ve {
 namespace {
 
@@ -47,6 +53,42 @@ TEST_F(SystemFontTest, FontFilesResolveThroughTheSearchPaths)
     EXPECT_LT(widthOf("iiii", "DejaVu Sans"), widthOf("MMMM", "DejaVu Sans"));
     // A missing file still renders, with a substitute font.
     EXPECT_GT(widthOf("abc", "fonts/missing.ttf"), 0);
+}
+
+TEST_F(SystemFontTest, FontBytesAreReadOnceAndSharedByEveryNameOfTheSameBytes)
+{
+    const std::vector<std::uint8_t> mono = test::TempDir::read("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    ASSERT_FALSE(mono.empty());
+    std::vector<std::uint8_t> altered = mono;
+    altered[altered.size() / 2] ^= 0xFF;
+    const std::string first = dir.write("fonts/a.ttf", mono);
+    dir.write("gameui/copy.ttf", mono);
+    dir.write("fonts/altered.ttf", altered);
+    ASSERT_EQ(::link(first.c_str(), dir.file("fonts/link.ttf").c_str()), 0);
+    auto bytesOf = [](const std::shared_ptr<const platform::FileBytes>& b) {
+        return b ? std::vector<std::uint8_t>(b->data(), b->data() + b->size()) : std::vector<std::uint8_t>();
+    };
+
+    const auto a = veFontFileBytes("fonts/a.ttf");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(bytesOf(a), mono);
+    EXPECT_EQ(veFontFileBytes("fonts/a.ttf"), a) << "read once";
+    EXPECT_EQ(veFontFileBytes("fonts/link.ttf"), a) << "the same file by another name";
+    EXPECT_EQ(veFontFileBytes("gameui/copy.ttf"), a) << "a copy holding the same bytes";
+    const auto other = veFontFileBytes("fonts/altered.ttf");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, a) << "same size, other bytes";
+    EXPECT_EQ(bytesOf(other), altered);
+    EXPECT_EQ(veFontFileBytes("fonts/missing.ttf"), nullptr);
+
+    // Replaced (a resource update renames the new file into place): read again; the old bytes
+    // stay with whoever holds them.
+    ASSERT_EQ(std::rename(dir.write("gameui/new.ttf", altered).c_str(), dir.file("gameui/copy.ttf").c_str()), 0);
+    EXPECT_EQ(bytesOf(veFontFileBytes("gameui/copy.ttf")), altered);
+    EXPECT_EQ(bytesOf(a), mono);
+
+    // Both names draw with the file's face.
+    EXPECT_EQ(widthOf("iiii", "fonts/link.ttf"), widthOf("MMMM", "fonts/a.ttf"));
 }
 
 TEST_F(SystemFontTest, AlignmentCodesAndEmptyText)

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/actions/VeActionMove.h"
 #include "engine/render/VeSprite.h"
+#include "engine/render/VeTexture2D.h"
 #include "tests/engine/GLDirectorFixture.h"
 
 namespace ve {
@@ -175,6 +177,146 @@ TEST_F(SceneFrameTest, FrameLoopClockPauseAndPool)
     director->startAnimation();
     director->mainLoop();
     EXPECT_EQ(deaths, 2);
+}
+
+// A node that, the first time it is visited, moves another node already drawn in that frame.
+class MovesOnFirstVisit : public VeNode {
+public:
+    static MovesOnFirstVisit* make(VeNode* target)
+    {
+        auto* n = new MovesOnFirstVisit();
+        n->init();
+        n->m_target = target;
+        n->autorelease();
+        return n;
+    }
+    void visit() override
+    {
+        if (!m_moved) m_target->setPosition(VePoint(400, 300));
+        m_moved = true;
+        VeNode::visit();
+    }
+    VeNode* m_target = nullptr;
+    bool m_moved = false;
+};
+
+TEST_F(SceneFrameTest, AFrameIsDrawnOnlyWhenThePictureMayHaveChanged)
+{
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    VeSprite* sprite = solid(40, 40, {255, 0, 0});
+    sprite->setPosition(VePoint(100, 100));
+    scene->addChild(sprite);
+    EXPECT_TRUE(near(at(drawFrame(), 100, 100), red));
+
+    // Green painted behind the director's back shows what a frame leaves: a frame with nothing
+    // changed leaves it, a drawn one paints over it.
+    auto tick = [&] {
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 1);
+        const unsigned drawn = director->getDrawnFrames();
+        test::Frame frame = drawFrame();
+        return std::make_pair(director->getDrawnFrames() > drawn, frame);
+    };
+    auto [drawnUnchanged, unchanged] = tick();
+    EXPECT_FALSE(drawnUnchanged);
+    EXPECT_TRUE(near(at(unchanged, 100, 100), green)) << "nothing changed: not drawn";
+    EXPECT_TRUE(near(at(unchanged, 500, 500), green));
+
+    // Nodes made and changed outside the running scene (a screen prepared ahead) are on no
+    // picture: nothing is drawn for them until they enter.
+    VeSprite* ahead = solid(30, 30, {255, 255, 0});
+    ahead->retain();
+    ahead->setPosition(VePoint(600, 300));
+    ahead->setColor({255, 0, 255});
+    ahead->setTextureRect(VeRect(0, 0, 40, 40));
+    EXPECT_FALSE(tick().first);
+    scene->addChild(ahead);
+    auto [drawnEntered, entered] = tick();
+    EXPECT_TRUE(drawnEntered);
+    EXPECT_TRUE(near(at(entered, 600, 300), (Rgba{255, 0, 255, 255})));
+    scene->removeChild(ahead);
+    EXPECT_TRUE(tick().first);
+    ahead->setColor({0, 0, 0});
+    EXPECT_FALSE(tick().first) << "left the scene: its changes show nowhere";
+    ahead->release();
+
+    VeTexture2D* blue = new VeTexture2D();
+    const unsigned char bluePixels[4 * 4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+                                                 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+                                                 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+                                                 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::pair<int, int> where; // GL pixel that shows the change
+        Rgba want;
+    };
+    VeSprite* other = solid(20, 20, {255, 255, 255});
+    other->retain(); // added and removed again below
+    other->setPosition(VePoint(300, 100));
+    const Case cases[] = {
+        {"moved", [&] { sprite->setPosition(VePoint(200, 100)); }, {200, 100}, red},
+        {"coloured", [&] { sprite->setColor({0, 0, 255}); }, {200, 100}, Rgba{0, 0, 255, 255}},
+        {"faded", [&] { sprite->setOpacity(0); }, {200, 100}, kBlack},
+        {"shown again", [&] { sprite->setOpacity(255); sprite->setColor({255, 0, 0}); }, {200, 100}, red},
+        {"hidden", [&] { sprite->setVisible(false); }, {200, 100}, kBlack},
+        {"visible", [&] { sprite->setVisible(true); }, {200, 100}, red},
+        {"resized", [&] { sprite->setTextureRect(VeRect(0, 0, 80, 40)); }, {235, 100}, red},
+        {"child added", [&] { scene->addChild(other); }, {300, 100}, Rgba{255, 255, 255, 255}},
+        {"child removed", [&] { scene->removeChild(other); }, {300, 100}, kBlack},
+        {"texture uploaded", [&] {
+             blue->initWithData(bluePixels, kVeTexture2DPixelFormat_RGBA8888, 4, 4, VeSize(4, 4));
+             sprite->setTexture(blue);
+             sprite->setTextureRect(VeRect(0, 0, 4, 4));
+             sprite->setScale(10);
+             sprite->setColor({255, 255, 255});
+         }, {200, 100}, Rgba{0, 0, 255, 255}},
+        {"touched (what a handler changes may not tell)", [&] { test::touchBegan(1, 5, 5); test::touchEnded(1, 5, 5); },
+         {200, 100}, Rgba{0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        auto [drawn, frame] = tick();
+        EXPECT_TRUE(drawn);
+        EXPECT_TRUE(near(at(frame, c.where.first, c.where.second), c.want));
+        EXPECT_FALSE(near(at(frame, 600, 500), green)) << "the whole picture is drawn";
+        EXPECT_FALSE(tick().first) << "and only once";
+    }
+
+    other->release();
+    blue->release(); // the sprite keeps it
+
+    // A running action draws every frame it moves something.
+    sprite->runAction(VeMoveBy::create(10.0f, VePoint(100, 0)));
+    EXPECT_TRUE(tick().first);
+    sprite->stopAllActions();
+
+    // A change made while the scene is drawn may come after what it moved was drawn: one more
+    // frame is drawn, then none.
+    VeSprite* moved = solid(20, 20, {0, 255, 255});
+    moved->setPosition(VePoint(100, 300));
+    scene->addChild(moved);
+    scene->addChild(MovesOnFirstVisit::make(moved));
+    EXPECT_TRUE(tick().first);
+    auto [drawnAgain, after] = tick();
+    EXPECT_TRUE(drawnAgain);
+    EXPECT_TRUE(near(at(after, 400, 300), (Rgba{0, 255, 255, 255})));
+    EXPECT_FALSE(tick().first);
+
+    // The statistics change every frame.
+    director->setDisplayStats(true);
+    EXPECT_TRUE(tick().first);
+    EXPECT_TRUE(tick().first);
+    director->setDisplayStats(false);
+    EXPECT_TRUE(tick().first);
+    EXPECT_FALSE(tick().first);
+
+    // Frames run are counted whether drawn or not.
+    const unsigned total = director->getTotalFrames();
+    tick();
+    EXPECT_EQ(director->getTotalFrames(), total + 1);
 }
 
 TEST_F(SceneFrameTest, FramesClearOnlyTheBuffersTheSceneUses)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "engine/core/VeFileUtils.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "engine/core/VeString.h"
+#include "engine/support/VeFileData.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/ZipEntry.h"
 #include "tests/engine/support/FileFixtures.h"
 
@@ -139,6 +143,61 @@ TEST_F(FileUtilsTest, GetFileDataReadsWholeFiles)
         EXPECT_EQ(size, c.size) << c.name << " " << c.mode;
         std::free(data);
     }
+}
+
+TEST_F(FileUtilsTest, EveryReaderGetsTheFileWholeLargeEmptyOrMissing)
+{
+    // Larger than a read's usual pieces and no multiple of a page, bytes that differ all along.
+    std::string large(3 * 1024 * 1024 + 4099, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : large) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    tree.write("bundle/large.bin", large);
+    tree.write("bundle/empty.bin", "");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool found;
+    } cases[] = {{"large.bin", large, true}, {"empty.bin", "", true}, {"missing.bin", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned long size = 99;
+        std::unique_ptr<unsigned char, decltype(&std::free)> data(utils->getFileData(c.name, "rb", &size), &std::free);
+        ASSERT_EQ(data != nullptr, c.found);
+        ASSERT_EQ(size, c.bytes.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.get()), c.found ? size : 0), c.bytes);
+
+        bool tooLarge = true;
+        platform::FileStamp stamp;
+        const platform::FileBytes kept = utils->getFileBytes(c.name, VeFileUtils::kMaxFileBytes, &tooLarge, &stamp);
+        ASSERT_EQ(kept.data() != nullptr, c.found);
+        EXPECT_FALSE(tooLarge);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.data()), kept.size()), c.bytes);
+        if (c.found) {
+            EXPECT_EQ(kept.data()[kept.size()], 0) << "a spare zero byte ends the block";
+            platform::FileStamp onDisk;
+            ASSERT_TRUE(platform::fileStamp(path(c.name), onDisk));
+            EXPECT_TRUE(stamp == onDisk) << "the stamp is the read file's";
+        }
+
+        std::vector<unsigned char> whole{1, 2, 3};
+        EXPECT_EQ(readWholeFile(c.name, whole), c.found);
+        EXPECT_EQ(std::string(whole.begin(), whole.end()), c.bytes);
+    }
+
+    // A limit below the size refuses the file from its size alone.
+    bool tooLarge = false;
+    unsigned long size = 99;
+    EXPECT_EQ(utils->getFileDataAtMost("large.bin", 1024, &size, &tooLarge), nullptr);
+    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(size, 0u);
+    std::unique_ptr<unsigned char, decltype(&std::free)> atMost(
+        utils->getFileDataAtMost("large.bin", large.size(), &size, &tooLarge), &std::free);
+    ASSERT_NE(atMost, nullptr);
+    EXPECT_FALSE(tooLarge);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(atMost.get()), size), large);
 }
 
 TEST_F(FileUtilsTest, ZipEntriesAreCheckedBeforeUse)
