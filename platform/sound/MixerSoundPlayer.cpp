@@ -77,7 +77,10 @@ public:
         // The music streams from these bytes while it plays. The stream is closed here, after
         // the music, whatever the load did.
         m_musicStream = m_sdl->SDL_RWFromConstMem(m_musicBytes.data(), static_cast<int>(m_musicBytes.size()));
-        if (!m_musicStream) return;
+        if (!m_musicStream) {
+            freeMusic();
+            return;
+        }
         m_music = m_mix->Mix_LoadMUSType_RW(m_musicStream, musicType(kind), 0);
         if (!m_music) {
             report(path, m_sdl->SDL_GetError());
