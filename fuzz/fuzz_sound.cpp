@@ -1,8 +1,8 @@
 // Arbitrary bytes as a sound file in the resources (a resource update can replace one), through
 // the program's SDL2_mixer player on SDL's silent audio driver: loaded and played as an effect,
 // which decodes it whole, and as background music. The first byte picks the file's extension
-// (WAV, OGG or MP3), which steers the decoder. Each input gets a player of its own, since
-// players keep every effect they loaded.
+// (WAV, OGG or MP3); the player goes by the bytes alone. Each input gets a player of its own,
+// since players keep every effect they loaded.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

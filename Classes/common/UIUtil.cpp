@@ -39,9 +39,9 @@ std::vector<std::string> getPlistFrames(std::string plistPath)
     ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
     const std::string path = files->fullPathForFilename(plistPath.c_str());
     unsigned long size = 0;
-    std::unique_ptr<unsigned char, decltype(&std::free)> data(files->getFileData(path.c_str(), "rb", &size),
-                                                             &std::free);
-    if (!data || size > kMaxPlistBytes) {
+    std::unique_ptr<unsigned char, decltype(&std::free)> data(
+        files->getFileDataAtMost(path.c_str(), kMaxPlistBytes, &size, nullptr), &std::free);
+    if (!data) {
         GAME_LOG("sprite sheet %s cannot be read", plistPath.c_str());
         return names;
     }

@@ -5,6 +5,7 @@
 #include "Classes/core/Purchase.h"
 #include "Classes/core/SingleInstance.h"
 #include "Classes/core/WaitRequestLayer.h"
+#include "Classes/modules/ModuleSupport.h"
 #include "Classes/net/ComLooper.h"
 #include "Classes/net/LoginServer.h"
 #include "Classes/net/MsgShareBuf.h"
@@ -50,6 +51,7 @@ void LogicFrame::update(float dt)
     LoginServer::instance().update(dt);
     GameServer::instance().update(dt);
     ComLooper::tickAll(dt);
+    qx::reportFaults(dt);
 }
 
 void LogicFrame::shutdown()
@@ -58,6 +60,7 @@ void LogicFrame::shutdown()
     GameServer::instance().releaseBuffers();
     for (IModule* module : modules())
         module->shutdown();
+    qx::reportAllFaults();
 }
 
 LogicFrame::ReconnectRoute LogicFrame::routeAfterReconnect(const std::string& nickname)

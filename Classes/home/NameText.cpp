@@ -1,19 +1,6 @@
 #include "Classes/home/NameText.h"
 
-namespace {
-
-// The longest prefix of at most maxBytes bytes that ends on a UTF-8 character boundary.
-std::string cutAtCharacter(const std::string& text, size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return text;
-    size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
-} // namespace
+#include "Classes/core/TextCut.h"
 
 std::string formatNameText(const std::string& script, const std::string& name, size_t maxBytes)
 {

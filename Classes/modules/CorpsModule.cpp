@@ -1,7 +1,7 @@
 #include "Classes/modules/CorpsModule.h"
 
 #include "Classes/core/LogicFrame.h"
-#include "Classes/net/NetLog.h"
+#include "Classes/modules/ModuleSupport.h"
 
 namespace {
 CorpsModule g_module;
@@ -70,15 +70,20 @@ ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
 {
     std::vector<PBCorpsDataBaseWraper>& page = m_pages.write(msg.getPage());
     page.clear();
-    for (int i = 0; i < CORPS_PAGE_SIZE && i < msg.sizeData(); ++i)
-        page.push_back(msg.getData(i));
+    for (int i = 0; i < CORPS_PAGE_SIZE && i < msg.sizeData(); ++i) {
+        PBCorpsDataBaseWraper corps = msg.getData(i);
+        corps.setName(qx::keptText(corps.getName(), qx::CORPS_NAME_MAX_BYTES, "corps list pages"));
+        page.push_back(corps);
+    }
     return EC_SUCCESS;
 }
 
 ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 {
     PBCorpsDataWraper& corps = m_corps.write(msg.getHead().getCorpsId());
-    corps.setBaseData(msg.getHead());
+    PBCorpsDataBaseWraper head = msg.getHead();
+    head.setName(qx::keptText(head.getName(), qx::CORPS_NAME_MAX_BYTES, "corps records"));
+    corps.setBaseData(head);
     corps.setSkill(msg.getSkill());
     corps.setShopServant(msg.getShopServant());
     return EC_SUCCESS;
@@ -91,13 +96,15 @@ ErrorCode CorpsModule::msgCorpMember(const SCCorpsMemberWraper& msg)
     PBCorpsDataWraper* corps = m_corps.find(msg.getCorpsId());
     const int index = msg.getMemberIndex();
     if (!corps || index < 0 || index >= CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) {
-        net::log("corps member update %d for corps %lld dropped", index, static_cast<long long>(msg.getCorpsId()));
+        qx::countFault("corps records", "member updates for no kept corps or slot dropped");
         return EC_SUCCESS;
     }
+    PBCorpsMemberWraper member = msg.getMember();
+    member.setNickName(qx::keptText(member.getNickName(), qx::NAME_MAX_BYTES, "corps records"));
     if (index >= CORPS_MEMBER_MAX)
-        corps->setRequestJoinMember(index - CORPS_MEMBER_MAX, msg.getMember());
+        corps->setRequestJoinMember(index - CORPS_MEMBER_MAX, member);
     else
-        corps->setMember(index, msg.getMember());
+        corps->setMember(index, member);
     return EC_SUCCESS;
 }
 

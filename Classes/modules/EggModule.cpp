@@ -2,7 +2,6 @@
 
 #include "Classes/core/LogicFrame.h"
 #include "Classes/modules/ModuleSupport.h"
-#include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 
 namespace {
@@ -45,7 +44,7 @@ ErrorCode EggModule::msgEggLeft(const SCEggLeftWraper& msg)
 {
     const int type = msg.getType();
     if (type < 1 || type >= static_cast<int>(m_groups.size())) {
-        net::log("egg counts for unknown egg type %d dropped", type);
+        qx::countFault("egg counts", "of unknown egg types dropped");
         return EC_SUCCESS;
     }
     std::vector<int>& left = m_groups[static_cast<size_t>(type)].left;

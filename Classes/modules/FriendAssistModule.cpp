@@ -60,7 +60,9 @@ PBPlayerSummaryInfoWraper FriendAssistModule::popAssistInfo()
 
 ErrorCode FriendAssistModule::msgFriendAssistInfo(const SCFriendAssistInfoWraper& msg)
 {
-    qx::pushCapped(m_assistInfos, msg.getInfo(), "assist infos");
+    PBPlayerSummaryInfoWraper kept = msg.getInfo();
+    kept.setNickName(qx::keptText(kept.getNickName(), qx::NAME_MAX_BYTES, "assist infos"));
+    qx::pushCapped(m_assistInfos, std::move(kept), "assist infos");
     return EC_SUCCESS;
 }
 

@@ -2,13 +2,12 @@
 // Shared pieces of the feature modules: result stores that screens poll oldest first, records
 // kept by the ids the server sends, and the match of the model's 64-bit ids with the 32-bit ids
 // the screens pass.
-#include "Classes/net/NetLog.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace qx {
@@ -17,22 +16,45 @@ namespace qx {
 // server (or a screen that never polls) cannot grow a store without bound.
 constexpr std::size_t MAX_QUEUED_RESULTS = 256;
 
-// Appends a result, first dropping the oldest (with a log line naming the store) when the
-// store is full.
+// Faults of one kind in what the server sends (records dropped at a cap, texts cut to what the
+// screens show) are said once per flood, not once each: every fault is counted, and one line
+// "<store>: <count> <what>" is written once a second of frames has passed without another of
+// its kind, after a minute of one flood (counting then starts again) or at shutdown.
+void countFault(const char* store, const char* what);
+// The logic frame's part, with each frame's time.
+void reportFaults(float dt);
+// Every count not yet said (the logic frame's shutdown).
+void reportAllFaults();
+
+// Appends a result, first dropping the oldest (counted under the store's name) when the store
+// is full.
 template <class Queue, class T>
 void pushCapped(Queue& queue, T&& value, const char* store)
 {
     if (queue.size() >= MAX_QUEUED_RESULTS) {
-        net::log("%s: %zu results not taken; the oldest dropped", store, queue.size());
+        countFault(store, "dropped unread, the oldest first (256 kept)");
         queue.erase(queue.begin());
     }
     queue.push_back(std::forward<T>(value));
 }
 
+// Longest texts kept of what the server sends, in bytes: what the screens show of them.
+// A player's name: what a rename may ask for.
+constexpr std::size_t NAME_MAX_BYTES = 21;
+// A corps name: the founding field takes 12 characters, of at most four bytes each.
+constexpr std::size_t CORPS_NAME_MAX_BYTES = 48;
+// A mail's subject fills one line of about 30 wide or 60 narrow characters; its text a box of
+// about seven such lines.
+constexpr std::size_t MAIL_SUBJECT_MAX_BYTES = 96;
+constexpr std::size_t MAIL_TEXT_MAX_BYTES = 1024;
+
+// `text` cut to maxBytes without breaking a character; a cut is counted as a fault of `store`.
+std::string keptText(const std::string& text, std::size_t maxBytes, const char* store);
+
 // Records kept under keys the server chooses (mail ids, corps ids, page numbers). Like the result
 // stores it keeps at most MAX_QUEUED_RESULTS: writing a new key to a full map drops the record
-// written longest ago, with a log line naming the store and counting the drops, so that a
-// server sending unasked records cannot grow the client without bound.
+// written longest ago (counted under the store's name), so that a server sending unasked
+// records cannot grow the client without bound.
 template <class K, class V>
 class CappedMap {
 public:
@@ -47,8 +69,7 @@ public:
             return found->second.first;
         }
         if (m_records.size() >= MAX_QUEUED_RESULTS) {
-            ++m_dropped;
-            net::log("%s: %zu kept; the oldest dropped (%zu so far)", m_store, m_records.size(), m_dropped);
+            countFault(m_store, "dropped, the oldest first (the newest 256 kept)");
             m_records.erase(m_order.front());
             m_order.pop_front();
         }
@@ -73,7 +94,6 @@ private:
     const char* m_store;
     std::list<K> m_order;   // keys, the record written longest ago first
     std::map<K, std::pair<V, typename std::list<K>::iterator>> m_records;
-    std::size_t m_dropped = 0;
 };
 
 // Moves the oldest record into `out`; false, `out` untouched, when nothing is stored.

@@ -24,7 +24,10 @@ bool TalkModule::popTalk(SCTalkWraper& out) { return qx::popOldest(m_talk, out);
 
 ErrorCode TalkModule::msgTalk(const SCTalkWraper& msg)
 {
-    qx::pushCapped(m_talk, msg, "talk messages");
+    SCTalkWraper kept = msg;
+    kept.setNickName(qx::keptText(msg.getNickName(), qx::NAME_MAX_BYTES, "talk messages"));
+    kept.setMsg(qx::keptText(msg.getMsg(), MAX_TALK_BYTES, "talk messages"));
+    qx::pushCapped(m_talk, std::move(kept), "talk messages");
     Signal::instance().triggerSignal(SIGNAL_TALK, static_cast<int>(m_talk.size()));
     return EC_SUCCESS;
 }

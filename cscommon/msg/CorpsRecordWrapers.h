@@ -31,6 +31,7 @@ public:
     int getCoin() const { return m_Coin; }
     int getMember() const { return m_Member; } // the member count, not a member record
     int getRank() const { return m_Rank; }
+    void setName(const std::string& v) { m_Name = v; }
 
 private:
     std::string m_Name;
@@ -67,6 +68,7 @@ public:
     int getJob() const { return m_Job; }
     int getJoinTime() const { return m_JoinTime; }
     int getOfflineTime() const { return m_OfflineTime; }
+    void setNickName(const std::string& v) { m_NickName = v; }
 
 private:
     int64_t m_PlayerId = -1;

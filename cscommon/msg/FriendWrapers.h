@@ -87,6 +87,7 @@ public:
     int getPlayerLevel() const { return m_PlayerLevel; }
     const std::string& getNickName() const { return m_NickName; }
     int getCaptainIndex() const { return m_CaptainIndex; }
+    void setNickName(const std::string& v) { m_NickName = v; }
     PBPlayerServantCoreWraper getServant(int index) const
     {
         WRAPER_CHECK_INDEX(index, m_Servant);

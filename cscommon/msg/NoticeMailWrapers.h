@@ -47,8 +47,12 @@ public:
     int64_t getId() const { return m_Id; }
     const std::string& getSubject() const { return m_Subject; }
     const std::string& getContent() const { return m_Content; }
+    const std::string& getSender() const { return m_Sender; }
     int getCoin() const { return m_Coin; }
     int getDiamond() const { return m_Diamond; }
+    void setSubject(const std::string& v) { m_Subject = v; }
+    void setSender(const std::string& v) { m_Sender = v; }
+    void setContent(const std::string& v) { m_Content = v; }
 
 private:
     int64_t m_Id = -1;

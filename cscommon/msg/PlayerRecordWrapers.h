@@ -104,6 +104,7 @@ public:
     const PBPlayerServantCoreWraper& getCaptain() const { return m_Captain; }
 
     void setPlayerId(int64_t v) { m_PlayerId = v; }
+    void setNickName(const std::string& v) { m_NickName = v; }
 
 private:
     int64_t m_PlayerId = -1;

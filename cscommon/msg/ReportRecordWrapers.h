@@ -65,6 +65,8 @@ public:
     }
     int sizeDefRune() const { return static_cast<int>(m_DefRune.size()); }
     const std::string& getDeferName() const { return m_DeferName; }
+    void setAtkerName(const std::string& v) { m_AtkerName = v; }
+    void setDeferName(const std::string& v) { m_DeferName = v; }
     int getSeed() const { return m_Seed; }
 
 private:

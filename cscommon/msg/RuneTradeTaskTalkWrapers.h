@@ -170,6 +170,8 @@ public:
     int64_t getToPlayer() const { return m_ToPlayer; }
     const std::string& getNickName() const { return m_NickName; }
     const std::string& getMsg() const { return m_Msg; }
+    void setNickName(const std::string& v) { m_NickName = v; }
+    void setMsg(const std::string& v) { m_Msg = v; }
 
 private:
     int64_t m_FromPlayer = -1;

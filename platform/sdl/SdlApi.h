@@ -17,7 +17,7 @@
 
 #define VE_MIXER_FUNCTIONS(X)                                                                    \
     X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_FreeMusic) X(Mix_HaltChannel) X(Mix_HaltMusic)       \
-    X(Mix_Init) X(Mix_LoadMUS) X(Mix_LoadWAV_RW) X(Mix_OpenAudio) X(Mix_PauseMusic)              \
+    X(Mix_Init) X(Mix_LoadMUSType_RW) X(Mix_LoadWAV_RW) X(Mix_OpenAudio) X(Mix_PauseMusic)              \
     X(Mix_PlayChannelTimed) X(Mix_PlayMusic) X(Mix_Quit) X(Mix_ResumeMusic) X(Mix_Volume)
 
 namespace ve::platform {

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/sdl/SdlApi.h"
+#include "platform/sound/SoundFileCheck.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,27 +12,9 @@
 
 namespace ve::platform {
 
-// Largest effect file read.
+// Largest files read: effects are decoded whole, music streams from memory.
 constexpr std::size_t kMaxEffectBytes = 16u << 20;
-
-bool clampRiffChunks(std::vector<std::uint8_t>& bytes)
-{
-    const std::size_t size = bytes.size();
-    if (size < 12 || std::string(reinterpret_cast<const char*>(bytes.data()), 4) != "RIFF") return false;
-    for (std::size_t at = 12; at + 8 <= size;) {
-        std::uint8_t* field = bytes.data() + at + 4;
-        const std::uint32_t length = static_cast<std::uint32_t>(field[0]) | static_cast<std::uint32_t>(field[1]) << 8 |
-                                     static_cast<std::uint32_t>(field[2]) << 16 |
-                                     static_cast<std::uint32_t>(field[3]) << 24;
-        const std::size_t left = size - at - 8;
-        if (length > left) {
-            for (int i = 0; i < 4; ++i) field[i] = static_cast<std::uint8_t>(left >> (8 * i));
-            return true;
-        }
-        at += 8 + length + (length & 1);
-    }
-    return false;
-}
+constexpr std::size_t kMaxMusicBytes = 64u << 20;
 
 namespace {
 
@@ -76,7 +59,7 @@ public:
         if (!m_open) return;
         m_mix->Mix_HaltChannel(-1);
         m_mix->Mix_HaltMusic();
-        if (m_music) m_mix->Mix_FreeMusic(m_music);
+        freeMusic();
         for (auto& entry : m_effects) m_mix->Mix_FreeChunk(entry.second);
         m_mix->Mix_CloseAudio();
         m_mix->Mix_Quit();
@@ -87,19 +70,30 @@ public:
     {
         if (!m_open) return;
         m_mix->Mix_HaltMusic();
-        if (m_music) m_mix->Mix_FreeMusic(m_music);
-        m_music = path.empty() ? nullptr : m_mix->Mix_LoadMUS(path.c_str());
-        if (!m_music) return;
+        freeMusic();
+        if (path.empty()) return;
+        SoundKind kind = SoundKind::Wav;
+        if (!readChecked(path, kMaxMusicBytes, m_musicBytes, kind)) return;
+        // The music streams from these bytes while it plays. The stream is closed here, after
+        // the music, whatever the load did.
+        m_musicStream = m_sdl->SDL_RWFromConstMem(m_musicBytes.data(), static_cast<int>(m_musicBytes.size()));
+        if (!m_musicStream) {
+            freeMusic();
+            return;
+        }
+        m_music = m_mix->Mix_LoadMUSType_RW(m_musicStream, musicType(kind), 0);
+        if (!m_music) {
+            report(path, m_sdl->SDL_GetError());
+            freeMusic();
+            return;
+        }
         m_mix->Mix_PlayMusic(m_music, loop ? -1 : 1);
     }
     void stopBackgroundMusic(bool releaseData) override
     {
         if (!m_open) return;
         m_mix->Mix_HaltMusic();
-        if (releaseData && m_music) {
-            m_mix->Mix_FreeMusic(m_music);
-            m_music = nullptr;
-        }
+        if (releaseData) freeMusic();
     }
     void pauseBackgroundMusic() override
     {
@@ -147,18 +141,12 @@ private:
         return chunk;
     }
 
-    // Effects are decoded whole, and a WAV chunk's size is what the decoder allocates: a chunk
-    // of a file (an update can replace one) claiming more than the file holds is cut to it.
+    // Effects are decoded whole: only a checked file reaches the decoder.
     Mix_Chunk* load(const std::string& path)
     {
         std::vector<std::uint8_t> bytes;
-        std::string error;
-        if (!readFile(path, bytes, error, kMaxEffectBytes)) {
-            report(path, error);
-            return nullptr;
-        }
-        if (clampRiffChunks(bytes))
-            report(path, "a chunk of the WAV file runs past its end; what it holds is played");
+        SoundKind kind = SoundKind::Wav;
+        if (!readChecked(path, kMaxEffectBytes, bytes, kind)) return nullptr;
         SDL_RWops* memory = m_sdl->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (!memory) return nullptr;
         // Closed here whatever the load did: the mixer leaves it open when it refuses some files.
@@ -167,11 +155,45 @@ private:
         if (!chunk) report(path, m_sdl->SDL_GetError());
         return chunk;
     }
+    // The file's bytes when it is a sound file the mixer may decode; said once per file when not.
+    bool readChecked(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes, SoundKind& kind)
+    {
+        std::string error;
+        if (!readFile(path, bytes, error, maxBytes)) {
+            report(path, error);
+            return false;
+        }
+        const bool cut = clampRiffChunks(bytes);
+        if (!checkSoundFile(bytes, kind, error)) {
+            report(path, error);
+            bytes.clear();
+            return false;
+        }
+        if (cut) report(path, "a chunk of the WAV file runs past its end; what it holds is played");
+        return true;
+    }
+    static Mix_MusicType musicType(SoundKind kind)
+    {
+        switch (kind) {
+        case SoundKind::OggVorbis: return MUS_OGG;
+        case SoundKind::Mp3: return MUS_MP3;
+        case SoundKind::Wav: break;
+        }
+        return MUS_WAV;
+    }
+    void freeMusic()
+    {
+        if (m_music) m_mix->Mix_FreeMusic(m_music);
+        if (m_musicStream) m_sdl->SDL_RWclose(m_musicStream);
+        m_music = nullptr;
+        m_musicStream = nullptr;
+        m_musicBytes.clear();
+    }
     // Said once per file.
     void report(const std::string& path, const std::string& why)
     {
         if (m_refused.size() < 64 && m_refused.insert(path).second)
-            std::fprintf(stderr, "velm: sound effect %s not loaded: %s\n", path.c_str(), why.c_str());
+            std::fprintf(stderr, "velm: sound %s not loaded: %s\n", path.c_str(), why.c_str());
     }
 
     const SdlApi* m_sdl = nullptr;
@@ -179,6 +201,8 @@ private:
     std::set<std::string> m_refused;
     bool m_open = false;  // both libraries loaded and the audio device open
     Mix_Music* m_music = nullptr;
+    SDL_RWops* m_musicStream = nullptr;       // over m_musicBytes, what m_music plays
+    std::vector<std::uint8_t> m_musicBytes;
     std::map<std::string, Mix_Chunk*> m_effects;
 };
 

@@ -39,9 +39,4 @@ std::unique_ptr<SoundPlayer> createMixerSoundPlayer();
 // Never on the thread that holds the window's GL context.
 void releaseSoundThreadData();
 
-// Cuts the first chunk of a RIFF (WAV) file that claims more bytes than follow it to what
-// follows; true when one was cut. Other files are left alone. The player does this before
-// decoding an effect, since the decoder allocates what a chunk claims.
-bool clampRiffChunks(std::vector<std::uint8_t>& bytes);
-
 }  // namespace ve::platform

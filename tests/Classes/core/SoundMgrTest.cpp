@@ -3,6 +3,7 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/core/SoundMgr.h"
 #include "engine/core/VeFileUtilsLinux.h"
+#include "platform/sound/SoundFileCheck.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

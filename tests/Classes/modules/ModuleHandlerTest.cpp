@@ -20,6 +20,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/text_format.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string body(const std::string& type, const std::string& text)
@@ -206,7 +208,8 @@ TEST_F(NetFixture, EveryHandlerStoresOrSignalsWhatItReceives)
              EXPECT_EQ(data.getRequestJoinMember(4).getPlayerId(), 44);
              EXPECT_EQ(data.getMember(99).getPlayerId(), 45);   // kept through the later details
              EXPECT_EQ(corps.getCorpsData(8).getBaseData().getCorpsId(), -1);
-             EXPECT_TRUE(logged("corps member update 150"));
+             qx::reportAllFaults();
+             EXPECT_TRUE(logged("corps records: 2 member updates for no kept corps or slot dropped"));
          }},
         {"TrialTowerModule::msgNoticeTrialTowerPrize",
          {{16, "SCNoticeTrialTowerPrize", "Prize { Coin: 3 }"}, {16, "SCNoticeTrialTowerPrize", "Prize { Coin: 4 }"}},
@@ -294,8 +297,8 @@ TEST_F(NetFixture, EveryHandlerStoresOrSignalsWhatItReceives)
     PlayerModule::instance().setTipByIdHandler(nullptr);
 }
 
-// Results nobody takes stop growing at the cap: the oldest go, with a log line naming the store.
-// The talk queue is polled oldest first, the arena's results newest first.
+// Results nobody takes stop growing at the cap: the oldest go, counted in one log line naming the
+// store. The talk queue is polled oldest first, the arena's results newest first.
 TEST_F(NetFixture, ResultStoresKeepTheNewestUpToTheirCap)
 {
     ASSERT_TRUE(loginAnonymously());
@@ -310,8 +313,9 @@ TEST_F(NetFixture, ResultStoresKeepTheNewestUpToTheirCap)
     server->sendFrame(Port::Game, 18, body("SCTip", "Tip: -77"));
     server->sync();
     ASSERT_TRUE(pumpUntil([&] { return !tipsById.empty(); }));
-    EXPECT_TRUE(logged("talk messages: 256 results not taken"));
-    EXPECT_TRUE(logged("arena challenge results: 256 results not taken"));
+    qx::reportAllFaults();
+    EXPECT_TRUE(logged("talk messages: 44 dropped unread, the oldest first"));
+    EXPECT_TRUE(logged("arena challenge results: 44 dropped unread, the oldest first"));
 
     std::vector<int64_t> talkers;
     SCTalkWraper talk;
@@ -333,7 +337,8 @@ TEST_F(NetFixture, ResultStoresKeepTheNewestUpToTheirCap)
 
 // Records kept by the ids the server sends (mail contents, corps list pages, corps records) stop
 // growing at the cap: whatever was kept before, a run of new ids past the cap pushes out the
-// ids written longest ago, each drop counted in a log line; a rewritten id counts as new again.
+// ids written longest ago, the drops of each store counted in one log line; a rewritten id
+// counts as new again.
 TEST_F(NetFixture, ServerKeyedRecordsKeepTheNewestUpToTheirCap)
 {
     ASSERT_TRUE(loginAnonymously());
@@ -355,9 +360,13 @@ TEST_F(NetFixture, ServerKeyedRecordsKeepTheNewestUpToTheirCap)
     server->sendFrame(Port::Game, 18, body("SCTip", "Tip: -77"));
     server->sync();
     ASSERT_TRUE(pumpUntil([&] { return !tipsById.empty(); }));
-    for (const char* store : {"mail contents: 256 kept; the oldest dropped", "corps list pages: 256 kept",
-                              "corps records: 256 kept"})
-        EXPECT_TRUE(logged(store)) << store;
+    qx::reportAllFaults();
+    for (const std::string store : {"mail contents: ", "corps list pages: ", "corps records: "}) {
+        const auto said = std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
+            return line.find(store) != std::string::npos && line.find(" dropped, the oldest first") != std::string::npos;
+        });
+        EXPECT_EQ(said, 1) << store;
+    }
 
     MailModule& mail = MailModule::instance();
     CorpsModule& corps = CorpsModule::instance();
