@@ -9,7 +9,6 @@ public:
     static constexpr float PRESSED_SCALE = 0.9f;
     static constexpr float PRESS_TIME = 0.05f;
 
-    using ve::VeMenuItem::init;
     // False, logged, when the image cannot be loaded: the item needs both looks.
     bool init(const char* file, ve::VeObject* target, ve::SEL_MenuHandler selector);
     // The node's own init stays callable beside it (and unhidden).
