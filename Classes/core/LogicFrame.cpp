@@ -1,11 +1,11 @@
 #include "Classes/core/LogicFrame.h"
 
+#include "Classes/core/FaultFlood.h"
 #include "Classes/core/IModule.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Purchase.h"
 #include "Classes/core/SingleInstance.h"
 #include "Classes/core/WaitRequestLayer.h"
-#include "Classes/modules/ModuleSupport.h"
 #include "Classes/net/ComLooper.h"
 #include "Classes/net/LoginServer.h"
 #include "Classes/net/MsgShareBuf.h"

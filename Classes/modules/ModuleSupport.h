@@ -2,6 +2,8 @@
 // Shared pieces of the feature modules: result stores that screens poll oldest first, records
 // kept by the ids the server sends, and the match of the model's 64-bit ids with the 32-bit ids
 // the screens pass.
+#include "Classes/core/FaultFlood.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -15,16 +17,6 @@ namespace qx {
 // Results the server sent and no screen has taken yet; beyond this the oldest go, so that a
 // server (or a screen that never polls) cannot grow a store without bound.
 constexpr std::size_t MAX_QUEUED_RESULTS = 256;
-
-// Faults of one kind in what the server sends (records dropped at a cap, texts cut to what the
-// screens show) are said once per flood, not once each: every fault is counted, and one line
-// "<store>: <count> <what>" is written once a second of frames has passed without another of
-// its kind, after a minute of one flood (counting then starts again) or at shutdown.
-void countFault(const char* store, const char* what);
-// The logic frame's part, with each frame's time.
-void reportFaults(float dt);
-// Every count not yet said (the logic frame's shutdown).
-void reportAllFaults();
 
 // Appends a result, first dropping the oldest (counted under the store's name) when the store
 // is full.
