@@ -60,7 +60,12 @@ void QuitLayer::updateInfo(float)
     if (m_bLevelTipShown)
         return;
     const int current = LogicPlayer::instance().getBaseLevel();
-    if (m_nKnownLevel == 0) {
+    // A level not above 0 is no level (the model before login, or a bad sync): it is never
+    // learnt, or a real level would later read as a rise. The known level only climbs, so a
+    // stale or repeated level, in whatever order the syncs bring it, is announced at most once.
+    if (current <= 0)
+        return;
+    if (m_nKnownLevel <= 0) {
         m_nKnownLevel = current;
         return;
     }
@@ -82,6 +87,7 @@ void QuitLayer::updateInfo(float)
                                                CallbackListener(this, &QuitLayer::onLevelUpTipClosed));
     if (!tip)
         return;
+    tip->setTouchPriority(LEVEL_TIP_TOUCH_PRIORITY);
     addChild(tip, Z_LEVEL_TIP);
     m_bLevelTipShown = true;
 }

@@ -7,6 +7,10 @@ class QuitLayer : public ve::VeLayer {
 public:
     static constexpr float CHECK_INTERVAL = 0.5f;
     static constexpr int Z_LEVEL_TIP = 10;
+    // The notice is drawn over every screen, so it is asked about a touch before any screen's
+    // widgets and menus (-128), even those of a screen that opens after it; only the wait
+    // overlay's block comes first.
+    static constexpr int LEVEL_TIP_TOUCH_PRIORITY = -200;
 
     static QuitLayer* create();
     bool init() override;

@@ -145,6 +145,10 @@ void RegisterLayer::buttonEvent(ve::VeObject* sender, ve::ui::TouchEventType typ
 
 void RegisterLayer::confirm()
 {
+    // The login server's answers carry no request number, so the wait overlay cannot hold this
+    // form's presses: while what it sent is unanswered, a press sends nothing more.
+    if (m_bRequestSent && LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGIN_SERVER)
+        return;
     if (!checkName() || !checkPassword())
         return;
     if (m_nMode == MODE_REGISTER) {

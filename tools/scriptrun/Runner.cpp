@@ -178,9 +178,15 @@ bool Runner::expect(const Condition& condition)
 
 void Runner::awaitPressedAnswers()
 {
-    for (int i = 0; i < 2 * Session::kFramesPerSecond; ++i) {
+    // The stand-ins answer in real time: on a loaded machine 2 s of frames can pass before their
+    // answer is read, so past 2 s the wait goes on while less than 5 s of real time went by (at
+    // most 10 s of frames).
+    const int64_t realLimit = m_realClock.now().totalMicroseconds() + 5 * 1000000;
+    for (int i = 0; i < 10 * Session::kFramesPerSecond; ++i) {
         WaitRequestLayer* wait = WaitRequestLayer::current();
         if (!wait || !wait->isBlockingTouches() || m_session.script().holdsRequests())
+            return;
+        if (i >= 2 * Session::kFramesPerSecond && m_realClock.now().totalMicroseconds() > realLimit)
             return;
         frame(true);
     }

@@ -66,8 +66,9 @@ public:
     bool waitFor(const Condition& condition);
     bool expect(const Condition& condition);
 
-    // As a player waits while the loading animation shows: frames run (at most 2 s) until the
-    // requests a press sent are answered, unless the stand-in holds a request on purpose.
+    // As a player waits while the loading animation shows: frames run (2 s, longer on a loaded
+    // machine) until the requests a press sent are answered, unless the stand-in holds a
+    // request on purpose.
     void awaitPressedAnswers();
     bool resolve(const Target& target, ve::VePoint& point);
     void touchDown(const ve::VePoint& point);

@@ -25,6 +25,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 #include <functional>
 
 using namespace screentest;
@@ -463,4 +464,74 @@ TEST_F(OverlaysTest, LevelUpNoticeShowsTheLevelReached)
     runFor(0.6f);
     EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
     EXPECT_TRUE(logged("level 9 reached: playerlvup has no row for it"));
+}
+
+TEST_F(OverlaysTest, EachLevelIsAnnouncedOnceWhateverOrderItsSyncsArriveIn)
+{
+    // The base level as syncs set it, one value per check (each notice closed before the next);
+    // the notices that must come, by level.
+    struct Case {
+        const char* what;
+        std::vector<int> levels;
+        std::vector<int> announced;
+    };
+    const Case cases[] = {
+        {"a stale level between two rises", {5, 6, 5, 6, 7}, {6, 7}},
+        {"the level read as 0 and back", {5, 6, 0, 6, 0, 7}, {6, 7}},
+        {"a negative level before login", {-1, 5, 6}, {6}},
+        {"a negative level after login", {5, -3, 5, 6}, {6}},
+        {"the same level twice", {5, 6, 6, 7, 7}, {6, 7}},
+        {"a jump, then the levels passed", {5, 7, 6, 7}, {7}},
+    };
+    LogicPlayer& player = LogicPlayer::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setBaseLevel(0);
+        QuitLayer* quit = QuitLayer::create();
+        scene->addChild(quit, 8);
+        frame();
+        std::vector<int> announced;
+        for (int level : c.levels) {
+            player.setBaseLevel(level);
+            runFor(0.6f);
+            std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(quit);
+            ASSERT_LE(notices.size(), 1u);
+            if (notices.empty())
+                continue;
+            announced.push_back(level);
+            tap(notices.front()->getWidgetByName("Button_queding_1"));
+            ASSERT_FALSE(quit->isLevelTipShown());
+        }
+        EXPECT_EQ(announced, c.announced);
+        scene->removeChild(quit, true);
+    }
+}
+
+// The notice is drawn over every screen: a screen that opens after it (and so joined the touch
+// handlers later) must not take the touch meant for the notice's OK.
+TEST_F(OverlaysTest, TheLevelNoticeTakesItsTouchesBeforeAScreenThatOpensAfterIt)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setBaseLevel(5);
+    QuitLayer* quit = QuitLayer::create();
+    scene->addChild(quit, 8);
+    frame();
+    runFor(0.6f);
+    player.setBaseLevel(6);
+    runFor(0.6f);
+    std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(quit);
+    ASSERT_EQ(notices.size(), 1u);
+
+    const std::string file =
+        dir.write("under_1.json", layoutJson("under_1.json", {{"Button", "btn_other", 512, 307, 1024, 614}}));
+    PollScreen* screen = PollScreen::create(file);
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 1);
+    frame();
+    tap(notices.front()->getWidgetByName("Button_queding_1"));
+    EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+    EXPECT_FALSE(quit->isLevelTipShown());
+    EXPECT_EQ(screen->others, 0);
+    tap(screen->m_pOther);   // with the notice gone the screen takes its touches
+    EXPECT_EQ(screen->others, 1);
 }
