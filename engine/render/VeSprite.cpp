@@ -455,6 +455,18 @@ void VeSprite::computeQuad()
     }
 }
 
+// An opaque texture drawn at full opacity by the plain program, blended the way chosen for its
+// texture, leaves exactly its own pixels: blending would only read back every pixel it covers
+// (a full-screen picture costs milliseconds on a software renderer).
+bool VeSprite::coversWhatIsBelow()
+{
+    const bool automaticBlend = (m_sBlendFunc.src == kVeBlendFuncStraight.src ||
+                                 m_sBlendFunc.src == kVeBlendFuncPremultiplied.src) &&
+                                m_sBlendFunc.dst == GL_ONE_MINUS_SRC_ALPHA;
+    return automaticBlend && m_pobTexture && m_pobTexture->isOpaque() && getDisplayedOpacity() == 255 &&
+           m_pShaderProgram == VeShaderCache::instance()->getProgram(kVeShader_PositionTextureColor);
+}
+
 void VeSprite::draw()
 {
     VE_ASSERT(!m_pobBatchNode, "a batched sprite is drawn by its batch node");
@@ -462,7 +474,8 @@ void VeSprite::draw()
     m_pShaderProgram->use();
     m_pShaderProgram->setBuiltinUniforms();
 
-    veGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
+    const _veBlendFunc blend = coversWhatIsBelow() ? kVeBlendFuncNone : m_sBlendFunc;
+    veGLBlendFunc(blend.src, blend.dst);
     veGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
     veGLEnableVertexAttribs(kVeVertexAttribFlag_PosColorTex);
 

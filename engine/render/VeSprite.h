@@ -141,6 +141,8 @@ public:
     bool isOpacityModifyRGB() override { return m_bOpacityModifyRGB; }
 
 protected:
+    // Drawn with blending off: nothing of what is below could show through.
+    bool coversWhatIsBelow();
     void updateColor();
     void setQuadVerticesFromRect();
     // Marks a batched sprite for a quad update, for what is not its transform (transform changes

@@ -47,6 +47,11 @@ public:
 
     const VeSize& getContentSizeInPixels() const { return m_tContentSize; }
     bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
+    // A format without alpha: every texel samples with alpha 1.
+    bool isOpaque() const
+    {
+        return m_ePixelFormat == kVeTexture2DPixelFormat_RGB888 || m_ePixelFormat == kVeTexture2DPixelFormat_RGB565;
+    }
     bool hasMipmaps() const { return m_bHasMipmaps; }
 
     // Uploads raw pixels of the format (0..7). A texture initialised again drops its old GL

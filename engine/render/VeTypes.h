@@ -46,5 +46,7 @@ struct _veBlendFunc {
 
 constexpr _veBlendFunc kVeBlendFuncPremultiplied = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 constexpr _veBlendFunc kVeBlendFuncStraight = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+// Source replaces destination: blending off.
+constexpr _veBlendFunc kVeBlendFuncNone = {GL_ONE, GL_ZERO};
 
 } // namespace ve

@@ -197,6 +197,47 @@ TEST_F(SpriteTest, SceneDrawsByPixels)
     }
 }
 
+// A texture without alpha drawn fully opaque covers what is below without blending; faded or
+// given a blend of its own, it still blends over the backdrop.
+TEST_F(SpriteTest, OpaqueTexturesBlendOnlyWhenSomethingShowsThrough)
+{
+    std::vector<unsigned char> rgb(4 * 4 * 3, 0);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;
+    auto* opaque = new VeTexture2D();
+    ASSERT_TRUE(opaque->initWithData(rgb.data(), kVeTexture2DPixelFormat_RGB888, 4, 4, VeSize(4, 4)));
+    opaque->autorelease();
+    ASSERT_TRUE(opaque->isOpaque());
+
+    struct Case {
+        const char* what;
+        GLubyte opacity;
+        _veBlendFunc blend;  // src 0: the one chosen for the texture
+        Rgba colour;
+        bool blends;
+    } cases[] = {
+        {"full opacity", 255, {0, 0}, {255, 0, 0, 255}, false},
+        {"faded", 128, {0, 0}, {128, 0, 127, 255}, true},
+        {"additive", 255, {GL_ONE, GL_ONE}, {255, 0, 255, 255}, true},
+    };
+    for (const Case& c : cases) {
+        clear();
+        VeSprite* backdrop = VeSprite::createEmpty();
+        backdrop->setTextureRect(VeRect(0, 0, 40, 40));
+        backdrop->setColor(VeColor3B{0, 0, 255});
+        backdrop->setPosition(VePoint(100, 100));
+        VeSprite* sprite = VeSprite::createWithTexture(opaque);
+        sprite->setScale(10);
+        sprite->setPosition(VePoint(100, 100));
+        sprite->setOpacity(c.opacity);
+        if (c.blend.src != 0) sprite->setBlendFunc(c.blend);
+        backdrop->visit();
+        sprite->visit();
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blends) << c.what;
+        const auto frame = readBack();
+        EXPECT_TRUE(test::regionMatches(frame, glRegion(frame, 96, 96, 8, 8), c.colour, 6)) << c.what;
+    }
+}
+
 TEST_F(SpriteTest, FileSpritesComeFromTheTextureCache)
 {
     const std::string path = writeFile("ui/dot.png", solidPng(6, 4, Rgba{0, 255, 0, 255}));
