@@ -43,6 +43,7 @@ void QuitLayer::keyBackClicked()
                                         CallbackListener(this, &QuitLayer::onQuitTipClosed));
     if (!tip)
         return;
+    tip->setTouchPriority(TipLayer::OVERLAY_TOUCH_PRIORITY);
     addChild(tip);
     m_bQuitTipShown = true;
 }

@@ -1,16 +1,16 @@
 #pragma once
 // An overlay of the game scene for its whole run: asks whether to leave the game when the back
 // key is pressed, and shows the level-up notice whenever the player's base level rises.
+#include "Classes/common/TipLayer.h"
 #include "engine/layers/VeLayer.h"
 
 class QuitLayer : public ve::VeLayer {
 public:
     static constexpr float CHECK_INTERVAL = 0.5f;
     static constexpr int Z_LEVEL_TIP = 10;
-    // The notice is drawn over every screen, so it is asked about a touch before any screen's
-    // widgets and menus (-128), even those of a screen that opens after it; only the wait
-    // overlay's block comes first.
-    static constexpr int LEVEL_TIP_TOUCH_PRIORITY = -200;
+    // The notice is drawn over every screen, as the quit question is: asked about a touch
+    // before any screen's widgets and menus.
+    static constexpr int LEVEL_TIP_TOUCH_PRIORITY = TipLayer::OVERLAY_TOUCH_PRIORITY;
 
     static QuitLayer* create();
     bool init() override;

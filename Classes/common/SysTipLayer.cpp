@@ -69,6 +69,7 @@ void SysTipLayer::show(const std::string& text, bool quit)
         GAME_LOG("system tip could not be made: %s", text.c_str());
         return;
     }
+    tip->setTouchPriority(TipLayer::OVERLAY_TOUCH_PRIORITY);
     s_instance->addChild(tip, 0);
 }
 

@@ -42,7 +42,10 @@ bool TipLayer::initFrame(int buttons)
     if (!background)
         return false;
     background->setScale(kBackgroundScale);
-    addChild(ve::VeMenu::create(background, nullptr));
+    m_pBackgroundMenu = ve::VeMenu::create(background, nullptr);
+    if (!m_pBackgroundMenu)
+        return false;
+    addChild(m_pBackgroundMenu);
 
     if (ve::VeSprite* picture = ve::VeSprite::create(kPicture)) {
         picture->setPosition(ve::VePoint(512, 307));
@@ -76,6 +79,7 @@ bool TipLayer::initFrame(int buttons)
         menu->addChild(button);
     }
     addChild(menu, 1);
+    m_pButtonMenu = menu;
     return true;
 }
 
@@ -94,6 +98,15 @@ bool TipLayer::init(int buttons, std::string text, CallbackListener listener)
     }
     m_answer.setListener(listener);
     return true;
+}
+
+void TipLayer::setTouchPriority(int priority)
+{
+    VeLayer::setTouchPriority(priority);
+    for (ve::VeMenu* menu : {m_pBackgroundMenu, m_pButtonMenu}) {
+        if (menu)
+            menu->setTouchPriority(priority);
+    }
 }
 
 void TipLayer::menuEventConfirm(ve::VeObject*) { answer(RESULT_CONFIRM); }

@@ -5,6 +5,7 @@
 // every dialog text, the two characters backslash and n break a line.
 #include "Classes/common/TipAnswer.h"
 #include "engine/layers/VeLayer.h"
+#include "engine/menu/VeMenu.h"
 
 #include <string>
 
@@ -19,6 +20,10 @@ public:
     // The text is centred on its point and wraps at this width: the tip picture's text box
     // less a margin on each side, so a long message stays inside the box.
     static constexpr float TEXT_WIDTH = 440.0f;
+    // The quit question and the system tips are drawn over every screen, so they are asked about
+    // a touch before any screen's menus (-128), even those of a screen that opens after them;
+    // only the wait overlay's block comes first.
+    static constexpr int OVERLAY_TOUCH_PRIORITY = -200;
 
     // Null when no button bit is set or the dialog's pictures cannot be loaded (logged).
     static TipLayer* createTip(int buttons, std::string text, CallbackListener listener);
@@ -27,6 +32,9 @@ public:
     virtual bool init(int buttons, std::string text, CallbackListener listener);
 
     int getResult() const { return m_answer.getResult(); }
+    // The dialog's menus (the background that keeps touches, the buttons) take touches at this
+    // priority; by default they take them as every menu does.
+    void setTouchPriority(int priority) override;
 
     void menuEventConfirm(ve::VeObject* sender);
     void menuEventCancel(ve::VeObject* sender);
@@ -38,4 +46,6 @@ private:
     void answer(int result);
 
     TipAnswer m_answer{RESULT_CANCEL};
+    ve::VeMenu* m_pBackgroundMenu = nullptr;
+    ve::VeMenu* m_pButtonMenu = nullptr;
 };

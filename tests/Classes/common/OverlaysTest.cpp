@@ -138,6 +138,39 @@ SDL_Event escapeKey()
     return e;
 }
 
+// A screen made of menus, as the older screens are: one item over the whole screen that counts
+// its presses. Its menu takes touches as every menu does (-128).
+class MenuScreen : public ve::VeLayer {
+public:
+    static MenuScreen* create()
+    {
+        auto* screen = new MenuScreen();
+        if (screen->init()) {
+            screen->autorelease();
+            return screen;
+        }
+        screen->release();
+        return nullptr;
+    }
+    bool init() override
+    {
+        if (!VeLayer::init())
+            return false;
+        ve::VeMenuItem* item = ve::VeMenuItem::create(this, menu_selector(MenuScreen::pressed));
+        ve::VeMenu* menu = ve::VeMenu::create();
+        if (!item || !menu)
+            return false;
+        item->setContentSize(ve::VeSize(1024, 614));
+        item->setPosition(ve::VePoint(512, 307));
+        menu->setPosition(ve::VePoint(0, 0));
+        menu->addChild(item);
+        addChild(menu);
+        return true;
+    }
+    void pressed(ve::VeObject*) { ++presses; }
+    int presses = 0;
+};
+
 class OverlaysTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -534,4 +567,34 @@ TEST_F(OverlaysTest, TheLevelNoticeTakesItsTouchesBeforeAScreenThatOpensAfterIt)
     EXPECT_EQ(screen->others, 0);
     tap(screen->m_pOther);   // with the notice gone the screen takes its touches
     EXPECT_EQ(screen->others, 1);
+}
+
+// The quit question and the system tips are drawn over every screen as the level notice is: a
+// menu screen that opens after them must not take the touch meant for their buttons.
+TEST_F(OverlaysTest, TipsOverEveryScreenTakeTheirTouchesBeforeAScreenThatOpensAfterThem)
+{
+    SysTipLayer* tips = addSysTips();
+    QuitLayer* quit = QuitLayer::create();
+    scene->addChild(quit, 8);
+    frame();
+    SysTipLayer::showTipText("Plain words");
+    director->getKeypadDispatcher()->dispatchKeypadEvent(ve::kVeKeypadBack);
+    ASSERT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+    ASSERT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+    frame();
+
+    MenuScreen* screen = MenuScreen::create();
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 1);
+    frame();
+    tap(tipButton(childrenOf<TipLayer>(quit).front(), 1));   // cancel the quit question
+    EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
+    EXPECT_EQ(screen->presses, 0);
+    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
+    EXPECT_EQ(screen->presses, 0);
+    EXPECT_EQ(quits, 0);
+    frame();
+    tap(ve::VePoint(100, 100));   // with the tips gone the screen takes its touches
+    EXPECT_EQ(screen->presses, 1);
 }
