@@ -197,9 +197,7 @@ ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::st
     request.setDistID(XmlServerListMap::instance().getServerInfo(serverName).distId);
     request.setLoginId(loginId);
     if (!LogicPlayer::sendGameMsg(request, true).sent) {
-        m_nWaitState = WAIT_IDLE;
-        m_nLeg = LEG_NONE;
-        showTip(kTipGameServerDown);
+        gameLegFailed();
         return EC_FAILURE;
     }
     // The game server gets a full wait of its own: the login server's may have run down while
@@ -213,9 +211,7 @@ ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::st
 ErrorCode LoginModule::loginGameServer(const std::string& host, unsigned short port)
 {
     if (!GameServer::instance().connect(host, port)) {
-        m_nWaitState = WAIT_IDLE;
-        m_nLeg = LEG_NONE;
-        showTip(kTipGameServerDown);
+        gameLegFailed();
         return EC_FAILURE;
     }
     return sendLoginId(m_nAccountKind == 2 ? getAnonymousId() : m_strLoginName, m_strLoginId);
@@ -333,8 +329,19 @@ void LoginModule::giveUp(int leg)
         GameServer::instance().close();
         // The login-id request on the closed connection will never be answered.
         WaitRequestLayer::clearWaitRequests();
-        showTip(kTipGameServerDown);
+        gameLegFailed();
     }
+}
+
+// The game server was not reached or kept silent, so the login id was never used: a named
+// account's enter button goes on with it again (a guest's begins its login anew anyway).
+void LoginModule::gameLegFailed()
+{
+    m_nWaitState = WAIT_IDLE;
+    m_nLeg = LEG_NONE;
+    if (m_nAccountKind == 1 && !m_strLoginId.empty())
+        m_nLoginStep = 4;
+    showTip(kTipGameServerDown);
 }
 
 ErrorCode LoginModule::initialize() { return EC_SUCCESS; }

@@ -88,6 +88,7 @@ private:
     void startWait(const XmlServerListMap::ServerInfo& server, int step);
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
     void showTip(const char* key, bool quit = false);
+    void gameLegFailed();
     void giveUp(int leg);
 
     XmlServerListMap::ServerInfo m_server;
