@@ -56,7 +56,8 @@ bool WaitRequestLayer::init()
 
 void WaitRequestLayer::buildPanel()
 {
-    if (m_bPanelBuilt)
+    // An overlay never initialised (scene-less runs) has nothing to put them in.
+    if (m_bPanelBuilt || !m_pGroup)
         return;
     m_bPanelBuilt = true;
     m_pPanel = ve::extension::GUIReader::instance()->widgetFromJsonFile(LAYOUT_FILE);
