@@ -5,7 +5,6 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicFrame.h"
 #include "Classes/core/SaveData.h"
-#include "Classes/core/SoundMgr.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/TableData.h"
@@ -193,9 +192,9 @@ void GameMainScene::update(float dt)
     if (!m_bStarted) {
         m_bStarted = true;
         DownloadMgr::instance().releaseStart();
+        // The login form's texts need fontconfig: it opens beside the logo's frames. The sound
+        // device opens when a sound is first asked for.
         ve::platform::prepareSystemFonts();
-        // The sound device opens beside the frames, ready for the login screen's music.
-        SoundMgr::instance();
     }
     LogicFrame::instance().update(dt);
 }

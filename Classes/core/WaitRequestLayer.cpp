@@ -40,27 +40,11 @@ bool WaitRequestLayer::init()
         return false;
     s_instance = this;
 
-    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
-    if (!group)
+    m_pGroup = ve::ui::TouchGroup::create();
+    if (!m_pGroup)
         return false;
-    group->setTouchPriority(PANEL_TOUCH_PRIORITY);
-    addChild(group);
-    m_pPanel = ve::extension::GUIReader::instance()->widgetFromJsonFile(LAYOUT_FILE);
-    if (!m_pPanel) {
-        // Resource updates can break the file; an empty full-screen panel still blocks touches.
-        GAME_LOG("layout %s cannot be read; the wait overlay uses a plain panel", LAYOUT_FILE);
-        ve::ui::Layout* plain = ve::ui::Layout::create();
-        if (!plain)
-            return false;
-        plain->setSize(ve::VeSize(1024, 614));
-        m_pPanel = plain;
-    }
-    group->addWidget(m_pPanel);
-    m_pPanel->setTouchEnabled(false);
-
-    m_pLoading = addLoadingArmature(m_pPanel);
-    if (m_pLoading)
-        m_pLoading->setVisible(false);
+    m_pGroup->setTouchPriority(PANEL_TOUCH_PRIORITY);
+    addChild(m_pGroup);
 
     // The panel above is asked last, so it cannot stop a button pressed twice; the layer is asked
     // first and takes new touches only while a request is pending.
@@ -68,6 +52,44 @@ bool WaitRequestLayer::init()
     setTouchPriority(BLOCK_TOUCH_PRIORITY);
     setTouchEnabled(true);
     return true;
+}
+
+void WaitRequestLayer::buildPanel()
+{
+    // An overlay never initialised (scene-less runs) has nothing to put them in.
+    if (m_bPanelBuilt || !m_pGroup)
+        return;
+    m_bPanelBuilt = true;
+    m_pPanel = ve::extension::GUIReader::instance()->widgetFromJsonFile(LAYOUT_FILE);
+    if (!m_pPanel) {
+        // Resource updates can break the file; an empty full-screen panel still blocks touches.
+        GAME_LOG("layout %s cannot be read; the wait overlay uses a plain panel", LAYOUT_FILE);
+        ve::ui::Layout* plain = ve::ui::Layout::create();
+        if (!plain) {
+            GAME_LOG("the wait overlay has no panel: touches during a request reach the screen");
+            return;
+        }
+        plain->setSize(ve::VeSize(1024, 614));
+        m_pPanel = plain;
+    }
+    m_pGroup->addWidget(m_pPanel);
+    m_pPanel->setTouchEnabled(m_bPanelTouch);
+
+    m_pLoading = addLoadingArmature(m_pPanel);
+    if (m_pLoading)
+        m_pLoading->setVisible(m_bLoadingShown);
+}
+
+ve::ui::Widget* WaitRequestLayer::getPanel()
+{
+    buildPanel();
+    return m_pPanel;
+}
+
+ve::extension::VeArmature* WaitRequestLayer::getLoading()
+{
+    buildPanel();
+    return m_pLoading;
 }
 
 bool WaitRequestLayer::touchBegan(ve::VeTouch*, ve::VeEvent*)
@@ -93,6 +115,8 @@ void WaitRequestLayer::onExit()
 void WaitRequestLayer::showLoading(bool shown)
 {
     m_bLoadingShown = shown;
+    if (shown)
+        buildPanel();
     if (m_pLoading)
         m_pLoading->setVisible(shown);
 }
@@ -100,6 +124,8 @@ void WaitRequestLayer::showLoading(bool shown)
 void WaitRequestLayer::setPanelTouch(bool on)
 {
     m_bPanelTouch = on;
+    if (on)
+        buildPanel();
     if (m_pPanel)
         m_pPanel->setTouchEnabled(on);
 }

@@ -6,8 +6,9 @@
 // the overlay itself takes every new touch before any screen, pop-up or menu is asked, so a
 // second press of a control whose request is on its way sends nothing. Only requests a press
 // sent block so; those a screen sends on its own (as it opens, from its timers) do not. The
-// overlay exists
-// from the game scene's start on; before that the static calls do nothing (and answer false).
+// overlay exists from the game scene's start on; before that the static calls do nothing (and
+// answer false). Its panel and animation are read when first needed (the first request, or a
+// getter), not before the first frame, which shows neither.
 #include "Classes/core/LoadingArmature.h"
 #include "engine/layers/VeLayer.h"
 
@@ -72,14 +73,17 @@ public:
     // Whether the overlay takes every new touch before anything else is asked: a request sent
     // while a touch was handled awaits its answer.
     bool isBlockingTouches() const { return !m_pressed.empty(); }
-    ve::ui::Widget* getPanel() const { return m_pPanel; }
-    ve::extension::VeArmature* getLoading() const { return m_pLoading; }
+    // Read now when nothing has asked for them yet.
+    ve::ui::Widget* getPanel();
+    ve::extension::VeArmature* getLoading();
 
 private:
     // Closes both connections and brings back the login screen with the lost-connection tip.
     void takeLostRoad();
     void showLoading(bool shown);
     void setPanelTouch(bool on);
+    // Reads the panel's layout and the animation, once; they take the state kept so far.
+    void buildPanel();
 
     static WaitRequestLayer* s_instance;
     static unsigned int s_clearCount;
@@ -88,6 +92,8 @@ private:
     // The pending numbers sent while a touch was handled.
     std::set<unsigned short> m_pressed;
     float m_fCountdown = TIMEOUT;
+    ve::ui::TouchGroup* m_pGroup = nullptr;
+    bool m_bPanelBuilt = false;
     ve::extension::VeArmature* m_pLoading = nullptr;
     ve::ui::Widget* m_pPanel = nullptr;
     // Without an armature export the animation's state is still kept.

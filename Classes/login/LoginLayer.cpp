@@ -213,7 +213,9 @@ void LoginLayer::startUpdateCheck()
     m_bCheckStarted = DownloadMgr::instance().checkUpdate();
     if (m_bCheckStarted)
         reportCheckStarted();
-    SoundMgr::instance().playMusic("sound/title.mp3");
+    // The first music may have to open the sound device and its libraries, milliseconds the
+    // form's frame, the longest of the start, should not take on.
+    m_bTitleMusicDue = true;
 }
 
 void LoginLayer::setUpdateProgress(int percent) { m_nUpdatePercent = std::clamp(percent, 0, 100); }
@@ -396,6 +398,10 @@ void LoginLayer::takeListedServer()
 
 void LoginLayer::update(float dt)
 {
+    if (m_bTitleMusicDue) {
+        m_bTitleMusicDue = false;
+        SoundMgr::instance().playMusic("sound/title.mp3");
+    }
     takeListedServer();
 
     LoginModule& login = LoginModule::instance();

@@ -128,6 +128,7 @@ private:
     bool m_bCheckWanted = false;      // the update check is due
     bool m_bCheckStarted = false;     // the manager took it
     bool m_bNewVersionShown = false;
+    bool m_bTitleMusicDue = false;    // starts in the frame after the form's
     std::string m_strShownStatus;
     std::string m_strAccountName;
     int m_nLogoSeconds = 0;

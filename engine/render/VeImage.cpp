@@ -35,6 +35,7 @@ void VeImage::setPixels(int width, int height, std::vector<unsigned char> rgba, 
     m_data = std::move(rgba);
     m_bHasAlpha = hasAlpha;
     m_bPreMulti = premultiplied;
+    m_bOpaque = false;
 }
 
 bool VeImage::decode(const unsigned char* data, size_t size)
@@ -52,6 +53,7 @@ bool VeImage::decode(const unsigned char* data, size_t size)
     // Pixels are always 32-bit here; has-alpha says which blend they need, and an opaque source
     // is simply RGBA with alpha 255.
     setPixels(image.width, image.height, std::move(image.pixels), true, image.premultiplied);
+    m_bOpaque = !image.hasAlpha;
     return true;
 }
 

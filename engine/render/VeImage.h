@@ -46,6 +46,9 @@ public:
     int getDataLen() const { return static_cast<int>(m_data.size()); }
     bool hasAlpha() const { return m_bHasAlpha; }
     bool isPremultipliedAlpha() const { return m_bPreMulti; }
+    // Decoded from a source without transparency (a JPEG, a PNG or WebP without alpha): every
+    // pixel's alpha is 255.
+    bool isOpaque() const { return m_bOpaque; }
 
     // The platform's text renderer, installed by the font layer. Without one, text images fail.
     using TextRenderer = std::function<bool(const VeTextRenderRequest&, VeImage&)>;
@@ -69,6 +72,7 @@ private:
     std::vector<unsigned char> m_data;
     bool m_bHasAlpha = false;
     bool m_bPreMulti = false;
+    bool m_bOpaque = false;
     bool m_bSideExceeded = false;
 };
 

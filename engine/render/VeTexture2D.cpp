@@ -171,6 +171,7 @@ bool VeTexture2D::initWithData(const void* data, VeTexture2DPixelFormat pixelFor
     m_fMaxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0.0f;
     m_fMaxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0.0f;
     m_bHasPremultipliedAlpha = false;
+    m_bOpaquePixels = false;
     m_bHasMipmaps = false;
     return true;
 }
@@ -200,6 +201,7 @@ bool VeTexture2D::initWithImage(VeImage* uiImage)
     initWithData(ownBuffer ? uiImage->getData() : converted.data(), format, width, height,
                  VeSize(static_cast<float>(width), static_cast<float>(height)));
     m_bHasPremultipliedAlpha = uiImage->isPremultipliedAlpha();
+    m_bOpaquePixels = uiImage->isOpaque();
     return true;
 }
 

@@ -47,10 +47,12 @@ public:
 
     const VeSize& getContentSizeInPixels() const { return m_tContentSize; }
     bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
-    // A format without alpha: every texel samples with alpha 1.
+    // A format without alpha, or pixels decoded from a source without transparency (a JPEG):
+    // every texel samples with alpha 1.
     bool isOpaque() const
     {
-        return m_ePixelFormat == kVeTexture2DPixelFormat_RGB888 || m_ePixelFormat == kVeTexture2DPixelFormat_RGB565;
+        return m_bOpaquePixels || m_ePixelFormat == kVeTexture2DPixelFormat_RGB888 ||
+               m_ePixelFormat == kVeTexture2DPixelFormat_RGB565;
     }
     bool hasMipmaps() const { return m_bHasMipmaps; }
 
@@ -89,6 +91,7 @@ private:
     GLfloat m_fMaxT = 0;
     VeSize m_tContentSize;
     bool m_bHasPremultipliedAlpha = false;
+    bool m_bOpaquePixels = false;   // RGBA pixels whose alpha is 255 throughout
     bool m_bHasMipmaps = false;
     VeGLProgram* m_pShaderProgram = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "engine/menu/VeMenu.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TouchGroup.h"
 #include "platform/input/InputPump.h"
 
 #include <SDL.h>
@@ -263,6 +264,32 @@ TEST_F(OverlaysTest, WaitOverlayAcknowledgements)
     EXPECT_TRUE(wait->pending().empty());
     EXPECT_FALSE(wait->getLoading()->isVisible());
     EXPECT_FALSE(wait->getPanel()->isTouchEnabled());
+}
+
+// Nothing of the overlay shows until a request is pending, so its panel's layout and its
+// animation are read only when a request first needs them (the game's first frame does without
+// them); the first request shows both at once, in the state the calls before it left.
+TEST_F(OverlaysTest, WaitOverlayReadsItsPanelWhenARequestFirstNeedsIt)
+{
+    WaitRequestLayer* wait = addWaitOverlay();
+    const std::vector<ve::ui::TouchGroup*> groups = childrenOf<ve::ui::TouchGroup>(wait);
+    ASSERT_EQ(groups.size(), 1u);
+    ve::ui::Widget* root = groups[0]->getRootWidget();
+    frame();
+    WaitRequestLayer::removeWaitRequest(9);
+    WaitRequestLayer::clearWaitRequests();
+    frame();
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+
+    WaitRequestLayer::addWaitRequest(9);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    ASSERT_NE(wait->getLoading(), nullptr);
+    EXPECT_TRUE(wait->getLoading()->isVisible());   // at once, no frame needed
+    EXPECT_TRUE(wait->getPanel()->isTouchEnabled());
+    WaitRequestLayer::removeWaitRequest(9);
+    frame();
+    EXPECT_FALSE(wait->getLoading()->isVisible());
+    EXPECT_EQ(root->getChildrenCount(), 1u);   // read once
 }
 
 // The first screen enters the scene before the overlay; while its request is pending no press

@@ -5,6 +5,7 @@
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/SoundMgr.h"
 #include "Classes/login/LandingLayer.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/ServerListLayer.h"
@@ -168,6 +169,24 @@ TEST_F(LoginLayerTest, TheFormIsMadeDuringTheLogoAndShownOnlyAtItsEnd)
     EXPECT_EQ(login->getUpdateBar()->getParent(), login);
     EXPECT_EQ(login->getUpdateLabel()->getParent(), login);
     EXPECT_EQ(textures->count(), made);
+}
+
+// The title music is asked for in the frame after the one that puts the form up: the first
+// sound opens the sound device and its libraries, which the form's frame should not wait for.
+TEST_F(LoginLayerTest, TheTitleMusicStartsInTheFrameAfterTheForms)
+{
+    SoundMgr::instance().playMusic("");   // whatever an earlier test left playing
+    ASSERT_NE(runGameScene(), nullptr);
+    auto* login = dynamic_cast<LoginLayer*>(GameMainScene::getActiveLayer());
+    ASSERT_NE(login, nullptr);
+    for (int i = 0; i < 600 && !dynamic_cast<LandingLayer*>(login->getSubLayer()); ++i) {
+        EXPECT_EQ(SoundMgr::instance().getMusic(), "");
+        frame();
+    }
+    ASSERT_NE(dynamic_cast<LandingLayer*>(login->getSubLayer()), nullptr);
+    EXPECT_EQ(SoundMgr::instance().getMusic(), "");
+    frame();
+    EXPECT_EQ(SoundMgr::instance().getMusic(), "sound/title.mp3");
 }
 
 TEST_F(LoginLayerTest, BackFromTheServerListTheFormStandsOnTheLogosPicture)

@@ -8,12 +8,14 @@
 #include "engine/core/VeFileUtils.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "engine/render/VeImage.h"
+#include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/render/VeTexturePVR.h"
 #include "tests/engine/render/PvrBuilder.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/platform/ImageFixtures.h"
+#include "tests/platform/PngBuilder.h"
 
 namespace ve {
 namespace {
@@ -71,6 +73,43 @@ TEST_F(TextureCacheTest, DecodesEachFormatAndSharesTheTexture)
         EXPECT_EQ(cache()->textureForKey(path.c_str()), texture) << c.name;
         clear();
         drawTexture(texture, 0, 0, 32, 32);
+        const auto frame = readBack();
+        EXPECT_TRUE(test::regionMatches(frame, glRegion(frame, 8, 8, 16, 16), c.centre, 8)) << c.name;
+    }
+}
+
+// A picture whose file carries no transparency (a JPEG, a PNG or WebP without alpha) is opaque,
+// so a sprite showing it at full opacity draws with blending off and leaves the same pixels;
+// a file with an alpha channel blends even where every pixel is solid.
+TEST_F(TextureCacheTest, PicturesWithoutTransparencyDrawWithoutBlending)
+{
+    std::vector<std::uint8_t> greyRow;
+    for (int x = 0; x < 4; ++x) greyRow.insert(greyRow.end(), {90, 90, 90});
+    test::PngBuilder rgbPng(4, 4, 8, 2);
+    for (int y = 0; y < 4; ++y) rgbPng.row(greyRow);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Rgba centre;
+        bool opaque;
+    } cases[] = {
+        {"photo.jpg", bytesOf(test::fixtures::kJpegGray, sizeof(test::fixtures::kJpegGray)), {128, 128, 128, 255}, true},
+        {"plain.png", rgbPng.build(), {90, 90, 90, 255}, true},
+        {"leaf.webp", bytesOf(test::fixtures::kWebpLossyGreen, sizeof(test::fixtures::kWebpLossyGreen)), {40, 200, 80, 255}, true},
+        {"solid.png", solidPng(4, 4, Rgba{10, 200, 30, 255}), {10, 200, 30, 255}, false},
+    };
+    for (const auto& c : cases) {
+        VeTexture2D* texture = cache()->addImage(writeFile(c.name, c.bytes).c_str());
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->isOpaque(), c.opaque) << c.name;
+        clear();
+        VeSprite* sprite = VeSprite::createWithTexture(texture);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        sprite->setAnchorPoint(VePoint(0, 0));
+        sprite->setScaleX(32.0f / texture->getContentSize().width);
+        sprite->setScaleY(32.0f / texture->getContentSize().height);
+        sprite->visit();
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, !c.opaque) << c.name;
         const auto frame = readBack();
         EXPECT_TRUE(test::regionMatches(frame, glRegion(frame, 8, 8, 16, 16), c.centre, 8)) << c.name;
     }
