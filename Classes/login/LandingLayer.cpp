@@ -48,7 +48,6 @@ bool LandingLayer::init(LoginLayer* owner)
     const std::string password = save.getValue(LoginModule::KEY_LOGIN_PW);
     if (!password.empty())
         m_pPasswordField->setText(password);
-    save.save();
     return true;
 }
 

@@ -122,8 +122,14 @@ void LoginLayer::setCurrentServer(std::string name)
 {
     m_strCurrentServer = std::move(name);
     m_bServerPending = false;
-    SaveData::instance().setStringValue(LoginModule::KEY_GAME_SERVER, m_strCurrentServer);
-    if (!SaveData::instance().save())
+    SaveData& save = SaveData::instance();
+    const bool changed = save.getValue(LoginModule::KEY_GAME_SERVER) != m_strCurrentServer;
+    save.setStringValue(LoginModule::KEY_GAME_SERVER, m_strCurrentServer);
+    // The file is written (and waited for) only for a real choice: the same name again changes
+    // nothing, and the placeholder of an empty list reads at the next start as no name at all
+    // does, so it goes to the file with the next save instead of costing the first frame one.
+    const bool placeholder = m_strCurrentServer == XmlServerListMap::ServerInfo().name;
+    if (changed && !placeholder && !save.save())
         GAME_LOG("the chosen game server could not be written to save.xml");
     if (m_bPanelShown && m_pCurrentServerLabel)
         m_pCurrentServerLabel->setText(m_strCurrentServer);

@@ -14,6 +14,10 @@
 #include "tools/standin/HttpStandin.h"
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace screentest;
@@ -174,6 +178,71 @@ TEST_F(ServerListTest, AFirstStartWithoutAListTakesTheDefaultAndAsksAgain)
     EXPECT_EQ(login->getCurrentServer(), "S3");
     EXPECT_EQ(SaveData::instance().store().getValue(LoginModule::KEY_GAME_SERVER), "S3");
     EXPECT_NE(list->getRememberedRow(), nullptr);
+}
+
+// save.xml is rewritten (a new file renamed into place, waited for on disk) only for a real
+// choice of server: a login screen or form that finds the remembered name, or takes the
+// placeholder of an empty list, leaves the file as it was; the placeholder reaches the file with
+// the next save of the store.
+TEST_F(ServerListTest, TheStoreIsWrittenOnlyForARealChoice)
+{
+    ASSERT_NE(runGameScene(), nullptr);
+    DownloadMgr::instance().waitForWorker();
+    SaveData& save = SaveData::instance();
+    const std::string path = save.store().getPath();
+    auto fileId = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_ino;
+    };
+    auto fileHolds = [&](const std::string& text) {
+        std::ifstream in(path);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str().find(text) != std::string::npos;
+    };
+    const std::string placeholder = XmlServerListMap::ServerInfo().name;
+
+    struct Case {
+        const char* name;
+        std::string remembered;  // saved before the screen is made
+        bool listed;             // the server list holds S1 to S3
+        const char* argument;    // LoginLayer::create's server
+        bool written;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"the remembered server again", "S2", true, "", false, "S2"},
+        {"the same server named", "S2", true, "S2", false, "S2"},
+        {"another server named", "S2", true, "S3", true, "S3"},
+        {"nothing remembered, a list", "", true, "", true, "S3"},
+        {"nothing remembered, no list", "", false, "", false, ""},
+        {"the placeholder remembered, no list", placeholder, false, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlServerListMap::instance().clear();
+        if (c.listed) {
+            ASSERT_TRUE(XmlServerListMap::instance().parse(standin::HttpStandin::serverList(2001, 2002, 3)));
+        }
+        save.setStringValue(LoginModule::KEY_GAME_SERVER, c.remembered);
+        ASSERT_TRUE(save.save());
+        const auto before = fileId();
+        LoginLayer* login = LoginLayer::create(false, c.argument);
+        ASSERT_NE(login, nullptr);
+        GameMainScene::switchActiveLayer(login, false);
+        frame();
+        const std::string current = *c.current ? c.current : placeholder;
+        EXPECT_EQ(login->getCurrentServer(), current);
+        EXPECT_EQ(save.getValue(LoginModule::KEY_GAME_SERVER), current);
+        EXPECT_EQ(fileId() != before, c.written);
+        if (c.written) {
+            EXPECT_TRUE(fileHolds("value=\"" + current + "\""));
+        }
+    }
+    // The placeholder kept in memory goes to the file with the next save.
+    ASSERT_TRUE(save.save());
+    EXPECT_TRUE(fileHolds("value=\"" + placeholder + "\""));
 }
 
 } // namespace

@@ -291,6 +291,43 @@ TEST_F(ArmatureTest, ColourHiddenBonesAndNestedArmatures)
     EXPECT_TRUE(same(at(step(), 320, 200), kBlue));
 }
 
+// A playing armature moves its bones without telling the frame loop, so every frame it draws is
+// drawn; one hidden (itself or under a hidden parent) draws nothing and forces no frame.
+TEST_F(ArmatureTest, OnlyAShownArmatureForcesFrames)
+{
+    VeNode* holder = VeNode::create();
+    scene->addChild(holder);
+    VeArmature* armature = VeArmature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    holder->addChild(armature);
+    armature->getAnimation()->play("glow");
+    auto drawnOf = [&](int frames) {
+        const unsigned before = director->getDrawnFrames();
+        for (int i = 0; i < frames; ++i) step();
+        return director->getDrawnFrames() - before;
+    };
+    EXPECT_EQ(drawnOf(5), 5u) << "shown";
+    struct Case {
+        const char* name;
+        bool self, parent;  // visible
+        unsigned drawn;     // of five frames after the change (the change's own frame included)
+    };
+    const Case cases[] = {
+        {"hidden itself", false, true, 1u},
+        {"shown again", true, true, 5u},
+        {"under a hidden parent", true, false, 1u},
+        {"both hidden", false, false, 1u},
+        {"parent shown, itself hidden", false, true, 1u},
+        {"both shown", true, true, 5u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        armature->setVisible(c.self);
+        holder->setVisible(c.parent);
+        EXPECT_EQ(drawnOf(5), c.drawn);
+    }
+}
+
 TEST_F(ArmatureTest, MovementListsPlayEachEntryInTurn)
 {
     VeArmature* armature = hero(200, 200);
