@@ -28,6 +28,12 @@ public:
     static constexpr bool kKeyInRow = !std::is_integral_v<Key>;
     using value_type = std::conditional_t<kKeyInRow, Element, std::pair<Key, Element>>;
     using Rows = std::vector<value_type, RowStoreAllocator<value_type>>;
+    // The sort's working arrays come from the same regions as large row stores: a large one is
+    // then carved next to the store just written, mostly from the large page already there, where
+    // the heap would have the system clear hundreds of fresh pages for memory used once. They are
+    // given back newest first, so the next load carves the same room again.
+    template <class T>
+    using Scratch = std::vector<T, RowStoreAllocator<T>>;
     using const_iterator = typename Rows::const_iterator;
     using iterator = const_iterator;  // rows are read-only once loaded
 
@@ -79,11 +85,14 @@ public:
         return {it, true};
     }
 
-    // Loading. Room for the rows a file announces, its pages asked for at once (a large table
-    // would otherwise stop at a page fault every few rows as they are written).
+    // Loading. Room for the rows a file announces, the pages of a new store asked for at once (a
+    // large table would otherwise stop at a page fault every few rows as they are written). A
+    // store kept from the emptied table was written before: its pages are there already.
     void reserve(size_t rows) {
+        const size_t capacity = m_rows.capacity();
         m_rows.reserve(rows);
-        ve::platform::prefaultForWriting(m_rows.data(), m_rows.capacity() * sizeof(value_type));
+        if (m_rows.capacity() != capacity)
+            ve::platform::prefaultForWriting(m_rows.data(), m_rows.capacity() * sizeof(value_type));
     }
 
     // A fresh row for `key` after the others, its key field (text keys) already set. A key
@@ -125,12 +134,12 @@ public:
         m_unsorted = false;
         // Rows are wide, so their order is found on small entries and each row then moves once,
         // in place: a second row store would double the memory a load touches.
-        std::vector<OrderEntry> order(m_rows.size());
+        Scratch<OrderEntry> order(m_rows.size());
         for (size_t i = 0; i < order.size(); ++i) order[i].row = static_cast<uint32_t>(i);
-        std::vector<uint8_t> sameAsNext(order.size());
+        Scratch<uint8_t> sameAsNext(order.size());
         sortOrder(order, sameAsNext);
         // Where each row goes: the kept rows in key order, then the dropped ones (cut off below).
-        std::vector<uint32_t> source;
+        Scratch<uint32_t> source;
         source.reserve(order.size());
         std::vector<uint32_t> droppedRows;
         for (size_t i = 0; i < order.size(); ++i) {
@@ -150,9 +159,15 @@ public:
 private:
     // Below, equal or above zero as `a` sorts before, with or after `b` (one pass over a text).
     static int compareKeys(const Key& a, const Key& b) {
-        if constexpr (kKeyInRow)
+        if constexpr (kKeyInRow) {
+            // Keys out of file order mostly differ in their first eight bytes, compared here as
+            // numbers rather than by a call per row.
+            if (a.size() >= 8 && b.size() >= 8) {
+                const uint64_t first = textChunk(a.data(), 8), second = textChunk(b.data(), 8);
+                if (first != second) return first < second ? -1 : 1;
+            }
             return a.compare(b);
-        else
+        } else
             return a < b ? -1 : b < a ? 1 : 0;
     }
 
@@ -177,7 +192,7 @@ private:
 
     // Sorts the entries and marks each whose key the next entry shares, found on the entries
     // rather than by comparing the keys of rows spread over the store again.
-    void sortOrder(std::vector<OrderEntry>& order, std::vector<uint8_t>& sameAsNext) const {
+    void sortOrder(Scratch<OrderEntry>& order, Scratch<uint8_t>& sameAsNext) const {
         if constexpr (std::is_integral_v<Key>) {
             for (OrderEntry& entry : order)
                 entry.chunk = static_cast<uint64_t>(static_cast<int64_t>(keyOf(m_rows[entry.row]))) ^ (uint64_t{1} << 63);
@@ -187,15 +202,22 @@ private:
             // Text keys sort eight bytes at a time, as numbers: a group whose keys agree on their
             // first bytes and go on past them is sorted again on the next eight. Comparing whole
             // keys instead would read each long shared beginning again at every comparison.
-            // Where each key's bytes are, taken in file order: the later passes reach a group's
-            // keys through this small array rather than through rows spread over the store.
-            struct KeyBytes {
-                const char* data;
+            // Each key's first sixteen bytes and its size are read once, in file order, into a
+            // small array: the first two passes, which every key takes part in, read that array
+            // instead of keys spread over the store and the heap.
+            struct KeyHead {
+                uint64_t chunks[2];
                 size_t size;
             };
-            std::vector<KeyBytes> keys(m_rows.size());
-            for (size_t i = 0; i < keys.size(); ++i) keys[i] = {keyOf(m_rows[i]).data(), keyOf(m_rows[i]).size()};
-            std::vector<OrderEntry> spare;
+            Scratch<KeyHead> heads(m_rows.size());
+            for (size_t i = 0; i < heads.size(); ++i) {
+                const Key& key = keyOf(m_rows[i]);
+                const size_t size = key.size();
+                heads[i] = {{textChunk(key.data(), std::min<size_t>(size, 8)),
+                             size > 8 ? textChunk(key.data() + 8, std::min<size_t>(size - 8, 8)) : 0},
+                            size};
+            }
+            Scratch<OrderEntry> spare;
             struct Group {
                 size_t first, last, offset;
             };
@@ -204,10 +226,13 @@ private:
                 const Group group = groups.back();
                 groups.pop_back();
                 for (size_t i = group.first; i < group.last; ++i) {
-                    const KeyBytes& key = keys[order[i].row];
-                    order[i].chunk = textChunk(key.data + group.offset, std::min<size_t>(key.size - group.offset, 8));
+                    const KeyHead& head = heads[order[i].row];
+                    const size_t left = head.size - group.offset;
+                    order[i].chunk = group.offset < sizeof head.chunks
+                                         ? head.chunks[group.offset / 8]
+                                         : textChunk(keyOf(m_rows[order[i].row]).data() + group.offset, std::min<size_t>(left, 8));
                     // A key ending inside these bytes comes before a longer one with the same bytes.
-                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(key.size - group.offset, 9));
+                    order[i].rank = static_cast<uint32_t>(std::min<size_t>(left, 9));
                 }
                 // Entries come in file order, so a group whose next bytes already ascend (those
                 // shared by every key of the group among them) needs no sort.
@@ -228,12 +253,24 @@ private:
         }
     }
 
-    // Up to eight bytes as a big-endian number, zeros after them.
+    static uint32_t bigEndian32(const char* bytes) {
+        uint32_t word;
+        std::memcpy(&word, bytes, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        word = __builtin_bswap32(word);
+#endif
+        return word;
+    }
+
+    // Up to eight bytes as a big-endian number, zeros after them. A short piece is read in at
+    // most three loads that may overlap, not a byte at a time: a loop whose length follows the
+    // key's would mispredict its end at nearly every key.
     static uint64_t textChunk(const char* bytes, size_t n) {
         if (n < 8) {
-            uint64_t chunk = 0;
-            for (size_t i = 0; i < n; ++i) chunk |= uint64_t{static_cast<unsigned char>(bytes[i])} << (56 - 8 * i);
-            return chunk;
+            const auto byte = [bytes](size_t i) { return uint64_t{static_cast<unsigned char>(bytes[i])}; };
+            if (n >= 4) return uint64_t{bigEndian32(bytes)} << 32 | uint64_t{bigEndian32(bytes + n - 4)} << (64 - 8 * n);
+            if (n == 0) return 0;
+            return byte(0) << 56 | byte(n / 2) << (56 - 8 * (n / 2)) | byte(n - 1) << (64 - 8 * n);
         }
         uint64_t chunk;
         std::memcpy(&chunk, bytes, 8);
@@ -248,7 +285,7 @@ private:
     // so equal keys stay in file order, and a pass whose digit every entry shares is skipped.
     // A comparison sort mispredicts a branch at about every other step there, which on
     // thousands of keys costs more than a few passes over them.
-    static void sortGroup(OrderEntry* entries, size_t n, std::vector<OrderEntry>& spare) {
+    static void sortGroup(OrderEntry* entries, size_t n, Scratch<OrderEntry>& spare) {
         if (n < 256) {
             std::sort(entries, entries + n);
             return;
@@ -275,7 +312,7 @@ private:
     }
 
     // Row i becomes what row source[i] was, each row moved once along its cycle.
-    void permute(std::vector<uint32_t>& source) {
+    void permute(Scratch<uint32_t>& source) {
         constexpr uint32_t kDone = UINT32_MAX;
         for (size_t start = 0; start < source.size(); ++start) {
             if (source[start] == kDone || source[start] == start) continue;
