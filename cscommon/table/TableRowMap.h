@@ -95,10 +95,12 @@ public:
             ve::platform::prefaultForWriting(m_rows.data(), m_rows.capacity() * sizeof(value_type));
     }
 
-    // A fresh row for `key` after the others, its key field (text keys) already set. A key
+    // A fresh row for `key` after the others, its key field (text keys) already set: a text
+    // key is moved there, and `key` is left empty (it was read into a string the reader fills
+    // again for the next row, which then holds a text's bytes once instead of twice). A key
     // equal to the last row's gives that row back emptied but for its key, with `duplicate`
-    // set; the reference lasts until the next append.
-    Element& appendRow(const Key& key, bool& duplicate) {
+    // set and `key` left as it was; the reference lasts until the next append.
+    Element& appendRow(Key& key, bool& duplicate) {
         duplicate = false;
         const int order = m_rows.empty() ? 1 : compareKeys(key, keyOf(m_rows.back()));
         if (order <= 0) {
@@ -118,7 +120,8 @@ public:
         }
         if constexpr (kKeyInRow) {
             m_rows.emplace_back();
-            m_rows.back().*m_keyField = key;
+            m_rows.back().*m_keyField = std::move(key);
+            key.clear();
             return m_rows.back();
         } else {
             m_rows.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
@@ -202,8 +205,9 @@ private:
             // Text keys sort eight bytes at a time, as numbers: a group whose keys agree on their
             // first bytes and go on past them is sorted again on the next eight. Comparing whole
             // keys instead would read each long shared beginning again at every comparison.
-            // Each key's first sixteen bytes and its size are read once, in file order, into a
-            // small array: the first two passes, which every key takes part in, read that array
+            // Each key is read once, in file order, for its first eight bytes (straight into its
+            // entry) and the sixteen after them (into a small array, with its size): the passes
+            // over the first twenty-four bytes, which most keys take part in, read that array
             // instead of keys spread over the store and the heap.
             struct KeyHead {
                 uint64_t chunks[2];
@@ -213,8 +217,10 @@ private:
             for (size_t i = 0; i < heads.size(); ++i) {
                 const Key& key = keyOf(m_rows[i]);
                 const size_t size = key.size();
-                heads[i] = {{textChunk(key.data(), std::min<size_t>(size, 8)),
-                             size > 8 ? textChunk(key.data() + 8, std::min<size_t>(size - 8, 8)) : 0},
+                order[i].chunk = textChunk(key.data(), std::min<size_t>(size, 8));
+                order[i].rank = static_cast<uint32_t>(std::min<size_t>(size, 9));
+                heads[i] = {{size > 8 ? textChunk(key.data() + 8, std::min<size_t>(size - 8, 8)) : 0,
+                             size > 16 ? textChunk(key.data() + 16, std::min<size_t>(size - 16, 8)) : 0},
                             size};
             }
             Scratch<OrderEntry> spare;
@@ -225,11 +231,11 @@ private:
             while (!groups.empty()) {
                 const Group group = groups.back();
                 groups.pop_back();
-                for (size_t i = group.first; i < group.last; ++i) {
+                for (size_t i = group.first; i < group.last && group.offset > 0; ++i) {
                     const KeyHead& head = heads[order[i].row];
                     const size_t left = head.size - group.offset;
-                    order[i].chunk = group.offset < sizeof head.chunks
-                                         ? head.chunks[group.offset / 8]
+                    order[i].chunk = group.offset <= sizeof head.chunks
+                                         ? head.chunks[group.offset / 8 - 1]
                                          : textChunk(keyOf(m_rows[order[i].row]).data() + group.offset, std::min<size_t>(left, 8));
                     // A key ending inside these bytes comes before a longer one with the same bytes.
                     order[i].rank = static_cast<uint32_t>(std::min<size_t>(left, 9));
