@@ -309,9 +309,23 @@ private:
         for (size_t d = 0; d < kDigits; ++d) {
             std::array<uint32_t, 256>& count = counts[d];
             if (count[digit(from[0], d)] == n) continue;
+            // Each digit's room is filled from its start by entries taken from the front and
+            // from its end by entries taken from the back, which keeps equal digits in order and
+            // gives the processor two chains of counter updates to run side by side instead of one.
+            std::array<uint32_t, 256> start;
             uint32_t sum = 0;
-            for (uint32_t& c : count) sum += std::exchange(c, sum);
-            for (size_t i = 0; i < n; ++i) to[count[digit(from[i], d)]++] = from[i];
+            for (size_t b = 0; b < count.size(); ++b) {
+                start[b] = sum;
+                sum += count[b];
+                count[b] = sum;
+            }
+            size_t front = 0, back = n;
+            for (; back - front >= 2; ++front) {
+                to[start[digit(from[front], d)]++] = from[front];
+                --back;
+                to[--count[digit(from[back], d)]] = from[back];
+            }
+            if (front < back) to[start[digit(from[front], d)]++] = from[front];
             std::swap(from, to);
         }
         if (from != entries) std::copy(from, from + n, entries);
