@@ -259,11 +259,17 @@ private:
         }
     }
 
-    static uint32_t bigEndian32(const char* bytes) {
-        uint32_t word;
-        std::memcpy(&word, bytes, 4);
+    // Four or eight bytes as a big-endian number.
+    template <class Word>
+    static Word bigEndian(const char* bytes) {
+        static_assert(sizeof(Word) == 4 || sizeof(Word) == 8, "a word of four or eight bytes");
+        Word word;
+        std::memcpy(&word, bytes, sizeof word);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        word = __builtin_bswap32(word);
+        if constexpr (sizeof(Word) == 4)
+            word = __builtin_bswap32(word);
+        else
+            word = __builtin_bswap64(word);
 #endif
         return word;
     }
@@ -272,18 +278,12 @@ private:
     // most three loads that may overlap, not a byte at a time: a loop whose length follows the
     // key's would mispredict its end at nearly every key.
     static uint64_t textChunk(const char* bytes, size_t n) {
-        if (n < 8) {
-            const auto byte = [bytes](size_t i) { return uint64_t{static_cast<unsigned char>(bytes[i])}; };
-            if (n >= 4) return uint64_t{bigEndian32(bytes)} << 32 | uint64_t{bigEndian32(bytes + n - 4)} << (64 - 8 * n);
-            if (n == 0) return 0;
-            return byte(0) << 56 | byte(n / 2) << (56 - 8 * (n / 2)) | byte(n - 1) << (64 - 8 * n);
-        }
-        uint64_t chunk;
-        std::memcpy(&chunk, bytes, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        chunk = __builtin_bswap64(chunk);
-#endif
-        return chunk;
+        if (n >= 8) return bigEndian<uint64_t>(bytes);
+        if (n >= 4)
+            return uint64_t{bigEndian<uint32_t>(bytes)} << 32 | uint64_t{bigEndian<uint32_t>(bytes + n - 4)} << (64 - 8 * n);
+        if (n == 0) return 0;
+        const auto byte = [bytes](size_t i) { return uint64_t{static_cast<unsigned char>(bytes[i])}; };
+        return byte(0) << 56 | byte(n / 2) << (56 - 8 * (n / 2)) | byte(n - 1) << (64 - 8 * n);
     }
 
     // Sorts a group whose entries are in file order. A large one goes by digits, least
