@@ -286,6 +286,53 @@ private:
         return byte(0) << 56 | byte(n / 2) << (56 - 8 * (n / 2)) | byte(n - 1) << (64 - 8 * n);
     }
 
+    // Keys of a large group often share their next eight bytes with many others (texts built
+    // from the same few words, or one text with numbers after it). With few distinct values the
+    // group is sorted in two passes: each value is counted in a small table, the values are
+    // put in order, and each entry is placed after those of smaller values and of its own value
+    // before it, so equal keys stay in file order. False, with the entries untouched, when the
+    // values are too many for the table: the digits then sort them.
+    static bool sortByFewValues(OrderEntry* entries, size_t n, Scratch<OrderEntry>& spare) {
+        constexpr unsigned kBits = 11;
+        constexpr size_t kSlots = size_t{1} << kBits;
+        constexpr size_t kMostValues = kSlots / 2;
+        constexpr uint32_t kFree = UINT32_MAX;  // no rank is that large
+        struct Slot {
+            uint64_t chunk;
+            uint32_t rank;
+            uint32_t count;  // then the place of the value's next entry
+        };
+        Scratch<Slot> slots(kSlots, Slot{0, kFree, 0});
+        const auto slotOf = [&slots](const OrderEntry& entry) -> Slot& {
+            size_t i = static_cast<size_t>(((entry.chunk ^ (uint64_t{entry.rank} << 59)) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+            while (slots[i].rank != kFree && (slots[i].chunk != entry.chunk || slots[i].rank != entry.rank))
+                i = (i + 1) & (kSlots - 1);
+            return slots[i];
+        };
+        size_t values = 0;
+        for (size_t i = 0; i < n; ++i) {
+            Slot& slot = slotOf(entries[i]);
+            if (slot.rank == kFree) {
+                if (++values > kMostValues) return false;
+                slot = {entries[i].chunk, entries[i].rank, 0};
+            }
+            ++slot.count;
+        }
+        std::vector<Slot*> ordered;
+        ordered.reserve(values);
+        for (Slot& slot : slots)
+            if (slot.rank != kFree) ordered.push_back(&slot);
+        std::sort(ordered.begin(), ordered.end(), [](const Slot* a, const Slot* b) {
+            return a->chunk != b->chunk ? a->chunk < b->chunk : a->rank < b->rank;
+        });
+        uint32_t place = 0;
+        for (Slot* slot : ordered) place += std::exchange(slot->count, place);
+        spare.resize(std::max(spare.size(), n));
+        for (size_t i = 0; i < n; ++i) spare[slotOf(entries[i]).count++] = entries[i];
+        std::copy(spare.data(), spare.data() + n, entries);
+        return true;
+    }
+
     // Sorts a group whose entries are in file order. A large one goes by digits, least
     // significant first (the rank, then the chunk's bytes from its last): each pass is stable,
     // so equal keys stay in file order, and a pass whose digit every entry shares is skipped.
@@ -296,6 +343,7 @@ private:
             std::sort(entries, entries + n);
             return;
         }
+        if (sortByFewValues(entries, n, spare)) return;
         constexpr size_t kDigits = 9;
         const auto digit = [](const OrderEntry& entry, size_t d) -> size_t {
             return d == 0 ? entry.rank : static_cast<size_t>((entry.chunk >> (8 * (d - 1))) & 0xFF);
