@@ -19,15 +19,13 @@ public:
 
     T* allocate(std::size_t n) {
         if (isLarge(n)) return static_cast<T*>(ve::platform::allocateLargeBlock(n * sizeof(T)));
-        // A store of a few pages goes where large ones already cleared room (a loaded set of
-        // large tables), else to the heap: alone it is not worth a region.
-        if (n * sizeof(T) >= kCarvedMinimum)
-            if (void* block = ve::platform::allocateInLargeBlockRoom(n * sizeof(T))) return static_cast<T*>(block);
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* block, std::size_t n) {
-        if (n * sizeof(T) >= kCarvedMinimum && ve::platform::freeLargeBlock(block, n * sizeof(T))) return;
-        std::allocator<T>().deallocate(block, n);
+        if (isLarge(n))
+            ve::platform::freeLargeBlock(block, n * sizeof(T));
+        else
+            std::allocator<T>().deallocate(block, n);
     }
 
     template <class U>
@@ -36,7 +34,6 @@ public:
     bool operator!=(const RowStoreAllocator<U>&) const { return false; }
 
 private:
-    static constexpr std::size_t kCarvedMinimum = std::size_t{16} << 10;
-    // Decided by the count alone; a smaller block goes back where it came from.
+    // Decided by the count alone, so that a block goes back the way it came.
     static bool isLarge(std::size_t n) { return n >= (ve::platform::kLargeBlockMinimum + sizeof(T) - 1) / sizeof(T); }
 };

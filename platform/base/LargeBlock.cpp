@@ -35,9 +35,7 @@ struct Region {
 
 class Regions {
 public:
-    // A new region is mapped for a block no region has room for, unless `onlyInRoom`: then
-    // nullptr.
-    void* allocate(std::size_t bytes, bool onlyInRoom)
+    void* allocate(std::size_t bytes)
     {
         // A size that rounding up to whole large pages would carry past the top is no block.
         if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
@@ -47,10 +45,8 @@ public:
         // that rest to later, smaller blocks instead of to no one (a large page is cleared whole).
         auto it = std::find_if(m_regions.begin(), m_regions.end(),
                                [size](const Region& region) { return region.size - region.used >= size; });
-        if (it == m_regions.end()) {
-            if (onlyInRoom) return nullptr;
+        if (it == m_regions.end())
             it = m_regions.insert(m_regions.end(), mapRegion(std::max<std::size_t>(kLargePage, roundUp(size, kLargePage))));
-        }
         Region& region = *it;
         const std::uintptr_t block = region.start + region.used;
         region.used += size;
@@ -58,7 +54,7 @@ public:
         return reinterpret_cast<void*>(block);
     }
 
-    bool free(void* pointer, std::size_t bytes)
+    void free(void* pointer, std::size_t bytes)
     {
         const auto block = reinterpret_cast<std::uintptr_t>(pointer);
         const std::size_t size = roundUp(bytes, kPage);
@@ -66,15 +62,13 @@ public:
         const auto it = std::find_if(m_regions.begin(), m_regions.end(), [block](const Region& region) {
             return block >= region.start && block < region.start + region.size;
         });
-        if (it == m_regions.end()) return false;
+        if (it == m_regions.end()) return;
         // The newest block's room is carved again by the next one: a table loaded again takes
         // the place it had.
         if (block + size == it->start + it->used) it->used -= size;
-        if (--it->live == 0) {
-            unmapRegion(*it);
-            m_regions.erase(it);
-        }
-        return true;
+        if (--it->live > 0) return;
+        unmapRegion(*it);
+        m_regions.erase(it);
     }
 
 private:
@@ -120,17 +114,12 @@ Regions& regions()
 
 void* allocateLargeBlock(std::size_t bytes)
 {
-    return regions().allocate(bytes, false);
+    return regions().allocate(bytes);
 }
 
-void* allocateInLargeBlockRoom(std::size_t bytes)
+void freeLargeBlock(void* block, std::size_t bytes)
 {
-    return regions().allocate(bytes, true);
-}
-
-bool freeLargeBlock(void* block, std::size_t bytes)
-{
-    return block && regions().free(block, bytes);
+    if (block) regions().free(block, bytes);
 }
 
 }  // namespace ve::platform

@@ -8,17 +8,15 @@
 
 namespace ve::platform {
 
-// Blocks from this size up are worth it; smaller ones belong to malloc.
-constexpr std::size_t kLargeBlockMinimum = std::size_t{64} << 10;
+// Blocks from this size up are worth it (four pages: a fault on each costs more than the page
+// a carved block may leave unused); smaller ones belong to malloc.
+constexpr std::size_t kLargeBlockMinimum = std::size_t{16} << 10;
 
 // A block of at least `bytes` (at least kLargeBlockMinimum), starting on a page. Its contents are
 // unspecified. Throws std::bad_alloc when the system has no room, as operator new does.
 void* allocateLargeBlock(std::size_t bytes);
-// A smaller block (from a few pages up) carved from room a region already has, or nullptr when
-// none has it: worth it where large blocks are in use, never worth a region of its own.
-void* allocateInLargeBlockRoom(std::size_t bytes);
-// Gives back a block from either, with the size it was asked for; false (nothing done) for a
-// block that is not one of theirs. A region goes back to the system with its last block.
-bool freeLargeBlock(void* block, std::size_t bytes);
+// Gives back a block from allocateLargeBlock, with the size it was asked for. A region goes back
+// to the system with its last block.
+void freeLargeBlock(void* block, std::size_t bytes);
 
 }  // namespace ve::platform

@@ -85,21 +85,3 @@ TEST(LargeBlock, ABlockTooLargeForTheNewestRegionLeavesItsRestToSmallerOnes)
     EXPECT_EQ(blocks[2][0], 3);
     for (std::size_t i = 0; i < blocks.size(); ++i) freeLargeBlock(blocks[i], sizes[i]);
 }
-
-TEST(LargeBlock, SmallBlocksTakeOnlyRoomThatRegionsAlreadyHave)
-{
-    constexpr std::size_t kSmall = std::size_t{16} << 10;
-    // No region yet: a small block is refused, not given a region of its own.
-    EXPECT_EQ(ve::platform::allocateInLargeBlockRoom(kSmall), nullptr);
-    void* const large = allocateLargeBlock(kLargeBlockMinimum);
-    auto* const small = static_cast<unsigned char*>(ve::platform::allocateInLargeBlockRoom(kSmall));
-    ASSERT_NE(small, nullptr);
-    EXPECT_EQ(small, static_cast<unsigned char*>(large) + kLargeBlockMinimum) << "carved right after the large block";
-    std::memset(small, 7, kSmall);
-    // A block that is none of theirs is left alone and said so.
-    std::vector<unsigned char> heapBlock(kSmall);
-    EXPECT_FALSE(freeLargeBlock(heapBlock.data(), heapBlock.size()));
-    EXPECT_TRUE(freeLargeBlock(small, kSmall));
-    EXPECT_TRUE(freeLargeBlock(large, kLargeBlockMinimum));
-    EXPECT_FALSE(isMapped(large)) << "the region went back with its last block";
-}
