@@ -8,9 +8,8 @@
 
 namespace ve::platform {
 
-// Blocks from this size up are worth it (four pages: a fault on each costs more than the page
-// a carved block may leave unused); smaller ones belong to malloc.
-constexpr std::size_t kLargeBlockMinimum = std::size_t{16} << 10;
+// Blocks from this size up are worth it; smaller ones belong to malloc.
+constexpr std::size_t kLargeBlockMinimum = std::size_t{64} << 10;
 
 // A block of at least `bytes` (at least kLargeBlockMinimum), starting on a page. Its contents are
 // unspecified. Throws std::bad_alloc when the system has no room, as operator new does.
