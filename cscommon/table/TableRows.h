@@ -132,7 +132,12 @@ public:
         m_pos = next;
         const std::string& prefix = m_layout.columns[column].prefix;
         if (prefix.empty()) {
-            out.assign(bytes.data(), bytes.size());
+            // A text longer than the string holds is built at its own size: assigning it to an
+            // empty string would ask for room for thirty bytes from sixteen on.
+            if (bytes.size() <= out.capacity())
+                out.assign(bytes.data(), bytes.size());
+            else
+                out = std::string(bytes.data(), bytes.size());
         } else {
             // One allocation for the whole text.
             out.reserve(prefix.size() + bytes.size());

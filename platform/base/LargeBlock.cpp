@@ -41,9 +41,13 @@ public:
         if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
         const std::size_t size = roundUp(bytes, kPage);
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_regions.empty() || m_regions.back().size - m_regions.back().used < size)
-            m_regions.push_back(mapRegion(std::max<std::size_t>(kLargePage, roundUp(size, kLargePage))));
-        Region& region = m_regions.back();
+        // The first region with room: a block too large for the newest region's rest leaves
+        // that rest to later, smaller blocks instead of to no one (a large page is cleared whole).
+        auto it = std::find_if(m_regions.begin(), m_regions.end(),
+                               [size](const Region& region) { return region.size - region.used >= size; });
+        if (it == m_regions.end())
+            it = m_regions.insert(m_regions.end(), mapRegion(std::max<std::size_t>(kLargePage, roundUp(size, kLargePage))));
+        Region& region = *it;
         const std::uintptr_t block = region.start + region.used;
         region.used += size;
         ++region.live;

@@ -67,3 +67,21 @@ TEST(LargeBlock, SizesTheSystemCannotGiveThrowBadAlloc)
     for (std::size_t bytes : {SIZE_MAX, SIZE_MAX - 4096, std::size_t{1} << 60})
         EXPECT_THROW(allocateLargeBlock(bytes), std::bad_alloc) << bytes;
 }
+
+TEST(LargeBlock, ABlockTooLargeForTheNewestRegionLeavesItsRestToSmallerOnes)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::size_t sizes[] = {kMiB + kMiB / 2, kMiB, kMiB / 4};
+    std::vector<unsigned char*> blocks;
+    for (std::size_t bytes : sizes) blocks.push_back(static_cast<unsigned char*>(allocateLargeBlock(bytes)));
+    // The second block cannot follow the first in its two-megabyte region; the third can, and
+    // goes there rather than after the second, in a region of its own.
+    const auto first = reinterpret_cast<std::uintptr_t>(blocks[0]);
+    const auto third = reinterpret_cast<std::uintptr_t>(blocks[2]);
+    EXPECT_GE(third, first + sizes[0]);
+    EXPECT_LT(third, first + 2 * kMiB);
+    std::memset(blocks[2], 3, sizes[2]);
+    std::memset(blocks[0], 1, sizes[0]);
+    EXPECT_EQ(blocks[2][0], 3);
+    for (std::size_t i = 0; i < blocks.size(); ++i) freeLargeBlock(blocks[i], sizes[i]);
+}

@@ -434,6 +434,14 @@ TEST_F(TableShape, LargeScrambledLoadsMatchAnOrderedMapAndCopiesOutliveAReload) 
              return std::string(n % 2 != 0 ? "\xE9\x94\xAE_" : "key_") + std::to_string(n % 700) +
                     std::string(static_cast<size_t>(n % 11), n % 3 != 0 ? '\xFF' : 'z');
          }},
+        // Keys of one to twenty-three bytes over two letters: every short piece a key can end
+        // in, differing at any of its bytes, and keys that are beginnings of one another.
+        {"uitext", [](int k) {
+             const int n = k * 7919 % 6007;
+             std::string key(static_cast<size_t>(1 + n % 23), 'a');
+             for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char>('a' + ((n >> (i % 7)) & 1));
+             return key;
+         }},
         // Pairs of neighbouring rows share a key (the later one replaces the row just placed,
         // whose key must stay), and the pairs come out of order.
         {"uitext", [](int k) { return "a_key_longer_than_inline_" + std::to_string(k / 2); }},
