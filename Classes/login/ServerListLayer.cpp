@@ -133,6 +133,8 @@ ServerListLayer::ServerInfo ServerListLayer::createServerItem(const std::string&
         GAME_LOG("login/serveritembg.png is missing");
     row.name = ve::VeTextFieldTTF::createWithPlaceHolder(name.c_str(), kFont, kFontSize);
     if (row.name) {
+        // The name is shown as a plain label: in the load's colour, not an empty field's grey.
+        row.name->setColorSpaceHolder(row.name->getColor());
         row.name->setPosition(ve::VePoint(-138, 0));
         row.node->addChild(row.name);
     }

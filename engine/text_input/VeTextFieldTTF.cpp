@@ -100,6 +100,7 @@ void VeTextFieldTTF::deleteBackward()
         m_sInputText.clear();
         m_nCharCount = 0;
         VeLabelTTF::setString(m_sPlaceHolder.c_str());
+        showColor();
         return;
     }
     setString(m_sInputText.substr(0, n - k).c_str());
@@ -120,12 +121,14 @@ void VeTextFieldTTF::setString(const char* text)
     }
     VeLabelTTF::setString(m_sInputText.empty() ? m_sPlaceHolder.c_str() : display.c_str());
     m_nCharCount = utf8CharCount(m_sInputText);
+    showColor();
 }
 
 void VeTextFieldTTF::setPlaceHolder(const char* text)
 {
     m_sPlaceHolder = text ? text : "";
     if (m_sInputText.empty()) VeLabelTTF::setString(m_sPlaceHolder.c_str());
+    showColor();
 }
 
 void VeTextFieldTTF::setSecureTextEntry(bool value)
@@ -136,17 +139,30 @@ void VeTextFieldTTF::setSecureTextEntry(bool value)
     setString(copy.c_str());
 }
 
+void VeTextFieldTTF::setColorSpaceHolder(const VeColor3B& color)
+{
+    m_ColorSpaceHolder = color;
+    showColor();
+}
+
+void VeTextFieldTTF::setColor(const VeColor3B& color)
+{
+    m_ColorText = color;
+    showColor();
+}
+
+void VeTextFieldTTF::showColor()
+{
+    const VeColor3B& shown = m_sInputText.empty() ? m_ColorSpaceHolder : m_ColorText;
+    const VeColor3B& now = VeLabelTTF::getColor();
+    if (now.r != shown.r || now.g != shown.g || now.b != shown.b)
+        VeLabelTTF::setColor(shown);
+}
+
 void VeTextFieldTTF::draw()
 {
     if (m_pDelegate && m_pDelegate->onDraw(this)) return;
-    if (!m_sInputText.empty()) {
-        VeLabelTTF::draw();
-        return;
-    }
-    const VeColor3B color = getColor();
-    setColor(m_ColorSpaceHolder);
     VeLabelTTF::draw();
-    setColor(color);
 }
 
 } // namespace ve

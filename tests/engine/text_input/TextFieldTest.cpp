@@ -189,5 +189,25 @@ TEST_F(TextFieldTest, EmptyFieldDrawsThePlaceholderInGrey)
     EXPECT_GT(brightest, 240) << "typed text draws in the label colour";
 }
 
+// Showing the placeholder in its colour changes nothing while drawing, so a field standing
+// still, empty or not, has no frame drawn again.
+TEST_F(TextFieldTest, AFieldStandingStillForcesNoFrames)
+{
+    drawFrame();
+    auto drawnOf = [&](int frames) {
+        const unsigned before = director->getDrawnFrames();
+        for (int i = 0; i < frames; ++i) drawFrame();
+        return director->getDrawnFrames() - before;
+    };
+    EXPECT_EQ(drawnOf(5), 0u) << "empty, the placeholder shown";
+    field->setString("abc");
+    EXPECT_EQ(drawnOf(5), 1u) << "typed";
+    field->setColorSpaceHolder(VeColor3B{255, 255, 255});
+    EXPECT_EQ(drawnOf(5), 0u) << "the placeholder's colour does not show under text";
+    field->setString("");
+    EXPECT_EQ(drawnOf(5), 1u) << "emptied";
+    EXPECT_EQ(drawnOf(5), 0u);
+}
+
 } // namespace
 } // namespace ve
