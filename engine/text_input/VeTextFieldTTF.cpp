@@ -154,8 +154,7 @@ void VeTextFieldTTF::setColor(const VeColor3B& color)
 void VeTextFieldTTF::showColor()
 {
     const VeColor3B& shown = m_sInputText.empty() ? m_ColorSpaceHolder : m_ColorText;
-    const VeColor3B& now = VeLabelTTF::getColor();
-    if (now.r != shown.r || now.g != shown.g || now.b != shown.b)
+    if (!(VeLabelTTF::getColor() == shown))
         VeLabelTTF::setColor(shown);
 }
 
