@@ -121,28 +121,51 @@ void BM_BMFontLayout1000(benchmark::State& state)
 }
 BENCHMARK(BM_BMFontLayout1000)->Arg(0)->Arg(1)->ArgName("wrapped")->Unit(benchmark::kMicrosecond);
 
-// FreeType alone: every character of the text rendered and merged into one 8-bit bitmap.
-size_t freetypeRender(FT_Face face, const std::string& text, std::vector<unsigned char>& canvas, int width,
-                      int height)
+// Each character's glyph as FreeType renders it, made once before the timing: a label rendered
+// again finds the glyphs it drew before, so the least it must do is merge them.
+struct PlainGlyph {
+    int left = 0, top = 0, width = 0, rows = 0, advance = 0;
+    std::vector<unsigned char> coverage;
+};
+
+std::vector<PlainGlyph> renderGlyphs(FT_Face face)
+{
+    std::vector<PlainGlyph> glyphs(256);
+    for (int c = 0; c < 256; ++c) {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) continue;
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        PlainGlyph& g = glyphs[static_cast<size_t>(c)];
+        g.left = face->glyph->bitmap_left;
+        g.top = face->glyph->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.rows = static_cast<int>(bm.rows);
+        g.advance = static_cast<int>(face->glyph->advance.x >> 6);
+        for (unsigned row = 0; row < bm.rows; ++row)
+            g.coverage.insert(g.coverage.end(), bm.buffer + row * bm.pitch, bm.buffer + row * bm.pitch + bm.width);
+    }
+    return glyphs;
+}
+
+// Every character's glyph merged into one 8-bit bitmap at its pen position.
+size_t mergeGlyphs(const std::vector<PlainGlyph>& glyphs, int baseline, const std::string& text,
+                   std::vector<unsigned char>& canvas, int width, int height)
 {
     std::fill(canvas.begin(), canvas.end(), 0);
     int pen = 0;
-    const int baseline = static_cast<int>(face->size->metrics.ascender >> 6);
     for (unsigned char c : text) {
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
-        const FT_Bitmap& bm = face->glyph->bitmap;
-        const int x0 = pen + face->glyph->bitmap_left, y0 = baseline - face->glyph->bitmap_top;
-        for (unsigned row = 0; row < bm.rows; ++row) {
-            const int y = y0 + static_cast<int>(row);
+        const PlainGlyph& g = glyphs[c];
+        const int x0 = pen + g.left, y0 = baseline - g.top;
+        for (int row = 0; row < g.rows; ++row) {
+            const int y = y0 + row;
             if (y < 0 || y >= height) continue;
-            for (unsigned col = 0; col < bm.width; ++col) {
-                const int x = x0 + static_cast<int>(col);
+            for (int col = 0; col < g.width; ++col) {
+                const int x = x0 + col;
                 if (x < 0 || x >= width) continue;
                 unsigned char& dst = canvas[static_cast<size_t>(y) * width + x];
-                dst = std::max(dst, bm.buffer[row * bm.pitch + col]);
+                dst = std::max(dst, g.coverage[static_cast<size_t>(row) * g.width + col]);
             }
         }
-        pen += static_cast<int>(face->glyph->advance.x >> 6);
+        pen += g.advance;
     }
     return static_cast<size_t>(pen);
 }
@@ -175,12 +198,14 @@ void BM_SystemFontRender200(benchmark::State& state)
         return;
     }
     FT_Set_Pixel_Sizes(face, 0, 20);
+    const std::vector<PlainGlyph> glyphs = renderGlyphs(face);
+    const int baseline = static_cast<int>(face->size->metrics.ascender >> 6);
     std::vector<unsigned char> canvas(static_cast<size_t>(width) * height);
     const auto rawStart = std::chrono::steady_clock::now();
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k)
-        benchmark::DoNotOptimize(freetypeRender(face, texts[k & 1], canvas, width, height));
+        benchmark::DoNotOptimize(mergeGlyphs(glyphs, baseline, texts[k & 1], canvas, width, height));
     const double rawSeconds = secondsSince(rawStart);
-    if (rawSeconds > 0) state.counters["label_per_freetype"] = labelSeconds / rawSeconds;
+    if (rawSeconds > 0) state.counters["label_per_glyph_merge"] = labelSeconds / rawSeconds;
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }

@@ -8,6 +8,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace ve::platform {
@@ -25,6 +26,23 @@ struct FaceDeleter {
     void operator()(FT_FaceRec_* face) const { freeType().FT_Done_Face(face); }
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
+
+// Setting a size runs the font's hinting set-up program: skip it when the face has the size.
+bool setPixelSize(FT_Face face, int pixelSize)
+{
+    if (face->size && face->size->metrics.x_ppem == pixelSize && face->size->metrics.y_ppem == pixelSize)
+        return true;
+    return freeType().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+}
+
+// A glyph as FreeType renders it at one size: its advance and its coverage, rows packed.
+struct RenderedGlyph {
+    bool gray = false;  // only grey coverage is drawn
+    int advance = 0;    // 0 for a glyph FreeType refuses, which draws nothing
+    int left = 0, top = 0;
+    int width = 0, rows = 0;
+    std::vector<std::uint8_t> coverage;
+};
 
 // Process-wide FreeType library and the faces opened from font files, kept for reuse: labels
 // are rebuilt often and opening a face costs far more than drawing a short text.
@@ -70,7 +88,11 @@ public:
     {
         auto found = m_memoryFaces.find(bytes.get());
         if (found != m_memoryFaces.end()) return found->second.face.get();
-        if (m_memoryFaces.size() >= kMaxMemoryFaces) m_memoryFaces.clear();
+        if (m_memoryFaces.size() >= kMaxMemoryFaces) {
+            // A face opened later may sit where a closed one was: its glyphs go with it.
+            m_glyphs.clear();
+            m_memoryFaces.clear();
+        }
         FT_Face face = nullptr;
         if (freeType().FT_New_Memory_Face(m_library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
             face = nullptr;
@@ -80,7 +102,55 @@ public:
         return face;
     }
 
+    // Texts from other players can hold any character: the glyphs kept are bounded. Called
+    // before a text, never while one holds its glyphs.
+    void trimGlyphs()
+    {
+        if (m_glyphs.size() >= kMaxRenderedGlyphs) m_glyphs.clear();
+    }
+
+    // The glyph at the face's size, loaded (hinted) and rendered once: texts are rendered again
+    // and again (a field's placeholder at each of its settings, countdowns every second) and
+    // mostly from the same few characters, and hinting a glyph costs more than drawing it.
+    const RenderedGlyph& glyph(FT_Face face, int pixelSize, FT_UInt index)
+    {
+        const GlyphKey key{face, pixelSize, index};
+        auto found = m_glyphs.find(key);
+        if (found != m_glyphs.end()) return found->second;
+        RenderedGlyph& g = m_glyphs[key];
+        if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return g;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = static_cast<int>(slot->advance.x >> 6);
+        g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+        if (!g.gray) return g;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.rows = static_cast<int>(bm.rows);
+        g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+        for (int row = 0; row < g.rows; ++row)
+            std::memcpy(g.coverage.data() + static_cast<size_t>(row) * g.width,
+                        bm.buffer + static_cast<long>(row) * bm.pitch, static_cast<size_t>(g.width));
+        return g;
+    }
+
 private:
+    struct GlyphKey {
+        FT_Face face;
+        int pixelSize;
+        FT_UInt index;
+        bool operator==(const GlyphKey& o) const { return face == o.face && pixelSize == o.pixelSize && index == o.index; }
+    };
+    struct GlyphKeyHash {
+        size_t operator()(const GlyphKey& k) const
+        {
+            const size_t h = std::hash<const void*>()(k.face);
+            return h ^ ((static_cast<size_t>(k.index) << 12 | static_cast<size_t>(k.pixelSize)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    static constexpr size_t kMaxRenderedGlyphs = 8192;
+
     struct MemoryFace {
         std::shared_ptr<const FileBytes> bytes; // FreeType reads them while the face lives
         FacePtr face;
@@ -94,6 +164,7 @@ private:
     }
     ~FontLibrary()
     {
+        m_glyphs.clear();
         m_matches.clear();
         m_faces.clear();
         m_memoryFaces.clear();
@@ -146,15 +217,8 @@ private:
     std::map<std::pair<std::string, int>, FacePtr> m_faces;
     std::map<std::pair<std::string, long>, FT_Face> m_matches;
     std::map<const void*, MemoryFace> m_memoryFaces;
+    std::unordered_map<GlyphKey, RenderedGlyph, GlyphKeyHash> m_glyphs;
 };
-
-// Setting a size runs the font's hinting set-up program: skip it when the face has the size.
-bool setPixelSize(FT_Face face, int pixelSize)
-{
-    if (face->size && face->size->metrics.x_ppem == pixelSize && face->size->metrics.y_ppem == pixelSize)
-        return true;
-    return freeType().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
-}
 
 // Malformed bytes become U+FFFD; a NUL ends the text.
 std::vector<char32_t> decodeUtf8(const std::string& text)
@@ -192,8 +256,7 @@ std::vector<char32_t> decodeUtf8(const std::string& text)
 
 struct Glyph {
     char32_t cp;
-    FT_Face face;
-    FT_UInt index;
+    const RenderedGlyph* rendered;  // held by the font library until the text is drawn
     int advance;
 };
 
@@ -221,10 +284,8 @@ public:
                 }
             }
         }
-        int advance = 0;
-        if (setPixelSize(face, m_pixelSize) && freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
-            advance = static_cast<int>(face->glyph->advance.x >> 6);
-        return Glyph{cp, face, index, advance};
+        const RenderedGlyph& rendered = FontLibrary::instance().glyph(face, m_pixelSize, index);
+        return Glyph{cp, &rendered, rendered.advance};
     }
 
     std::vector<Line> breakLines(const std::vector<char32_t>& text, int wrapWidth)
@@ -266,21 +327,18 @@ private:
     int m_pixelSize;
 };
 
-void drawGlyph(const Glyph& g, int pixelSize, int penX, int baseline, std::vector<std::uint8_t>& mask, int w, int h)
+void drawGlyph(const Glyph& g, int penX, int baseline, std::vector<std::uint8_t>& mask, int w, int h)
 {
-    if (!setPixelSize(g.face, pixelSize)) return;
-    if (freeType().FT_Load_Glyph(g.face, g.index, FT_LOAD_RENDER) != 0) return;
-    const FT_GlyphSlot slot = g.face->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
-    const int x0 = penX + slot->bitmap_left;
-    const int y0 = baseline - slot->bitmap_top;
-    for (unsigned row = 0; row < bm.rows; ++row) {
-        const int y = y0 + static_cast<int>(row);
+    const RenderedGlyph& r = *g.rendered;
+    if (!r.gray) return;
+    const int x0 = penX + r.left;
+    const int y0 = baseline - r.top;
+    for (int row = 0; row < r.rows; ++row) {
+        const int y = y0 + row;
         if (y < 0 || y >= h) continue;
-        const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
-        for (unsigned col = 0; col < bm.width; ++col) {
-            const int x = x0 + static_cast<int>(col);
+        const std::uint8_t* src = r.coverage.data() + static_cast<size_t>(row) * r.width;
+        for (int col = 0; col < r.width; ++col) {
+            const int x = x0 + col;
             if (x < 0 || x >= w) continue;
             std::uint8_t& dst = mask[static_cast<size_t>(y) * w + x];
             dst = std::max<std::uint8_t>(dst, src[col]);
@@ -418,6 +476,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         return false;
     }
 
+    fonts.trimGlyphs();
     // A font given as bytes that cannot be opened falls back to the name.
     FT_Face fileFace = style.fontFile && !style.fontFile->empty() ? fonts.memoryFace(style.fontFile) : nullptr;
     FT_Face primary = fileFace ? fileFace : fonts.faceFor(style.fontName, -1);
@@ -473,7 +532,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         if (style.alignH == TextAlignH::Right) x = w - lines[i].width;
         for (const Glyph& g : lines[i].glyphs) {
             if (x >= w) break;
-            drawGlyph(g, style.pixelSize, x, static_cast<int>(baseline), mask, w, h);
+            drawGlyph(g, x, static_cast<int>(baseline), mask, w, h);
             x += g.advance;
         }
     }

@@ -194,5 +194,36 @@ TEST(TextRasterizer, EffectSizesAreBounded)
     }
 }
 
+// Glyphs are kept per face and size; a face closed when many font files came by, and another
+// opened where it was, must not draw with the first one's glyphs.
+TEST(TextRasterizer, KeptGlyphsFollowTheirFace)
+{
+    auto bytesOf = [](const char* path) {
+        std::ifstream f(path, std::ios::binary);
+        EXPECT_TRUE(f.good()) << path;
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        return FileBytes::copyOf(bytes.data(), bytes.size());
+    };
+    const FileBytes mono = bytesOf("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    const FileBytes serif = bytesOf("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+    auto styleFor = [](const FileBytes& bytes) {
+        TextStyle s;
+        s.pixelSize = 18;
+        s.fontFile = std::make_shared<const FileBytes>(FileBytes::copyOf(bytes.data(), bytes.size()));
+        return s;
+    };
+    const std::string text = "Rune forge 42";
+    const TextBitmap monoFirst = render(text, styleFor(mono));
+    const TextBitmap serifFirst = render(text, styleFor(serif));
+    ASSERT_NE(monoFirst.rgba, serifFirst.rgba);
+    EXPECT_EQ(render(text, styleFor(mono)).rgba, monoFirst.rgba) << "the same text again";
+    // Each bytes object opens its own face; a few dozen of them close the earlier ones.
+    for (int i = 0; i < 40; ++i) {
+        const bool useMono = i % 2 == 0;
+        const TextBitmap again = render(text, styleFor(useMono ? mono : serif));
+        ASSERT_EQ(again.rgba, (useMono ? monoFirst : serifFirst).rgba) << "round " << i;
+    }
+}
+
 } // namespace
 } // namespace ve::platform
