@@ -257,7 +257,7 @@ std::vector<char32_t> decodeUtf8(const std::string& text)
 struct Glyph {
     char32_t cp;
     const RenderedGlyph* rendered;  // held by the font library until the text is drawn
-    int advance;
+    int advance() const { return rendered->advance; }
 };
 
 struct Line {
@@ -285,7 +285,7 @@ public:
             }
         }
         const RenderedGlyph& rendered = FontLibrary::instance().glyph(face, m_pixelSize, index);
-        return Glyph{cp, &rendered, rendered.advance};
+        return Glyph{cp, &rendered};
     }
 
     std::vector<Line> breakLines(const std::vector<char32_t>& text, int wrapWidth)
@@ -298,7 +298,7 @@ public:
             }
             Glyph g = shape(cp);
             Line& line = lines.back();
-            if (wrapWidth > 0 && !line.glyphs.empty() && line.width + g.advance > wrapWidth && cp != ' ') {
+            if (wrapWidth > 0 && !line.glyphs.empty() && line.width + g.advance() > wrapWidth && cp != ' ') {
                 // Break after the last blank when the line has one, else before this character.
                 // A no-break space counts as a blank here: the game's text table cannot hold a
                 // plain blank, so its texts write every blank as one.
@@ -311,12 +311,12 @@ public:
                     line.glyphs.erase(cut, line.glyphs.end());
                 }
                 line.width = 0;
-                for (const Glyph& x : line.glyphs) line.width += x.advance;
-                for (const Glyph& x : next.glyphs) next.width += x.advance;
+                for (const Glyph& x : line.glyphs) line.width += x.advance();
+                for (const Glyph& x : next.glyphs) next.width += x.advance();
                 lines.push_back(std::move(next));
             }
             lines.back().glyphs.push_back(g);
-            lines.back().width += g.advance;
+            lines.back().width += g.advance();
         }
         return lines;
     }
@@ -533,7 +533,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         for (const Glyph& g : lines[i].glyphs) {
             if (x >= w) break;
             drawGlyph(g, x, static_cast<int>(baseline), mask, w, h);
-            x += g.advance;
+            x += g.advance();
         }
     }
 

@@ -39,6 +39,15 @@ TextBitmap render(const std::string& text, TextStyle style)
     return bm;
 }
 
+// A font file's bytes, as the game hands them to the rasterizer.
+FileBytes fontBytes(const char* path)
+{
+    std::ifstream f(path, std::ios::binary);
+    EXPECT_TRUE(f.good()) << path;
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return FileBytes::copyOf(bytes.data(), bytes.size());
+}
+
 TextStyle sans(int size)
 {
     TextStyle s;
@@ -127,12 +136,9 @@ TEST(TextRasterizer, MissingCharactersComeFromAFallbackFont)
 
 TEST(TextRasterizer, FontFileBytesAndBadInput)
 {
-    std::ifstream f("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
-    ASSERT_TRUE(f.good());
     TextStyle mono = sans(20);
     mono.fontName = "";
-    const std::vector<char> monoBytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    mono.fontFile = std::make_shared<const FileBytes>(FileBytes::copyOf(monoBytes.data(), monoBytes.size()));
+    mono.fontFile = std::make_shared<const FileBytes>(fontBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
     EXPECT_EQ(render("iiii", mono).width, render("MMMM", mono).width) << "the monospaced file is used";
 
     TextStyle garbage = sans(20);
@@ -198,14 +204,8 @@ TEST(TextRasterizer, EffectSizesAreBounded)
 // opened where it was, must not draw with the first one's glyphs.
 TEST(TextRasterizer, KeptGlyphsFollowTheirFace)
 {
-    auto bytesOf = [](const char* path) {
-        std::ifstream f(path, std::ios::binary);
-        EXPECT_TRUE(f.good()) << path;
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-        return FileBytes::copyOf(bytes.data(), bytes.size());
-    };
-    const FileBytes mono = bytesOf("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-    const FileBytes serif = bytesOf("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+    const FileBytes mono = fontBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    const FileBytes serif = fontBytes("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
     auto styleFor = [](const FileBytes& bytes) {
         TextStyle s;
         s.pixelSize = 18;
