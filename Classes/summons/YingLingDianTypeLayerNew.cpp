@@ -124,9 +124,14 @@ void YingLingDianTypeLayerNew::updateTime(float dt)
         m_pLabHou->setVisible(left >= 0);
         m_pLabXian->setVisible(left < 0);
         m_pLabTime->setText(freeCountdownText(left));
+        // A due free summon costs nothing: the single price is not shown beside it.
+        m_pImgConsumeOne->setVisible(left >= 0);
+        m_pLabConsumeOne->setVisible(left >= 0);
     } else {
         m_pLabTime->setVisible(false);
         m_pLabHou->setVisible(false);
+        m_pImgConsumeOne->setVisible(true);
+        m_pLabConsumeOne->setVisible(true);
     }
     if (m_bSummonPending) {
         m_fActionElapsed += dt;
