@@ -7,6 +7,7 @@
 #include "Classes/core/Screens.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/SceneParts.h"
+#include "Classes/login/TextCaret.h"
 #include "Classes/modules/PlayerModule.h"
 #include "cscommon/table/NameGeneratorTable.h"
 #include "cscommon/table/UITextTableUtil.h"
@@ -88,6 +89,7 @@ bool SelectInfoLayer::init()
     m_pManBox->addSelectEventListener(this, checkboxselectedeventselector(SelectInfoLayer::manCheckEvent));
     m_pWomanBox->addSelectEventListener(this, checkboxselectedeventselector(SelectInfoLayer::womanCheckEvent));
     m_pNameField->addTextFieldEventListener(this, textfieldeventselector(SelectInfoLayer::nameFieldEvent));
+    m_pNameCaret = TextCaret::attach(m_pNameField, TextCaret::createTexture());
     m_nSex = SEX_NONE;
     m_bWaiting = false;
     return true;
@@ -149,13 +151,12 @@ std::string SelectInfoLayer::firstChars(const std::string& text, int count)
     return text;
 }
 
-void SelectInfoLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType)
+void SelectInfoLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)
 {
     const std::string text = m_pNameField->getStringValue();
-    const int chars = countUtf8Chars(text);
-    GAME_LOG("name has %d characters", chars);
-    if (chars > MAX_NAME_CHARS)
+    if (countUtf8Chars(text) > MAX_NAME_CHARS)
         m_pNameField->setText(firstChars(text, MAX_NAME_CHARS));
+    TextCaret::follow(m_pNameField, m_pNameCaret, type);
 }
 
 std::pair<int, int> SelectInfoLayer::randomNameRows(int draw1, int draw2, int sex)

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace ve {
+class VeSprite;
+} // namespace ve
+
 namespace ve::extension {
 class VeArmature;
 }
@@ -68,6 +72,7 @@ private:
     ve::ui::CheckBox* m_pWomanBox = nullptr;
     ve::ui::Widget* m_pConfirmBtn = nullptr;
     ve::ui::TextField* m_pNameField = nullptr;
+    ve::VeSprite* m_pNameCaret = nullptr;   // the field's typing mark, null without one
     std::array<ve::extension::VeArmature*, 2> m_manFigures{};
     std::array<ve::extension::VeArmature*, 2> m_womanFigures{};
     int m_nSex = SEX_NONE;
