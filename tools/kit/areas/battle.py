@@ -175,7 +175,7 @@ def trail():
 
 def field_pictures():
     pictures.backdrop('battle/bg01.png', 1024, 614, (120, 150, 200, 255), (110, 140, 80, 255), '')
-    pictures.backdrop('mapbg/wuxianjianzhi.jpg', 1024, 614, (160, 90, 70, 255), (120, 80, 60, 255), 'ARENA')
+    pictures.backdrop('mapbg/wuxianjianzhi.jpg', 1024, 614, (160, 90, 70, 255), (120, 80, 60, 255), '')
 
     def shadow():
         c = Canvas(120, 40)
