@@ -55,8 +55,7 @@ def friends():
               L.label('Label_27_1_2_0', (694, 34, 74, 40), '0', 22, P.T_GOLD, align='right'),
               L.label('deco_slash', (768, 34, 20, 40), '/', 22),
               L.label('Label_27_1_1_0', (790, 34, 80, 40), '50', 22, align='left'))
-    for name, buttons in (('friendlist', [('Button_bumo', 'Give', 'green'), ('Button_cancel', 'Remove', 'red'),
-                                          ('Button_52', 'Back', 'blue')]),
+    for name, buttons in (('friendlist', [('Button_bumo', 'Give', 'green'), ('Button_cancel', 'Remove', 'red')]),
                           ('applylist', [('Button_tongguo', 'Accept', 'green'), ('Button_hulue', 'Ignore', 'red')])):
         box = L.layout(name, (20, 84, 860, 436))
         box.add(S.inset(f'deco_{name}_back', (0, 0, 860, 370)),
@@ -65,6 +64,8 @@ def friends():
         for k, (b, caption, colour) in enumerate(buttons):
             box.add(L.button(b, (120 + k * 230, 378, 190, 56), caption, colour))
         panel.add(box)
+    # The way back stands beside every tab's own buttons, outside the tabs' panels.
+    panel.add(L.button('Button_52', (600, 462, 190, 56), 'Back', 'blue'))
     L.write(doc)
     row = L.Doc('friendwidget.json', 820, 160)
     back = L.image('Image_bg', (0, 4, 820, 152), art.row())
