@@ -51,6 +51,14 @@ int countAskedFor(const TableRow& task, Play play, int where, int kind)
     }
 }
 
+// The kinds of task the game knows; a row of another kind could never be counted or shown
+// with a way to do it, so no player is given one.
+bool knownKind(const TableRow& task)
+{
+    const int kind = task.num("CONDITIONTYPE");
+    return kind >= 1 && kind <= 14;
+}
+
 } // namespace
 
 PBDoingTask* heldTask(StandinWorld& world, int taskId)
@@ -68,7 +76,7 @@ void giveFirstTasks(StandinWorld& world)
     if (first > 0)
         addTask(world, first);
     for (const TableRow& row : world.tables()["task"].rows())
-        if (row.num("TASKTPYE") == kDailyTask)
+        if (row.num("TASKTPYE") == kDailyTask && knownKind(row))
             addTask(world, row.key());
 }
 
@@ -107,7 +115,8 @@ int nextMainTask(const StandinWorld& world, int taskId)
 {
     int next = -1;
     for (const TableRow& row : world.tables()["task"].rows())
-        if (row.num("TASKTPYE") == kMainTask && row.key() > taskId && (next == -1 || row.key() < next))
+        if (row.num("TASKTPYE") == kMainTask && knownKind(row) && row.key() > taskId &&
+            (next == -1 || row.key() < next))
             next = row.key();
     return next;
 }

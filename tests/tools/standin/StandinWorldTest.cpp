@@ -610,8 +610,9 @@ struct TaskFixture : WorldFixture {
 };
 
 // The sample tasks: main tasks 1 (clear 1-1), 2, 5 and 7 in that order; daily tasks 3 (clear 1-1
-// three times), 4 (summon a hero), 6 (train twice), 8 (a kind nothing counts) and 9 (sign in).
-TEST_F(TaskFixture, ANewCharacterHoldsTheFirstMainTaskAndEveryDailyTask)
+// three times), 4 (summon a hero), 6 (train twice), 8 (a kind the game does not know, never
+// given: nothing could count it) and 9 (sign in).
+TEST_F(TaskFixture, ANewCharacterHoldsTheFirstMainTaskAndEveryDailyTaskOfAKnownKind)
 {
     world.makePlayer("USER_7");
     EXPECT_EQ(world.db().taskdoinglist_size(), 0);
@@ -622,14 +623,14 @@ TEST_F(TaskFixture, ANewCharacterHoldsTheFirstMainTaskAndEveryDailyTask)
     std::vector<int> ids;
     for (const PBDoingTask& t : world.db().taskdoinglist())
         ids.push_back(t.taskid());
-    EXPECT_EQ(ids, (std::vector<int>{1, 3, 4, 6, 8, 9}));
-    for (int id : {1, 3, 4, 6, 8})
+    EXPECT_EQ(ids, (std::vector<int>{1, 3, 4, 6, 9}));
+    for (int id : {1, 3, 4, 6})
         EXPECT_EQ(status(id), 0) << id;
     // The creation day's login is a sign-in.
     EXPECT_EQ(status(9), 2);
     EXPECT_EQ(value(9), 1);
     // The client receives the list with the character.
-    EXPECT_EQ(synced(frames).player.taskdoinglist_size(), 6);
+    EXPECT_EQ(synced(frames).player.taskdoinglist_size(), 5);
     EXPECT_EQ(isFinished(1), 0);
 }
 
@@ -656,6 +657,11 @@ TEST_F(TaskFixture, PlayCountsTowardsTheTasksOfItsKindUpToTheirCount)
     send(CSMsg::kPickEggFieldNumber, summon);
     EXPECT_EQ(status(4), 2);
 
+    // A world kept from before holds task 8, of a kind nothing counts.
+    PBDoingTask* odd = world.db().add_taskdoinglist();
+    odd->set_taskid(8);
+    odd->set_status(0);
+    odd->set_value(0);
     CSTrainServant train;
     train.set_trainslot(0);
     train.set_servantindex(0);

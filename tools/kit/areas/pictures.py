@@ -313,7 +313,9 @@ def shop():
 def task_icons():
     for r in _rows('task'):
         if r['ICON'] != 'nil':
-            badge(r['ICON'], 64, 64, (220, 180, 80, 255), 'TASK', letter='!')
+            # Main tasks in gold, daily tasks in blue.
+            colour = (220, 180, 80, 255) if str(r['TASKTPYE']) == '1' else (86, 150, 230, 255)
+            badge(r['ICON'], 64, 64, colour, 'TASK', letter='!')
 
 
 def build():
