@@ -70,6 +70,8 @@ bool CorpsBgUI::init()
     m_nCreateState = 0;
     m_bLoading = false;
     m_pCursor = nullptr;
+    m_emptyNote.build(m_pScrollView, EMPTY_KEY);
+    m_emptyNote.show(m_nCorpsCount == 0);
     if (m_nNextPage < m_nPageCount) {
         CorpsModule::instance().requestCorpsList(0);
         m_nListState = 1;
@@ -113,6 +115,7 @@ void CorpsBgUI::updateCorpsList(float dt)
             hideLoading();
             m_nListState = 0;
             m_bLoading = false;
+            m_emptyNote.show(m_nRowsShown == 0);
             return;
         }
         const std::vector<PBCorpsDataBaseWraper> page = CorpsModule::instance().getCorpsListPage(m_nNextPage);
@@ -122,6 +125,7 @@ void CorpsBgUI::updateCorpsList(float dt)
                 hideLoading();
                 m_bLoading = false;
                 m_fWaitTime = 0;
+                m_emptyNote.show(m_nRowsShown == 0);
             }
             return;
         }
@@ -136,6 +140,7 @@ void CorpsBgUI::updateCorpsList(float dt)
             m_pScrollView->addChild(row);
             row->setPosition(ve::VePoint(30, m_fNextRowY));
             m_fNextRowY -= ROW_PITCH;
+            ++m_nRowsShown;
         }
         ++m_nNextPage;
         m_nListState = 2;
@@ -143,6 +148,7 @@ void CorpsBgUI::updateCorpsList(float dt)
         hideLoading();
         m_nListState = 0;
         m_bLoading = false;
+        m_emptyNote.show(m_nRowsShown == 0);
     }
 }
 

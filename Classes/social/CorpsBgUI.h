@@ -6,6 +6,7 @@
 // The spinner turns once, for as long as anything is awaited; a creation the server
 // acknowledged without giving the player a corps ends the wait (the server's tip says why).
 // The name pop-up closes by its cancel button or a tap beside it, like the other pop-ups.
+#include "Classes/common/EmptyListNote.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
@@ -29,6 +30,7 @@ public:
     static constexpr float GIVE_UP_AFTER = 180;
     static constexpr int PAGE_SIZE = 5;
     static constexpr int Z_NAME_POPUP = 1000;
+    static constexpr const char* EMPTY_KEY = "mei_you_jun_tuan";
 
     static CorpsBgUI* create();
     bool init() override;
@@ -81,6 +83,8 @@ private:
     int m_nCreateState = 0;
     unsigned short m_nCreateSeq = 0;
     bool m_bSpinning = false;
+    int m_nRowsShown = 0;
+    EmptyListNote m_emptyNote;   // says so when no corps is listed
     ve::ui::TouchGroup* m_pNamePopupGroup = nullptr;
     ve::ui::Widget* m_pNamePopup = nullptr;
     ve::ui::TextField* m_pNameField = nullptr;

@@ -659,6 +659,7 @@ UITEXTS = {
     'hao_you_to_last_limit': 'Friend places are at their maximum.', 'zuan_shi_bu_zu': 'Not enough diamonds.',
     'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
     'mei_you_hao_you': 'No friends yet.', 'mei_you_hao_you_shen_qing': 'No friend requests.',
+    'mei_you_jun_tuan': 'No corps yet: found the first one.',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
     'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',
