@@ -29,6 +29,8 @@
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDictionary.h"
 #include "engine/core/VeDirector.h"
+#include "engine/effects/VeClippingNode.h"
+#include "engine/effects/VeDrawNode.h"
 #include "engine/core/VeString.h"
 #include "engine/menu/VeMenu.h"
 #include "engine/render/VeSprite.h"
@@ -132,7 +134,18 @@ bool TmxMapLayer::init(int context, unsigned mapId, std::uint16_t beatenMask, in
         return fail("its file was refused when the tables were loaded");
 
     m_pHolder = ve::VeNode::create();
-    addChild(m_pHolder);
+    ve::VeClippingNode* window = ve::VeClippingNode::create();
+    ve::VeDrawNode* stencil = ve::VeDrawNode::create();
+    if (!m_pHolder || !window || !stencil)
+        return fail("its window cannot be made");
+    const ve::VePoint corners[] = {ve::VePoint(0, 0), ve::VePoint(kWindowWidth, 0),
+                                   ve::VePoint(kWindowWidth, kWindowHeight - BAR_HEIGHT),
+                                   ve::VePoint(0, kWindowHeight - BAR_HEIGHT)};
+    const ve::_veColor4F white{1, 1, 1, 1};
+    stencil->drawPolygon(corners, 4, white, 0, white);
+    window->setStencil(stencil);
+    window->addChild(m_pHolder);
+    addChild(window);
     m_pTiledMap = ve::VeTMXTiledMap::create(m_mapElement.NAME.c_str());
     if (!m_pTiledMap)
         return fail("the map file cannot be read");

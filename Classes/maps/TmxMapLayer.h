@@ -60,6 +60,9 @@ public:
     // below the bar (whose 57 points and a figure's rise above its cell take 93) and one in the
     // bottom row clear above the button (78 points).
     static constexpr float TOP_CLEARANCE = 100;
+    // The map is drawn only below the money bar's lower edge: rows scrolled past the top go out
+    // of sight there rather than standing half hidden behind the bar.
+    static constexpr float BAR_HEIGHT = 57;
     // The map's place among the touch delegates: behind the layers of priority 0.
     static constexpr int TOUCH_PRIORITY = 1;
     static constexpr float BOTTOM_CLEARANCE = 84;
