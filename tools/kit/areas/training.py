@@ -108,22 +108,24 @@ def hero_picker():
 
 
 def cards():
-    doc = L.Doc('FriendAssistWidget.json', 250, 130)
-    doc.add(L.image('Image_bg', (0, 0, 250, 130), art.row()),
-            L.image('deco_head_back', (10, 20, 90, 90), art.grade_frame('d', 2), stretch=True),
-            L.image('herokuang_0', (15, 25, 80, 80), art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True),
-            L.image('herokuang_0_0', (10, 20, 90, 90), art.grade_frame('d', 1), stretch=True),
-            L.image('jewerimage_0', (72, 82, 30, 30), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
-            L.label('Label_8_0', (108, 10, 136, 28), 'Hero', 20, P.T_GOLD, align='left'),
-            L.label('Label_25', (108, 40, 60, 24), '1', 18, align='left'),
+    # The card is 255 x 112 with its tree 10 points in and 5 down: the tree fits inside it, so
+    # the list never cuts a card's edge.
+    doc = L.Doc('FriendAssistWidget.json', 240, 116)
+    doc.add(L.image('Image_bg', (0, 0, 240, 116), art.row()),
+            L.image('deco_head_back', (8, 14, 84, 84), art.grade_frame('d', 2), stretch=True),
+            L.image('herokuang_0', (13, 19, 74, 74), art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True),
+            L.image('herokuang_0_0', (8, 14, 84, 84), art.grade_frame('d', 1), stretch=True),
+            L.image('jewerimage_0', (64, 70, 28, 28), art.Img('gameui/icon/jewel_1.png', 44, 44, None), stretch=True),
+            L.label('Label_8_0', (100, 6, 136, 26), 'Hero', 20, P.T_GOLD, align='left'),
+            L.label('Label_25', (100, 32, 50, 22), '1', 18, align='left'),
             # the longest job name ("Swordsman") stays on the card
-            L.label('job_0', (160, 40, 86, 24), 'Job', 15, align='left'),
-            L.image('bottom_friend', (160, 96, 84, 28), art.badge('gameui/ui/friend_tag.png', 84, 28, P.PINK, '')),
-            L.label('Label_24', (160, 96, 84, 28), 'Friend', 16),
+            L.label('job_0', (150, 32, 86, 22), 'Job', 15, align='left'),
+            L.image('bottom_friend', (150, 84, 84, 26), art.badge('gameui/ui/friend_tag.png', 84, 28, P.PINK, '')),
+            L.label('Label_24', (150, 84, 84, 26), 'Friend', 16),
             # The selection mark: the card's chosen look, off until a card is chosen.
-            L.image('Image_26', (0, 0, 250, 130), art.highlight(), stretch=True, visible=False))
+            L.image('Image_26', (0, 0, 240, 116), art.highlight(), stretch=True, visible=False))
     for k in range(5):
-        doc.add(skill_slot(f'skill{k + 1}_0', 120 + k * 27, 80, 25))
+        doc.add(skill_slot(f'skill{k + 1}_0', 112 + k * 26, 68, 24))
     L.write(doc)
     doc = L.Doc('selectmaterialforuplevelwidget.json', 260, 130)
     doc.add(L.image('Image_bg', (0, 0, 260, 130), art.row()),
