@@ -194,15 +194,19 @@ def info():
 
 
 def effects():
-    flash = Canvas(400, 400)
-    flash.ring(200, 200, 190, 10, (200, 160, 255, 255))
-    flash.ring(200, 200, 140, 6, (255, 230, 160, 255))
-    flash.disc(200, 200, 80, (255, 255, 230, 180))
+    # The portal grows to 1.6 times its size: at that size its outer ring (176 points) still
+    # stays inside the lower of the two stages it opens on (374 points).
+    flash = Canvas(240, 240)
+    flash.ring(120, 120, 110, 8, (200, 160, 255, 255))
+    flash.ring(120, 120, 80, 5, (255, 230, 160, 255))
+    flash.disc(120, 120, 46, (255, 255, 230, 180))
     A.export('gameui/zhdt1/zhdt1.ExportJson', 'zhdt1', [A.Bone('portal', flash)],
              [A.Movement('open', 60, False, {'portal': [A.key(0, sx=0.2, sy=0.2, alpha=0), A.key(20, sx=1.0, sy=1.0, alpha=255),
                                                         A.key(45, rot=90), A.key(59, sx=1.6, sy=1.6, rot=180, alpha=0)]})])
     KIT.once('gameui/zhaohuan.png', lambda: sheets.spark(32))
-    sheets.particles('gameui/zhaohuan1.plist', 'zhaohuan.png', (220, 180, 255, 255), count=80, life=1.0, speed=160,
+    # The figure's sparkles fly at most about 95 points (speed and life at their upper
+    # variance), so they stay on the stage around a figure standing on it.
+    sheets.particles('gameui/zhaohuan1.plist', 'zhaohuan.png', (220, 180, 255, 255), count=80, life=1.0, speed=60,
                      size=26)
     sheets.particles('gameui/zhaohuan2.plist', 'zhaohuan.png', (255, 220, 120, 255), count=50, life=1.6, speed=40,
                      size=30, gravity=(0, 60))
