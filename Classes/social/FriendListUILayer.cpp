@@ -507,9 +507,11 @@ void FriendListUILayer::menuEventFetch(ve::VeObject* sender, ve::ui::TouchEventT
     const LogicPlayer& player = LogicPlayer::instance();
     if (player.getDayLimitFriendFetchPhyLeftTimes() <= 0)
         return;
-    if (player.getBasePhysical() < MasterTable::instance()->getMasterElement(player.getBaseLevel()).PHY)
+    if (player.getBasePhysical() < MasterTable::instance()->getMasterElement(player.getBaseLevel()).PHY) {
         FriendModule::instance().requestFetchPhysical(row->getPlayerId());
-    else
+        // Collected once: the button waits for the friend's record to say what is left.
+        button->setEnabled(false);
+    } else
         showTip("nin_de_ti_li_yi_man_bu_neng_huo_qu_ti_li", UITipLayer::BUTTONS_CONFIRM);
 }
 

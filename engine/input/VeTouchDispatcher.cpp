@@ -90,6 +90,7 @@ void VeTouchDispatcher::forceAddHandler(VeTouchHandler* pHandler, VeArray* pArra
 
 void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPriority)
 {
+    ++m_uChanges;
     VeTouchHandler* pHandler = VeStandardTouchHandler::create(pDelegate, nPriority);
     if (!m_bLocked) {
         forceAddHandler(pHandler, m_pStandardHandlers);
@@ -104,6 +105,7 @@ void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPri
 
 void VeTouchDispatcher::addTargetedDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
 {
+    ++m_uChanges;
     VeTouchHandler* pHandler = VeTargetedTouchHandler::create(pDelegate, nPriority, bSwallowsTouches);
     if (!m_bLocked) {
         forceAddHandler(pHandler, m_pTargetedHandlers);
@@ -139,6 +141,7 @@ void VeTouchDispatcher::forceRemoveDelegate(VeTouchDelegate* pDelegate)
 void VeTouchDispatcher::removeDelegate(VeTouchDelegate* pDelegate)
 {
     if (!pDelegate) return;
+    ++m_uChanges;
     if (!m_bLocked) {
         forceRemoveDelegate(pDelegate);
         return;
@@ -301,22 +304,30 @@ void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notch
 
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
 {
-    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHBEGAN);
+    if (!m_bDispatchEvents) return;
+    VeSet* kept = m_clickGuard.filterBegan(touches, VeDoubleClickGuard::now(), m_uChanges);
+    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHBEGAN);
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)
 {
-    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHMOVED);
+    if (!m_bDispatchEvents) return;
+    VeSet* kept = m_clickGuard.filterLater(touches, false);
+    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHMOVED);
 }
 
 void VeTouchDispatcher::touchesEnded(VeSet* touches, VeEvent* pEvent)
 {
-    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHENDED);
+    if (!m_bDispatchEvents) return;
+    VeSet* kept = m_clickGuard.filterLater(touches, true);
+    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHENDED);
 }
 
 void VeTouchDispatcher::touchesCancelled(VeSet* touches, VeEvent* pEvent)
 {
-    if (m_bDispatchEvents) this->touches(touches, pEvent, VETOUCHCANCELLED);
+    if (!m_bDispatchEvents) return;
+    VeSet* kept = m_clickGuard.filterLater(touches, true);
+    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHCANCELLED);
 }
 
 } // namespace ve

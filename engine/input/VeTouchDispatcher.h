@@ -7,6 +7,7 @@
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
+#include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeTouch.h"
 
 namespace ve {
@@ -108,6 +109,8 @@ private:
     ValueArray* m_pHandlersToRemove = nullptr;
     bool m_bToQuit = false;
     bool m_bDispatchEvents = false;
+    unsigned m_uChanges = 0;   // handlers registered or removed so far, for the double-click guard
+    VeDoubleClickGuard m_clickGuard;
 };
 
 } // namespace ve

@@ -20,6 +20,7 @@
 #include "cscommon/table/UITextTable.h"
 #include "engine/armature/VeArmatureDataManager.h"
 #include "engine/core/VeFileUtilsLinux.h"
+#include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/menu/VeMenu.h"
@@ -118,6 +119,9 @@ void ScreenTest::SetUp()
 
     director = ve::VeDirector::sharedDirector();
     director->setTimeSource([this] { return clockNow; });
+    // The tests press controls by hand, often a frame apart: each press is a gesture of its own,
+    // never the second of a double click (the scripted runs and the input tests try those).
+    ve::VeDoubleClickGuard::setClock([seconds = 0.0]() mutable { return seconds += 10.0; });
     // Frames are presented as the game's surface presents them: a view that never did left the
     // driver queueing every frame drawn, gigabytes within one long test and on into the next.
     ve::test::installInjectedView(kWidth, kHeight, kWidth, kHeight)->present = [this] { surface().swapBuffers(); };
@@ -132,6 +136,7 @@ void ScreenTest::SetUp()
 
 void ScreenTest::TearDown()
 {
+    ve::VeDoubleClickGuard::setClock(nullptr);
     if (director) {
         director->end();
         director->mainLoop();

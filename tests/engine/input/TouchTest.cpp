@@ -226,3 +226,57 @@ TEST_F(TouchTest, TouchPointsAreInDesignPoints)
     EXPECT_NEAR(at.x, 512, 1e-3);
     EXPECT_NEAR(at.y, 307, 1e-3);
 }
+
+// A double click whose first press opened or closed something: the second press reaches
+// nothing. Later, farther, with nothing changed, or as a second finger, it arrives as ever.
+TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
+{
+    struct Case {
+        const char* name;
+        bool opens;         // the first press opens a pop-up (else it closes the one there)
+        bool changes;       // the first press changes anything at all
+        double later;       // seconds from the first press to the second
+        float x;            // where the second press lands (the first at 10)
+        bool firstStaysDown;
+        const char* reached;  // who the second press reaches, "" for nobody
+    } cases[] = {
+        {"opened, clicked again at once", true, true, 0.06, 10, false, ""},
+        {"closed, clicked again at once", false, true, 0.06, 10, false, ""},
+        {"opened, clicked again a while later", true, true, 0.6, 10, false, "popup"},
+        {"opened, clicked again elsewhere", true, true, 0.06, 60, false, "popup"},
+        {"nothing changed", true, false, 0.06, 10, false, "button"},
+        {"a second finger", true, true, 0.06, 10, true, "popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatcher->removeAllDelegates();
+        VeEGLViewProtocol::resetTouches();
+        advance(5);
+        Receiver* popup = Receiver::make("popup");
+        Receiver* button = Receiver::make("button");
+        dispatcher->addTargetedDelegate(button, 0, true);
+        if (!c.opens)
+            dispatcher->addTargetedDelegate(popup, -10, true);
+        button->onBegan = [&] {
+            if (c.changes && c.opens)
+                dispatcher->addTargetedDelegate(popup, -10, true);
+            button->onBegan = nullptr;
+        };
+        popup->onBegan = [&] {
+            if (c.changes && !c.opens)
+                dispatcher->removeDelegate(popup);
+            popup->onBegan = nullptr;
+        };
+        begin(1, 10, 10);
+        if (!c.firstStaysDown)
+            finish(1, 10, 10);
+        g_log.clear();
+        advance(c.later);
+        begin(2, c.x, 10);
+        finish(2, c.x, 10);
+        const std::string reached = g_log.empty() ? "" : g_log.front().substr(0, g_log.front().find(' '));
+        EXPECT_EQ(reached, c.reached);
+        if (c.firstStaysDown)
+            finish(1, 10, 10);
+    }
+}
