@@ -327,6 +327,25 @@ TEST_F(ResourceUpdateTest, LinksInTheDataDirectoryAreNeverFollowed)
     EXPECT_EQ(local.begin()->first, "dir/good.txt");
 }
 
+// A file installed whose line cannot be recorded is named in the log as other server text is,
+// without the line's CR LF.
+TEST_F(ResourceUpdateTest, AnUnrecordedLineIsLoggedClean)
+{
+    const std::string odd = "odd.txt", body = "a resource";
+    serve(odd, body);
+    manifest(line(odd, body) + "\r\n");
+    // The manifest's temporary name is taken by a folder: no manifest can be written.
+    fs::create_directory(data.file("res_crc.txt.tmp"));
+    ASSERT_TRUE(check().back().finished);
+    EXPECT_EQ(readText(data.file(odd)), body);
+    EXPECT_EQ(logged("recording odd.txt," + crcOf(body) + "," + std::to_string(body.size()) +
+                     " in the local manifest failed: "),
+              1);
+    std::lock_guard<std::mutex> lock(logMutex);
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.find_first_of("\r\n"), std::string::npos) << entry;
+}
+
 // run.sh (through its play script) keeps the stand-in's world under a kept name in the data directory.
 TEST(KeptFiles, RunShKeepsTheStandinsWorldUnderAKeptName)
 {
