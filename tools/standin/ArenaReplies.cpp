@@ -165,7 +165,7 @@ void checkoutRing(StandinWorld& world, const Request&, Reply& reply)
                             ? rows[static_cast<size_t>(platform)].num("MONEY1") : 0;
     const int end = p.arenaholdkicktime() ? p.arenaholdkicktime() : std::min(world.now(), p.arenaholdendtime());
     const int64_t hours = std::max<int64_t>(0, int64_t{end} - p.arenaholdbegintime()) / 3600;
-    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), std::max<int64_t>(0, hours) * perHour));
+    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), hours * perHour));
     p.set_arenaholdbegintime(0);
     p.set_arenaholdendtime(0);
     p.set_arenaholdkicktime(0);

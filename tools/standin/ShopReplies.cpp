@@ -223,7 +223,8 @@ void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
     int diamonds = row->num(oneTime && bought ? "DIAMOND" : "REALDIAMOND");
     if (row->num("TYPE") == kMonthCardType) {
         diamonds = row->num("DIAMOND");
-        db.set_monthchargeendtime(std::max(db.monthchargeendtime(), world.now()) + kMonthCardDays * kSecondsPerDay);
+        db.set_monthchargeendtime(
+            saturatingAdd(std::max(db.monthchargeendtime(), world.now()), kMonthCardDays * kSecondsPerDay));
         db.set_monthchargesenddiamond(row->num("DIAMOND1"));
         db.set_monthchargelastsendtime(world.now());
     }

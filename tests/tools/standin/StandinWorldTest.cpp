@@ -595,6 +595,14 @@ TEST_F(WorldFixture, KeptNumbersAtTheEdgeOfTheirTypeStopThere)
              send(CSMsg::kChargeReceiptDataFieldNumber, msg);
          },
          [this] { return world.db().moneydiamond(); }, kMax},
+        {"a month card on the furthest end time",
+         [this] {
+             world.db().set_monthchargeendtime(kMax - 1);
+             CSChargeReceiptData msg;
+             msg.set_receiptdata(receipt("com.korvane.velmmonthcards"));
+             send(CSMsg::kChargeReceiptDataFieldNumber, msg);
+         },
+         [this] { return world.db().monthchargeendtime(); }, kMax},
         {"items given past the most a slot holds",
          [this] {
              ASSERT_TRUE(world.changeItems(30001, kMax));
