@@ -1,7 +1,8 @@
 // The resource update against a loopback HTTP server started here: the version note, the
 // manifest comparison, the worker's downloads into the writable directory, progress, every
 // way a download can go wrong without ever installing or recording a bad file, the client's
-// own files that no manifest may name, and failures that are named, never taken for success.
+// own files that no manifest may name, links in the writable directory that no download goes
+// through, and failures that are named, never taken for success.
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/KeptFiles.h"

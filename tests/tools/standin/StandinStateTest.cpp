@@ -1,7 +1,7 @@
 // The stand-in's state file: a world and its accounts read back equal, a damaged file is refused
 // with its reason and left as it was, and the file is written again only when a request changed
-// what it keeps. Passwords are kept only as salted hashes (an older file's are hashed as it is
-// read), counters that cannot grow are refused, one stand-in keeps a file at a time, and no
+// what it keeps. Passwords are kept only as salted hashes (an older file's are hashed while the
+// stand-in serves, every file written meanwhile whole), counters that cannot grow are refused, one stand-in keeps a file at a time, and no
 // FIFO at its names makes it wait.
 #include "tools/standin/LoginRoadScript.h"
 #include "tools/standin/StandinState.h"
