@@ -243,12 +243,6 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
         GAME_LOG("refused %s: manifest size %lld", relativePath.c_str(), static_cast<long long>(size));
         return false;
     }
-    const std::vector<std::string> parts = splitByChar(relativePath, '/');
-    std::string dir = saveDir;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        dir += parts[i] + "/";
-        makeDirectory(dir);
-    }
     const std::string url = urlBase + relativePath;
     const long timeoutMs = m_downloadTimeoutMs + static_cast<long>(size * 1000 / MIN_DOWNLOAD_RATE);
     auto* curl = static_cast<CURL*>(begin(url, timeoutMs));
@@ -277,10 +271,11 @@ bool CurlDownload::download(const std::string& saveDir, const std::string& urlBa
                  sink.bytes.size(), got, static_cast<long long>(size), static_cast<long long>(crc));
         return false;
     }
-    // A file the update replaces keeps the mode it had when that is narrower than a new one's.
-    const std::string target = saveDir + relativePath;
+    // Its folders are made on the way and no link is followed there: a link planted in the data
+    // directory would take the file past the kept names or out of the directory. A file the
+    // update replaces keeps the mode it had when that is narrower than a new one's.
     std::string error;
-    if (!ve::platform::writeFileAtomically(target, sink.bytes, error, ve::platform::narrowedMode(target, FILE_MODE))) {
+    if (!ve::platform::writeFileBeneath(saveDir, relativePath, sink.bytes, error, FILE_MODE)) {
         m_lastError = error;
         GAME_LOG("installing %s failed: %s", relativePath.c_str(), error.c_str());
         return false;

@@ -275,6 +275,18 @@ void DownloadMgr::endCheck(const std::string& failure)
 }
 
 namespace {
+// Text from the server (a manifest path or line) as the log shows it: cut short, control bytes
+// (a line's CR LF among them) replaced.
+std::string printable(const std::string& text)
+{
+    std::string shown = text.substr(0, 80);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return text.size() > shown.size() ? shown + "..." : shown;
+}
+
 // The first few refusals of each kind are logged one by one, the rest only counted: a manifest
 // of a million bad lines must not become a million log lines.
 class RefusalLog {
@@ -293,17 +305,6 @@ public:
     }
 
 private:
-    // Paths come from the server: shown cut short, control bytes replaced.
-    static std::string printable(const std::string& path)
-    {
-        std::string shown = path.substr(0, 80);
-        for (char& c : shown) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                c = '?';
-        }
-        return path.size() > shown.size() ? shown + "..." : shown;
-    }
-
     std::map<std::string, int> m_counts;
 };
 
@@ -410,7 +411,9 @@ bool DownloadMgr::appendManifestLine(const std::string& line)
     std::string text(bytes.begin(), bytes.end());
     text += line;
     if (!writeLocalManifest(text, error)) {
-        GAME_LOG("recording %s in the local manifest failed: %s", line.c_str(), error.c_str());
+        const size_t end = line.find_last_not_of("\r\n");
+        GAME_LOG("recording %s in the local manifest failed: %s",
+                 printable(line.substr(0, end == std::string::npos ? 0 : end + 1)).c_str(), error.c_str());
         return false;
     }
     return true;

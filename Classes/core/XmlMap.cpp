@@ -6,6 +6,9 @@
 
 #include <tinyxml2.h>
 
+#include <cstdint>
+#include <vector>
+
 XmlMap::~XmlMap() { close(); }
 
 bool XmlMap::open(const std::string& path, bool readOnly)
@@ -15,8 +18,25 @@ bool XmlMap::open(const std::string& path, bool readOnly)
     m_strPath = path;
     m_pairs.clear();
     m_bChanged = false;
+    // A store in the writable directory is the program's own: only a regular file at that very
+    // name is read or written, never what a link there points at, and a FIFO is never waited on.
+    const ve::platform::NameKind kind = ve::platform::nameKind(path);
+    if (!readOnly && kind == ve::platform::NameKind::Other) {
+        GAME_LOG("%s is not a regular file: not used", path.c_str());
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    bool tooLarge = false;
+    const bool read = readOnly ? ve::platform::readFile(path, bytes, error, MAX_FILE_BYTES, &tooLarge)
+                               : ve::platform::readFileNotLinked(path, bytes, error, MAX_FILE_BYTES, &tooLarge);
+    if (tooLarge) {
+        // Read as empty, the next save would replace it: left as it is.
+        GAME_LOG("%s is larger than %zu MiB: not used", path.c_str(), MAX_FILE_BYTES >> 20);
+        return false;
+    }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) {
+    if (read && doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) == tinyxml2::XML_SUCCESS) {
         for (const tinyxml2::XMLElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
             // An element without a key says nothing; a missing value reads as empty.
             const char* key = e->Attribute("key");
@@ -38,9 +58,8 @@ bool XmlMap::open(const std::string& path, bool readOnly)
     m_bOpen = true;
     // A new store exists on disk from the start. It is empty, so nothing waits for the disk:
     // lost in a crash, it reads as empty and is made again.
-    if (!ve::platform::isRegularFile(path))
+    if (kind == ve::platform::NameKind::Missing)
         return doSave(Durability::MayBeLost);
-    std::string error;
     if (!ve::platform::setFileMode(path, m_fileMode, error))
         GAME_LOG("cannot restrict the permissions of %s: %s", path.c_str(), error.c_str());
     return true;

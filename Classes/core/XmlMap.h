@@ -2,6 +2,7 @@
 // A flat key-value store kept as an XML file: one element per pair, attributes "key" and
 // "value". A read-only store is only read; a writable one is written back whole on save,
 // atomically (a crash during a save leaves the previous file as it was).
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -12,8 +13,13 @@ public:
     XmlMap(const XmlMap&) = delete;
     XmlMap& operator=(const XmlMap&) = delete;
 
+    // Larger files are no store this program wrote: never read, nor replaced.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t(64) << 20;
+
     // Loads the file; a missing or malformed file gives an empty store. False for an empty
-    // path, or when a writable store's file cannot be written.
+    // path, a file past MAX_FILE_BYTES, or when a writable store's file cannot be written or
+    // its name holds anything but a regular file (a symbolic link, a FIFO), which is then
+    // neither read nor written through.
     bool open(const std::string& path, bool readOnly);
     // The permission bits of a writable store's file (0644 unless set before open); a store
     // that holds ids or secrets uses 0600. Also applied to a file opened with wider ones.

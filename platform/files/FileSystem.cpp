@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,11 +102,11 @@ namespace {
 // count read (the file may shrink meanwhile), or -1 with `error` set.
 template <typename Room>
 long long readWhole(const std::string& path, std::string& error, std::size_t maxBytes, bool* tooLarge,
-                    FileStamp* stamp, Room&& room)
+                    FileStamp* stamp, Room&& room, int flags = 0)
 {
     if (tooLarge) *tooLarge = false;
     struct stat st {};
-    const int fd = openRegularFile(path, O_RDONLY, 0, error, &st);
+    const int fd = openRegularFile(path, O_RDONLY | flags, 0, error, &st);
     if (fd < 0) return -1;
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -145,21 +146,45 @@ long long readWhole(const std::string& path, std::string& error, std::size_t max
 
 }  // namespace
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
-              std::size_t maxBytes, bool* tooLarge)
+namespace {
+bool readIntoVector(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+                    std::size_t maxBytes, bool* tooLarge, int flags)
 {
     out.clear();
-    const long long got = readWhole(path, error, maxBytes, tooLarge, nullptr, [&out](std::size_t size) {
-        static std::uint8_t s_noBytes = 0;  // an empty file reads nothing, but is no failure
-        out.resize(size);
-        return size > 0 ? out.data() : &s_noBytes;
-    });
+    const long long got = readWhole(
+        path, error, maxBytes, tooLarge, nullptr,
+        [&out](std::size_t size) {
+            static std::uint8_t s_noBytes = 0;  // an empty file reads nothing, but is no failure
+            out.resize(size);
+            return size > 0 ? out.data() : &s_noBytes;
+        },
+        flags);
     if (got < 0) {
         out.clear();
         return false;
     }
     out.resize(static_cast<std::size_t>(got));
     return true;
+}
+}  // namespace
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+              std::size_t maxBytes, bool* tooLarge)
+{
+    return readIntoVector(path, out, error, maxBytes, tooLarge, 0);
+}
+
+bool readFileNotLinked(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+                       std::size_t maxBytes, bool* tooLarge)
+{
+    return readIntoVector(path, out, error, maxBytes, tooLarge, O_NOFOLLOW);
+}
+
+NameKind nameKind(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? NameKind::Missing : NameKind::Other;
+    return S_ISREG(st.st_mode) ? NameKind::RegularFile : NameKind::Other;
 }
 
 bool readFile(const std::string& path, FileBytes& out, std::string& error, std::size_t maxBytes, bool* tooLarge,
@@ -248,9 +273,110 @@ unsigned narrowedMode(const std::string& path, unsigned usual)
 
 bool setFileMode(const std::string& path, unsigned mode, std::string& error)
 {
-    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0) return true;
-    error = std::strerror(errno);
-    return false;
+    std::string why;
+    const int fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW, 0, why);
+    if (fd < 0) {
+        error = why.substr(std::min(why.size(), path.size() + 2));   // the reason, without the name
+        return false;
+    }
+    const bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    if (!ok) error = std::strerror(errno);
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+// A descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() { if (fd >= 0) ::close(fd); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+}  // namespace
+
+bool writeFileBeneath(const std::string& base, const std::string& relative, const std::string& bytes,
+                      std::string& error, unsigned mode)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = relative.find('/', start);
+        names.push_back(relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    for (const std::string& name : names) {
+        if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
+            error = relative + ": not a plain relative path";
+            return false;
+        }
+    }
+    auto dir = std::make_unique<Fd>(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir->fd < 0) {
+        error = base + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string walked = base;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        walked += names[i] + "/";
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(dir->fd, names[i].c_str(), flags);
+        if (next < 0 && errno == ENOENT) {
+            if (::mkdirat(dir->fd, names[i].c_str(), 0755) != 0 && errno != EEXIST) {
+                error = walked + ": " + std::strerror(errno);
+                return false;
+            }
+            next = ::openat(dir->fd, names[i].c_str(), flags);
+        }
+        if (next < 0) {
+            // O_NOFOLLOW on a link gives ELOOP; O_DIRECTORY on anything else ENOTDIR.
+            error = walked + (errno == ELOOP || errno == ENOTDIR ? ": not a directory of its own (a link or a file)"
+                                                                 : std::string(": ") + std::strerror(errno));
+            return false;
+        }
+        dir = std::make_unique<Fd>(next);
+    }
+    const std::string& name = names.back();
+    const std::string target = base + relative;
+    struct stat old {};
+    if (::fstatat(dir->fd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            error = target + ": not a regular file";
+            return false;
+        }
+        mode &= static_cast<unsigned>(old.st_mode) & 07777u;
+    } else if (errno != ENOENT) {
+        error = target + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string temp = name + ".tmp";
+    Fd file(::openat(dir->fd, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                     static_cast<mode_t>(mode)));
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = target + ".tmp: " + (file.fd < 0 ? std::strerror(errno) : "not a regular file");
+        return false;
+    }
+    bool ok = ::fchmod(file.fd, static_cast<mode_t>(mode)) == 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(file.fd) != 0) ok = false;
+    const int savedErrno = errno;
+    const int closed = ::close(file.fd);
+    file.fd = -1;
+    if (closed != 0) ok = false;
+    if (!ok || ::renameat(dir->fd, temp.c_str(), dir->fd, name.c_str()) != 0) {
+        error = target + ": write failed: " + std::strerror(ok ? errno : savedErrno);
+        ::unlinkat(dir->fd, temp.c_str(), 0);
+        return false;
+    }
+    ::fsync(dir->fd);
+    return true;
 }
 
 bool isWritableDirectory(const std::string& path)

@@ -42,6 +42,13 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
 // the very file that was read.
 bool readFile(const std::string& path, FileBytes& out, std::string& error, std::size_t maxBytes,
               bool* tooLarge = nullptr, FileStamp* stamp = nullptr);
+// As readFile, but the name itself must be the regular file: a symbolic link there is refused,
+// not followed. For the program's own files in its writable directory.
+bool readFileNotLinked(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+                       std::size_t maxBytes, bool* tooLarge = nullptr);
+// What the name itself is, a symbolic link there not followed.
+enum class NameKind { Missing, RegularFile, Other };
+NameKind nameKind(const std::string& path);
 // True when the file holds exactly these bytes, compared a piece at a time.
 bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size_t size);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
@@ -53,7 +60,16 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 // The mode for a file written over `path`: `usual`, less any bit the regular file there now
 // lacks, so that rewriting a file never widens who may read or run it.
 unsigned narrowedMode(const std::string& path, unsigned usual);
-// Sets the permission bits of an existing file; false (error says why) when it cannot.
+// Writes `bytes` to base + relative as writeFileAtomically does (`relative` is plain segments
+// joined by '/'), making the missing directories on the way with mode 0755. Every name below
+// `base` is taken as it is, never through a symbolic link: a link (or anything but a directory)
+// where a directory belongs, or anything but a regular file at the file's own name, refuses the
+// write, so nothing lands outside `base` or under another name. A file written over an older one
+// keeps any bit of `mode` that one lacked cleared.
+bool writeFileBeneath(const std::string& base, const std::string& relative, const std::string& bytes,
+                      std::string& error, unsigned mode = 0644);
+// Sets the permission bits of an existing regular file, the name itself and not what a link
+// there points at (a link or anything else is refused); false (error says why) when it cannot.
 bool setFileMode(const std::string& path, unsigned mode, std::string& error);
 // True when the file can be opened for reading; otherwise error says why.
 bool canReadFile(const std::string& path, std::string& error);

@@ -1,5 +1,7 @@
 #include "platform/files/LogFile.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,14 +31,14 @@ bool LogFile::reopen(bool truncate, std::string& error)
 {
     if (m_fd >= 0) ::close(m_fd);
     m_size = 0;
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), kLogMode);
-    if (m_fd < 0) {
-        error = m_path + ": " + std::strerror(errno);
-        return false;
-    }
+    // Only a regular file at the very name: a link there is not followed (an outside file would
+    // take the lines and the mode), and a FIFO is never waited on. It is emptied only once it is
+    // known to be one.
     struct stat st {};
+    m_fd = openRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, kLogMode, error, &st);
+    if (m_fd < 0) return false;
     // A file an older version left readable by others is narrowed as well.
-    if (::fchmod(m_fd, kLogMode) != 0 || ::fstat(m_fd, &st) != 0) {
+    if ((truncate && ::ftruncate(m_fd, 0) != 0) || ::fchmod(m_fd, kLogMode) != 0 || ::fstat(m_fd, &st) != 0) {
         error = m_path + ": " + std::strerror(errno);
         ::close(m_fd);
         m_fd = -1;

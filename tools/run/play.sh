@@ -53,23 +53,20 @@ trap stop_standin EXIT
 "$standin_bin" --login-port 0 --game-port 0 --http-port 0 \
   --res-dir "$assets" --nickname "${VELM_NICKNAME:-USER_1}" --state "$data/standin.state" >"$ports" &
 standin=$!
-# First line: "velm_standin: login 127.0.0.1:P game 127.0.0.1:Q http 127.0.0.1:R"
-for _ in $(seq 100); do
-  if [ -s "$ports" ] || ! kill -0 "$standin" 2>/dev/null; then break; fi
+# First line, once it serves: "velm_standin: login 127.0.0.1:P game 127.0.0.1:Q http 127.0.0.1:R".
+# It judges its whole world file first (a few seconds for the largest it takes), so this waits
+# for that line for as long as the stand-in runs, however long that is.
+until [ -s "$ports" ] || ! kill -0 "$standin" 2>/dev/null; do
   sleep 0.05
 done
 read -r _ _ login _ _ _ http <"$ports" || true
 if [ -z "${login:-}" ] || [ -z "${http:-}" ]; then
   # A stand-in that stopped has said why on stderr (a world another run.sh keeps, a damaged
   # state file, a port in use).
-  if kill -0 "$standin" 2>/dev/null; then
-    echo "run.sh: the stand-in server did not start in time" >&2
-  else
-    status=0
-    wait "$standin" || status=$?
-    standin=""
-    echo "run.sh: the stand-in server did not start (exit status $status, the reason above)" >&2
-  fi
+  status=0
+  wait "$standin" || status=$?
+  standin=""
+  echo "run.sh: the stand-in server did not start (exit status $status, the reason above)" >&2
   exit 1
 fi
 "$velm" "${args[@]}" --login-server "$login" --update-server "$http" "$@"

@@ -1,6 +1,7 @@
 // The arena: challenges fought against the world's opponents (the report carries both line-ups
 // and the seed the client replays), inspirations, score prizes and the held ring's earnings.
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 #include <algorithm>
@@ -88,13 +89,13 @@ void challenge(StandinWorld& world, const Request&, Reply& reply)
     const TableRow* row = arenaRow(world);
     const std::string k = won ? (msg.type() == kWeak ? "1" : "2") : "3";
     if (row) {
-        db.set_arenaintegral(db.arenaintegral() + row->num("SCORE" + k));
-        db.set_arenaprestige(db.arenaprestige() + row->num("PRESTIGE" + k));
+        db.set_arenaintegral(saturatingAdd(db.arenaintegral(), row->num("SCORE" + k)));
+        db.set_arenaprestige(saturatingAdd(db.arenaprestige(), row->num("PRESTIGE" + k)));
     }
     if (won)
-        db.set_arenarecord(db.arenarecord() + 1);
+        db.set_arenarecord(saturatingAdd(db.arenarecord(), 1));
     else
-        world.persistence().set_arenafailedround(world.persistence().arenafailedround() + 1);
+        world.persistence().set_arenafailedround(saturatingAdd(world.persistence().arenafailedround(), 1));
     countPlay(world, Play::Arena);
     SCArenaChallengeResult result;
     *result.mutable_report() = report;
@@ -163,7 +164,8 @@ void checkoutRing(StandinWorld& world, const Request&, Reply& reply)
     const int perHour = platform >= 0 && platform < static_cast<int>(rows.size())
                             ? rows[static_cast<size_t>(platform)].num("MONEY1") : 0;
     const int end = p.arenaholdkicktime() ? p.arenaholdkicktime() : std::min(world.now(), p.arenaholdendtime());
-    world.db().set_moneycoin(world.db().moneycoin() + std::max(0, end - p.arenaholdbegintime()) / 3600 * perHour);
+    const int64_t hours = std::max<int64_t>(0, int64_t{end} - p.arenaholdbegintime()) / 3600;
+    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), hours * perHour));
     p.set_arenaholdbegintime(0);
     p.set_arenaholdendtime(0);
     p.set_arenaholdkicktime(0);

@@ -1,6 +1,7 @@
 // The campaign: a won checkpoint (with its assisting player), a sweep, the daily star prize and
 // the assisting players' summaries.
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
@@ -121,7 +122,7 @@ bool fight(StandinWorld& world, const TableRow& row, int chapter, int section, i
         if (won)
             world.givePrize(id, row.num("REWARDNUM" + col));
     }
-    db.set_moneycoin(db.moneycoin() + prize.coin());
+    db.set_moneycoin(saturatingAdd(db.moneycoin(), prize.coin()));
     world.gainPlayerExp(prize.exp());
     return true;
 }
@@ -133,9 +134,9 @@ void won(StandinWorld& world, int chapter, int section, int star, int64_t assist
     markCleared(world, chapter, section, star);
     for (PBFriendData& f : *world.persistence().mutable_friendpack()) {
         if (f.id() != -1 && static_cast<uint32_t>(f.id()) == static_cast<uint32_t>(assist)) {
-            f.set_assisttime(f.assisttime() + 1);
+            f.set_assisttime(saturatingAdd(f.assisttime(), 1));
             prize.set_friendpoint(kFriendPointsForAssist);
-            world.db().set_moneyfriendpoint(world.db().moneyfriendpoint() + kFriendPointsForAssist);
+            world.db().set_moneyfriendpoint(saturatingAdd(world.db().moneyfriendpoint(), kFriendPointsForAssist));
             return;
         }
     }
@@ -202,7 +203,7 @@ void dailyPrize(StandinWorld& world, const Request&, Reply& reply)
         for (int star = 1; star <= 3; ++star)
             stars += cleared(world, row.num("CHAPTER"), row.num("POINT"), star) ? 1 : 0;
     db.set_daylimitmaintaskprizelefttimes(db.daylimitmaintaskprizelefttimes() - 1);
-    db.set_moneycoin(db.moneycoin() + stars * world.optional(kStarCoinRow));
+    db.set_moneycoin(saturatingAdd(db.moneycoin(), int64_t{stars} * world.optional(kStarCoinRow)));
 }
 
 void assistInfo(StandinWorld& world, const Request&, Reply& reply)

@@ -1,6 +1,7 @@
 // Corps: the list's pages (the world's other corps), a corps's details with its members, founding
 // one, the leader's changes of jobs, and donations to a science branch.
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
@@ -48,7 +49,7 @@ void sendMember(StandinWorld& world, int index, Reply& reply)
     m.set_corpsid(corps.basedata().corpsid());
     PBCorpsMember& shown = *m.mutable_member();
     shown = index < kMemberSlots ? corps.member(index) : corps.requestjoinmember(index - kMemberSlots);
-    shown.set_jointime(std::max(0, world.now() - shown.jointime()));
+    shown.set_jointime(std::max(0, saturatingSub(world.now(), shown.jointime())));
     if (shown.playerid() == world.db().baseid())
         shown.set_level(world.db().baselevel());
     else if (const OtherPlayer* other = world.other(shown.playerid()))
@@ -162,7 +163,7 @@ void create(StandinWorld& world, const Request&, Reply& reply)
             *corps.add_requestjoinmember() = member(o->id, o->nickname, 0, o->level, world.now());
     base->set_member(corps.member_size());
     world.persistence().set_corpsid(kFoundedCorps);
-    world.cache().set_corpsnum(world.cache().corpsnum() + 1);
+    world.cache().set_corpsnum(saturatingAdd(world.cache().corpsnum(), 1));
     syncCorpsCache(world);
     countPlay(world, Play::CorpsJoined);
 }
@@ -193,7 +194,7 @@ void setJob(StandinWorld& world, const Request&, Reply& reply)
     PBCorpsMember& m = *corps.mutable_member(index);
     if (msg.job() == kKick) {
         m = PBCorpsMember();
-        corps.mutable_basedata()->set_member(corps.basedata().member() - 1);
+        corps.mutable_basedata()->set_member(std::max(0, saturatingSub(corps.basedata().member(), 1)));
         syncCorpsCache(world);
     } else if (msg.job() == kDeputy || msg.job() == kDropDeputy) {
         m.set_job(msg.job() == kDeputy ? kDeputy : kMember);
@@ -229,19 +230,19 @@ void donate(StandinWorld& world, const Request&, Reply& reply)
         db.set_daylimitcorpscontribute20times(done + 1);
     else
         db.set_daylimitcorpscontribute100times(done + 1);
-    db.set_corpscontribute(db.corpscontribute() + kDonation[kind]);
+    db.set_corpscontribute(saturatingAdd(db.corpscontribute(), kDonation[kind]));
     const int self = memberIndex(corps, db.baseid());
     if (self >= 0)
-        corps.mutable_member(self)->set_contribute(corps.member(self).contribute() + kDonation[kind]);
+        corps.mutable_member(self)->set_contribute(saturatingAdd(corps.member(self).contribute(), kDonation[kind]));
     // The branch gains the donation as experience and rises while it holds what its level asks.
     const int branch = msg.skilltype();
     PBCorpsSkill& skill = *corps.mutable_skill(branch);
-    skill.set_exp(skill.exp() + kDonation[kind]);
+    skill.set_exp(saturatingAdd(skill.exp(), kDonation[kind]));
     for (const TableRow* row = world.tables()["legion"].find(skill.level());
          row && skill.level() < kTopBranchLevel && row->num(levelExpColumn(branch)) > 0 &&
          skill.exp() >= row->num(levelExpColumn(branch));
          row = world.tables()["legion"].find(skill.level())) {
-        skill.set_exp(skill.exp() - row->num(levelExpColumn(branch)));
+        skill.set_exp(saturatingSub(skill.exp(), row->num(levelExpColumn(branch))));
         skill.set_level(skill.level() + 1);
     }
     PBCorpsDataBase& base = *corps.mutable_basedata();
@@ -251,7 +252,7 @@ void donate(StandinWorld& world, const Request&, Reply& reply)
     }
     // Coins go to the corps' purse.
     if (kind == 1)
-        base.set_coin(base.coin() + kDonation[kind]);
+        base.set_coin(saturatingAdd(base.coin(), kDonation[kind]));
     syncCorpsCache(world);
 }
 

@@ -5,6 +5,7 @@
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -93,6 +94,16 @@ LoginRoadScript::LoginRoadScript()
     m_world.makePlayer("USER_1");
 }
 
+LoginRoadScript::~LoginRoadScript()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    if (m_hasher.joinable())
+        m_hasher.join();
+}
+
 bool LoginRoadScript::setResDir(const std::string& dir, std::string& error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -135,6 +146,7 @@ void LoginRoadScript::addAccount(const std::string& name, const std::string& pw)
         m_world.log("account " + name + " left out: " + error);
         return;
     }
+    m_clearAccounts.erase(name);
     m_accounts[name] = std::move(hash);
 }
 
@@ -215,10 +227,14 @@ std::vector<std::pair<Port, std::string>> LoginRoadScript::release(uint16_t requ
         }
         std::string bytes;
         const auto reply = [&bytes](const std::string& frame) { bytes += frame; };
-        if (port == Port::Login)
-            onLogin(request, reply);
-        else
+        if (port == Port::Login) {
+            // Test tooling: the hashing is done here, under the lock.
+            PasswordWork work = passwordWork(request);
+            work.run();
+            onLogin(request, work, reply);
+        } else {
             onGame(request, reply);
+        }
         answers.emplace_back(port, std::move(bytes));
     }
     m_heldRequests = std::move(still);
@@ -252,18 +268,136 @@ std::string LoginRoadScript::issueLoginId()
 void LoginRoadScript::onRequest(Port port, const Request& request,
                                 const std::function<void(const std::string&)>& reply)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_silent[static_cast<int>(port)])
         return;
     if (m_held.count(request.id)) {
         m_heldRequests.emplace_back(port, request);
         return;
     }
-    if (port == Port::Login)
-        onLogin(request, reply);
-    else
+    if (port == Port::Login) {
+        // A hash costs tens of milliseconds: nothing waits on the lock meanwhile.
+        PasswordWork work = passwordWork(request);
+        if (work.check || work.make) {
+            lock.unlock();
+            work.run();
+            lock.lock();
+        }
+        onLogin(request, work, reply);
+    } else {
         onGame(request, reply);
+    }
     saveState();
+}
+
+LoginRoadScript::PasswordWork LoginRoadScript::passwordWork(const Request& request) const
+{
+    PasswordWork work;
+    work.rounds = m_passwordRounds;
+    if (request.id == kCSLoginNamePw) {
+        CSLoginNamePw msg;
+        if (!msg.ParseFromString(request.body))
+            return work;
+        work.name = msg.name();
+        work.password = msg.pw();
+        const auto hashed = m_accounts.find(work.name);
+        const auto clear = m_clearAccounts.find(work.name);
+        if (hashed != m_accounts.end()) {
+            work.known = work.check = true;
+            work.kept = hashed->second;
+        } else if (clear != m_clearAccounts.end()) {
+            work.known = work.check = work.clear = true;
+            work.keptClear = clear->second;
+        }
+        return work;
+    }
+    if (request.id == kCSRegister || request.id == kCSBindName) {
+        CSRegister reg;
+        CSBindName bind;
+        const bool read = request.id == kCSRegister ? reg.ParseFromString(request.body) : bind.ParseFromString(request.body);
+        if (!read)
+            return work;
+        work.name = request.id == kCSRegister ? reg.name() : bind.name();
+        work.password = request.id == kCSRegister ? reg.pw() : bind.pw();
+        work.make = !m_accounts.count(work.name) && !m_clearAccounts.count(work.name);
+    }
+    return work;
+}
+
+void LoginRoadScript::PasswordWork::run()
+{
+    if (check) {
+        matched = clear ? PasswordHash::samePassword(keptClear, password) : kept.matches(password);
+        // An older password is hashed at its first login, if the background has not done it.
+        make = clear && matched;
+    }
+    if (make)
+        made = PasswordHash::make(password, hash, error, rounds);
+}
+
+bool LoginRoadScript::applyLogin(const PasswordWork& work)
+{
+    if (!work.known || !work.matched)
+        return false;
+    const auto hashed = m_accounts.find(work.name);
+    if (!work.clear)
+        return hashed != m_accounts.end() && hashed->second == work.kept;
+    const auto clear = m_clearAccounts.find(work.name);
+    if (clear != m_clearAccounts.end()) {
+        if (clear->second != work.keptClear)
+            return false;
+        if (work.made) {
+            m_accounts[work.name] = work.hash;
+            m_clearAccounts.erase(clear);
+        }
+        return true;
+    }
+    // Hashed meanwhile, from the same password.
+    return hashed != m_accounts.end() && hashed->second.matches(work.password);
+}
+
+void LoginRoadScript::hashOlderPasswords()
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // A large world is not written again for every password: at most about once a second, and
+    // at the end. A stop in between leaves the rest in the file, still in the clear.
+    Clock::time_point written = Clock::now();
+    bool unwritten = false;
+    while (!m_stopping && !m_clearAccounts.empty()) {
+        const auto [name, password] = *m_clearAccounts.begin();
+        const int rounds = m_passwordRounds;
+        lock.unlock();
+        PasswordHash hash;
+        std::string error;
+        const bool made = PasswordHash::make(password, hash, error, rounds);
+        lock.lock();
+        if (!made) {
+            m_world.log("the older file's passwords stay unhashed: " + error);
+            break;
+        }
+        const auto still = m_clearAccounts.find(name);
+        if (still != m_clearAccounts.end() && still->second == password) {
+            m_accounts[name] = std::move(hash);
+            m_clearAccounts.erase(still);
+            unwritten = true;
+        }
+        if (unwritten && Clock::now() - written >= std::chrono::seconds(1)) {
+            saveState();
+            written = Clock::now();
+            unwritten = false;
+        }
+    }
+    if (unwritten)
+        saveState();
+    m_hashing = false;
+    m_hashed.notify_all();
+}
+
+void LoginRoadScript::awaitPasswordHashes()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_hashed.wait(lock, [this] { return !m_hashing; });
 }
 
 StandinState LoginRoadScript::state() const
@@ -271,6 +405,7 @@ StandinState LoginRoadScript::state() const
     StandinState state;
     state.world = m_world.state();
     state.accounts.passwords = m_accounts;
+    state.accounts.clear = m_clearAccounts;
     state.accounts.guests = m_anonymousIds;
     state.accounts.next = m_next;
     return state;
@@ -307,19 +442,26 @@ bool LoginRoadScript::keepStateIn(const std::string& path, std::string& error)
         if (!readStateFile(path, kept, error))
             return false;
         // Accounts given for this run join the kept ones.
-        for (const auto& [name, hash] : m_accounts)
+        for (const auto& [name, hash] : m_accounts) {
+            kept.accounts.clear.erase(name);
             kept.accounts.passwords[name] = hash;
+        }
     }
     const std::string bytes = encodeState(kept);
     if (!writeStateFile(path, bytes, error))
         return false;
     m_world.restore(std::move(kept.world));
     m_accounts = std::move(kept.accounts.passwords);
+    m_clearAccounts = std::move(kept.accounts.clear);
     m_anonymousIds = std::move(kept.accounts.guests);
     m_next = kept.accounts.next;
     m_statePath = path;
     m_stateLock = std::move(fileLock);
     m_savedState = bytes;
+    if (!m_clearAccounts.empty() && !m_hashing && !m_hasher.joinable()) {
+        m_hashing = true;
+        m_hasher = std::thread([this] { hashOlderPasswords(); });
+    }
     return true;
 }
 
@@ -340,26 +482,27 @@ void LoginRoadScript::saveState()
 
 // Registration and binding: a new name gets its password and a login id; a taken one fails.
 template <class Msg>
-void LoginRoadScript::registerAccount(Msg& msg, const std::string& body,
+void LoginRoadScript::registerAccount(Msg& msg, const std::string& body, const PasswordWork& work,
                                       const std::function<void(const std::string&)>& reply)
 {
-    if (!msg.ParseFromString(body) || m_accounts.count(msg.name())) {
+    // The name is looked at again: another may have taken it while the password was hashed.
+    if (!msg.ParseFromString(body) || m_accounts.count(msg.name()) || m_clearAccounts.count(msg.name()) ||
+        !work.make) {
         reply(loginFailed(kReasonNameTaken));
         return;
     }
-    PasswordHash hash;
-    std::string error;
-    if (!idsLeft(1) || !PasswordHash::make(msg.pw(), hash, error, m_passwordRounds)) {
-        if (!error.empty())
-            m_world.log("registration refused: " + error);
+    if (!idsLeft(1) || !work.made) {
+        if (!work.error.empty())
+            m_world.log("registration refused: " + work.error);
         reply(loginFailed(kReasonWrongNameOrPw));
         return;
     }
-    m_accounts[msg.name()] = std::move(hash);
+    m_accounts[msg.name()] = work.hash;
     reply(loginId(issueLoginId()));
 }
 
-void LoginRoadScript::onLogin(const Request& request, const std::function<void(const std::string&)>& reply)
+void LoginRoadScript::onLogin(const Request& request, const PasswordWork& work,
+                              const std::function<void(const std::string&)>& reply)
 {
     switch (request.id) {
     case kCSRegisterAnonymous: {
@@ -385,9 +528,7 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
         break;
     }
     case kCSLoginNamePw: {
-        CSLoginNamePw msg;
-        auto it = msg.ParseFromString(request.body) ? m_accounts.find(msg.name()) : m_accounts.end();
-        if (it != m_accounts.end() && it->second.matches(msg.pw()) && idsLeft(1))
+        if (applyLogin(work) && idsLeft(1))
             reply(loginId(issueLoginId()));
         else
             reply(loginFailed(kReasonWrongNameOrPw));
@@ -395,13 +536,13 @@ void LoginRoadScript::onLogin(const Request& request, const std::function<void(c
     }
     case kCSRegister: {
         CSRegister msg;
-        registerAccount(msg, request.body, reply);
+        registerAccount(msg, request.body, work, reply);
         break;
     }
     case kCSBindName: {
         // Binding an anonymous account gives it a name and password, as registering does.
         CSBindName msg;
-        registerAccount(msg, request.body, reply);
+        registerAccount(msg, request.body, work, reply);
         break;
     }
     default: break;

@@ -12,6 +12,7 @@
 
 #include "platform/files/FileLock.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     // The world's player is new (USER_1, no character yet); the tables come from the
     // repository's sample assets until setResDir names others.
     LoginRoadScript();
+    // Stops hashing an older file's passwords; those not hashed yet stay in its file.
+    ~LoginRoadScript() override;
+    LoginRoadScript(const LoginRoadScript&) = delete;
+    LoginRoadScript& operator=(const LoginRoadScript&) = delete;
 
     // The tables of <dir>/table; false with the reason (the world then keeps the ones it had).
     bool setResDir(const std::string& dir, std::string& error);
@@ -95,12 +101,38 @@ public:
     // nothing changed, when the file cannot be read, parsed or written: a kept world is never
     // replaced by a new one. One stand-in keeps a file at a time: the lock `path`.lock is held
     // from here on for the script's life, and a file another holds is refused, naming it.
+    // Passwords an older file kept in the clear are hashed afterwards, one at a time beside the
+    // requests (or at the account's login, whichever comes first), and written as they are.
     bool keepStateIn(const std::string& path, std::string& error);
+    // Waits until the passwords of an older file are all hashed (or can no longer be).
+    void awaitPasswordHashes();
 
     void onRequest(Port port, const Request& request,
                    const std::function<void(const std::string&)>& reply) override;
 
 private:
+    // The hashing a login-road request needs, worked out of the script's lock: what the request
+    // names and the kept account are copied in beforehand, and the outcome is applied after.
+    struct PasswordWork {
+        std::string name, password;
+        bool check = false;   // a login: check `password` against the account
+        bool make = false;    // a registration, or an older password at its login: hash `password`
+        bool known = false;   // the account exists (for a login)
+        PasswordHash kept;
+        bool clear = false;   // the account's password is an older file's, not hashed yet
+        std::string keptClear;
+        int rounds = PasswordHash::kRounds;
+        bool matched = false;
+        bool made = false;
+        PasswordHash hash;
+        std::string error;
+        void run();
+    };
+    PasswordWork passwordWork(const Request& request) const;
+    // Whether the account of a checked login is still the one checked; an older password that
+    // matched is replaced by its hash.
+    bool applyLogin(const PasswordWork& work);
+    void hashOlderPasswords();
     StandinState state() const;
     // Writes the state when it differs from what the file holds; a failure is logged and the
     // next request tries again.
@@ -109,14 +141,21 @@ private:
     bool idsLeft(int count);
     std::string issueLoginId();
     template <class Msg>
-    void registerAccount(Msg& msg, const std::string& body, const std::function<void(const std::string&)>& reply);
-    void onLogin(const Request& request, const std::function<void(const std::string&)>& reply);
+    void registerAccount(Msg& msg, const std::string& body, const PasswordWork& work,
+                         const std::function<void(const std::string&)>& reply);
+    void onLogin(const Request& request, const PasswordWork& work,
+                 const std::function<void(const std::string&)>& reply);
     void onGame(const Request& request, const std::function<void(const std::string&)>& reply);
 
     std::string syncFrame(const std::string& body) const;
 
     mutable std::mutex m_mutex;
     std::map<std::string, PasswordHash> m_accounts;
+    std::map<std::string, std::string> m_clearAccounts;   // an older file's, not hashed yet
+    std::thread m_hasher;
+    bool m_hashing = false;
+    bool m_stopping = false;
+    std::condition_variable m_hashed;
     std::set<std::string> m_anonymousIds;
     std::string m_statePath;    // empty: the run keeps nothing
     std::unique_ptr<ve::platform::FileLock> m_stateLock;

@@ -1,6 +1,7 @@
 // Mail: a mail's text (with what is still attached), marking it read, taking its attachment and
 // deleting it. The list itself is the player's record; the texts are the world's.
 #include "tools/standin/WorldReplies.h"
+#include "tools/standin/Saturating.h"
 
 #include "cscommon/msg/SyncStream.h"
 
@@ -57,8 +58,8 @@ void take(StandinWorld& world, const Request&, Reply& reply)
     MailContent* kept = mail ? &world.mailContents()[mail->mailid()] : nullptr;
     if (!kept || (kept->coin == 0 && kept->diamond == 0))
         return reply.refuse("mail " + std::to_string(msg.mailid()) + " has nothing attached");
-    world.db().set_moneycoin(world.db().moneycoin() + kept->coin);
-    world.db().set_moneydiamond(world.db().moneydiamond() + kept->diamond);
+    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), kept->coin));
+    world.db().set_moneydiamond(saturatingAdd(world.db().moneydiamond(), kept->diamond));
     kept->coin = 0;
     kept->diamond = 0;
 }

@@ -59,4 +59,14 @@ bool PasswordHash::matches(const std::string& password) const
     return lib->CRYPTO_memcmp(computed.data(), digest.data(), kDigestBytes) == 0;
 }
 
+bool PasswordHash::samePassword(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff = static_cast<unsigned char>(diff | (a[i] ^ b[i]));
+    return diff == 0;
+}
+
 } // namespace standin

@@ -2,6 +2,7 @@
 // stamina, friend places, coins, campaign fights), and the store receipts that credit diamonds
 // or a month card.
 #include "tools/standin/WorldReplies.h"
+#include "tools/standin/Saturating.h"
 
 #include "engine/support/base64.h"
 
@@ -73,7 +74,7 @@ void buyItem(StandinWorld& world, const Request&, Reply& reply)
         if (limitReached(tower.buytimes(), kVipTower) ||
             !pay(world, reply, growingPrice(world, kTowerBase, kTowerStep, kTowerCap, tower.buytimes())))
             return;
-        tower.set_buytimes(tower.buytimes() + 1);
+        tower.set_buytimes(saturatingAdd(tower.buytimes(), 1));
         tower.set_level(0);
         tower.set_monster(0);
         tower.set_lastmonster(-1);
@@ -85,7 +86,7 @@ void buyItem(StandinWorld& world, const Request&, Reply& reply)
             !pay(world, reply, growingPrice(world, kArenaBase, kArenaStep, kArenaCap, bought)))
             return;
         db.set_daylimitarenabuychallengetimes(bought + 1);
-        db.set_daylimitarenaleftchallengetimes(db.daylimitarenaleftchallengetimes() + 1);
+        db.set_daylimitarenaleftchallengetimes(saturatingAdd(db.daylimitarenaleftchallengetimes(), 1));
         return;
     }
     case BUY_STAMINA: {
@@ -93,8 +94,8 @@ void buyItem(StandinWorld& world, const Request&, Reply& reply)
         if (!price || limitReached(db.daylimitbasebuyphytimes(), kVipStamina) ||
             !pay(world, reply, price->num("NUMBER")))
             return;
-        db.set_daylimitbasebuyphytimes(db.daylimitbasebuyphytimes() + 1);
-        db.set_basephysical(db.basephysical() + price->num("COUNT"));
+        db.set_daylimitbasebuyphytimes(saturatingAdd(db.daylimitbasebuyphytimes(), 1));
+        db.set_basephysical(saturatingAdd(db.basephysical(), price->num("COUNT")));
         return;
     }
     case BUY_LADDER: {
@@ -106,14 +107,14 @@ void buyItem(StandinWorld& world, const Request&, Reply& reply)
         if (!pay(world, reply, price))
             return;
         db.set_daylimitdanbuychallengetimes(bought + 1);
-        db.set_daylimitdanleftchallengetimes(db.daylimitdanleftchallengetimes() + 1);
+        db.set_daylimitdanleftchallengetimes(saturatingAdd(db.daylimitdanleftchallengetimes(), 1));
         return;
     }
     case BUY_FRIEND_PLACES: {
         const TableRow* price = world.tables()["money"].find(kFriendPlacesRow);
         if (!price || !pay(world, reply, price->num("NUMBER")))
             return;
-        world.persistence().set_friendbuynum(world.persistence().friendbuynum() + kFriendPlacesPerPack);
+        world.persistence().set_friendbuynum(saturatingAdd(world.persistence().friendbuynum(), kFriendPlacesPerPack));
         return;
     }
     case BUY_COINS: {
@@ -121,8 +122,8 @@ void buyItem(StandinWorld& world, const Request&, Reply& reply)
         if (!price || limitReached(db.daylimitbasebuymoneygold(), kVipCoins) ||
             !pay(world, reply, price->num("NUMBER")))
             return;
-        db.set_daylimitbasebuymoneygold(db.daylimitbasebuymoneygold() + 1);
-        db.set_moneycoin(db.moneycoin() + price->num("COUNT"));
+        db.set_daylimitbasebuymoneygold(saturatingAdd(db.daylimitbasebuymoneygold(), 1));
+        db.set_moneycoin(saturatingAdd(db.moneycoin(), price->num("COUNT")));
         return;
     }
     case BUY_NORMAL_FIGHTS:
@@ -222,7 +223,8 @@ void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
     int diamonds = row->num(oneTime && bought ? "DIAMOND" : "REALDIAMOND");
     if (row->num("TYPE") == kMonthCardType) {
         diamonds = row->num("DIAMOND");
-        db.set_monthchargeendtime(std::max(db.monthchargeendtime(), world.now()) + kMonthCardDays * kSecondsPerDay);
+        db.set_monthchargeendtime(
+            saturatingAdd(std::max(db.monthchargeendtime(), world.now()), kMonthCardDays * kSecondsPerDay));
         db.set_monthchargesenddiamond(row->num("DIAMOND1"));
         db.set_monthchargelastsendtime(world.now());
     }
@@ -236,9 +238,9 @@ void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
             }
         }
     }
-    db.set_moneydiamond(db.moneydiamond() + diamonds);
-    db.set_chargetotal(db.chargetotal() + diamonds);
-    db.set_chargermb(db.chargermb() + row->num("RMB"));
+    db.set_moneydiamond(saturatingAdd(db.moneydiamond(), diamonds));
+    db.set_chargetotal(saturatingAdd(db.chargetotal(), diamonds));
+    db.set_chargermb(saturatingAdd(db.chargermb(), row->num("RMB")));
     vipByCharge(world);
     result.set_result(1);
     reply.send(SCMsg::kAppleChargeResultFieldNumber, result);

@@ -1,6 +1,7 @@
 // Chat (a message goes to the world, the sender included), friends (stamina gifts, requests,
 // deletions) and another player's public information.
 #include "tools/standin/WorldReplies.h"
+#include "tools/standin/Saturating.h"
 
 #include "cscommon/msg/SyncStream.h"
 
@@ -131,7 +132,7 @@ void friendAction(StandinWorld& world, const Request&, Reply& reply)
         if (db.daylimitfriendfetchphylefttimes() < 1)
             return refuseFriend(world, reply, "no fetches left today", TIP_NO_FETCHES_LEFT);
         db.set_daylimitfriendfetchphylefttimes(db.daylimitfriendfetchphylefttimes() - 1);
-        db.set_basephysical(db.basephysical() + kStaminaPerGift);
+        db.set_basephysical(saturatingAdd(db.basephysical(), kStaminaPerGift));
         f->set_action(f->action() | FETCH);
         return;
     case ADD:

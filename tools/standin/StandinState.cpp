@@ -17,6 +17,8 @@ constexpr std::string_view kFormat = "velm_standin state ";
 constexpr int64_t kVersion = 2;
 // Kept passwords in the clear; read, never written.
 constexpr int64_t kClearPasswordsVersion = 1;
+// A password of such a file not hashed yet.
+constexpr std::string_view kClearAccountTag = "clear-account";
 constexpr size_t kMaxTagBytes = 16;
 constexpr size_t kMaxLengthDigits = 10;
 constexpr size_t kMaxNumberDigits = 19;
@@ -247,6 +249,14 @@ std::string encodeAccount(const std::string& name, const PasswordHash& hash)
     return w.take();
 }
 
+std::string encodeClearAccount(const std::string& name, const std::string& password)
+{
+    RecordWriter w;
+    w.bytes("name", name);
+    w.bytes("password", password);
+    return w.take();
+}
+
 bool decodeMail(std::string_view payload, std::map<int64_t, MailContent>& mails, std::string& error)
 {
     int64_t id = 0;
@@ -287,16 +297,16 @@ bool decodeOther(std::string_view payload, std::vector<OtherPlayer>& others, std
     return true;
 }
 
-bool addAccount(std::string name, PasswordHash hash, std::map<std::string, PasswordHash>& passwords, std::string& error)
+bool nameIsFree(const std::string& name, const LoginAccounts& accounts, std::string& error)
 {
-    if (!passwords.emplace(std::move(name), std::move(hash)).second) {
+    if (accounts.passwords.count(name) || accounts.clear.count(name)) {
         error = "an account named twice";
         return false;
     }
     return true;
 }
 
-bool decodeAccount(std::string_view payload, std::map<std::string, PasswordHash>& passwords, std::string& error)
+bool decodeAccount(std::string_view payload, LoginAccounts& accounts, std::string& error)
 {
     std::string name;
     PasswordHash hash;
@@ -315,26 +325,25 @@ bool decodeAccount(std::string_view payload, std::map<std::string, PasswordHash>
         error = "a digest of " + std::to_string(hash.digest.size()) + " bytes";
         return false;
     }
-    return addAccount(std::move(name), std::move(hash), passwords, error);
+    if (!nameIsFree(name, accounts, error))
+        return false;
+    accounts.passwords.emplace(std::move(name), std::move(hash));
+    return true;
 }
 
-// An account of a version 1 file: its password is hashed here and never kept.
-bool decodeClearAccount(std::string_view payload, int rounds, std::map<std::string, PasswordHash>& passwords,
-                        std::string& error)
+// An account of a version 1 file, or one of its passwords not hashed yet: kept as it is read,
+// for the stand-in to hash once the whole file has been judged.
+bool decodeClearAccount(std::string_view payload, LoginAccounts& accounts, std::string& error)
 {
     std::string name, password;
     Fields fields;
     fields.once = {{"name", textField(name)}, {"password", textField(password)}};
     if (!readFields(payload, fields, false, error))
         return false;
-    if (passwords.count(name)) {
-        error = "an account named twice";
+    if (!nameIsFree(name, accounts, error))
         return false;
-    }
-    PasswordHash hash;
-    if (!PasswordHash::make(password, hash, error, rounds))
-        return false;
-    return addAccount(std::move(name), std::move(hash), passwords, error);
+    accounts.clear.emplace(std::move(name), std::move(password));
+    return true;
 }
 } // namespace
 
@@ -353,6 +362,8 @@ std::string encodeState(const StandinState& state)
         w.bytes("guest", guest);
     for (const auto& [name, hash] : state.accounts.passwords)
         w.bytes("account", encodeAccount(name, hash));
+    for (const auto& [name, password] : state.accounts.clear)
+        w.bytes(kClearAccountTag, encodeClearAccount(name, password));
     for (const auto& [id, mail] : world.mails)
         w.bytes("mail", encodeMail(id, mail));
     for (const OtherPlayer& other : world.others)
@@ -361,7 +372,7 @@ std::string encodeState(const StandinState& state)
     return std::string(kFormat) + std::to_string(kVersion) + "\n" + w.take();
 }
 
-bool decodeState(const std::string& bytes, StandinState& out, std::string& error, int rounds)
+bool decodeState(const std::string& bytes, StandinState& out, std::string& error)
 {
     if (bytes.empty()) {
         error = "the file is empty";
@@ -408,15 +419,19 @@ bool decodeState(const std::string& bytes, StandinState& out, std::string& error
                         return false;
                     }},
                    {"account",
-                    [&accounts, version, rounds](std::string_view payload, std::string& why) {
-                        return version == kClearPasswordsVersion
-                                   ? decodeClearAccount(payload, rounds, accounts.passwords, why)
-                                   : decodeAccount(payload, accounts.passwords, why);
+                    [&accounts, version](std::string_view payload, std::string& why) {
+                        return version == kClearPasswordsVersion ? decodeClearAccount(payload, accounts, why)
+                                                                 : decodeAccount(payload, accounts, why);
                     }},
                    {"mail", [&world](std::string_view payload,
                                      std::string& why) { return decodeMail(payload, world.mails, why); }},
                    {"other", [&world](std::string_view payload,
                                       std::string& why) { return decodeOther(payload, world.others, why); }}};
+    if (version == kVersion) {
+        fields.many.emplace(std::string(kClearAccountTag), [&accounts](std::string_view payload, std::string& why) {
+            return decodeClearAccount(payload, accounts, why);
+        });
+    }
     if (!readFields(all.substr(eol + 1), fields, true, error))
         return false;
     out = std::move(state);

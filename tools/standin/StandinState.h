@@ -10,8 +10,10 @@
 // whole, with the reason, at the first thing out of place.
 //
 // Version 2 keeps a salted hash of each account's password (PasswordHash.h); version 1 kept
-// the passwords themselves and is still read, each password hashed as it is read, so that the
-// next write leaves none of them in the file. Counters that could not grow are refused.
+// the passwords themselves and is still read. Reading hashes nothing, so a file is judged whole
+// at once: its clear passwords are hashed afterwards by the stand-in that keeps it, and until
+// then a version 2 file carries each of them in a `clear-account` record, so that a stand-in
+// stopped half-way leaves a whole file. Counters that could not grow are refused.
 #include "tools/standin/PasswordHash.h"
 #include "tools/standin/StandinWorld.h"
 
@@ -26,6 +28,8 @@ namespace standin {
 // and the counter its ids come from.
 struct LoginAccounts {
     std::map<std::string, PasswordHash> passwords;
+    // The passwords of an older file not hashed yet, by account; no name is in both maps.
+    std::map<std::string, std::string> clear;
     std::set<std::string> guests;
     int next = 1;
 };
@@ -39,10 +43,8 @@ struct StandinState {
 constexpr std::size_t kMaxStateBytes = 64u << 20;
 
 std::string encodeState(const StandinState& state);
-// False, with the reason, for anything but a whole file of this version or the one before;
-// that one's passwords are hashed with `rounds`.
-bool decodeState(const std::string& bytes, StandinState& state, std::string& error,
-                 int rounds = PasswordHash::kRounds);
+// False, with the reason, for anything but a whole file of this version or the one before.
+bool decodeState(const std::string& bytes, StandinState& state, std::string& error);
 
 // The errors of both name the file. Only a regular file is read: a FIFO is refused unopened.
 bool readStateFile(const std::string& path, StandinState& state, std::string& error);

@@ -1,4 +1,5 @@
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ void countPlay(StandinWorld& world, Play play, int count, int where, int kind)
         const int asked = countAskedFor(*row, play, where, kind);
         if (asked <= 0)
             continue;
-        task.set_value(std::min(asked, task.value() + std::max(0, count)));
+        task.set_value(std::min(asked, saturatingAdd(task.value(), std::max(0, count))));
         if (task.value() >= asked)
             task.set_status(kTaskFinished);
     }

@@ -1,4 +1,5 @@
 #include "tools/standin/StandinWorld.h"
+#include "tools/standin/Saturating.h"
 
 #include "tools/standin/StandinTasks.h"
 
@@ -411,9 +412,9 @@ void StandinWorld::login()
     m_state.db.set_fetchcontinuousprize(1);
     const int prize = optional(day + kSignInRowBeforeDay1);
     if (day > 3)
-        m_state.db.set_moneydiamond(m_state.db.moneydiamond() + prize);
+        m_state.db.set_moneydiamond(saturatingAdd(m_state.db.moneydiamond(), prize));
     else
-        m_state.db.set_moneycoin(m_state.db.moneycoin() + prize);
+        m_state.db.set_moneycoin(saturatingAdd(m_state.db.moneycoin(), prize));
     m_state.db.set_daylimitpreresettime(now());
     m_state.db.set_daylimitarenaleftchallengetimes(kArenaChallengesPerDay);
     m_state.db.set_daylimitarenabuychallengetimes(0);
@@ -639,9 +640,9 @@ bool StandinWorld::changeItems(int itemId, int count)
     PBItemData* empty = nullptr;
     for (PBItemData& item : *m_state.db.mutable_itempack()) {
         if (item.id() == itemId) {
-            if (item.count() + count < 0)
+            if (int64_t{item.count()} + count < 0)
                 return false;
-            item.set_count(item.count() + count);
+            item.set_count(saturatingAdd(item.count(), count));
             if (item.count() == 0)
                 item.set_id(-1);
             return true;
@@ -682,10 +683,10 @@ int StandinWorld::staminaCap() const { return masterValue(std::max(1, m_state.db
 void StandinWorld::gainPlayerExp(int exp)
 {
     int level = std::max(1, m_state.db.baselevel());
-    int have = m_state.db.baseexp() + std::max(0, exp);
+    int have = saturatingAdd(m_state.db.baseexp(), std::max(0, exp));
     for (;;) {
         const int need = masterValue(level, "EXP");
-        if (!m_tables["master"].find(level + 1) || need <= 0 || have < need)
+        if (!m_tables["master"].find(saturatingAdd(level, 1)) || need <= 0 || have < need)
             break;
         have -= need;
         ++level;
@@ -710,13 +711,16 @@ void StandinWorld::regainStamina()
     const int every = masterValue(level, "REPLY2") * 60;
     if (amount <= 0 || every <= 0 || !hasCharacter())
         return;
-    const int elapsed = now() - m_state.db.basephypreupdatetime();
+    // A kept time may lie anywhere in its type: the arithmetic is done wide, and the new time
+    // (at most now) and stamina (at most the cap) fit again.
+    const int64_t elapsed = int64_t{now()} - m_state.db.basephypreupdatetime();
     if (elapsed < every)
         return;
-    const int steps = elapsed / every;
-    m_state.db.set_basephypreupdatetime(m_state.db.basephypreupdatetime() + steps * every);
+    const int64_t steps = elapsed / every;
+    m_state.db.set_basephypreupdatetime(static_cast<int>(m_state.db.basephypreupdatetime() + steps * every));
     if (m_state.db.basephysical() < staminaCap())
-        m_state.db.set_basephysical(std::min(staminaCap(), m_state.db.basephysical() + steps * amount));
+        m_state.db.set_basephysical(static_cast<int>(
+            std::min<int64_t>(staminaCap(), m_state.db.basephysical() + std::min<int64_t>(steps, INT32_MAX) * amount)));
 }
 
 bool StandinWorld::payCoins(int amount)

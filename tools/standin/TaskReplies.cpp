@@ -2,6 +2,7 @@
 // or, for the hero mark, the hero its count names) followed by the next main task, and the
 // question whether a task is finished.
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 namespace standin {
@@ -24,7 +25,7 @@ void reward(StandinWorld& world, const Request&, Reply& reply)
     prize.set_coin(row->num("NUM1"));
     prize.set_diamond(0);
     prize.set_friendpoint(0);
-    world.db().set_moneycoin(world.db().moneycoin() + prize.coin());
+    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), prize.coin()));
     const int item = row->num("REWARD2");
     const int id = item == kHeroReward ? row->num("NUM2") : item;
     const int count = item == kHeroReward ? 1 : row->num("NUM2");

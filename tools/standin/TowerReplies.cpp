@@ -2,6 +2,7 @@
 // i + 1, point f + 1) and the challenge ladder (a random checkpoint drawn from ramdonbattlec.csv,
 // its map's monsters fought one by one). A beaten monster brings its group's prize.
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ PBBattlePrize groupPrize(StandinWorld& world, int group)
         if (won)
             world.givePrize(id, row->num("REWARDNUM" + n));
     }
-    world.db().set_moneycoin(world.db().moneycoin() + prize.coin());
+    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), prize.coin()));
     world.gainPlayerExp(prize.exp());
     return prize;
 }
@@ -122,7 +123,7 @@ void finishTower(StandinWorld& world, const Request&, Reply& reply)
         const int all = (1 << std::min(monsters, kMaskBits)) - 1;
         if (!map || monsters == 0 || (tower.monster() & all) != all)
             continue;
-        tower.set_level(tower.level() + 1);
+        tower.set_level(saturatingAdd(tower.level(), 1));
         tower.set_monster(0);
         tower.set_lastmonster(-1);
     }
@@ -138,7 +139,7 @@ void ladderDraw(StandinWorld& world, const Request&, Reply& reply)
     const TableRow* dan = world.tables()["dan"].find(std::max(1, db.danlevel()));
     if (db.daylimitdanleftchallengetimes() < 1)
         return reply.refuse("no challenges left today");
-    if (dan && db.danprechallengetime() + dan->num("TIME") > world.now())
+    if (dan && int64_t{db.danprechallengetime()} + dan->num("TIME") > world.now())
         return reply.refuse("the challenge is cooling down");
     std::vector<const TableRow*> rows, fallback;
     for (const TableRow& row : world.tables()["ramdonbattlec"].rows()) {
@@ -171,10 +172,10 @@ void ladderClearCooldown(StandinWorld& world, const Request&, Reply& reply)
         return;
     PBPlayerDB& db = world.db();
     const TableRow* dan = world.tables()["dan"].find(std::max(1, db.danlevel()));
-    const int left = (dan ? dan->num("TIME") : 0) + db.danprechallengetime() - world.now();
+    const int64_t left = int64_t{dan ? dan->num("TIME") : 0} + db.danprechallengetime() - world.now();
     if (left <= 0)
         return reply.refuse("no cooldown runs");
-    if (!world.payDiamonds((left + 59) / 60))
+    if (!world.payDiamonds(static_cast<int>((left + 59) / 60)))
         return reply.refuse("not enough diamonds", TIP_NO_DIAMONDS);
     db.set_danprechallengetime(0);
 }
@@ -206,13 +207,13 @@ void danUp(StandinWorld& world, const Request&, Reply& reply)
         return;
     PBPlayerDB& db = world.db();
     const TableRow* rank = world.tables()["dan"].find(std::max(1, db.danlevel()));
-    if (!rank || !world.tables()["dan"].find(db.danlevel() + 1))
+    if (!rank || !world.tables()["dan"].find(saturatingAdd(db.danlevel(), 1)))
         return reply.refuse("rank " + std::to_string(db.danlevel()) + " is the top");
     if (db.baselevel() < rank->num("LEVEL") || db.arenaprestige() < rank->num("PRESTIGE"))
         return reply.refuse("the rank-up conditions are not met");
     if (!world.payCoins(rank->num("GOLD")))
         return reply.refuse("not enough coins", TIP_NO_COINS);
-    db.set_danlevel(db.danlevel() + 1);
+    db.set_danlevel(saturatingAdd(db.danlevel(), 1));
 }
 
 // The rank's daily pay: coins (type 0) and diamonds (type 1), once a day each.

@@ -1,6 +1,7 @@
 // The training hall: a hero levelled up with other heroes as material, training slots opened,
 // filled, finished early and collected (experience and perhaps a new skill), and a skill forgotten.
 #include "tools/standin/StandinTasks.h"
+#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 #include "cscommon/msg/SyncStream.h"
@@ -48,8 +49,8 @@ int raiseServant(StandinWorld& world, PBPlayerServantCore& servant, long long ex
     servant.set_level(level);
     servant.set_curlevelexp(static_cast<int>(std::min<long long>(have, 0x7fffffff)));
     if (hero) {
-        servant.set_atk(servant.atk() + gained * hero->num("LVATK2"));
-        servant.set_life(servant.life() + gained * hero->num("LVHP2"));
+        servant.set_atk(saturatingAdd(servant.atk(), int64_t{gained} * hero->num("LVATK2")));
+        servant.set_life(saturatingAdd(servant.life(), int64_t{gained} * hero->num("LVHP2")));
     }
     return gained;
 }

@@ -8,6 +8,7 @@
 // The world's answers come from the tables of DIR/table (default: the repository's assets).
 // Port 0 picks a free port; the ports in use are printed on the first line of output.
 // --full-sync and --returning exclude each other; --help prints the usage.
+// It ends on SIGINT or SIGTERM, and when the process that started it ends.
 #include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
 
@@ -17,6 +18,8 @@
 #include <string>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 const char* const kUsage =
@@ -43,6 +46,26 @@ int refuse(const std::string& what)
 
 int main(int argc, char** argv)
 {
+    // Taken first, so that a launcher gone before the watch below is set is still seen.
+    const pid_t launcher = getppid();
+    // SIGINT and SIGTERM are taken by sigwait below: blocked here, before any thread starts
+    // (the world file's passwords may be hashed on one), so that none of the other threads
+    // takes them and the stop is never missed.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    // The stand-in lives as long as what started it: a launcher killed outright (run.sh, a
+    // test) would otherwise leave it holding its world's lock. Its end sends the stop above.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
+        std::perror("velm_standin: cannot watch its launcher");
+        return 1;
+    }
+    if (getppid() != launcher) {
+        std::fprintf(stderr, "velm_standin: its launcher is gone\n");
+        return 1;
+    }
     auto script = std::make_shared<standin::LoginRoadScript>();
     standin::StandinServer::Options options;
     options.loginPort = 2001;
@@ -115,14 +138,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    // SIGINT and SIGTERM are taken by sigwait below: blocked here, before any thread starts,
-    // so that none of the server threads takes them and the stop is never missed.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-
     standin::StandinServer server(script);
     if (!server.start(options)) {
         std::fprintf(stderr, "velm_standin: cannot listen on 127.0.0.1:%u/%u\n", options.loginPort,

@@ -1,13 +1,16 @@
 // The key-value stores on real files: round trip, file form, read-only refusal, atomic saves
-// under crashes, and the remembered password never stored in the clear.
+// under crashes, the remembered password never stored in the clear, and the program's own files
+// used only when a regular file stands at their names.
 #include "Classes/core/SaveData.h"
 #include "Classes/core/XmlMap.h"
+#include "platform/files/LogFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -279,5 +282,69 @@ TEST(SaveDataFile, IsForItsUserOnly)
         ASSERT_EQ(stat(dir.file("save.xml").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         save.close();
+    }
+}
+
+// save.xml, receipts.xml and velm.log are the program's own: a FIFO at the name is never waited
+// on, and a link there is never followed (an outside file would take the writes and the mode).
+// Such a name is left as it is and the store is not used.
+TEST(OwnFiles, OnlyARegularFileAtTheNameIsReadOrWritten)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& dir)> open;   // whether the store took the file
+    } stores[] = {
+        {"save.xml",
+         [](const std::string& dir) {
+             SaveData& save = SaveData::instance();
+             const bool took = save.initIn(dir + "/");
+             if (took) {
+                 save.setStringValue("anonymousid", "a2");
+                 save.save();
+             }
+             save.close();
+             return took;
+         }},
+        {"receipts.xml",
+         [](const std::string& dir) {
+             XmlMap receipts;
+             receipts.setFileMode(0600);
+             const bool took = receipts.open(dir + "/receipts.xml", false);
+             if (took) {
+                 receipts.setValue("T1", "cmVjZWlwdA==");
+                 receipts.doSave();
+             }
+             return took;
+         }},
+        {"velm.log",
+         [](const std::string& dir) {
+             std::string error;
+             const auto log = ve::platform::LogFile::open(dir + "/velm.log", 4096, error);
+             return log && log->writeLine("a line");
+         }},
+    };
+    const std::string outsideText = "<element key=\"outside\" value=\"kept\"/>\n";
+    for (const auto& store : stores) {
+        for (const char* planted : {"fifo", "link to a file", "link to nothing"}) {
+            SCOPED_TRACE(std::string(store.name) + ", " + planted);
+            TempDir dir, outside;
+            const std::string name = dir.file(store.name);
+            const std::string target = outside.write("target", outsideText);
+            ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+            if (std::string(planted) == "fifo")
+                ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+            else
+                ASSERT_EQ(symlink(std::string(planted) == "link to a file" ? target.c_str() : outside.file("none").c_str(),
+                                  name.c_str()),
+                          0);
+            EXPECT_FALSE(store.open(dir.path()));
+            struct stat st {};
+            ASSERT_EQ(lstat(name.c_str(), &st), 0);
+            EXPECT_EQ(std::string(planted) == "fifo", S_ISFIFO(st.st_mode));
+            EXPECT_EQ(readText(target), outsideText);
+            ASSERT_EQ(stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0644u);
+            EXPECT_FALSE(std::ifstream(outside.file("none")).good());
+        }
     }
 }

@@ -1,7 +1,8 @@
 // The resource update against a loopback HTTP server started here: the version note, the
 // manifest comparison, the worker's downloads into the writable directory, progress, every
 // way a download can go wrong without ever installing or recording a bad file, the client's
-// own files that no manifest may name, and failures that are named, never taken for success.
+// own files that no manifest may name, links in the writable directory that no download goes
+// through, and failures that are named, never taken for success.
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/KeptFiles.h"
@@ -284,6 +285,66 @@ TEST_F(ResourceUpdateTest, OwnFilesAreNeverDownloadTargets)
         EXPECT_FALSE(fs::exists(data.file(made))) << made;
     EXPECT_EQ(logged("refused the manifest path \"./save.xml\": one of the client's own files"), 1);
     EXPECT_EQ(logged("19 more manifest paths refused: one of the client's own files"), 1);
+}
+
+// Links planted in the data directory never carry a download past the kept names or out of the
+// directory: no folder is made and no file written through one, and a file stands where a
+// folder belongs is not written through either.
+TEST_F(ResourceUpdateTest, LinksInTheDataDirectoryAreNeverFollowed)
+{
+    const ve::test::TempDir outside;
+    const std::string saveXml = "<element key=\"anonymousid\" value=\"mine\"/>\n";
+    data.write("save.xml", saveXml);
+    data.write("plain", std::string("a file, no folder"));
+    const std::string escaped = "escaped-" + fs::path(data.path()).filename().string() + ".txt";
+    fs::create_directory_symlink(".", data.file("lnk"));
+    fs::create_directory_symlink("..", data.file("up"));
+    fs::create_directory_symlink(outside.path(), data.file("out"));
+    fs::create_symlink(outside.file("target.txt"), data.file("named.txt"));
+    const std::string evil = "chosen by the server", good = "a resource";
+    const char* linked[] = {"lnk/save.xml", "lnk/lnk/res_crc.txt", "lnk/velm.log", "out/x.txt", "out/made/x.txt",
+                            "named.txt", "plain/x.txt"};
+    std::string text = line("dir/good.txt", good) + "\n" + line("up/" + escaped, evil) + "\n";
+    serve("dir/good.txt", good);
+    serve("up/" + escaped, evil);
+    for (const char* path : linked) {
+        serve(path, evil);
+        text += line(path, evil) + "\n";
+    }
+    manifest(text);
+    ASSERT_TRUE(check().back().finished);
+
+    EXPECT_EQ(readText(data.file("dir/good.txt")), good);
+    for (const char* path : linked)   // fetched, and refused only at its installation
+        EXPECT_GE(http.hits(std::string("/velm/assets/") + path), 1) << path;
+    EXPECT_EQ(readText(data.file("save.xml")), saveXml);
+    EXPECT_FALSE(fs::exists(fs::path(data.path()).parent_path() / escaped));
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_FALSE(fs::exists(data.file("velm.log")));
+    EXPECT_TRUE(fs::is_symlink(data.file("named.txt")));
+    EXPECT_TRUE(fs::is_regular_file(data.file("plain")));
+    const auto local = DownloadMgr::parseManifest(readText(data.file("res_crc.txt")));
+    ASSERT_EQ(local.size(), 1u);
+    EXPECT_EQ(local.begin()->first, "dir/good.txt");
+}
+
+// A file installed whose line cannot be recorded is named in the log as other server text is,
+// without the line's CR LF.
+TEST_F(ResourceUpdateTest, AnUnrecordedLineIsLoggedClean)
+{
+    const std::string odd = "odd.txt", body = "a resource";
+    serve(odd, body);
+    manifest(line(odd, body) + "\r\n");
+    // The manifest's temporary name is taken by a folder: no manifest can be written.
+    fs::create_directory(data.file("res_crc.txt.tmp"));
+    ASSERT_TRUE(check().back().finished);
+    EXPECT_EQ(readText(data.file(odd)), body);
+    EXPECT_EQ(logged("recording odd.txt," + crcOf(body) + "," + std::to_string(body.size()) +
+                     " in the local manifest failed: "),
+              1);
+    std::lock_guard<std::mutex> lock(logMutex);
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.find_first_of("\r\n"), std::string::npos) << entry;
 }
 
 // run.sh (through its play script) keeps the stand-in's world under a kept name in the data directory.

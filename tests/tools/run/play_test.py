@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """run.sh's launcher (tools/run/play.sh) with the test build's programs: ended by Ctrl-C it
-exits with the game's clean status and leaves nothing running; relative paths are taken from
-the directory it was started in.
+exits with the game's clean status and leaves nothing running; killed outright, its stand-in
+ends too and leaves the world free; relative paths are taken from the directory it was started
+in.
 
 usage: play_test.py PLAY_SH VELM STANDIN ASSETS
 """
@@ -40,6 +41,36 @@ def group_gone(pgid):
     return False
 
 
+def children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def exe(pid):
+    try:
+        return os.readlink(f"/proc/{pid}/exe")
+    except OSError:
+        return ""
+
+
+def gone(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
 class PlayTest(unittest.TestCase):
     def test_ctrl_c_ends_with_the_games_status_and_nothing_left(self):
         with tempfile.TemporaryDirectory() as tmp, open(os.path.join(tmp, "out"), "w") as out:
@@ -60,6 +91,42 @@ class PlayTest(unittest.TestCase):
                     run.wait()
             self.assertEqual(run.returncode, 0, text(out.name))
             self.assertTrue(group_gone(run.pid), "a process of the run is still there")
+
+    def test_a_killed_launcher_takes_its_stand_in_along(self):
+        with tempfile.TemporaryDirectory() as tmp, open(os.path.join(tmp, "out"), "w") as out:
+            log = os.path.join(tmp, "data", "velm.log")
+            run = start(tmp, out, "--data-dir", "data")
+            try:
+                deadline = time.monotonic() + BOUND
+                while "server list:" not in text(log) and run.poll() is None:
+                    self.assertLess(time.monotonic(), deadline, text(out.name))
+                    time.sleep(0.1)
+                standins = [p for p in children(run.pid) if exe(p) == os.path.realpath(STANDIN)]
+                self.assertEqual(len(standins), 1, text(out.name))
+                # The launcher alone is killed, as an editor's stop button or the OOM killer would.
+                os.kill(run.pid, signal.SIGKILL)
+                run.wait(timeout=BOUND)
+                deadline = time.monotonic() + BOUND
+                while not gone(standins[0]):
+                    self.assertLess(time.monotonic(), deadline, "the stand-in outlived its launcher")
+                    time.sleep(0.1)
+                # Its world is free: a new stand-in keeps it.
+                again = subprocess.Popen([STANDIN, "--login-port", "0", "--game-port", "0", "--http-port", "0",
+                                          "--state", os.path.join(tmp, "data", "standin.state")],
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                try:
+                    first = again.stdout.readline()
+                    self.assertIn("velm_standin: login", first, first or again.stderr.read())
+                finally:
+                    again.terminate()
+                    again.wait(timeout=BOUND)
+            finally:
+                try:
+                    os.killpg(run.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                if run.poll() is None:
+                    run.wait()
 
     def test_relative_paths_are_the_callers(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -1,7 +1,7 @@
 // The stand-in's state file: a world and its accounts read back equal, a damaged file is refused
 // with its reason and left as it was, and the file is written again only when a request changed
-// what it keeps. Passwords are kept only as salted hashes (an older file's are hashed as it is
-// read), counters that cannot grow are refused, one stand-in keeps a file at a time, and no
+// what it keeps. Passwords are kept only as salted hashes (an older file's are hashed while the
+// stand-in serves, every file written meanwhile whole), counters that cannot grow are refused, one stand-in keeps a file at a time, and no
 // FIFO at its names makes it wait.
 #include "tools/standin/LoginRoadScript.h"
 #include "tools/standin/StandinState.h"
@@ -55,6 +55,7 @@ void expectSameState(const StandinState& a, const StandinState& b)
             EXPECT_TRUE(MessageDifferencer::Equals(x.team[k], y.team[k]));
     }
     EXPECT_EQ(a.accounts.passwords, b.accounts.passwords);
+    EXPECT_EQ(a.accounts.clear, b.accounts.clear);
     EXPECT_EQ(a.accounts.guests, b.accounts.guests);
     EXPECT_EQ(a.accounts.next, b.accounts.next);
 }
@@ -457,20 +458,81 @@ TEST(StandinState, PasswordsAreKeptOnlyAsSaltedHashes)
     EXPECT_EQ(frameId(loginAs(restarted, "given", "").at(0)), kSCLoginFailed);
 }
 
+// An older file is judged whole before any password is hashed; its passwords are hashed while
+// the stand-in serves (or at their login), and every file written meanwhile is whole: a stand-in
+// stopped half-way leaves the passwords not yet hashed in it, and the next one goes on.
 TEST(StandinState, AnOlderFileIsReadOnceAndItsPasswordsHashed)
 {
     const ve::test::TempDir dir;
     const std::string account = rec("account", rec("name", "old") + rec("password", "old secret\n"));
-    const std::string path = dir.write("standin.state", stateFile({}, account));
+    std::string accounts;
+    for (int i = 0; i < 40; ++i)
+        accounts += rec("account", rec("name", "a" + std::to_string(i)) + rec("password", "pw" + std::to_string(i)));
+    {
+        // Reading hashes nothing, so a damaged file of many accounts is refused at once.
+        StandinState state;
+        std::string error;
+        EXPECT_FALSE(decodeState(stateFile({}, accounts + account).substr(1), state, error));
+        ASSERT_TRUE(decodeState(stateFile({}, accounts + account), state, error)) << error;
+        EXPECT_TRUE(state.accounts.passwords.empty());
+        ASSERT_EQ(state.accounts.clear.size(), 41u);
+        EXPECT_EQ(state.accounts.clear.at("old"), "old secret\n");
+        // Half-way: hashed and not yet hashed accounts in one file, which reads back equal.
+        state.accounts.passwords["new"] = hashOf("new secret");
+        state.accounts.clear.erase("a0");
+        StandinState again;
+        ASSERT_TRUE(decodeState(encodeState(state), again, error)) << error;
+        expectSameState(state, again);
+        // A name is kept once, hashed or not.
+        const PasswordHash& made = state.accounts.passwords.at("new");
+        const std::string twice =
+            stateFile({},
+                      rec("clear-account", rec("name", "new") + rec("password", "x")) +
+                          rec("account", rec("name", "new") + rec("salt", made.salt) + rec("rounds", "1000") +
+                                             rec("digest", made.digest)),
+                      2);
+        EXPECT_FALSE(decodeState(twice, again, error));
+        EXPECT_NE(error.find("an account named twice"), std::string::npos) << error;
+    }
+    const std::string path = dir.write("standin.state", stateFile({}, accounts + account));
     {
         LoginRoadScript script;
+        script.setPasswordRounds(kTestRounds);
         std::string error;
         ASSERT_TRUE(script.keepStateIn(path, error)) << error;
-        const std::string text = fileText(path);
-        EXPECT_EQ(text.rfind("velm_standin state 2\n", 0), 0u);
-        EXPECT_EQ(text.find("old secret"), std::string::npos);
+        // Served at once; whatever is not hashed yet is still in the file, which reads whole.
         EXPECT_EQ(frameId(loginAs(script, "old", "old secret\n").at(0)), kSCLoginID);
         EXPECT_EQ(frameId(loginAs(script, "old", "old secret").at(0)), kSCLoginFailed);
+        EXPECT_EQ(frameId(loginAs(script, "a7", "pw8").at(0)), kSCLoginFailed);
+        StandinState midway;
+        ASSERT_TRUE(readStateFile(path, midway, error)) << error;
+        EXPECT_EQ(midway.accounts.passwords.size() + midway.accounts.clear.size(), 41u);
+        EXPECT_EQ(fileText(path).find("old secret"), std::string::npos);
+        script.awaitPasswordHashes();
+        const std::string text = fileText(path);
+        EXPECT_EQ(text.rfind("velm_standin state 2\n", 0), 0u);
+        EXPECT_EQ(text.find("password"), std::string::npos);
+        EXPECT_EQ(frameId(loginAs(script, "a7", "pw7").at(0)), kSCLoginID);
+        EXPECT_EQ(frameId(loginAs(script, "a7", "pw8").at(0)), kSCLoginFailed);
+    }
+    {
+        // Stopped half-way: the next stand-in serves both kinds and finishes the hashing.
+        StandinState half;
+        std::string error;
+        ASSERT_TRUE(decodeState(stateFile({}, accounts), half, error)) << error;
+        half.accounts.passwords["old"] = hashOf("old secret\n");
+        ASSERT_TRUE(writeStateFile(path, encodeState(half), error)) << error;
+        LoginRoadScript script;
+        script.setPasswordRounds(kTestRounds);
+        ASSERT_TRUE(script.keepStateIn(path, error)) << error;
+        EXPECT_EQ(frameId(loginAs(script, "old", "old secret\n").at(0)), kSCLoginID);
+        EXPECT_EQ(frameId(loginAs(script, "a39", "pw39").at(0)), kSCLoginID);
+        script.awaitPasswordHashes();
+        StandinState done;
+        ASSERT_TRUE(readStateFile(path, done, error)) << error;
+        EXPECT_TRUE(done.accounts.clear.empty());
+        EXPECT_EQ(done.accounts.passwords.size(), 41u);
+        EXPECT_TRUE(done.accounts.passwords.at("a39").matches("pw39"));
     }
     // Version 2 knows no clear password, and its hashes must be ones this stand-in could make.
     const PasswordHash hash = hashOf("x");
@@ -486,6 +548,8 @@ TEST(StandinState, AnOlderFileIsReadOnceAndItsPasswordsHashed)
         {"no salt", accountOf("", "1000", hash.digest), "a salt of 0 bytes"},
         {"no rounds", accountOf(hash.salt, "0", hash.digest), "record 'rounds': not a number in range"},
         {"too many rounds", accountOf(hash.salt, "10000001", hash.digest), "record 'rounds': not a number in range"},
+        {"more rounds than a login here costs", accountOf(hash.salt, std::to_string(PasswordHash::kRounds + 1), hash.digest),
+         "record 'rounds': not a number in range"},
         {"a short digest", accountOf(hash.salt, "1000", hash.digest.substr(1)), "a digest of 31 bytes"},
     };
     for (const auto& c : cases) {

@@ -16,6 +16,8 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -544,6 +546,93 @@ TEST_F(WorldFixture, TheFirstLoginOfADayBringsTheSignInPrize)
     offset = 5 * 86400;   // a day missed: the row starts again
     world.login();
     EXPECT_EQ(world.db().continuousloginday(), 1);
+}
+
+// Kept numbers may sit at the edge of their type (a long play, a kept file): a prize, a mail or
+// a purchase on a full purse leaves it full, and a stamina time at the far past still gives the
+// stamina the time owes, never a wrapped value (which the sanitizers would stop at).
+TEST_F(WorldFixture, KeptNumbersAtTheEdgeOfTheirTypeStopThere)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::function<int()> field;
+        int expected;
+    } cases[] = {
+        {"a day's coin prize on a full purse",
+         [this] {
+             world.db().set_moneycoin(kMax);
+             offset = 86400;
+             world.login();
+         },
+         [this] { return world.db().moneycoin(); }, kMax},
+        {"a mail of the most diamonds",
+         [this] {
+             world.db().set_moneydiamond(10);
+             world.sendMail("Rich", "Royal post", {"", 0, kMax});
+             CSMailFetchItem take;
+             take.set_mailid(world.persistence().mail(world.persistence().mail_size() - 1).mailid());
+             send(CSMsg::kMailFetchItemFieldNumber, take);
+         },
+         [this] { return world.db().moneydiamond(); }, kMax},
+        {"a mail that takes more than the purse holds",
+         [this] {
+             world.db().set_moneycoin(kMin + 1);
+             world.sendMail("Debt", "Royal post", {"", -5, 0});
+             CSMailFetchItem take;
+             take.set_mailid(world.persistence().mail(world.persistence().mail_size() - 1).mailid());
+             send(CSMsg::kMailFetchItemFieldNumber, take);
+         },
+         [this] { return world.db().moneycoin(); }, kMin},
+        {"a store pack on a full purse",
+         [this] {
+             world.db().set_moneydiamond(kMax - 1);
+             world.db().set_chargetotal(kMax);
+             CSChargeReceiptData msg;
+             msg.set_receiptdata(receipt("com.korvane.velm60DMs"));
+             send(CSMsg::kChargeReceiptDataFieldNumber, msg);
+         },
+         [this] { return world.db().moneydiamond(); }, kMax},
+        {"a month card on the furthest end time",
+         [this] {
+             world.db().set_monthchargeendtime(kMax - 1);
+             CSChargeReceiptData msg;
+             msg.set_receiptdata(receipt("com.korvane.velmmonthcards"));
+             send(CSMsg::kChargeReceiptDataFieldNumber, msg);
+         },
+         [this] { return world.db().monthchargeendtime(); }, kMax},
+        {"items given past the most a slot holds",
+         [this] {
+             ASSERT_TRUE(world.changeItems(30001, kMax));
+             ASSERT_TRUE(world.changeItems(30001, kMax));
+         },
+         [this] { return world.itemCount(30001); }, kMax},
+        {"experience on the most experience",
+         [this] {
+             world.db().set_baselevel(kMax);
+             world.db().set_baseexp(kMax);
+             world.gainPlayerExp(kMax);
+         },
+         [this] { return world.db().baseexp(); }, kMax},
+        {"a stamina time at the far past",
+         [this] {
+             world.db().set_basephysical(0);
+             world.db().set_basephypreupdatetime(kMin);
+             world.regainStamina();
+         },
+         [this] { return world.db().basephysical(); }, -1},   // the level's cap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        offset = 0;
+        createCharacter();
+        c.act();
+        const int expected = c.expected == -1 ? world.staminaCap() : c.expected;
+        EXPECT_EQ(c.field(), expected);
+    }
+    EXPECT_LE(world.db().basephypreupdatetime(), kNoon);
 }
 
 // The returning player has the home screens' record on top of a team: the day-3 prize comes
