@@ -4,11 +4,12 @@
 #   meanwhile reaches the game server;
 # - minimised (hidden) and restored, the window shows its picture again, although nothing in
 #   the game changed, and a click that reached it while hidden is dropped, not acted on later;
-# - uncovered after another window lay over it, it shows its picture again.
+# - uncovered after another window lay over it, it shows its picture again;
+# - made larger and then smaller on the main map, the map still fills it.
 #
 # usage: window_lifecycle.sh VELM STANDIN ASSETS OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool or python3 is missing. Pictures of the window land in
-# OUTDIR (restored.png, restored_after_click.png, uncovered.png), the game's log as velm.log.
+# OUTDIR (restored.png, restored_after_click.png, uncovered.png, map_smaller.png), the game's log as velm.log.
 set -u
 velm=$1 standin=$2 assets=$3 out=$4
 NAME=window_lifecycle
@@ -69,5 +70,17 @@ at 512 480
 within 10 logged "begin anonymous login" || fail "Enter did not start the login"
 within 30 logged "game server connect success" ||
   fail "the game did not go on while another window had the focus"
+
+# The main map in a window made larger and then smaller: its background still reaches the left
+# edge (the whole picture is lit, its left band included).
+sleep 3
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1280 800
+sleep 1
+xdotool windowsize --sync "$window" 900 420
+within 20 shows_picture map_smaller ||
+  fail "the main map does not fill the window made smaller (see $out/map_smaller.png)"
+within 20 shows_picture map_smaller_left 0 0 140 420 ||
+  fail "the main map's left edge is black in the window made smaller (see $out/map_smaller_left.png)"
 close_window
 echo "window_lifecycle: passed"
