@@ -157,9 +157,9 @@ int main(int argc, char** argv)
     driverPtr = &driver;
     g_driver = &driver;
     if (window) {
+        // On a desktop the game goes on while another window has the focus; only a minimised
+        // window is the phone's background.
         ve::platform::SurfaceEvents events;
-        events.pause = [director] { director->pause(); };
-        events.resume = [director] { director->resume(); };
         events.enterBackground = [&app] { app.applicationDidEnterBackground(); };
         events.enterForeground = [&app] { app.applicationWillEnterForeground(); };
         events.quit = [&driver] { driver.stop(); };

@@ -1,9 +1,13 @@
 // Start-up cost of the whole program: velm (headless, on the sample assets, fresh data
 // directory, no update server answering) until its first frame, and until the first screen a
 // player can use, the login form, is drawn; its resident memory then (now and peak, read from
-// /proc while it runs). The limit is bare_egl_shader_readback, a bare EGL + GLES2 program that
-// compiles a shader and draws one frame, measured the same way in the same run, the programs
-// in turns; bare_egl_clear_swap, which compiles no shader, is reported beside it.
+// /proc while it runs) and its minor page faults so far. The first frame's limit is
+// bare_egl_logo, a bare EGL + GLES2 program that decodes the logo and draws it as that frame
+// does; the login form's is bare_egl_shader_readback, which compiles a shader and draws one
+// frame. Each is measured the same way in the same run, the programs in turns;
+// bare_egl_clear_swap, which compiles no shader, is reported beside them. The page faults of
+// every program are printed beside the ratios: a host that faults more slows every program, a
+// program that touches more memory faults more on any host.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +38,7 @@ struct ProcessRun {
     double residentMiB = 0;    // when the line arrived
     double peakMiB = 0;        // the most it had resident until then
     double cpuMs = 0;          // CPU time of all its threads (ended ones too) until then
+    double minorFaults = 0;    // minor page faults until then
     bool ok = false;
 };
 
@@ -47,6 +53,24 @@ bool readMemory(pid_t pid, double& resident, double& peak)
         if (line.rfind("VmHWM:", 0) == 0) peak = std::atof(line.c_str() + 6) / 1024.0;
     }
     return resident > 0 && peak > 0;
+}
+
+// The process's minor page faults so far (minflt, the tenth field of /proc/PID/stat); -1 when
+// it is gone.
+double readMinorFaults(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return -1;
+    // The name in parentheses may hold blanks: the fields are counted from its closing one.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 10 && fields >> field; ++i) {
+        if (i == 10) return std::atof(field.c_str());
+    }
+    return -1;
 }
 
 // The process's CPU time so far, all threads, in ms (its CPU-time clock); 0 when it is gone.
@@ -102,7 +126,8 @@ ProcessRun runUntilLine(const std::vector<std::string>& args, const std::string&
         if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
             run.lineMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             run.cpuMs = readCpuMs(child);
-            memoryRead = readMemory(child, run.residentMiB, run.peakMiB) && run.cpuMs > 0;
+            run.minorFaults = readMinorFaults(child);
+            memoryRead = readMemory(child, run.residentMiB, run.peakMiB) && run.cpuMs > 0 && run.minorFaults >= 0;
             const size_t begin = text.rfind('\n', at);
             run.line = text.substr(begin == std::string::npos ? 0 : begin + 1);
             run.line.resize(run.line.find('\n'));
@@ -131,11 +156,12 @@ std::vector<std::string> velmArgs(const std::string& data)
 }
 
 struct Samples {
-    std::vector<double> time, total, resident, peak, cpu;
+    std::vector<double> time, total, resident, peak, cpu, minorFaults;
     void add(const ProcessRun& run, double timeMs)
     {
         time.push_back(timeMs);
         cpu.push_back(run.cpuMs);
+        minorFaults.push_back(run.minorFaults);
         total.push_back(run.totalMs);
         resident.push_back(run.residentMiB);
         peak.push_back(run.peakMiB);
@@ -162,24 +188,31 @@ void reportAgainstBare(benchmark::State& state, const char* name, const Samples&
     state.counters["cpu_ms"] = medianOf(velm.cpu);
     state.counters["shader_readback_cpu_ms"] = medianOf(readback.cpu);
     state.counters["cpu_x_bare"] = medianOf(velm.cpu) / medianOf(readback.cpu);
+    // Page faults until the line, each program's own.
+    state.counters["minflt"] = medianOf(velm.minorFaults);
+    state.counters["shader_readback_minflt"] = medianOf(readback.minorFaults);
+    state.counters["clear_swap_minflt"] = medianOf(clearSwap.minorFaults);
 }
 
-// Targets: first frame at most 1.3x bare_egl_shader_readback's time, peak resident memory at
-// most 1.10x. Figures are medians over the runs, so a burst of other load during one run does
-// not tip them.
+// The first frame shows the logo over the whole screen: the limit is bare_egl_logo, which decodes
+// it and draws it so and nothing else. Targets: first frame at most 1.2x bare_egl_logo's time
+// (first_frame_x_logo; first_frame_x_bare, against bare_egl_shader_readback, is kept beside it),
+// peak resident memory at most 1.10x bare_egl_shader_readback's. Figures are medians over the
+// runs, so a burst of other load during one run does not tip them.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
     const std::string data = std::filesystem::temp_directory_path() / ("velm-bench-" + std::to_string(getpid()));
-    Samples velm, readback, clearSwap;
+    Samples velm, logo, readback, clearSwap;
     int missed = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::vector<std::string> args = velmArgs(data);
         args.insert(args.begin() + 1, {"--frames", "1"});
         const ProcessRun v = runUntilLine(args, "frames drawn", AfterLine::Wait);
+        const ProcessRun l = runBare(BARE_LOGO_BINARY);
         const ProcessRun b = runBare(BARE_SHADER_READBACK_BINARY);
         const ProcessRun c = runBare(BARE_CLEAR_SWAP_BINARY);
-        if (v.lineMs <= 0 || !b.ok || !c.ok) {
+        if (v.lineMs <= 0 || !l.ok || !b.ok || !c.ok) {
             state.SkipWithError("a program did not draw its frame");
             break;
         }
@@ -191,12 +224,20 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         }
         state.SetIterationTime(v.lineMs / 1000.0);
         velm.add(v, v.lineMs);
+        logo.add(l, l.lineMs);
         readback.add(b, b.lineMs);
         clearSwap.add(c, c.lineMs);
     }
     std::filesystem::remove_all(data);
     if (velm.total.empty()) return;
     reportAgainstBare(state, "first_frame", velm, readback, clearSwap);
+    state.counters["bare_logo_ms"] = medianOf(logo.time);
+    state.counters["bare_logo_peak_MiB"] = medianOf(logo.peak);
+    state.counters["bare_logo_cpu_ms"] = medianOf(logo.cpu);
+    state.counters["bare_logo_minflt"] = medianOf(logo.minorFaults);
+    state.counters["first_frame_x_logo"] = medianOf(velm.time) / medianOf(logo.time);
+    state.counters["cpu_x_logo"] = medianOf(velm.cpu) / medianOf(logo.cpu);
+    state.counters["peak_x_logo"] = medianOf(velm.peak) / medianOf(logo.peak);
     state.counters["runs_missed"] = missed;
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);

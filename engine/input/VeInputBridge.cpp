@@ -14,10 +14,22 @@ VeEGLViewProtocol* directorView()
     return VeDirector::hasSharedDirector() ? VeDirector::sharedDirector()->getOpenGLView() : nullptr;
 }
 
+// A game that stands still (sent to the background, or paused) takes no new presses: they
+// would wait and act when it moves again, long after the player made them. Touches already down
+// still move and end, so no widget stays pressed.
+bool takesPresses()
+{
+    if (!VeDirector::hasSharedDirector()) return false;
+    VeDirector* director = VeDirector::sharedDirector();
+    const auto* displayLink = dynamic_cast<const VeDisplayLinkDirector*>(director);
+    return !director->isPaused() && !(displayLink && displayLink->isAnimationStopped());
+}
+
 void deliverTouches(platform::TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])
 {
     VeEGLViewProtocol* view = directorView();
     if (!view) return;
+    if (phase == platform::TouchPhase::Began && !takesPresses()) return;
     switch (phase) {
     case platform::TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
     case platform::TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
@@ -28,6 +40,7 @@ void deliverTouches(platform::TouchPhase phase, int count, const int ids[], cons
 
 void deliverWheel(float x, float y, float notchesRight, float notchesUp)
 {
+    if (!takesPresses()) return;
     if (VeEGLViewProtocol* view = directorView()) view->handleWheel(x, y, notchesRight, notchesUp);
 }
 
@@ -39,17 +52,19 @@ void deliverResize(int width, int height)
 
 void deliverText(const char* utf8, int length)
 {
+    if (!takesPresses()) return;
     VeIMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, length);
 }
 
 void deliverBackspace()
 {
+    if (!takesPresses()) return;
     VeIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
 void deliverKeyBack()
 {
-    if (!VeDirector::hasSharedDirector()) return;
+    if (!takesPresses()) return;
     VeDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadEvent(kVeKeypadBack);
 }
 
@@ -87,6 +102,8 @@ void veConnectWindowInput(platform::SurfaceEvents& events)
     events.keyBack = deliverKeyBack;
     events.wheel = deliverWheel;
     events.resized = deliverResize;
+    // A frame that changed nothing is not drawn; a window that lost its picture needs one.
+    events.redraw = veSceneChanged;
 }
 
 void veConnectKeyboardNotices(platform::GLSurface& surface)

@@ -193,6 +193,7 @@ void WindowSurface::postEvent(WindowEvent event)
     case WindowEvent::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
     case WindowEvent::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
     case WindowEvent::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case WindowEvent::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
     case WindowEvent::CloseRequested: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
     }
     sdl2().SDL_PushEvent(&e);
@@ -273,8 +274,12 @@ int WindowSurface::deliver(WindowEvent event)
         return 1;
     };
     switch (event) {
-    case WindowEvent::FocusLost: return call(events_.pause);
-    case WindowEvent::FocusGained: return call(events_.resume);
+    // Another window has the keyboard now (or again): the game goes on as it was.
+    case WindowEvent::FocusLost:
+    case WindowEvent::FocusGained: return 0;
+    case WindowEvent::Exposed:
+        if (events_.redraw) events_.redraw();
+        return 0;
     case WindowEvent::Minimized:
         if (minimized_) return 0;
         minimized_ = true;
@@ -316,6 +321,7 @@ int WindowSurface::pollEvents()
             case SDL_WINDOWEVENT_HIDDEN: delivered += deliver(WindowEvent::Minimized); break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN: delivered += deliver(WindowEvent::Restored); break;
+            case SDL_WINDOWEVENT_EXPOSED: delivered += deliver(WindowEvent::Exposed); break;
             case SDL_WINDOWEVENT_CLOSE: delivered += deliver(WindowEvent::CloseRequested); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: frameResized(); break;
             default: break;

@@ -15,17 +15,18 @@ class InputPump;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-// Callbacks of the window. Losing focus pauses the game and regaining it resumes; minimising
-// sends it to the background and restoring brings it back. The left mouse button is finger 0,
-// reported in frame pixels with the origin at the top left; a press still held when the window
-// loses focus or is minimised is cancelled, since its release may never arrive. The wheel is a
-// scroll at the pointer. The player may resize the window: the new frame size in pixels is
-// reported before any input that follows it. Unset callbacks are skipped.
+// Callbacks of the window. On a desktop another window taking the keyboard focus interrupts
+// nothing: the game goes on beside it. Minimising (or hiding) the window sends the game to the
+// background and restoring brings it back. The left mouse button is finger 0, reported in frame
+// pixels with the origin at the top left; a press still held when the window loses focus or is
+// minimised is cancelled, since its release may never arrive. The wheel is a scroll at the
+// pointer. The player may resize the window: the new frame size in pixels is reported before any
+// input that follows it. A window uncovered or shown again has lost its picture: redraw asks for
+// the picture to be drawn anew, changed or not. Unset callbacks are skipped.
 struct SurfaceEvents {
-    std::function<void()> pause;
-    std::function<void()> resume;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
+    std::function<void()> redraw;
     std::function<void()> quit;
     std::function<void(TouchPhase phase, int id, float x, float y)> touch;
     std::function<void(const std::string& utf8)> insertText;  // only while text entry is open
@@ -36,7 +37,7 @@ struct SurfaceEvents {
 };
 
 // The window-manager events the surface understands, in platform-neutral form.
-enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, CloseRequested };
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Exposed, CloseRequested };
 
 struct WindowOptions {
     int width = kDefaultSurfaceWidth;
@@ -67,7 +68,7 @@ public:
     // Input (mouse, fingers, text, Backspace, Return) goes through one InputPump.
     void setEvents(SurfaceEvents events);
     // Drains the window system's queue and calls the matching callbacks. Returns how many
-    // life-cycle callbacks were due (whether set or not).
+    // life-cycle callbacks (background, foreground, quit) were due (whether set or not).
     int pollEvents();
     // Put an event on the window system's own queue, as the window manager or the mouse
     // would; the next pollEvents() delivers it. Lets tests and scripted runs drive the window.

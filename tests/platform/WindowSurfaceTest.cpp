@@ -56,37 +56,41 @@ TEST(WindowSurface, WindowEventsDriveTheLifeCycle)
 
     std::vector<std::string> calls;
     platform::SurfaceEvents events;
-    events.pause = [&] { calls.push_back("pause"); };
-    events.resume = [&] { calls.push_back("resume"); };
     events.enterBackground = [&] { calls.push_back("background"); };
     events.enterForeground = [&] { calls.push_back("foreground"); };
+    events.redraw = [&] { calls.push_back("redraw"); };
     events.quit = [&] { calls.push_back("quit"); };
     window->setEvents(events);
 
     struct Step {
         WindowEvent event;
         std::vector<std::string> expected;
+        int lifeCycle;  // how many of them are life-cycle calls
     };
     const Step steps[] = {
-        {WindowEvent::FocusLost, {"pause"}},
-        {WindowEvent::FocusGained, {"resume"}},
-        {WindowEvent::Restored, {}},  // restoring a window that was never minimised
-        {WindowEvent::Minimized, {"background"}},
-        {WindowEvent::Minimized, {}},  // already in the background
-        {WindowEvent::Restored, {"foreground"}},
-        {WindowEvent::CloseRequested, {"quit"}},
+        {WindowEvent::FocusLost, {}, 0},  // another window has the keyboard: the game goes on
+        {WindowEvent::FocusGained, {}, 0},
+        {WindowEvent::Restored, {}, 0},  // restoring a window that was never minimised
+        {WindowEvent::Minimized, {"background"}, 1},
+        {WindowEvent::Minimized, {}, 0},  // already in the background
+        {WindowEvent::FocusLost, {}, 0},
+        {WindowEvent::Restored, {"foreground"}, 1},
+        {WindowEvent::Exposed, {"redraw"}, 0},  // uncovered or shown again: its picture is gone
+        {WindowEvent::Exposed, {"redraw"}, 0},
+        {WindowEvent::CloseRequested, {"quit"}, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.event));
         calls.clear();
         window->postEvent(step.event);
-        EXPECT_EQ(window->pollEvents(), static_cast<int>(step.expected.size()));
+        EXPECT_EQ(window->pollEvents(), step.lifeCycle);
         EXPECT_EQ(calls, step.expected);
     }
 
     // Unset callbacks are skipped, not called.
     window->setEvents({});
-    window->postEvent(WindowEvent::FocusLost);
+    window->postEvent(WindowEvent::Minimized);
+    window->postEvent(WindowEvent::Exposed);
     EXPECT_EQ(window->pollEvents(), 1);
 }
 
@@ -99,7 +103,7 @@ TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
 
     std::vector<std::string> calls;
     platform::SurfaceEvents events;
-    events.pause = [&] { calls.push_back("pause"); };
+    events.enterBackground = [&] { calls.push_back("background"); };
     events.touch = [&](TouchPhase phase, int id, float x, float y) {
         static const char* names[] = {"began", "moved", "ended", "cancelled"};
         calls.push_back(std::string(names[static_cast<int>(phase)]) + " " + std::to_string(id) +
@@ -120,14 +124,15 @@ TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
         {"press", mouse(TouchPhase::Began, 10, 20), {"began 0 10,20"}},
         {"drag", mouse(TouchPhase::Moved, 30, 5), {"moved 0 30,5"}},
         {"second press while held", mouse(TouchPhase::Began, 1, 1), {}},
-        {"focus lost while held", [&] { window->postEvent(WindowEvent::FocusLost); },
-         {"cancelled 0 30,5", "pause"}},
+        {"focus lost while held", [&] { window->postEvent(WindowEvent::FocusLost); }, {"cancelled 0 30,5"}},
         {"release after cancel", mouse(TouchPhase::Ended, 2, 2), {}},
         {"drag after cancel", mouse(TouchPhase::Moved, 3, 3), {}},
         {"press again", mouse(TouchPhase::Began, 40, 41), {"began 0 40,41"}},
         {"release", mouse(TouchPhase::Ended, 42, 43), {"ended 0 42,43"}},
-        {"focus lost with nothing held", [&] { window->postEvent(WindowEvent::FocusLost); },
-         {"pause"}},
+        {"focus lost with nothing held", [&] { window->postEvent(WindowEvent::FocusLost); }, {}},
+        {"press before minimising", mouse(TouchPhase::Began, 50, 51), {"began 0 50,51"}},
+        {"minimised while held", [&] { window->postEvent(WindowEvent::Minimized); },
+         {"cancelled 0 50,51", "background"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -9,58 +9,12 @@
 # window_smoke.png, the game's log as velm.log.
 set -u
 velm=$1 standin=$2 assets=$3 out=$4
-here="$(cd "$(dirname "$0")" && pwd)"
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "window_smoke: $tool is not installed: skipped"; exit 77; }
-done
-mkdir -p "$out"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window_smoke: $*"
-  echo "--- velm output"; cat "$work/velm.out" 2>/dev/null
-  echo "--- velm.log"; cat "$work/data/velm.log" 2>/dev/null
-  exit 1
-}
-# Waits up to $1 seconds for the command that follows to succeed.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-logged() { grep -qF "$1" "$work/data/velm.log" 2>/dev/null; }
+NAME=window_smoke
+source "$(dirname "$0")/window_common.sh"
 
-# A display of its own: Xvfb picks a free number and writes it to the descriptor.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
-
-"$standin" --login-port 0 --game-port 0 --http-port 0 --nickname Walker --account walker1:secret9 \
-  >"$work/ports" 2>"$work/standin.err" &
-pids+=($!)
-within 20 test -s "$work/ports" || fail "the stand-in did not start"
-read -r _ _ login _ _ _ http <"$work/ports"
-
-mkdir -p "$work/data"
-"$velm" --window --res-dir "$assets" --data-dir "$work/data" \
-  --login-server "$login" --update-server "$http" --screenshot "$out/window_smoke.png" >"$work/velm.out" 2>&1 &
-velm_pid=$!
-pids+=("$velm_pid")
-window=""
-find_window() { window="$(xdotool search --name '^velm$' 2>/dev/null | head -1)"; [ -n "$window" ]; }
-within 60 find_window || fail "no velm window appeared"
+start_display
+start_standin --nickname Walker --account walker1:secret9
+start_velm --screenshot "$out/window_smoke.png"
 # The login form comes after the studio logo, with the update check.
 within 60 logged "update check:" || fail "the login form did not come up"
 
@@ -92,12 +46,6 @@ within 30 logged "game server connect success" || fail "the game server was not 
 sleep 2
 
 # The close button: the window system asks the window to close.
-python3 "$here/wm_close.py" "$window" || fail "could not ask the window to close"
-within 60 bash -c "! kill -0 $velm_pid 2>/dev/null" || fail "the program did not end when its window was closed"
-wait "$velm_pid"
-status=$?
-cp "$work/data/velm.log" "$out/velm.log" 2>/dev/null
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -q "frames drawn" "$work/velm.out" || fail "the program did not end through its own exit"
+close_window
 test -s "$out/window_smoke.png" || fail "no screenshot of the last frame"
 echo "window_smoke: passed"

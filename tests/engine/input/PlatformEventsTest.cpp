@@ -251,6 +251,87 @@ TEST_F(PlatformEventsTest, WindowSurfaceCallbacksReachTheEngine)
     EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 4,8", "cancelled 0 4,8", "text hi", "backspace"}));
 }
 
+class BackLog : public VeLayer {
+public:
+    bool touchBegan(VeTouch*, VeEvent*) override { return false; }
+    void keyBackClicked() override { g_log.push_back("back"); }
+};
+
+SDL_Event key(SDL_Keycode sym)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+TEST_F(PlatformEventsTest, AGameStandingStillTakesNoNewPressesAndLetsHeldOnesEnd)
+{
+    // In the background (its animation stopped) or paused, the game does not move: a press
+    // made then would only act when it moves again. It is dropped; a press already held still
+    // ends, so nothing stays pressed.
+    struct Case {
+        const char* name;
+        void (*standStill)(VeDirector*);
+        void (*moveAgain)(VeDirector*);
+    };
+    const Case cases[] = {
+        {"background", [](VeDirector* d) { d->stopAnimation(); }, [](VeDirector* d) { d->startAnimation(); }},
+        {"paused", [](VeDirector* d) { d->pause(); }, [](VeDirector* d) { d->resume(); }},
+    };
+    addLayer(new WheelLog("wheel", true));
+    TextLog field;
+    ASSERT_TRUE(field.attachWithIME());
+    auto* back = new BackLog();
+    addLayer(back);
+    back->setKeypadEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        pump.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+        c.standStill(director);
+        pump.handleEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+        pump.handleEvent(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+        pump.handleEvent(mouse(SDL_MOUSEMOTION, 20, 10));
+        pump.handleEvent(mouse(SDL_MOUSEBUTTONUP, 30, 10));
+        pump.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 40, 40));
+        pump.handleEvent(mouse(SDL_MOUSEBUTTONUP, 40, 40));
+        pump.handleEvent(wheel(10, 20, 0, 1));
+        pump.handleEvent(key(SDLK_ESCAPE));
+        pump.handleEvent(key(SDLK_BACKSPACE));
+        SDL_Event text;
+        std::memset(&text, 0, sizeof text);
+        text.type = SDL_TEXTINPUT;
+        std::strcpy(text.text.text, "x");
+        pump.handleEvent(text);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 10,10", "moved 0 20,10", "ended 0 30,10"}));
+
+        g_log.clear();
+        c.moveAgain(director);
+        pump.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
+        pump.handleEvent(mouse(SDL_MOUSEBUTTONUP, 50, 50));
+        pump.handleEvent(key(SDLK_ESCAPE));
+        pump.handleEvent(text);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 50,50", "ended 0 50,50", "back", "text x"}));
+    }
+}
+
+TEST_F(PlatformEventsTest, AWindowThatLostItsPictureIsDrawnAgainThoughNothingChanged)
+{
+    platform::SurfaceEvents events;
+    veConnectWindowInput(events);
+    director->mainLoop();
+    const unsigned int drawn = director->getDrawnFrames();
+    director->mainLoop();
+    ASSERT_EQ(director->getDrawnFrames(), drawn) << "a still scene is not drawn again";
+    events.redraw();
+    director->mainLoop();
+    EXPECT_EQ(director->getDrawnFrames(), drawn + 1);
+    director->mainLoop();
+    EXPECT_EQ(director->getDrawnFrames(), drawn + 1) << "once drawn, the picture is true again";
+}
+
 TEST_F(PlatformEventsTest, KeyboardShowAndHideReachEveryDelegate)
 {
     std::string error;
