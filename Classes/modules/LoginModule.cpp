@@ -263,6 +263,12 @@ ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
 
 ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
 {
+    // Only a login this client sent is answered: the player-data request that follows waits
+    // and holds the touches, so a success nobody asked for must not start it.
+    if (m_nLeg != LEG_GAME_SERVER && !GameServer::instance().isAwaitingRelogin()) {
+        net::log("a game login success nobody asked for is ignored");
+        return EC_SUCCESS;
+    }
     m_nWaitState = WAIT_IDLE;
     m_nLeg = LEG_NONE;
     // Sending must be allowed again before the player-data request: after an automatic
