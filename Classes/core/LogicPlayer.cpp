@@ -254,9 +254,17 @@ void LogicPlayer::reportUnsent(unsigned short id, MsgConnection connection, unsi
 unsigned short LogicPlayer::nextRequestSeqNum()
 {
     // The stored number comes from the server: any int it sends gives the next 16-bit number.
-    unsigned short next = static_cast<unsigned short>(static_cast<unsigned>(m_RequestSeqNum) + 1u);
-    if (next == 0)
-        next = 1;
+    // A late or repeated acknowledgement moves it back, so the numbers after it may still be
+    // awaiting their answers: those are passed over, for a request keeps its number until it is
+    // answered (taking it again would end its wait and give its answer to the new request).
+    unsigned short next = static_cast<unsigned short>(m_RequestSeqNum);
+    for (unsigned tries = 0; tries < 0x10000u; ++tries) {
+        next = static_cast<unsigned short>(next + 1u);
+        if (next == 0)
+            next = 1;
+        if (!WaitRequestLayer::isWaiting(next))
+            break;
+    }
     setRequestSeqNum(next);
     return next;
 }

@@ -134,12 +134,19 @@ bool WaitRequestLayer::isLoadingShown() const { return m_bLoadingShown; }
 
 bool WaitRequestLayer::isSwallowingTouches() const { return m_bPanelTouch; }
 
+std::set<unsigned short> WaitRequestLayer::pending() const
+{
+    std::set<unsigned short> numbers;
+    for (const auto& [seq, waited] : m_pending)
+        numbers.insert(seq);
+    return numbers;
+}
+
 void WaitRequestLayer::addWaitRequest(unsigned short seq)
 {
     if (!s_instance)
         return;
-    s_instance->m_fCountdown = TIMEOUT;
-    s_instance->m_pending.insert(seq);
+    s_instance->m_pending.emplace(seq, 0.0f);
     if (ve::VeDirector::hasSharedDirector() && ve::VeDirector::sharedDirector()->getTouchDispatcher()->isDispatching())
         s_instance->m_pressed.insert(seq);
     s_instance->showLoading(true);
@@ -176,12 +183,17 @@ bool WaitRequestLayer::isRequestInProcess(unsigned short seq)
 void WaitRequestLayer::update(float dt)
 {
     showLoading(!m_pending.empty());
-    // Every request restarts the count, so it runs out 200 s after the most recent one.
-    m_fCountdown -= dt;
-    if (m_pending.empty() || !(m_fCountdown < 0.0f))
+    // Each request counts from its own sending; the oldest unanswered one decides.
+    const unsigned short* expired = nullptr;
+    for (auto& [seq, waited] : m_pending) {
+        waited += dt;
+        if (!expired && waited > TIMEOUT)
+            expired = &seq;
+    }
+    if (!expired)
         return;
-    GAME_LOG("no answer to %zu request(s) for %.0f s: connection given up", m_pending.size(),
-             static_cast<double>(TIMEOUT));
+    GAME_LOG("no answer to request %u for %.0f s (%zu pending): connection given up", static_cast<unsigned>(*expired),
+             static_cast<double>(TIMEOUT), m_pending.size());
     m_pending.clear();
     m_pressed.clear();
     takeLostRoad();

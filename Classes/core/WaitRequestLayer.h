@@ -2,7 +2,9 @@
 // The wait overlay: the request numbers the game server has not acknowledged yet, a looping
 // "loading" animation while any is pending, a full-screen panel that takes the touches no
 // screen widget takes once requests have been made, and the 200-second time-out after which
-// both connections are given up and the login screen comes back. While any request is pending
+// both connections are given up and the login screen comes back. Each request's time-out runs
+// from its own sending: later requests do not put it off, so a server that keeps causing new
+// requests cannot hold the player behind the overlay. While any request is pending
 // the overlay itself takes every new touch before any screen, pop-up or menu is asked, so a
 // second press of a control whose request is on its way sends nothing. Only requests a press
 // sent block so; those a screen sends on its own (as it opens, from its timers) do not. The
@@ -13,6 +15,7 @@
 #include "engine/layers/VeLayer.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace ve {
@@ -44,13 +47,15 @@ public:
     void onEnter() override;
     void onExit() override;
     // Runs every frame while the overlay is in the scene: the animation follows the pending
-    // set, and the time-out counts down from the most recent request.
+    // set, and every pending request's time counts towards its own time-out.
     void update(float dt) override;
     // Claims (and so swallows) a new touch while any request is pending.
     bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
 
     static WaitRequestLayer* current() { return s_instance; }
+    // A number already pending keeps the time it has waited.
     static void addWaitRequest(unsigned short seq);
+    // Ends the wait of one request (its answer came), or of all (the connection was reset).
     static void removeWaitRequest(unsigned short seq);
     static void clearWaitRequests();
     static bool isRequestInProcess(unsigned short seq);
@@ -66,7 +71,7 @@ public:
     // Also told when the lost-connection road is taken (scene-less runs watch it this way).
     void setLostConnectionHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
 
-    const std::set<unsigned short>& pending() const { return m_pending; }
+    std::set<unsigned short> pending() const;
     bool isLoadingShown() const;
     // Whether the panel takes the touches that reach it.
     bool isSwallowingTouches() const;
@@ -88,10 +93,10 @@ private:
     static WaitRequestLayer* s_instance;
     static unsigned int s_clearCount;
 
-    std::set<unsigned short> m_pending;
+    // The pending numbers, each with the seconds it has waited.
+    std::map<unsigned short, float> m_pending;
     // The pending numbers sent while a touch was handled.
     std::set<unsigned short> m_pressed;
-    float m_fCountdown = TIMEOUT;
     ve::ui::TouchGroup* m_pGroup = nullptr;
     bool m_bPanelBuilt = false;
     ve::extension::VeArmature* m_pLoading = nullptr;

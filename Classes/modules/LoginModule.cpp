@@ -200,6 +200,7 @@ ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::st
         gameLegFailed();
         return EC_FAILURE;
     }
+    m_bGameLoginSent = true;
     // The game server gets a full wait of its own: the login server's may have run down while
     // the player looked at the enter panel.
     m_nWaitState = WAIT_LOGIN_SERVER;
@@ -263,6 +264,13 @@ ErrorCode LoginModule::msgAnonymousLoginID(const SCAnonymousLoginIDWraper& msg)
 
 ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
 {
+    // Only a login this client sent is answered: the player-data request that follows waits
+    // and holds the touches, so a success nobody asked for must not start it.
+    if (!m_bGameLoginSent && !GameServer::instance().isAwaitingRelogin()) {
+        net::log("a game login success nobody asked for is ignored");
+        return EC_SUCCESS;
+    }
+    m_bGameLoginSent = false;
     m_nWaitState = WAIT_IDLE;
     m_nLeg = LEG_NONE;
     // Sending must be allowed again before the player-data request: after an automatic
@@ -285,6 +293,7 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
     }
     m_nWaitState = WAIT_IDLE;
     m_nLeg = LEG_NONE;
+    m_bGameLoginSent = false;
     Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
     switch (msg.getReason()) {
     case 4: showTip(kTipNameTaken); break;

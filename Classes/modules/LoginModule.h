@@ -102,6 +102,7 @@ private:
     int m_nAccountKind = 0;
     int m_nLeg = LEG_NONE;
     bool m_bGuestSent = false;      // the last anonymous login named the remembered guest
+    bool m_bGameLoginSent = false;  // a login id went to the game server, not answered yet
     // The login server refused the remembered guest as unknown. It is kept until the player
     // starts as a guest again, which then asks for a new guest account in its place.
     bool m_bGuestRefused = false;

@@ -73,6 +73,8 @@ public:
     TcpConnector& connector() { return m_connector; }
     const std::string& resendFrame() const { return m_resend; }
     bool isSendingAllowed() const { return m_sendingAllowed; }
+    // Reconnected with the login-id request sent again; the server has not accepted it yet.
+    bool isAwaitingRelogin() const { return m_awaitingRelogin; }
     // Seconds until the next reconnect; negative when none is due.
     float retryIn() const { return m_retryIn; }
 

@@ -26,6 +26,7 @@
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <cstdlib>
@@ -729,6 +730,24 @@ std::vector<CommandSpec> makeTable()
                      if (!needsGameConnection(r, "a sync push"))
                          return false;
                      r.session().server().sendFrame(Port::Game, SC_SYNC_PLAYER_DATA_ID, records);
+                     r.session().server().sync();
+                     return true;
+                 }});
+    t.push_back({"push-ack", "push-ack REQUEST   (the last REQUEST's acknowledgement sent again, late or repeated)", true,
+                 [](const Step& s, std::string& e) { MessageKind k; return requestName(s, k, e); },
+                 [](Runner& r, const Step& s) {
+                     MessageKind k;
+                     std::string e;
+                     findMessage(Direction::ToServer, s.args[0].text, k, e);
+                     if (!needsGameConnection(r, "an acknowledgement"))
+                         return false;
+                     const std::vector<standin::Request> requests = r.session().server().requests(Port::Game);
+                     auto last = std::find_if(requests.rbegin(), requests.rend(), [&](const standin::Request& q) {
+                         return q.id == k.id && q.seq != 0;
+                     });
+                     if (last == requests.rend())
+                         return r.fail("a waited " + k.name + " to acknowledge again", "the stand-in took none");
+                     r.session().server().sendFrame(Port::Game, SC_SYNC_PLAYER_DATA_ID, standin::ackBody(last->seq));
                      r.session().server().sync();
                      return true;
                  }});

@@ -148,11 +148,12 @@ TEST_F(GameSceneTest, TimeOutBringsBackTheLoginPlaceWithoutTheMoneyBar)
     ASSERT_EQ(markersOf(screen, "money").size(), 1u);
     frame();
 
-    // The overlay's count runs in the scene: nothing but frames drive it.
+    // The overlay's count runs in the scene: nothing but frames drive it. The first request's
+    // own 200 s decide; the later one does not put them off.
     WaitRequestLayer::addWaitRequest(7);
     frame(150.0f);
     WaitRequestLayer::addWaitRequest(8);
-    frame(199.0f);
+    frame(49.0f);
     EXPECT_EQ(GameMainScene::getActiveLayer(), screen);
     frame(1.5f);
     auto* login = dynamic_cast<Marker*>(GameMainScene::getActiveLayer());
@@ -163,7 +164,7 @@ TEST_F(GameSceneTest, TimeOutBringsBackTheLoginPlaceWithoutTheMoneyBar)
     EXPECT_FALSE(WaitRequestLayer::isRequestInProcess(7));
     EXPECT_FALSE(WaitRequestLayer::isRequestInProcess(8));
     EXPECT_EQ(tips(), std::vector<std::string>{"Connection_lost"});
-    EXPECT_TRUE(logged("no answer to 2 request(s) for 200 s"));
+    EXPECT_TRUE(logged("no answer to request 7 for 200 s (2 pending)"));
     screen->release();
 }
 

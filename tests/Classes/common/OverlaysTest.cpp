@@ -199,7 +199,10 @@ protected:
 
 } // namespace
 
-TEST_F(OverlaysTest, WaitOverlayTimesOut200SecondsAfterTheMostRecentRequest)
+// Each request's time-out runs from its own sending: nothing sent later (another request, its
+// own number again) puts it off, so a server that keeps causing requests cannot hold the player
+// behind the overlay.
+TEST_F(OverlaysTest, WaitOverlayTimesOut200SecondsAfterEachRequestsOwnSending)
 {
     SysTipLayer* tips = addSysTips();
     WaitRequestLayer* wait = addWaitOverlay();
@@ -216,10 +219,11 @@ TEST_F(OverlaysTest, WaitOverlayTimesOut200SecondsAfterTheMostRecentRequest)
     EXPECT_TRUE(wait->getPanel()->isTouchEnabled());
     frame(150.0f);
     WaitRequestLayer::addWaitRequest(2);   // the first one still unanswered
-    frame(199.0f);
+    WaitRequestLayer::addWaitRequest(1);
+    frame(49.0f);
     EXPECT_EQ(wait->pending().size(), 2u);
     EXPECT_EQ(lost, 0);
-    frame(1.5f);
+    frame(1.5f);   // the first is 200.5 s old, the second 50.5 s
     EXPECT_TRUE(wait->pending().empty());
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(tipTexts(tips), std::vector<std::string>{"Connection_lost"});

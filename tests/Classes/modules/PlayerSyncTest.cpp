@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <ctime>
+#include <set>
 
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
@@ -368,6 +369,46 @@ TEST_F(NetFixture, SyncDecoderValueKindsAndReactions)
     ASSERT_EQ(decode(ack.data()), EC_SUCCESS);
     EXPECT_EQ(player.getRequestSeqNum(), 7);
     EXPECT_FALSE(WaitRequestLayer::isWaiting(7));
+}
+
+// A late or repeated acknowledgement moves the request counter back; the next request passes
+// over the numbers still awaiting their answers, so each pending request keeps its wait and its
+// own answer ends only its own wait.
+TEST_F(NetFixture, ANewRequestNeverTakesTheNumberOfOneStillPending)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    struct Row {
+        int acknowledged;
+        std::set<unsigned short> pending;
+        unsigned short next;
+    };
+    const Row rows[] = {
+        {0, {}, 1},
+        {65534, {65535, 1}, 2},
+        {4, {5, 6}, 7},
+        {7, {5, 6}, 8},   // behind the counter: nothing to pass over
+    };
+    for (const Row& r : rows) {
+        WaitRequestLayer::clearWaitRequests();
+        for (unsigned short seq : r.pending)
+            WaitRequestLayer::addWaitRequest(seq);
+        SyncStreamWriter ack;
+        ack.addValue(2, r.acknowledged);
+        ASSERT_EQ(decode(ack.data()), EC_SUCCESS);
+        const unsigned short next = player.nextRequestSeqNum();
+        EXPECT_EQ(next, r.next) << r.acknowledged;
+        WaitRequestLayer::addWaitRequest(next);
+        std::set<unsigned short> expected = r.pending;
+        expected.insert(next);
+        EXPECT_EQ(waitLayer->pending(), expected) << r.acknowledged;
+    }
+
+    // The answer of one pending request ends its wait alone.
+    SyncStreamWriter answer;
+    answer.addValue(2, 5);
+    ASSERT_EQ(decode(answer.data()), EC_SUCCESS);
+    EXPECT_EQ(waitLayer->pending(), (std::set<unsigned short>{6, 8}));
+    WaitRequestLayer::clearWaitRequests();
 }
 
 // Values that read well but that the model's queries cannot hold arrive from the game server:
