@@ -175,7 +175,8 @@ bool WaitRequestLayer::isRequestInProcess(unsigned short seq)
 
 void WaitRequestLayer::update(float dt)
 {
-    showLoading(!m_pending.empty());
+    // The login a reconnect sent again is awaited too.
+    showLoading(!m_pending.empty() || GameServer::instance().isRelogging());
     // Every request restarts the count, so it runs out 200 s after the most recent one.
     m_fCountdown -= dt;
     if (m_pending.empty() || !(m_fCountdown < 0.0f))

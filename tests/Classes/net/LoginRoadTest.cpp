@@ -313,6 +313,43 @@ TEST_F(NetFixture, TheGameLegIsNotCutByTheLoginWait)
     }
 }
 
+// A reconnect whose resent login id the server never answers: the wait overlay shows its
+// animation, and 200 s after the loss the connection is given up on the lost-connection road.
+TEST_F(NetFixture, AnUnansweredReloginEndsOnTheLostRoad)
+{
+    ASSERT_TRUE(loginAnonymously());
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
+    script->setSilent(Port::Game, true);
+    const size_t before = requests(Port::Game).size();
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return requests(Port::Game).size() > before; }));   // the resent login id
+    EXPECT_TRUE(GameServer::instance().isRelogging());
+    waitLayer->update(kFrame);
+    EXPECT_TRUE(waitLayer->isLoadingShown());
+
+    // A request refused meanwhile clears the pending requests, not the relogin's bound.
+    EXPECT_FALSE(LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true).sent);
+    EXPECT_TRUE(GameServer::instance().isRelogging());
+    for (int i = 0; i < 198; ++i)
+        LogicFrame::instance().update(1.0f);
+    EXPECT_EQ(lost, 0);
+    LogicFrame::instance().update(2.0f);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(logged("the login was not taken again within 200 s"));
+    EXPECT_FALSE(GameServer::instance().isRelogging());
+    waitLayer->update(kFrame);
+    EXPECT_FALSE(waitLayer->isLoadingShown());
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_TRUE(routes.empty());
+    // Given up means no further attempt.
+    const int accepted = server->accepted(Port::Game);
+    for (int i = 0; i < 30; ++i)
+        LogicFrame::instance().update(1.0f);
+    EXPECT_EQ(server->accepted(Port::Game), accepted);
+}
+
 // A reconnect whose login the server never accepts leaves sending blocked; a new login must
 // still work, and what a later loss resends is the new account's request, never the old one.
 TEST_F(NetFixture, NewLoginWorksAfterAReconnectThatWasNotAccepted)
