@@ -1,10 +1,12 @@
 #include "Classes/core/LogicPlayer.h"
 
 #include "Classes/core/ModuleSlot.h"
+#include "Classes/core/Screens.h"
 #include "Classes/net/NetLog.h"
 #include "Classes/net/Signal.h"
 #include "cscommon/table/TableUtil.h"
 #include "engine/core/VeDirector.h"
+#include "engine/input/VeTouchDispatcher.h"
 
 #include <algorithm>
 #include <ctime>
@@ -249,6 +251,16 @@ void LogicPlayer::reportUnsent(unsigned short id, MsgConnection connection, unsi
 {
     net::log("request %u (sequence %u) not sent: the %s connection refused it", id, seq,
              connection == MsgConnection::Game ? "game" : "login");
+    // What a press asked for did not go because the game connection is gone or being restored:
+    // the player is told so. The login road names its own failures, and what screens send on
+    // their own he did not ask for.
+    if (connection != MsgConnection::Game || id == GameServer::LOGIN_ID_MSG)
+        return;
+    if (!ve::VeDirector::hasSharedDirector() || !ve::VeDirector::sharedDirector()->getTouchDispatcher()->isDispatching())
+        return;
+    if (GameServer::instance().canTakeRequests())
+        return;
+    screens::showSysTip(WaitRequestLayer::LOST_CONNECTION_TIP);
 }
 
 unsigned short LogicPlayer::nextRequestSeqNum()

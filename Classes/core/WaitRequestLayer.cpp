@@ -182,7 +182,8 @@ bool WaitRequestLayer::isRequestInProcess(unsigned short seq)
 
 void WaitRequestLayer::update(float dt)
 {
-    showLoading(!m_pending.empty());
+    // The login a reconnect sent again is awaited too.
+    showLoading(!m_pending.empty() || GameServer::instance().isRelogging());
     // Each request counts from its own sending; the oldest unanswered one decides.
     const unsigned short* expired = nullptr;
     for (auto& [seq, waited] : m_pending) {

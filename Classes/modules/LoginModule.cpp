@@ -79,7 +79,7 @@ bool LoginModule::connectLoginServer(bool closeGame)
     m_nLeg = LEG_NONE;
     LoginServer::instance().close();
     if (closeGame)
-        GameServer::instance().close();
+        closeGameConnection();
     const LoginServerAddress& address = LoginServerAddress::instance();
     if (!LoginServer::instance().doConnect(address.host(), address.port())) {
         showTip(kTipLoginServerDown);
@@ -201,10 +201,8 @@ ErrorCode LoginModule::sendLoginId(const std::string& accountName, const std::st
         return EC_FAILURE;
     }
     m_bGameLoginSent = true;
-    // The game server gets a full wait of its own: the login server's may have run down while
-    // the player looked at the enter panel.
-    m_nWaitState = WAIT_LOGIN_SERVER;
-    m_fWaitTime = LOGIN_WAIT;
+    // The login wait is not started again: it is the login server's. The game server's answer
+    // is awaited as any request's is, by the wait overlay, however long it takes.
     m_nLeg = LEG_GAME_SERVER;
     return EC_SUCCESS;
 }
@@ -301,7 +299,7 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
     case 2: showTip(kTipWrongNameOrPw); break;
     default: net::log("login refused by the server for reason %d, which has no tip", msg.getReason()); break;
     }
-    GameServer::instance().close();
+    closeGameConnection();
     return EC_SUCCESS;
 }
 
@@ -312,38 +310,45 @@ bool LoginModule::loop(float elapsed)
     m_fWaitTime -= elapsed;
     if (m_fWaitTime < 0.0f) {
         m_nWaitState = WAIT_IDLE;
-        const int leg = m_nLeg;
-        m_nLeg = LEG_NONE;
-        giveUp(leg);
+        if (m_nLeg == LEG_LOGIN_SERVER) {
+            m_nLeg = LEG_NONE;
+            giveUpLoginServer();
+        } else if (m_nLeg == LEG_GAME_SERVER) {
+            // The screens show their buttons again; the game login itself goes on, and its
+            // success still leads into the game.
+            net::log("game server: the login's %.0f s wait ran out before its answer, which is still awaited",
+                     static_cast<double>(LOGIN_WAIT));
+        }
     }
     return true;
 }
 
-// The screen has given this login up: the player is told which server kept silent, and a late
-// connect or reply must not carry the login on.
-void LoginModule::giveUp(int leg)
+// The login server kept silent: the player is told, and a late connect or reply must not carry
+// the login on.
+void LoginModule::giveUpLoginServer()
 {
-    // Each leg starts its own wait, so this is how long the silent server was waited for.
-    const double wait = static_cast<double>(LOGIN_WAIT - m_fWaitTime);
-    if (leg == LEG_LOGIN_SERVER) {
-        const int state = LoginServer::instance().connector().getState();
-        net::log("login server: no answer within %.0f s (%s), attempt closed", wait,
-                 state == TcpConnector::STATE_CONNECTING  ? "still connecting"
-                 : state == TcpConnector::STATE_CONNECTED ? "connected"
-                                                          : "not connected");
-        LoginServer::instance().close();
-        showTip(kTipLoginServerDown);
-    } else if (leg == LEG_GAME_SERVER) {
-        net::log("game server: no answer to the login within %.0f s, attempt closed", wait);
-        GameServer::instance().close();
-        // The login-id request on the closed connection will never be answered.
-        WaitRequestLayer::clearWaitRequests();
-        gameLegFailed();
-    }
+    const int state = LoginServer::instance().connector().getState();
+    net::log("login server: no answer within %.0f s (%s), attempt closed",
+             static_cast<double>(LOGIN_WAIT - m_fWaitTime),
+             state == TcpConnector::STATE_CONNECTING  ? "still connecting"
+             : state == TcpConnector::STATE_CONNECTED ? "connected"
+                                                      : "not connected");
+    LoginServer::instance().close();
+    showTip(kTipLoginServerDown);
 }
 
-// The game server was not reached or kept silent, so the login id was never used: a named
-// account's enter button goes on with it again (a guest's begins its login anew anyway).
+// Nothing sent on a closed game connection can be answered any more: its waits end with it, so
+// the overlay lets the player answer the tip that says why.
+void LoginModule::closeGameConnection()
+{
+    GameServer::instance().close();
+    WaitRequestLayer::clearWaitRequests();
+    m_bGameLoginSent = false;
+}
+
+// The game server was not reached or the login-id request could not be sent, so the login id
+// was never used: a named account's enter button goes on with it again (a guest's begins its
+// login anew anyway).
 void LoginModule::gameLegFailed()
 {
     m_nWaitState = WAIT_IDLE;

@@ -20,8 +20,8 @@ public:
     static constexpr unsigned short SIGNAL_LOGIN_SUCCESS = login_signal::SUCCESS;
     static constexpr unsigned short SIGNAL_LOGIN_FAILED = login_signal::FAILED;
 
-    // WAIT_LOGIN_SERVER: a server's answer is awaited, the login server's and then, with a
-    // fresh LOGIN_WAIT of its own, the game server's.
+    // WAIT_LOGIN_SERVER: the LOGIN_WAIT started by the login-server request is running; it also
+    // runs on while the game server's answer is awaited, and never cuts that leg.
     enum WaitState { WAIT_IDLE = 0, WAIT_LOGGED_IN = 1, WAIT_LOGIN_SERVER = 2 };
     // What the login waits for: the login server's answer, or (its login id sent on) the game
     // server's. Once the login server has answered a named login, nothing is awaited until the
@@ -89,7 +89,8 @@ private:
     ErrorCode sendLoginId(const std::string& accountName, const std::string& loginId);
     void showTip(const char* key, bool quit = false);
     void gameLegFailed();
-    void giveUp(int leg);
+    void giveUpLoginServer();
+    void closeGameConnection();
 
     XmlServerListMap::ServerInfo m_server;
     CSLoginNamePwWraper m_namePw;

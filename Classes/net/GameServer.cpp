@@ -31,6 +31,7 @@ bool GameServer::connect(const std::string& host, unsigned short port)
     m_reconnecting = false;
     m_awaitingRelogin = false;
     m_retryIn = -1.0f;
+    m_reloginFor = -1.0f;
     m_losses = 0;
     m_sendingAllowed = true;
     m_resend.clear();
@@ -47,6 +48,7 @@ void GameServer::close()
     m_connectPending = false;
     m_awaitingRelogin = false;
     m_retryIn = -1.0f;
+    m_reloginFor = -1.0f;
     m_connector.close();
 }
 
@@ -54,12 +56,19 @@ void GameServer::setReloginSucc()
 {
     m_sendingAllowed = true;
     m_losses = 0;
+    m_reloginFor = -1.0f;
     // Only now is the link back for the player: announced once the server took the login.
     if (m_awaitingRelogin) {
         m_awaitingRelogin = false;
         if (m_hooks)
             m_hooks->onReloginAccepted();
     }
+}
+
+bool GameServer::canTakeRequests()
+{
+    const int state = m_connector.getState();
+    return m_sendingAllowed && (state == TcpConnector::STATE_CONNECTED || state == TcpConnector::STATE_CONNECTING);
 }
 
 bool GameServer::sendData(const char* data, int length)
@@ -139,6 +148,9 @@ void GameServer::onLost()
     m_connector.close();
     m_reconnecting = false;
     m_connectPending = false;
+    // A further loss before the login was taken again does not extend the time it is given.
+    if (m_reloginFor < 0.0f)
+        m_reloginFor = 0.0f;
     scheduleReconnect();
 }
 
@@ -150,11 +162,7 @@ void GameServer::scheduleReconnect()
     ++m_losses;
     if (m_losses > MAX_RECONNECTS) {
         net::log("game server: %d reconnects in a row failed, giving up", MAX_RECONNECTS);
-        m_losses = 0;
-        m_retryIn = -1.0f;
-        m_awaitingRelogin = false;
-        if (m_hooks)
-            m_hooks->onConnectionGivenUp();
+        giveUp();
         return;
     }
     float pause = 0.0f;
@@ -169,8 +177,28 @@ void GameServer::scheduleReconnect()
     m_retryIn = pause;
 }
 
+void GameServer::giveUp()
+{
+    m_losses = 0;
+    m_retryIn = -1.0f;
+    m_reloginFor = -1.0f;
+    m_awaitingRelogin = false;
+    if (m_hooks)
+        m_hooks->onConnectionGivenUp();
+}
+
 void GameServer::update(float dt)
 {
+    if (m_reloginFor >= 0.0f) {
+        m_reloginFor += dt;
+        if (!(m_reloginFor < RELOGIN_TIMEOUT)) {
+            net::log("game server: the login was not taken again within %.0f s of the loss, giving up",
+                     static_cast<double>(RELOGIN_TIMEOUT));
+            close();
+            giveUp();
+            return;
+        }
+    }
     if (m_connectPending) {
         watchConnect(dt);
         if (m_connector.getState() != TcpConnector::STATE_CONNECTED)

@@ -39,6 +39,9 @@ public:
     static constexpr float RETRY_MAX = 8.0f;
     // Seconds of frames a connect may stay unanswered, as long as the login server's wait.
     static constexpr float CONNECT_TIMEOUT = 10.0f;
+    // Seconds from a loss within which the server must take the login again, as long as any
+    // request is waited for; then the connection is given up.
+    static constexpr float RELOGIN_TIMEOUT = 200.0f;
 
     static GameServer& instance();
 
@@ -77,6 +80,12 @@ public:
     bool isAwaitingRelogin() const { return m_awaitingRelogin; }
     // Seconds until the next reconnect; negative when none is due.
     float retryIn() const { return m_retryIn; }
+    // From a loss until the server takes the login again (or the connection is given up or
+    // closed): no request can be sent meanwhile.
+    bool isRelogging() const { return m_reloginFor >= 0.0f; }
+    // Sending is allowed and the link is open or opening: a request refused now was refused
+    // for itself (it did not pack), not for the connection.
+    bool canTakeRequests();
 
     GameServer();
     ~GameServer();
@@ -89,6 +98,7 @@ private:
     void reconnect();
     void watchConnect(float dt);
     void connectFailed();
+    void giveUp();
     void receive();
 
     TcpConnector m_connector;
@@ -103,6 +113,7 @@ private:
     bool m_awaitingRelogin = false; // reconnected; the server has not accepted the login again
     int m_losses = 0;              // losses since the server last accepted a login
     float m_retryIn = -1.0f;       // time left before the next reconnect; negative: none due
+    float m_reloginFor = -1.0f;    // seconds since the loss, until the login is taken; negative: none
     MsgMgr* m_msgMgr = nullptr;
     GameSessionHooks* m_hooks = nullptr;
 };

@@ -294,33 +294,40 @@ protected:
     std::vector<std::string> tips;
 };
 
-TEST_F(LoginPanelTest, ASilentServerIsNamedAndLoggedOnEitherLeg)
+// After the login wait the panel's server area is back on either leg. A silent login server is
+// named and nothing is left waiting; a silent game server is still awaited (its login id request
+// pending, the loading shown, the connection open), as the wait overlay awaits any answer.
+TEST_F(LoginPanelTest, AfterTheLoginWaitASilentLoginServerIsNamedAndAGameServerAwaited)
 {
     LoginLayer* login = panel();
     ASSERT_NE(login, nullptr);
     struct Case {
         standin::Port silent;
         uint16_t request;   // the last one sent
-        const char* tip;
+        std::vector<std::string> tips;
         const char* log;
+        bool awaited;       // the login-id request is still awaited
     };
     const Case cases[] = {
-        {standin::Port::Login, 2, "deng_lu_fu_wu_qi_wei_xiang_ying", "login server: no answer within 10 s"},
-        {standin::Port::Game, 5, "you_xi_fu_wu_qi_wei_xiang_ying", "game server: no answer to the login within 10 s"},
+        {standin::Port::Login, 2, {"deng_lu_fu_wu_qi_wei_xiang_ying"}, "login server: no answer within 10 s", false},
+        {standin::Port::Game, 5, {}, "game server: the login's 10 s wait ran out before its answer", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tip);
+        SCOPED_TRACE(c.log);
         script->setSilent(c.silent, true);
         press(login, "btn_enter");
         ASSERT_TRUE(requested(c.silent, c.request));
         tips.clear();
         runFor(LoginModule::LOGIN_WAIT + 0.5f);
-        EXPECT_EQ(tips, std::vector<std::string>{c.tip});
+        EXPECT_EQ(tips, c.tips);
         EXPECT_TRUE(logged(c.log));
         EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
-        // Nothing is left waiting for an answer that cannot come.
-        EXPECT_TRUE(WaitRequestLayer::current()->pending().empty());
-        EXPECT_FALSE(WaitRequestLayer::current()->isLoadingShown());
+        const std::vector<standin::Request> game = server.requests(standin::Port::Game);
+        EXPECT_EQ(!game.empty() && WaitRequestLayer::isRequestInProcess(game.back().seq), c.awaited);
+        EXPECT_EQ(WaitRequestLayer::current()->pending().empty(), !c.awaited);
+        EXPECT_EQ(WaitRequestLayer::current()->isLoadingShown(), c.awaited);
+        EXPECT_EQ(GameServer::instance().connector().getState() == TcpConnector::STATE_CONNECTED,
+                  c.silent == standin::Port::Game);
         ASSERT_TRUE(login->isPanelShown());
         EXPECT_TRUE(dynamic_cast<ve::ui::TouchGroup*>(login->getSubLayer())->getWidgetByName("server_discricts")->isVisible());
         script->setSilent(c.silent, false);

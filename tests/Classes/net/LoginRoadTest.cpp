@@ -272,34 +272,82 @@ TEST_F(NetFixture, LoginServerWaitRunsOutAfterTenSeconds)
     }
 }
 
-// The game server gets a full wait of its own from the login-id request, however long the
-// enter panel stood after the login server answered (within or past that server's wait).
-TEST_F(NetFixture, TheGameLegWaitsItsOwnTimeWhateverThePanelIdled)
+// The login wait is the login server's: the game server's answer to the login id is awaited as
+// any request's, however long the enter panel stood before and however late the answer comes.
+// Once the wait has run out the screens show their buttons again, and the answer still logs in.
+TEST_F(NetFixture, TheGameLegIsNotCutByTheLoginWait)
 {
     script->addAccount("alice", "secret");
     LoginModule& login = LoginModule::instance();
-    for (const float panelIdle : {8.0f, 12.0f}) {
-        SCOPED_TRACE(panelIdle);
+    struct Case {
+        float panelIdle;   // between the login id and the enter press
+        float answerAfter; // seconds of frames before the game server answers
+    };
+    for (const Case c : {Case{0.0f, 9.0f}, Case{8.0f, 12.0f}, Case{12.0f, 25.0f}}) {
+        SCOPED_TRACE(c.answerAfter);
         ASSERT_TRUE(login.beginNormalLogin(gameEntry(), "alice", "secret"));
         ASSERT_TRUE(pumpUntil([&] { return login.getLoginStep() == 4; }));
-        LogicFrame::instance().update(panelIdle);
-        script->setSilent(Port::Game, true);
+        LogicFrame::instance().update(c.panelIdle);
+        script->hold(5);
         tips.clear();
-        logLines.clear();
+        login.setLoginStep(0);
         ASSERT_EQ(login.loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
-        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);
-        EXPECT_FLOAT_EQ(login.getLoginProgress(), 0.0f);
-        LogicFrame::instance().update(5.0f);
-        LogicFrame::instance().update(4.9f);
-        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_LOGIN_SERVER);
+        ASSERT_TRUE(server->waitFor(Port::Game, [](const std::vector<standin::Request>& r) {
+            return !r.empty() && r.back().id == 5;
+        }));
+        for (float t = 0.0f; t < c.answerAfter; t += 0.5f)
+            LogicFrame::instance().update(0.5f);
         EXPECT_TRUE(tips.empty());
-        EXPECT_FALSE(logged("no answer"));
-        LogicFrame::instance().update(0.2f);
-        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
-        EXPECT_EQ(tips, std::vector<std::string>{"you_xi_fu_wu_qi_wei_xiang_ying"});
-        EXPECT_TRUE(logged("game server: no answer to the login within 10 s, attempt closed"));
-        script->setSilent(Port::Game, false);
+        EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CONNECTED);
+        EXPECT_EQ(waitLayer->pending().size(), 1u);
+        EXPECT_EQ(login.getLoginStep(), 0);   // the login id is spent: Enter sends nothing more
+        if (c.panelIdle + c.answerAfter > LoginModule::LOGIN_WAIT) {
+            EXPECT_FLOAT_EQ(login.getLoginProgress(), 1.0f);
+        }
+        for (auto& [p, bytes] : script->release(5))
+            server->sendBytes(p, bytes);
+        ASSERT_TRUE(pumpUntil([&] {
+            return login.getWaitState() == LoginModule::WAIT_LOGGED_IN && waitLayer->pending().empty();
+        }));
+        EXPECT_TRUE(tips.empty());
     }
+}
+
+// A reconnect whose resent login id the server never answers: the wait overlay shows its
+// animation, and 200 s after the loss the connection is given up on the lost-connection road.
+TEST_F(NetFixture, AnUnansweredReloginEndsOnTheLostRoad)
+{
+    ASSERT_TRUE(loginAnonymously());
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
+    script->setSilent(Port::Game, true);
+    const size_t before = requests(Port::Game).size();
+    server->reset(Port::Game);
+    ASSERT_TRUE(pumpUntil([&] { return requests(Port::Game).size() > before; }));   // the resent login id
+    EXPECT_TRUE(GameServer::instance().isRelogging());
+    waitLayer->update(kFrame);
+    EXPECT_TRUE(waitLayer->isLoadingShown());
+
+    // A request refused meanwhile clears the pending requests, not the relogin's bound.
+    EXPECT_FALSE(LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true).sent);
+    EXPECT_TRUE(GameServer::instance().isRelogging());
+    for (int i = 0; i < 198; ++i)
+        LogicFrame::instance().update(1.0f);
+    EXPECT_EQ(lost, 0);
+    LogicFrame::instance().update(2.0f);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(logged("the login was not taken again within 200 s"));
+    EXPECT_FALSE(GameServer::instance().isRelogging());
+    waitLayer->update(kFrame);
+    EXPECT_FALSE(waitLayer->isLoadingShown());
+    EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+    EXPECT_TRUE(routes.empty());
+    // Given up means no further attempt.
+    const int accepted = server->accepted(Port::Game);
+    for (int i = 0; i < 30; ++i)
+        LogicFrame::instance().update(1.0f);
+    EXPECT_EQ(server->accepted(Port::Game), accepted);
 }
 
 // A reconnect whose login the server never accepts leaves sending blocked; a new login must
