@@ -4,6 +4,7 @@
 #include "engine/core/VeNode.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ve {
 
@@ -31,6 +32,14 @@ bool VeDrawPlace::isDrawnOver(const VeDrawPlace& other) const
 {
     if (!isInTreeOf(other)) return false;
     return std::lexicographical_compare(other.m_steps.begin(), other.m_steps.end(), m_steps.begin(), m_steps.end());
+}
+
+bool VeDrawPlace::encloses(const VeDrawPlace& other) const
+{
+    // The path down to this node (its own drawing left out) begins the other's.
+    const size_t depth = m_steps.size() - 1;
+    return isInTreeOf(other) && other.m_steps.size() > depth &&
+           std::equal(m_steps.begin(), m_steps.begin() + static_cast<std::ptrdiff_t>(depth), other.m_steps.begin());
 }
 
 } // namespace ve

@@ -21,6 +21,8 @@ public:
     // Drawn after (so over) the other node of the same tree; false for the node itself and for
     // nodes of other trees.
     bool isDrawnOver(const VeDrawPlace& other) const;
+    // The other node is this node or one of its descendants.
+    bool encloses(const VeDrawPlace& other) const;
 
 private:
     VeNode* m_pRoot = nullptr;

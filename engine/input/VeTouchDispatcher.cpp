@@ -202,14 +202,19 @@ void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
     auto priorityAt = [pHandlers](unsigned int i) {
         return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getPriority();
     };
+    // Only handlers side by side in the tree are ordered by drawing. A layer and its own
+    // descendants keep the order they registered in: a layer draws little itself and takes
+    // touches for everything it holds (a screen whose gate registers after its widgets is asked
+    // before them).
+    auto drawnOver = [](const std::optional<VeDrawPlace>& a, const std::optional<VeDrawPlace>& b) {
+        return a && b && !a->encloses(*b) && !b->encloses(*a) && a->isDrawnOver(*b);
+    };
     // Insertion sort within runs of equal priority: a handler moves in front of those of its
-    // priority that it is drawn over. One that cannot be compared (not a node, another tree)
-    // stops it, so such handlers keep their registration order.
+    // priority that it is drawn over. One that cannot be compared (not a node, another tree, an
+    // ancestor) stops it, so such handlers keep their registration order.
     for (unsigned int i = 1; i < uCount; ++i) {
         for (unsigned int j = i; j > 0; --j) {
-            const auto& moving = places[j];
-            const auto& before = places[j - 1];
-            if (priorityAt(j) != priorityAt(j - 1) || !moving || !before || !moving->isDrawnOver(*before)) break;
+            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(places[j], places[j - 1])) break;
             pHandlers->exchangeObjectAtIndex(j, j - 1);
             std::swap(places[j], places[j - 1]);
         }

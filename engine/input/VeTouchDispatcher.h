@@ -4,7 +4,7 @@
 // unswallowed touches. Lower priority is asked first; among equal priorities the handler drawn
 // over the others is asked first (dialogs answer in the order they cover one another, whatever
 // the order they arrived in), and where drawing does not decide (delegates that are not nodes
-// of one tree) the newest first. Registration changes made during a dispatch pass take effect
+// of one tree, a node and its own descendants) the newest first. Registration changes made during a dispatch pass take effect
 // after the pass. A mouse wheel goes to the targeted handlers in the same order, until one
 // takes it.
 

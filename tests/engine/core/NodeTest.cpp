@@ -136,9 +136,15 @@ TEST_F(NodeTest, DrawPlaceTellsWhatIsDrawnOverWhat)
         for (size_t i = 0; i < nodes.size(); ++i) {
             EXPECT_FALSE(places[i].isInTreeOf(other)) << when;
             EXPECT_FALSE(places[i].isDrawnOver(other)) << when;
-            for (size_t j = 0; j < nodes.size(); ++j)
+            EXPECT_FALSE(places[i].encloses(other) || other.encloses(places[i])) << when;
+            for (size_t j = 0; j < nodes.size(); ++j) {
                 EXPECT_EQ(places[i].isDrawnOver(places[j]), rank(nodes[i]) > rank(nodes[j]))
                     << when << ": " << nodes[i]->m_name << " over " << nodes[j]->m_name;
+                bool ancestor = false;
+                for (VeNode* n = nodes[j]; n && !ancestor; n = n->getParent()) ancestor = n == nodes[i];
+                EXPECT_EQ(places[i].encloses(places[j]), ancestor)
+                    << when << ": " << nodes[i]->m_name << " encloses " << nodes[j]->m_name;
+            }
         }
     };
     check("before the first draw");

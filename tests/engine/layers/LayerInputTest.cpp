@@ -160,14 +160,46 @@ TEST_F(LayerInputTest, DialogsAreAskedInTheOrderTheyCoverOneAnother)
     }
 }
 
-TEST_F(LayerInputTest, AChildDrawnUnderItsParentIsAskedAfterIt)
+// A layer takes touches for everything it holds, whatever it draws itself: a layer and its own
+// descendants keep the order they registered in (newest first), while a layer beside them
+// drawn over them is asked before all of them.
+class GateLayer : public RecordingLayer {
+public:
+    static GateLayer* create(const char* name)
+    {
+        auto* p = new GateLayer();
+        p->m_name = name;
+        p->m_claims = false;
+        p->init();
+        p->autorelease();
+        return p;
+    }
+    // Registers after its children have entered, as a screen's touch gate does.
+    void onEnter() override
+    {
+        VeLayer::onEnter();
+        director()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    }
+    void onExit() override
+    {
+        director()->getTouchDispatcher()->removeDelegate(this);
+        VeLayer::onExit();
+    }
+    static VeDirector* director() { return VeDirector::sharedDirector(); }
+};
+
+TEST_F(LayerInputTest, ALayerAndItsOwnChildrenKeepTheOrderTheyRegisteredIn)
 {
-    RecordingLayer* parent = RecordingLayer::create("parent", 0, false);
-    parent->addChild(RecordingLayer::create("back", 0, false), -1);
-    parent->addChild(RecordingLayer::create("front", 0, false), 0);
-    scene->addChild(parent);
+    GateLayer* gate = GateLayer::create("gate");
+    gate->addChild(RecordingLayer::create("gate.back", 0, false), -1);
+    gate->addChild(RecordingLayer::create("gate.widgets", 0, false), 1);
+    RecordingLayer* plain = RecordingLayer::create("plain", 0, false);
+    plain->addChild(RecordingLayer::create("plain.child", 0, false), 1);
+    scene->addChild(plain, 1);
+    scene->addChild(gate, 2);
+    scene->addChild(RecordingLayer::create("under", 0, false), 0);
     test::tap(10, 10);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"front", "parent", "back"}));
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"gate", "gate.widgets", "gate.back", "plain.child", "plain", "under"}));
 }
 
 TEST_F(LayerInputTest, KeypadAndAccelerometerRegistrations)
