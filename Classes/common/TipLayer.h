@@ -22,7 +22,8 @@ public:
     static constexpr float TEXT_WIDTH = 440.0f;
     // The quit question and the system tips are drawn over every screen, so they are asked about
     // a touch before any screen's menus (-128), even those of a screen that opens after them;
-    // only the wait overlay's block comes first.
+    // only the wait overlay's block comes first. Among these dialogs the one drawn on top is
+    // asked first, whichever arrived last.
     static constexpr int OVERLAY_TOUCH_PRIORITY = -200;
 
     // Null when no button bit is set or the dialog's pictures cannot be loaded (logged).

@@ -18,10 +18,11 @@ WaitRequestLayer* WaitRequestLayer::s_instance = nullptr;
 unsigned int WaitRequestLayer::s_clearCount = 0;
 
 namespace {
-// The panel is asked after every other handler of the default priority, whatever the order in
-// which they registered: the first screen enters the scene before this overlay (its z-order is
-// lower), and its buttons must keep working while a request is pending.
-constexpr int PANEL_TOUCH_PRIORITY = 1;
+// The panel only catches what nothing else takes, so it is asked after every other handler
+// (screens take touches at priorities up to 1): among equal priorities the handler drawn on top
+// is asked first, and the panel is drawn over the screens, whose buttons and maps must keep
+// working once requests have been made.
+constexpr int PANEL_TOUCH_PRIORITY = 1000000;
 } // namespace
 
 WaitRequestLayer* WaitRequestLayer::create() { return createNode<WaitRequestLayer>(); }

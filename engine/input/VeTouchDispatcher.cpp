@@ -2,7 +2,12 @@
 #include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeDrawOrder.h"
+#include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
+
+#include <optional>
+#include <vector>
 
 namespace ve {
 
@@ -186,9 +191,50 @@ VeTouchHandler* VeTouchDispatcher::findHandler(VeArray* pArray, VeTouchDelegate*
     return nullptr;
 }
 
+void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
+{
+    const unsigned int uCount = pHandlers->count();
+    if (uCount < 2) return;
+    std::vector<std::optional<VeDrawPlace>> places;
+    places.reserve(uCount);
+    for (unsigned int i = 0; i < uCount; ++i) {
+        auto* pHandler = static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i));
+        auto* pNode = dynamic_cast<VeNode*>(pHandler->getDelegate());
+        places.push_back(pNode ? std::optional<VeDrawPlace>(VeDrawPlace(pNode)) : std::nullopt);
+    }
+    auto priorityAt = [pHandlers](unsigned int i) {
+        return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getPriority();
+    };
+    // Only handlers side by side in the tree are ordered by drawing. A layer and its own
+    // descendants keep the order they registered in: a layer draws little itself and takes
+    // touches for everything it holds (a screen whose gate registers after its widgets is asked
+    // before them).
+    auto drawnOver = [](const std::optional<VeDrawPlace>& a, const std::optional<VeDrawPlace>& b) {
+        return a && b && !a->encloses(*b) && !b->encloses(*a) && a->isDrawnOver(*b);
+    };
+    // Insertion sort within runs of equal priority: a handler moves in front of those of its
+    // priority that it is drawn over. One that cannot be compared (not a node, another tree, an
+    // ancestor) stops it, so such handlers keep their registration order.
+    for (unsigned int i = 1; i < uCount; ++i) {
+        for (unsigned int j = i; j > 0; --j) {
+            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(places[j], places[j - 1])) break;
+            pHandlers->exchangeObjectAtIndex(j, j - 1);
+            std::swap(places[j], places[j - 1]);
+        }
+    }
+}
+
+void VeTouchDispatcher::orderHandlersByDrawing()
+{
+    if (m_bLocked) return;
+    orderByDrawing(m_pTargetedHandlers);
+    orderByDrawing(m_pStandardHandlers);
+}
+
 void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex)
 {
     veSceneChanged();  // what a touch changes is drawn even where no setter tells
+    if (uIndex == VETOUCHBEGAN) orderHandlersByDrawing();
     m_bLocked = true;
 
     unsigned int uTargetedHandlersCount = m_pTargetedHandlers->count();
@@ -293,6 +339,7 @@ void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notch
 {
     if (!m_bDispatchEvents || m_pTargetedHandlers->count() == 0) return;
     const VePoint location = VeDirector::sharedDirector()->convertToGL(locationInView);
+    orderHandlersByDrawing();
     m_bLocked = true;
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pTargetedHandlers, pObj)

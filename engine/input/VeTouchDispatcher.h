@@ -1,9 +1,12 @@
 #pragma once
 // Routes touch sets from the GL view to registered handlers. Targeted handlers are asked one
 // touch at a time (claim on began, optionally swallow); standard handlers get the whole set of
-// unswallowed touches. Lower priority is asked first; among equal priorities the newest first.
-// Registration changes made during a dispatch pass take effect after the pass. A mouse wheel
-// goes to the targeted handlers in the same order, until one takes it.
+// unswallowed touches. Lower priority is asked first; among equal priorities the handler drawn
+// over the others is asked first (dialogs answer in the order they cover one another, whatever
+// the order they arrived in), and where drawing does not decide (delegates that are not nodes
+// of one tree, a node and its own descendants) the newest first. Registration changes made during a dispatch pass take effect
+// after the pass. A mouse wheel goes to the targeted handlers in the same order, until one
+// takes it.
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
@@ -90,6 +93,11 @@ public:
 
     // True while a touch (or the wheel) is being handed to the handlers.
     bool isDispatching() const { return m_bLocked; }
+    // Puts the handlers of equal priority in the order they are drawn, the topmost first (does
+    // nothing during a pass). What is drawn where changes between touches (nodes added,
+    // reordered), so it is done as each touch begins and the wheel turns; whoever reads the lists
+    // to learn who a touch would reach does it first.
+    void orderHandlersByDrawing();
     VeArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
     VeArray* getStandardHandlers() const { return m_pStandardHandlers; }
 
@@ -99,6 +107,7 @@ private:
     void forceRemoveDelegate(VeTouchDelegate* pDelegate);
     void forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray);
     void forceRemoveAllDelegates();
+    static void orderByDrawing(VeArray* pHandlers);
 
     VeArray* m_pTargetedHandlers = nullptr;
     VeArray* m_pStandardHandlers = nullptr;

@@ -79,7 +79,10 @@ std::vector<ve::ui::TouchGroup*> touchGroups()
     std::vector<ve::ui::TouchGroup*> groups;
     if (!runningScene())
         return groups;
-    ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();
+    ve::VeTouchDispatcher* dispatcher = ve::VeDirector::sharedDirector()->getTouchDispatcher();
+    // In the order the next touch will find them: what was drawn since the last touch counts.
+    dispatcher->orderHandlersByDrawing();
+    ve::VeArray* handlers = dispatcher->getTargetedHandlers();
     for (unsigned i = 0; handlers && i < handlers->count(); ++i) {
         auto* handler = static_cast<ve::VeTouchHandler*>(handlers->objectAtIndex(i));
         auto* group = dynamic_cast<ve::ui::TouchGroup*>(handler->getDelegate());

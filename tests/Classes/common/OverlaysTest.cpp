@@ -629,3 +629,56 @@ TEST_F(OverlaysTest, TipsOverEveryScreenTakeTheirTouchesBeforeAScreenThatOpensAf
     tap(ve::VePoint(100, 100));   // with the tips gone the screen takes its touches
     EXPECT_EQ(screen->presses, 1);
 }
+
+// The quit question, a system tip and the level notice arrive in every order; however they
+// arrived, the one drawn on top answers first (the level notice over the quit question, both
+// over the system tips), and the ones below answer after it. Their buttons overlap, so a touch
+// that reached a dialog under the top one would answer the wrong dialog.
+TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
+{
+    const std::vector<std::vector<std::string>> orders = {
+        {"quit", "tip", "level"}, {"quit", "level", "tip"}, {"tip", "quit", "level"},
+        {"tip", "level", "quit"}, {"level", "quit", "tip"}, {"level", "tip", "quit"},
+    };
+    LogicPlayer& player = LogicPlayer::instance();
+    for (const std::vector<std::string>& order : orders) {
+        SCOPED_TRACE(order[0] + ", " + order[1] + ", " + order[2]);
+        player.setBaseLevel(5);
+        SysTipLayer* tips = addSysTips();
+        QuitLayer* quit = QuitLayer::create();
+        scene->addChild(quit, 8);
+        frame();
+        for (const std::string& dialog : order) {
+            if (dialog == "quit") {
+                director->getKeypadDispatcher()->dispatchKeypadEvent(ve::kVeKeypadBack);
+                frame();
+            } else if (dialog == "tip") {
+                SysTipLayer::showTipText("Plain words");
+                frame();
+            } else {
+                player.setBaseLevel(6);
+                runFor(0.6f);   // the next level check
+            }
+        }
+        const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(quit);
+        ASSERT_EQ(notices.size(), 1u);
+        ASSERT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+        ASSERT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+
+        tap(notices.front()->getWidgetByName("Button_queding_1"));
+        EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+        EXPECT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+        EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+        frame();
+        tap(tipButton(childrenOf<TipLayer>(quit).front(), 1));   // cancel the quit question
+        EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
+        EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+        frame();
+        tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+        EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
+        EXPECT_EQ(quits, 0);
+        scene->removeChild(quit, true);
+        scene->removeChild(tips, true);
+        frame();
+    }
+}

@@ -1,9 +1,11 @@
 #include "engine/core/VeComponent.h"
+#include "engine/core/VeDrawOrder.h"
 #include "engine/core/VeNode.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/layers/VeScene.h"
 #include "tests/engine/EngineTestFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -96,6 +98,62 @@ TEST_F(NodeTest, DrawOrderFollowsZThenArrival)
     c->setZOrder(-2);
     parent->visit();
     EXPECT_EQ(draws(), (std::vector<std::string>{"c", "back", "P", "b", "a"}));
+}
+
+TEST_F(NodeTest, DrawPlaceTellsWhatIsDrawnOverWhat)
+{
+    // Each node's place is read before a draw, then the draw shows which covers which: the two
+    // must agree for every pair, before the first draw (arrivals still set), after it (arrivals
+    // cleared, the children sorted) and after reordering and late additions.
+    LogNode* root = LogNode::make("root");
+    std::vector<LogNode*> nodes{root};
+    auto add = [&](LogNode* parent, const std::string& name, int z) {
+        LogNode* n = LogNode::make(name);
+        parent->addChild(n, z);
+        nodes.push_back(n);
+        return n;
+    };
+    LogNode* low = add(root, "low", 7);
+    LogNode* high = add(root, "high", 8);
+    LogNode* under = add(root, "under", -1);
+    LogNode* firstTip = add(low, "low.tip1", 0);
+    add(low, "low.tip2", 0);
+    LogNode* quit = add(high, "high.quit", 0);
+    add(high, "high.notice", 10);
+    LogNode* back = add(quit, "high.quit.back", -3);
+    add(quit, "high.quit.buttons", 1);
+    add(under, "under.child", 0);
+    LogNode* elsewhere = LogNode::make("elsewhere");
+
+    auto check = [&](const char* when) {
+        std::vector<VeDrawPlace> places;
+        for (LogNode* n : nodes) places.emplace_back(n);
+        const VeDrawPlace other(elsewhere);
+        g_events.clear();
+        root->visit();
+        const std::vector<std::string> drawn = draws();
+        auto rank = [&](LogNode* n) { return std::find(drawn.begin(), drawn.end(), n->m_name) - drawn.begin(); };
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_FALSE(places[i].isInTreeOf(other)) << when;
+            EXPECT_FALSE(places[i].isDrawnOver(other)) << when;
+            EXPECT_FALSE(places[i].encloses(other) || other.encloses(places[i])) << when;
+            for (size_t j = 0; j < nodes.size(); ++j) {
+                EXPECT_EQ(places[i].isDrawnOver(places[j]), rank(nodes[i]) > rank(nodes[j]))
+                    << when << ": " << nodes[i]->m_name << " over " << nodes[j]->m_name;
+                bool ancestor = false;
+                for (VeNode* n = nodes[j]; n && !ancestor; n = n->getParent()) ancestor = n == nodes[i];
+                EXPECT_EQ(places[i].encloses(places[j]), ancestor)
+                    << when << ": " << nodes[i]->m_name << " encloses " << nodes[j]->m_name;
+            }
+        }
+    };
+    check("before the first draw");
+    check("after a draw");
+    low->reorderChild(firstTip, 0); // now over the second tip
+    add(high, "high.late", 0);      // arrives after the quit question, under the notice
+    quit->reorderChild(back, 2);    // from under the question to over its buttons
+    under->setZOrder(9);            // the whole branch goes over the others
+    check("after reordering");
 }
 
 TEST_F(NodeTest, InvisibleSubtreeIsSkippedAndKeepsItsArrival)

@@ -13,13 +13,15 @@ namespace {
 
 std::vector<std::string> g_seen;
 
-// A one-by-one layer that records the touches it is offered and claims them as a layer does.
+// A one-by-one layer that records the touches (and wheel turns) it is offered and claims them as
+// a layer does, or lets them pass on.
 class RecordingLayer : public VeLayer {
 public:
-    static RecordingLayer* create(const char* name, int priority)
+    static RecordingLayer* create(const char* name, int priority, bool claims = true)
     {
         auto* p = new RecordingLayer();
         p->m_name = name;
+        p->m_claims = claims;
         p->init();
         p->setTouchMode(kVeTouchesOneByOne);
         p->setTouchPriority(priority);
@@ -30,9 +32,15 @@ public:
     bool touchBegan(VeTouch* t, VeEvent* e) override
     {
         g_seen.push_back(m_name);
-        return VeLayer::touchBegan(t, e);
+        return VeLayer::touchBegan(t, e) && m_claims;
+    }
+    bool wheelScrolled(const VePoint&, float, float) override
+    {
+        g_seen.push_back("wheel " + m_name);
+        return false;
     }
     std::string m_name;
+    bool m_claims = true;
 };
 
 class LayerInputTest : public test::InputTest {
@@ -76,10 +84,11 @@ TEST_F(LayerInputTest, RegistrationFollowsTheRunningState)
     EXPECT_EQ(targetedCount(), 0u);
 }
 
-TEST_F(LayerInputTest, EqualPriorityAsksTheNewestRegistrationFirst)
+TEST_F(LayerInputTest, EqualPriorityAsksTheTopmostFirst)
 {
-    // A child registers after its parent, so it is asked first; re-registering after a priority
-    // change puts a layer in front of the others of its new priority.
+    // A child registers after its parent and is drawn over it, so it is asked first; a layer
+    // whose priority changes joins the others of its new priority where it is drawn, and a
+    // reordering counts from the next touch on.
     RecordingLayer* parent = RecordingLayer::create("parent", 0);
     RecordingLayer* child = RecordingLayer::create("child", 0);
     parent->addChild(child);
@@ -94,7 +103,103 @@ TEST_F(LayerInputTest, EqualPriorityAsksTheNewestRegistrationFirst)
     };
     EXPECT_EQ(firstAsked(), "child");
     other->setTouchPriority(0);
+    EXPECT_EQ(firstAsked(), "child") << "registered last, but drawn under the parent";
+    scene->reorderChild(other, 0);
     EXPECT_EQ(firstAsked(), "other");
+}
+
+TEST_F(LayerInputTest, DialogsAreAskedInTheOrderTheyCoverOneAnother)
+{
+    // Hosts at fixed z-orders, as a game scene's overlays are; dialogs of equal priority arrive
+    // in an order that differs from how they are drawn. Every layer lets the touch pass, so the
+    // whole order shows.
+    struct Dialog {
+        const char* name;
+        int host;  // index into the hosts
+        int z;     // z-order in the host
+        int priority;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> hostZ;
+        std::vector<Dialog> arrivals;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"a later dialog in a lower host", {8, 7},
+         {{"quit", 0, 0, -200}, {"notice", 1, 0, -200}}, {"quit", "notice"}},
+        {"a later dialog under an earlier one in the same host", {8},
+         {{"level", 0, 10, -200}, {"quit", 0, 0, -200}}, {"level", "quit"}},
+        {"equal z-orders: the later one over", {7},
+         {{"first", 0, 0, -200}, {"second", 0, 0, -200}, {"third", 0, 0, -200}}, {"third", "second", "first"}},
+        {"three hosts, arrivals from the bottom up and back", {6, 7, 8},
+         {{"mid", 1, 0, -200}, {"top", 2, 0, -200}, {"bottom", 0, 0, -200}, {"mid2", 1, 0, -200}},
+         {"top", "mid2", "mid", "bottom"}},
+        {"a lower priority is still asked first", {8, 7},
+         {{"over", 0, 0, -200}, {"block", 1, 0, -300}}, {"block", "over"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildrenWithCleanup(true);
+        std::vector<VeLayer*> hosts;
+        for (int z : c.hostZ) {
+            hosts.push_back(VeLayer::create());
+            scene->addChild(hosts.back(), z);
+        }
+        for (const Dialog& d : c.arrivals)
+            hosts[d.host]->addChild(RecordingLayer::create(d.name, d.priority, false), d.z);
+        g_seen.clear();
+        test::tap(10, 10);
+        EXPECT_EQ(g_seen, c.asked);
+        // The wheel goes down the same order.
+        g_seen.clear();
+        director->getTouchDispatcher()->wheelScrolled(VePoint(10, 10), 0, 1);
+        std::vector<std::string> wheel;
+        for (const std::string& name : c.asked) wheel.push_back("wheel " + name);
+        EXPECT_EQ(g_seen, wheel);
+    }
+}
+
+// A layer takes touches for everything it holds, whatever it draws itself: a layer and its own
+// descendants keep the order they registered in (newest first), while a layer beside them
+// drawn over them is asked before all of them.
+class GateLayer : public RecordingLayer {
+public:
+    static GateLayer* create(const char* name)
+    {
+        auto* p = new GateLayer();
+        p->m_name = name;
+        p->m_claims = false;
+        p->init();
+        p->autorelease();
+        return p;
+    }
+    // Registers after its children have entered, as a screen's touch gate does.
+    void onEnter() override
+    {
+        VeLayer::onEnter();
+        director()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    }
+    void onExit() override
+    {
+        director()->getTouchDispatcher()->removeDelegate(this);
+        VeLayer::onExit();
+    }
+    static VeDirector* director() { return VeDirector::sharedDirector(); }
+};
+
+TEST_F(LayerInputTest, ALayerAndItsOwnChildrenKeepTheOrderTheyRegisteredIn)
+{
+    GateLayer* gate = GateLayer::create("gate");
+    gate->addChild(RecordingLayer::create("gate.back", 0, false), -1);
+    gate->addChild(RecordingLayer::create("gate.widgets", 0, false), 1);
+    RecordingLayer* plain = RecordingLayer::create("plain", 0, false);
+    plain->addChild(RecordingLayer::create("plain.child", 0, false), 1);
+    scene->addChild(plain, 1);
+    scene->addChild(gate, 2);
+    scene->addChild(RecordingLayer::create("under", 0, false), 0);
+    test::tap(10, 10);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"gate", "gate.widgets", "gate.back", "plain.child", "plain", "under"}));
 }
 
 TEST_F(LayerInputTest, KeypadAndAccelerometerRegistrations)
