@@ -14,6 +14,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
+#include "Classes/core/TextCut.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/FriendAssistModule.h"
 #include "Classes/modules/PlayerModule.h"
@@ -89,14 +90,7 @@ SelGuankaDetailLayer* SelGuankaDetailLayer::create(int chapter)
 
 std::string SelGuankaDetailLayer::buyTipText(const std::string& format, int price, int bought, int allowed)
 {
-    std::string text = formatTableInts(format, {price, bought, allowed});
-    if (text.size() <= MAX_TIP_TEXT)
-        return text;
-    size_t cut = MAX_TIP_TEXT;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
-    return text;
+    return cutAtCharacter(formatTableInts(format, {price, bought, allowed}), MAX_TIP_TEXT);
 }
 
 bool SelGuankaDetailLayer::init(int chapter)

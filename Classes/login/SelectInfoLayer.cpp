@@ -152,9 +152,7 @@ std::string SelectInfoLayer::firstChars(const std::string& text, int count)
 void SelectInfoLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType)
 {
     const std::string text = m_pNameField->getStringValue();
-    const int chars = countUtf8Chars(text);
-    GAME_LOG("name has %d characters", chars);
-    if (chars > MAX_NAME_CHARS)
+    if (countUtf8Chars(text) > MAX_NAME_CHARS)
         m_pNameField->setText(firstChars(text, MAX_NAME_CHARS));
 }
 
@@ -179,8 +177,6 @@ void SelectInfoLayer::randomName()
     m_pNameField->setText(name);
     if (name.size() < drawn.size())
         GAME_LOG("random name of %d characters cut to %d", countUtf8Chars(drawn), MAX_NAME_CHARS);
-    else
-        GAME_LOG("random name has %d characters", countUtf8Chars(name));
 }
 
 void SelectInfoLayer::tip(const char* key)
