@@ -110,7 +110,9 @@ bool SelGuankaDetailLayer::init(int chapter)
     m_pListView = layout.find<ve::ui::ListView>("ListView_8");
     m_pNoPassLabel = layout.find<ve::ui::Label>("Label_no_tongguo");
     m_pPassLabel = layout.find<ve::ui::Label>("Label_tongguo");
-    m_pLockReason = layout.find<ve::ui::Label>("Label_lock_reason");
+    // The reason a difficulty is shut is the game's own addition: a layout without its label
+    // shows the list as before, without the reason.
+    m_pLockReason = layout.findOptional<ve::ui::Label>("Label_lock_reason");
     m_pCoinLabel = layout.find<ve::ui::Label>("Label_coin_num");
     m_pExpLabel = layout.find<ve::ui::Label>("Label_exp_name");
     m_pBtnJiandan = layout.find<ve::ui::Button>("Button_jiandan");
@@ -251,9 +253,11 @@ void SelGuankaDetailLayer::showCheckPointmessage()
     const bool done = cleared(e.Chapter, e.Section, m_Type);
     m_pNoPassLabel->setVisible(!done);
     m_pPassLabel->setVisible(done);
-    const bool locked = !open(e.Chapter, e.Section, m_Type);
-    m_pLockReason->setVisible(locked);
-    m_pLockReason->setText(locked ? checkpointrules::lockReason(e.Chapter, e.Section, m_Type) : std::string());
+    if (m_pLockReason) {
+        const bool locked = !open(e.Chapter, e.Section, m_Type);
+        m_pLockReason->setVisible(locked);
+        m_pLockReason->setText(locked ? checkpointrules::lockReason(e.Chapter, e.Section, m_Type) : std::string());
+    }
     const Rewards rewards = rewardsOf(e, m_Type);
     for (size_t k = 0; k < m_vLitter.size(); ++k) {
         const int id = rewards.ids[k];
