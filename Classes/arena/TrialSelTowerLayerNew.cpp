@@ -286,8 +286,10 @@ void TrialSelTowerLayerNew::menuEnterEvent(ve::VeObject*, ve::ui::TouchEventType
     const PBTrialTowerItemWraper state = LogicPlayer::instance().getTrialTower(m_nTowerIndex);
     const int floors = static_cast<int>(floorsOf(m_nTowerIndex).size());
     if (floors > 0 && state.getLevel() >= floors) {
-        // Every floor is behind the player: only a reset opens the tower again.
-        showNotice(CLEARED_TEXT);
+        // Every floor is behind the player: only a reset opens the tower again. The notice is
+        // the game's own; a text table without it leaves the button silent.
+        if (!text(CLEARED_TEXT).empty())
+            showNotice(CLEARED_TEXT);
         return;
     }
     const CellMapElement floor = floorOf(m_nTowerIndex, state.getLevel());

@@ -1,5 +1,7 @@
 #include "Classes/battle/BattleTeam.h"
 
+#include "cscommon/table/UITextTableUtil.h"
+
 #include <algorithm>
 
 namespace battleteam {
@@ -16,7 +18,14 @@ const char* refusal(const std::vector<int>& battleChars)
     if (hasOwnFighter(battleChars))
         return nullptr;
     const bool anyHero = std::any_of(battleChars.begin(), battleChars.end(), [](int entry) { return entry != -1; });
-    return anyHero ? "shang_zhen_ying_xiong_wei_kong" : "kong_bian_dui_bu_ke_chu_zhan";
+    return anyHero ? NO_FIELD_FIGHTER : EMPTY_TEAM;
+}
+
+std::string refusalText(const char* key)
+{
+    const UITextTableUtil* texts = UITextTableUtil::instance();
+    std::string text = texts->getText(key);
+    return text.empty() ? texts->getText(EMPTY_TEAM) : text;
 }
 
 } // namespace battleteam

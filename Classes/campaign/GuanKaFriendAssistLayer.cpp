@@ -286,10 +286,9 @@ void GuanKaFriendAssistLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent* event)
     }
 }
 
-void GuanKaFriendAssistLayer::showTip(const char* key)
+void GuanKaFriendAssistLayer::showText(const std::string& text)
 {
-    UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL,
-                                            UITextTableUtil::instance()->getText(key),
+    UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL, text,
                                             CallbackListener(this, &GuanKaFriendAssistLayer::onTipCallback));
     if (tip)
         addChild(tip, 1000);
@@ -307,9 +306,9 @@ void GuanKaFriendAssistLayer::menuBattleEvent(ve::VeObject*, ve::ui::TouchEventT
     for (int i = 0; i < kSlots; ++i)
         chars[static_cast<size_t>(i)] = m_vServantPos[static_cast<size_t>(i)].packIndex;
     if (!refusal && !battleteam::hasOwnFighter(chars))
-        refusal = "shang_zhen_ying_xiong_wei_kong";
+        refusal = battleteam::NO_FIELD_FIGHTER;
     if (refusal) {
-        showTip(refusal);
+        showText(battleteam::refusalText(refusal));
         return;
     }
     m_vBattleChar = chars;

@@ -70,7 +70,7 @@ public:
 private:
     FriendAssistWidget* addCard(const PBPlayerSummaryInfoWraper& info, bool isFriend);
     ve::ui::ImageView* addHead(const PBPlayerServantCoreWraper& servant, const ve::VePoint& at);
-    void showTip(const char* key);
+    void showText(const std::string& text);
 
     std::vector<ve::VePoint> m_vPos;
     std::vector<ServantPos> m_vServantPos;

@@ -14,6 +14,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
+#include "Classes/core/TextCut.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/FriendAssistModule.h"
 #include "Classes/modules/PlayerModule.h"
@@ -89,14 +90,7 @@ SelGuankaDetailLayer* SelGuankaDetailLayer::create(int chapter)
 
 std::string SelGuankaDetailLayer::buyTipText(const std::string& format, int price, int bought, int allowed)
 {
-    std::string text = formatTableInts(format, {price, bought, allowed});
-    if (text.size() <= MAX_TIP_TEXT)
-        return text;
-    size_t cut = MAX_TIP_TEXT;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
-    return text;
+    return cutAtCharacter(formatTableInts(format, {price, bought, allowed}), MAX_TIP_TEXT);
 }
 
 bool SelGuankaDetailLayer::init(int chapter)
@@ -116,7 +110,9 @@ bool SelGuankaDetailLayer::init(int chapter)
     m_pListView = layout.find<ve::ui::ListView>("ListView_8");
     m_pNoPassLabel = layout.find<ve::ui::Label>("Label_no_tongguo");
     m_pPassLabel = layout.find<ve::ui::Label>("Label_tongguo");
-    m_pLockReason = layout.find<ve::ui::Label>("Label_lock_reason");
+    // The reason a difficulty is shut is the game's own addition: a layout without its label
+    // shows the list as before, without the reason.
+    m_pLockReason = layout.findOptional<ve::ui::Label>("Label_lock_reason");
     m_pCoinLabel = layout.find<ve::ui::Label>("Label_coin_num");
     m_pExpLabel = layout.find<ve::ui::Label>("Label_exp_name");
     m_pBtnJiandan = layout.find<ve::ui::Button>("Button_jiandan");
@@ -257,9 +253,11 @@ void SelGuankaDetailLayer::showCheckPointmessage()
     const bool done = cleared(e.Chapter, e.Section, m_Type);
     m_pNoPassLabel->setVisible(!done);
     m_pPassLabel->setVisible(done);
-    const bool locked = !open(e.Chapter, e.Section, m_Type);
-    m_pLockReason->setVisible(locked);
-    m_pLockReason->setText(locked ? checkpointrules::lockReason(e.Chapter, e.Section, m_Type) : std::string());
+    if (m_pLockReason) {
+        const bool locked = !open(e.Chapter, e.Section, m_Type);
+        m_pLockReason->setVisible(locked);
+        m_pLockReason->setText(locked ? checkpointrules::lockReason(e.Chapter, e.Section, m_Type) : std::string());
+    }
     const Rewards rewards = rewardsOf(e, m_Type);
     for (size_t k = 0; k < m_vLitter.size(); ++k) {
         const int id = rewards.ids[k];

@@ -10,6 +10,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
+#include "Classes/core/TextCut.h"
 #include "Classes/modules/PlayerModule.h"
 #include "cscommon/table/TableUtil.h"
 #include "cscommon/table/TownTable.h"
@@ -45,14 +46,7 @@ bool open(int chapter, int section, int star)
 
 std::string congratulationText(const std::string& format, const std::string& nickname, size_t limit)
 {
-    std::string text = formatTableName(format, nickname);
-    if (text.size() <= limit)
-        return text;
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
-    return text;
+    return cutAtCharacter(formatTableName(format, nickname), limit);
 }
 
 SelGuankaLayer* SelGuankaLayer::create() { return createNode<SelGuankaLayer>(); }

@@ -1,6 +1,7 @@
 #include "Classes/common/ScreenLayout.h"
 
 #include "Classes/core/GameLogLayer.h"
+#include "engine/core/VeFileUtils.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/WidgetSearch.h"
@@ -13,6 +14,18 @@ bool ScreenLayout::load(const std::string& file)
     if (!m_pRoot)
         fail("cannot be read");
     return m_pRoot != nullptr;
+}
+
+bool ScreenLayout::loadOptional(const std::string& file)
+{
+    ve::VeFileUtils* files = ve::VeFileUtils::sharedFileUtils();
+    if (!files->isFileExist(files->fullPathForFilename(file.c_str()))) {
+        m_file = file;
+        m_pRoot = nullptr;
+        m_pSearchRoot = nullptr;
+        return false;
+    }
+    return load(file);
 }
 
 bool ScreenLayout::loadInto(ve::ui::TouchGroup* group, const std::string& file)

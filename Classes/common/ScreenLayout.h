@@ -33,6 +33,9 @@
 // - root() is the file's own root widget (cast it when the screen needs it as a Layout); a
 //   list-row template is read with load() and added or cloned by the screen itself.
 // - A second file into another group takes its own ScreenLayout.
+// - A widget or file the screen can do without (the game's own additions: a lock reason, a
+//   cancel button, a row's plate) goes through findOptional() or loadOptional(): its absence is
+//   no fault, and the screen works without it.
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -53,6 +56,9 @@ public:
     ve::ui::TouchGroup* loadIntoNewGroup(ve::VeNode* screen, const std::string& file);
     // Reads a layout file on its own (a list row, a part of a pop-up); the caller adds root().
     bool load(const std::string& file);
+    // The same for a file the screen can do without: false, and no fault, when the resources
+    // hold no such file; a file that is there but cannot be read is a fault as for load().
+    bool loadOptional(const std::string& file);
 
     // The widget of that name and kind; null, with the fault recorded, when the tree holds no
     // widget of that name or the first one found is of another kind.
@@ -64,6 +70,14 @@ public:
         if (!typed)
             recordFault(name, found, kindName<W>());
         return typed;
+    }
+
+    // A widget the screen can do without: null, and no fault, when the tree holds no widget of
+    // that name and kind.
+    template <class W>
+    W* findOptional(const char* name) const
+    {
+        return dynamic_cast<W*>(findWidget(name));
     }
 
     // The root widget of the file last read; null before and after a failed read.

@@ -5,6 +5,7 @@
 #include "Classes/core/LoadingArmature.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/Screens.h"
+#include "cscommon/table/UITextTableUtil.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/core/VeArray.h"
 #include "engine/studio/GUIReader.h"
@@ -99,6 +100,9 @@ void Purchase::onConnectionReset()
         return;
     m_bConfirming = true;
     GAME_LOG("store: a receipt request was cut off by a reset; it goes again after the login");
+    // The tips of this wait are the game's own: a text table without them shows none.
+    if (UITextTableUtil::instance()->getText(CONFIRMING_TIP).empty())
+        return;
     // The tip is found as the overlay's new child, so that the answer can take it away.
     ve::VeNode* overlay = GameMainScene::getSysTipOverlay();
     const std::set<ve::VeNode*> before = childrenOf(overlay);
@@ -140,6 +144,8 @@ bool Purchase::onChargeAnswered(int result)
     m_bConfirming = false;
     m_nState = 0;
     dropConfirmingTip(true);
-    screens::showSysTip(result == 1 ? CREDITED_TIP : NOT_CREDITED_TIP);
+    const char* tip = result == 1 ? CREDITED_TIP : NOT_CREDITED_TIP;
+    if (!UITextTableUtil::instance()->getText(tip).empty())
+        screens::showSysTip(tip);
     return true;
 }

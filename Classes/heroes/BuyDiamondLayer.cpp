@@ -100,8 +100,11 @@ void BuyDiamondLayer::markBought(int chargeId)
         it->second.back()->showBoughtDes();
 }
 
+// A notice whose text the table lacks (the payment states are the game's own) is not shown.
 void BuyDiamondLayer::showNotice(const std::string& text)
 {
+    if (text.empty())
+        return;
     if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, text,
                                                 CallbackListener(this, &BuyDiamondLayer::onTipClosed)))
         addChild(tip, Z_NOTICE);

@@ -329,13 +329,11 @@ void MainMapLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent*)
 
 void MainMapLayer::onCentringStart()
 {
-    GAME_LOG("openlock");
     m_bTouchEnabled = false;
 }
 
 void MainMapLayer::onCentred(ve::VeNode*, void* index)
 {
-    GAME_LOG("Waitlock");
     m_bTouchEnabled = true;
     const auto i = static_cast<size_t>(reinterpret_cast<intptr_t>(index));
     if (i < m_vCityStruct.size() && m_vCityStruct[i].handler)

@@ -180,8 +180,6 @@ void SelectInfoLayer::randomName()
     m_pNameField->setText(name);
     if (name.size() < drawn.size())
         GAME_LOG("random name of %d characters cut to %d", countUtf8Chars(drawn), MAX_NAME_CHARS);
-    else
-        GAME_LOG("random name has %d characters", countUtf8Chars(name));
 }
 
 void SelectInfoLayer::tip(const char* key)

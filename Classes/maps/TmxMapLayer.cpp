@@ -475,7 +475,7 @@ void TmxMapLayer::reachMonster()
     const std::vector<int> team = active >= 0 && active < BATTLE_ARRAY_NUM ? player.getBattleArray(active)
                                                                              : std::vector<int>();
     if (const char* refusal = battleteam::refusal(team)) {
-        refuseFight(UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, UITextTableUtil::instance()->getText(refusal),
+        refuseFight(UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, battleteam::refusalText(refusal),
                                           CallbackListener(this, &TmxMapLayer::onNoticeClosed)));
         return;
     }

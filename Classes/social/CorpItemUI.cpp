@@ -9,21 +9,31 @@ CorpItemUI* CorpItemUI::create() { return createWithLayout<CorpItemUI>(LAYOUT_FI
 
 bool CorpItemUI::initWithLayout(const char* layoutFile)
 {
-    ScreenLayout layout;
-    if (!loadRow(layout, layoutFile))
+    // The row's plate and its labels are the game's own addition: without them a row is the
+    // blank image view the list had before, and without one label the others still show.
+    if (!ImageView::init())
         return false;
-    m_pName = layout.find<ve::ui::Label>("namelabel");
-    m_pLevel = layout.find<ve::ui::Label>("levellabel");
-    m_pMembers = layout.find<ve::ui::Label>("memberlabel");
-    m_pRank = layout.find<ve::ui::Label>("ranklabel");
-    return layout.ok();
+    ScreenLayout layout;
+    if (!layout.loadOptional(layoutFile))
+        return layout.ok();
+    m_pLayout = layout.root();
+    addChild(m_pLayout);
+    m_pName = layout.findOptional<ve::ui::Label>("namelabel");
+    m_pLevel = layout.findOptional<ve::ui::Label>("levellabel");
+    m_pMembers = layout.findOptional<ve::ui::Label>("memberlabel");
+    m_pRank = layout.findOptional<ve::ui::Label>("ranklabel");
+    return true;
 }
 
 // The id, experience and funds are the corps' own business; the row shows what tells corps apart.
 void CorpItemUI::setCorpsInfo(int64_t, const std::string& name, short level, int, int, int memberCount, int rank)
 {
-    m_pName->setText(name);
-    setNumberLabel(m_pLevel, level, "corps list: level");
-    setNumberLabel(m_pMembers, memberCount, "corps list: members");
-    setNumberLabel(m_pRank, rank, "corps list: rank");
+    if (m_pName)
+        m_pName->setText(name);
+    if (m_pLevel)
+        setNumberLabel(m_pLevel, level, "corps list: level");
+    if (m_pMembers)
+        setNumberLabel(m_pMembers, memberCount, "corps list: members");
+    if (m_pRank)
+        setNumberLabel(m_pRank, rank, "corps list: rank");
 }

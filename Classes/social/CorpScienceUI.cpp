@@ -231,8 +231,10 @@ void CorpScienceUI::showDonationResult()
         fillBranchRow(i);
     selectBranch(m_nSelected);
     showTodayTimes();
-    SysTipLayer::showTipText(
-        UITextTableUtil::instance()->formatText(coins ? "juan_xian_jin_bi" : "juan_xian_zuan_shi", given));
+    // The result is the game's own notice: a text table without it shows no empty box.
+    const char* key = coins ? "juan_xian_jin_bi" : "juan_xian_zuan_shi";
+    if (!text(key).empty())
+        SysTipLayer::showTipText(UITextTableUtil::instance()->formatText(key, given));
 }
 
 void CorpScienceUI::onCloseTouched(ve::VeObject*, ve::ui::TouchEventType type)

@@ -182,7 +182,8 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
         return;
     auto* field = popup.find<ve::ui::TextField>("mytextfield");
     auto* sure = popup.find<ve::ui::Button>("surebtn");
-    auto* cancel = popup.find<ve::ui::Button>("cancelbtn");
+    // The cancel button is the game's own addition: without it a tap beside the panel closes it.
+    auto* cancel = popup.findOptional<ve::ui::Button>("cancelbtn");
     ve::VeSprite* cursor = ve::VeSprite::create("chat/inputpos.png");
     if (!popup.ok() || !cursor)
         return;
@@ -202,7 +203,8 @@ void CorpsBgUI::onCreateTouched(ve::VeObject*, ve::ui::TouchEventType type)
     m_pCursor->runAction(ve::VeBlink::create(10, 30));
     m_pCursor->setVisible(false);
     sure->addTouchEventListener(this, toucheventselector(CorpsBgUI::onCreateConfirmTouched));
-    cancel->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
+    if (cancel)
+        cancel->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
     // The pop-up's root covers the screen: a tap that no widget of the panel takes reaches it.
     m_pNamePopup->addTouchEventListener(this, toucheventselector(CorpsBgUI::onNamePopupCloseTouched));
     m_pScrollView->setTouchEnabled(false);

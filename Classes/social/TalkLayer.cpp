@@ -271,7 +271,9 @@ void TalkLayer::menuEventSend(ve::VeObject*)
     if (isPrivate && isEmptyId(m_nPrivateTarget))
         return;
     if (m_strInput.size() > TalkModule::MAX_TALK_BYTES) {
-        SysTipLayer::showTip(TOO_LONG_TIP);
+        // The notice is the game's own: a text table without it keeps the text unsent, silently.
+        if (!text(TOO_LONG_TIP).empty())
+            SysTipLayer::showTip(TOO_LONG_TIP);
         return;
     }
     const int64_t target = isPrivate ? m_nPrivateTarget : m_nChannel;

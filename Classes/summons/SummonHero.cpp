@@ -11,6 +11,7 @@
 #include "Classes/summons/YingLingDianTypeLayerNew.h"
 #include "cscommon/table/MonsterTable.h"
 #include "cscommon/table/SkillTable.h"
+#include "cscommon/table/UITextTableUtil.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
@@ -61,7 +62,9 @@ std::vector<unsigned int> summonedHeroSlots(const std::vector<unsigned int>& pic
 void backWithNoHero(int eggType)
 {
     GAME_LOG("the summon brought no hero; back to the summon entry");
-    SysTipLayer::showTip(NO_HERO_KEY);
+    // The notice is the game's own: a text table without it just goes back.
+    if (!UITextTableUtil::instance()->getText(NO_HERO_KEY).empty())
+        SysTipLayer::showTip(NO_HERO_KEY);
     GameMainScene::switchActiveLayer(YingLingDianTypeLayerNew::create(eggType), true);
 }
 

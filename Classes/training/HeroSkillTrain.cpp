@@ -297,17 +297,26 @@ void HeroSkillTrain::menuEventOpenSlot(ve::VeObject* sender, ve::ui::TouchEventT
         showNoDiamondTip();
         return;
     }
-    // Diamonds are bought with money: the price is asked before any is spent.
+    // Diamonds are bought with money: the price is asked before any is spent. The question is
+    // the game's own; a text table without it opens the slot at the press, unasked.
     m_nOpenSlot = slot;
-    askTip(UITipLayer::BUTTONS_CONFIRM_CANCEL, formatTableInts(text("shi_fou_hua_fei_zuan_shi_kai_qi"), {price}),
-           &HeroSkillTrain::onOpenSlotTip);
+    const std::string question = text("shi_fou_hua_fei_zuan_shi_kai_qi");
+    if (question.empty()) {
+        openSlot();
+        return;
+    }
+    askTip(UITipLayer::BUTTONS_CONFIRM_CANCEL, formatTableInts(question, {price}), &HeroSkillTrain::onOpenSlotTip);
 }
 
 void HeroSkillTrain::onOpenSlotTip(ve::VeObject* sender)
 {
     auto* tip = static_cast<UITipLayer*>(sender);
-    if (tip->getResult() != UITipLayer::RESULT_CONFIRM)
-        return;
+    if (tip->getResult() == UITipLayer::RESULT_CONFIRM)
+        openSlot();
+}
+
+void HeroSkillTrain::openSlot()
+{
     const int slot = m_nOpenSlot;
     if (slot < 2 || slot > 4)
         return;
@@ -341,7 +350,9 @@ void HeroSkillTrain::checkOpenSlot(float)
             button->setTouchEnabled(true);
             button->setBright(true);
         }
-        askTip(UITipLayer::BUTTONS_CONFIRM, text("kai_qi_shi_bai"), &HeroSkillTrain::onNoDiamondTip);
+        // The notice is the game's own: without its text the button, lit again, says enough.
+        if (!text("kai_qi_shi_bai").empty())
+            askTip(UITipLayer::BUTTONS_CONFIRM, text("kai_qi_shi_bai"), &HeroSkillTrain::onNoDiamondTip);
         return;
     }
     addIdlePanel(slot);

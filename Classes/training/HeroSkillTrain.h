@@ -70,6 +70,8 @@ private:
     bool buildSlot(int slot);
     bool initHeroUI(int slot, ScreenLayout& layout, int packIndex, ve::ui::Widget* panel);
     bool addIdlePanel(int slot);
+    // Sends the opening of m_nOpenSlot, if the diamonds are still there.
+    void openSlot();
     void updateSlotTime(int slot, float elapsed);
     void showPurchaseWait();
     ve::ui::Widget* popupRoot();

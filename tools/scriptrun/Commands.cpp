@@ -1,5 +1,6 @@
 #include "tools/scriptrun/Commands.h"
 
+#include "tools/scriptrun/AssetsWithout.h"
 #include "tools/scriptrun/Conditions.h"
 #include "tools/scriptrun/Messages.h"
 #include "tools/scriptrun/Runner.h"
@@ -770,6 +771,11 @@ std::vector<CommandSpec> makeTable()
                  "standin nickname NAME | player returning|bare | account NAME PASSWORD | full-sync on|off |\n"
                  "        compress-sync on|off | silent login|game on|off | unreachable login on|off | update sample|none",
                  false, checkStandin, standinSet});
+    t.push_back({"assets-without",
+                 "assets-without FILE [WIDGET...] | assets-without uitext KEY...\n"
+                 "        (before the game starts: the run plays on a copy of the resources without the file,\n"
+                 "        the layout's widgets or the ui texts)",
+                 false, checkAssetsWithout, [](Runner&, const Step&) { return true; }});
     t.push_back({"disconnect", "disconnect login|game   (the stand-in resets the connection)", true,
                  [](const Step& s, std::string& e) { Port p; return count(s, 1, 1, e) && portWord(s.args[0].text, p, e); },
                  [](Runner& r, const Step& s) {

@@ -2,6 +2,7 @@
 //   velm_script [--window] [--out DIR] [--res-dir DIR] SCRIPT
 // Exit status 0 when every step passed, 1 when one failed (or the game did not start), 2 for
 // bad usage or a script that does not parse; nothing runs before the whole script is checked.
+#include "tools/scriptrun/AssetsWithout.h"
 #include "tools/scriptrun/Commands.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
@@ -109,6 +110,12 @@ int main(int argc, char** argv)
     if (!std::filesystem::is_directory(options.resDir + "/table")) {
         std::fprintf(stderr, "velm_script: %s is not a resource directory (it has no table/ folder; --res-dir)\n",
                      options.resDir.c_str());
+        return 2;
+    }
+    // A run without some widgets, texts or files plays on a copy of the resources without them.
+    scriptrun::ResourceCopy resources;
+    if (!resources.make(steps, options.resDir, error)) {
+        std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 2;
     }
     std::error_code ec;

@@ -140,6 +140,34 @@ TEST_F(GameSceneTest, ScreenWhoseLayoutLacksAWidgetDoesNotOpen)
     EXPECT_EQ(std::string(current->m_pLabel->getStringValue()), "ready");
 }
 
+// What a screen can do without (the game's own additions) is looked up as optional: its absence
+// is no fault and logs nothing, while a file that is there but broken still is one.
+TEST_F(GameSceneTest, OptionalWidgetsAndFilesMayBeMissing)
+{
+    const std::string good = dir.write("optional_ok.json", layoutJson("optional_ok.json", {{"Button", "btn_x", 100, 100, 80, 40}}));
+    const std::string broken = dir.write("optional_bad.json", "{ \"widgetTree\": ");
+    logLines.clear();
+
+    ScreenLayout layout;
+    ASSERT_TRUE(layout.loadOptional(good));
+    ASSERT_NE(layout.root(), nullptr);
+    EXPECT_NE(layout.findOptional<ve::ui::Button>("btn_x"), nullptr);
+    EXPECT_EQ(layout.findOptional<ve::ui::Label>("lab_missing"), nullptr);
+    EXPECT_EQ(layout.findOptional<ve::ui::Label>("btn_x"), nullptr);   // of another kind
+    EXPECT_TRUE(layout.ok());
+
+    ScreenLayout absent;
+    EXPECT_FALSE(absent.loadOptional(dir.file("optional_none.json")));
+    EXPECT_EQ(absent.root(), nullptr);
+    EXPECT_TRUE(absent.ok());
+    EXPECT_FALSE(logged("layout "));
+
+    ScreenLayout bad;
+    EXPECT_FALSE(bad.loadOptional(broken));
+    EXPECT_FALSE(bad.ok());
+    EXPECT_TRUE(logged("layout " + broken + " cannot be read"));
+}
+
 TEST_F(GameSceneTest, TimeOutBringsBackTheLoginPlaceWithoutTheMoneyBar)
 {
     ve::VeLayer* screen = ve::VeLayer::create();

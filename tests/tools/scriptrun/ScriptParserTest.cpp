@@ -78,6 +78,10 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"wait node TmxMapPlayerLayer near 1,2", "a node is matched by its class"},
         {"test-map 2 0x10000", "is not a mask of 16 bits"},
         {"test-map 0", "is not a whole number from 1"},
+        {"assets-without", "say what goes"},
+        {"assets-without ../assets/gameui/x.json", "is not a path inside the resources"},
+        {"assets-without /tmp/x.json w", "is not a path inside the resources"},
+        {"assets-without uitext", "uitext needs the keys"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = errorsOf(std::string("idle 1\n") + c.line + "\n");
