@@ -5,8 +5,8 @@
 
 namespace qx {
 
-// Faults of one kind in what the server sends (records dropped at a cap, texts cut to what the
-// screens show) are said once per flood, not once each: every fault is counted, and one line
+// Faults of one kind in what the server sends (records dropped at a cap, updates for records
+// not kept) are said once per flood, not once each: every fault is counted, and one line
 // "<store>: <count> <what>" is written once a second of frames has passed without another of
 // its kind, after a minute of one flood (counting then starts again) or at shutdown.
 void countFault(const char* store, const char* what);

@@ -1,15 +1,55 @@
 #include "Classes/home/EmailContentLayer.h"
 
+#include "Classes/common/FittedText.h"
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/home/EmailLayer.h"
 #include "cscommon/msg/NoticeMailWrapers.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 
 #include <string>
+
+namespace {
+
+// A letter is kept whole however long: a text taller than its box moves into a scroll view of
+// the box's size, taking its own height there, and the player drags it to read on.
+void scrollLongText(ve::ui::Label* text)
+{
+    const ve::VeSize box = text->getCustomSize();
+    ve::VeNode* parent = text->getParent();
+    if (box.width <= 0 || box.height <= 0 || !parent)
+        return;
+    const ve::VePoint corner(text->getLeftInParent(), text->getBottomInParent());
+    // Laid out in a box of no height, the text takes its own.
+    text->setSize(ve::VeSize(box.width, 0));
+    const float height = text->getContentSize().height;
+    ve::ui::ScrollView* scroll = height > box.height ? ve::ui::ScrollView::create() : nullptr;
+    if (!scroll) {
+        text->setSize(box);
+        return;
+    }
+    text->setSize(ve::VeSize(box.width, height));
+    scroll->setSize(box);
+    scroll->setPosition(corner);
+    scroll->setDirection(ve::ui::SCROLLVIEW_DIR_VERTICAL);
+    scroll->setTouchEnabled(true);
+    scroll->setBounceEnabled(true);
+    scroll->setInnerContainerSize(ve::VeSize(box.width, height));
+    text->retain();
+    text->removeFromParent();
+    text->setAnchorPoint(ve::VePoint(0, 0));
+    text->setPosition(ve::VePoint(0, 0));
+    scroll->addChild(text);
+    text->release();
+    parent->addChild(scroll);
+    scroll->jumpToPercentVertical(0);
+}
+
+} // namespace
 
 EmailContentLayer* EmailContentLayer::create(EmailLayer* owner, const SCMailWraper& content) { return createNode<EmailContentLayer>(owner, content); }
 
@@ -32,8 +72,9 @@ bool EmailContentLayer::init(EmailLayer* owner, const SCMailWraper& content)
     auto* back = layout.find<ve::ui::Widget>("Image_return");
     if (!layout.ok())
         return false;
-    subject->setText(content.getSubject());
+    setFittedText(subject, content.getSubject());
     text->setText(content.getContent());
+    scrollLongText(text);
     setNumberLabel(coins, content.getCoin(), "mail: coins");
     setNumberLabel(diamonds, content.getDiamond(), "mail: diamonds");
     const bool attached = content.getCoin() != 0 || content.getDiamond() != 0;

@@ -1,5 +1,6 @@
 #include "Classes/home/MailItem.h"
 
+#include "Classes/common/FittedText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "engine/ui/ImageView.h"
@@ -27,11 +28,11 @@ bool MailItem::init()
     return true;
 }
 
-void MailItem::setSender(const std::string& text) { m_pSenderLabel->setText(text); }
+void MailItem::setSender(const std::string& text) { setFittedText(m_pSenderLabel, text); }
 
 void MailItem::setDate(const std::string& text) { m_pDateLabel->setText(text); }
 
-void MailItem::setSubject(const std::string& text) { m_pSubjectLabel->setText(text); }
+void MailItem::setSubject(const std::string& text) { setFittedText(m_pSubjectLabel, text); }
 
 void MailItem::setUnread(int unread)
 {

@@ -6,14 +6,6 @@
 namespace {
 ArenaModule g_module;
 
-// The report's names as far as the arena screens show them.
-PBBattleReportWraper keptReport(const PBBattleReportWraper& report, const char* store)
-{
-    PBBattleReportWraper kept = report;
-    kept.setAtkerName(qx::keptText(report.getAtkerName(), qx::NAME_MAX_BYTES, store));
-    kept.setDeferName(qx::keptText(report.getDeferName(), qx::NAME_MAX_BYTES, store));
-    return kept;
-}
 } // namespace
 
 ArenaModule& ArenaModule::instance() { return g_module; }
@@ -77,14 +69,14 @@ bool ArenaModule::popChallengeResult(PBBattleReportWraper& out)
 
 ErrorCode ArenaModule::msgArenaChallengeResult(const SCArenaChallengeResultWraper& msg)
 {
-    qx::pushCapped(m_results, keptReport(msg.getReport(), "arena challenge results"), "arena challenge results");
+    qx::pushCapped(m_results, msg.getReport(), "arena challenge results");
     m_reports.clear();
     return EC_SUCCESS;
 }
 
 ErrorCode ArenaModule::msgBattleReportDetail(const SCBattleReportDetailWraper& msg)
 {
-    const PBBattleReportWraper report = keptReport(msg.getReport(), "arena battle reports");
+    const PBBattleReportWraper report = msg.getReport();
     for (PBBattleReportWraper& stored : m_reports) {
         if (stored.getReportID() == report.getReportID()) {
             stored = report;

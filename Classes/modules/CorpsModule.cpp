@@ -5,6 +5,18 @@
 
 namespace {
 CorpsModule g_module;
+
+// The texts a corps record holds: its name and its members' and candidates' names, each kept
+// whole and each from its own message.
+std::size_t textBytes(const PBCorpsDataWraper& corps)
+{
+    std::size_t bytes = corps.getBaseData().getName().size();
+    for (int i = 0; i < corps.sizeMember(); ++i)
+        bytes += corps.getMember(i).getNickName().size();
+    for (int i = 0; i < corps.sizeRequestJoinMember(); ++i)
+        bytes += corps.getRequestJoinMember(i).getNickName().size();
+    return bytes;
+}
 } // namespace
 
 CorpsModule& CorpsModule::instance() { return g_module; }
@@ -71,21 +83,19 @@ ErrorCode CorpsModule::msgCorpDataHead(const SCCorpsDataHeadWraper& msg)
     std::vector<PBCorpsDataBaseWraper>& page = m_pages.write(msg.getPage());
     page.clear();
     for (int i = 0; i < CORPS_PAGE_SIZE && i < msg.sizeData(); ++i) {
-        PBCorpsDataBaseWraper corps = msg.getData(i);
-        corps.setName(qx::keptText(corps.getName(), qx::CORPS_NAME_MAX_BYTES, "corps list pages"));
-        page.push_back(corps);
+        page.push_back(msg.getData(i));
     }
     return EC_SUCCESS;
 }
 
 ErrorCode CorpsModule::msgCorpDataDetail(const SCCorpsDataDetailWraper& msg)
 {
-    PBCorpsDataWraper& corps = m_corps.write(msg.getHead().getCorpsId());
-    PBCorpsDataBaseWraper head = msg.getHead();
-    head.setName(qx::keptText(head.getName(), qx::CORPS_NAME_MAX_BYTES, "corps records"));
-    corps.setBaseData(head);
+    const int64_t corpsId = msg.getHead().getCorpsId();
+    PBCorpsDataWraper& corps = m_corps.write(corpsId);
+    corps.setBaseData(msg.getHead());
     corps.setSkill(msg.getSkill());
     corps.setShopServant(msg.getShopServant());
+    m_corps.setBytes(corpsId, textBytes(corps));
     return EC_SUCCESS;
 }
 
@@ -99,12 +109,11 @@ ErrorCode CorpsModule::msgCorpMember(const SCCorpsMemberWraper& msg)
         qx::countFault("corps records", "member updates for no kept corps or slot dropped");
         return EC_SUCCESS;
     }
-    PBCorpsMemberWraper member = msg.getMember();
-    member.setNickName(qx::keptText(member.getNickName(), qx::NAME_MAX_BYTES, "corps records"));
     if (index >= CORPS_MEMBER_MAX)
-        corps->setRequestJoinMember(index - CORPS_MEMBER_MAX, member);
+        corps->setRequestJoinMember(index - CORPS_MEMBER_MAX, msg.getMember());
     else
-        corps->setMember(index, member);
+        corps->setMember(index, msg.getMember());
+    m_corps.setBytes(msg.getCorpsId(), textBytes(*corps));
     return EC_SUCCESS;
 }
 

@@ -60,9 +60,7 @@ PBPlayerSummaryInfoWraper FriendAssistModule::popAssistInfo()
 
 ErrorCode FriendAssistModule::msgFriendAssistInfo(const SCFriendAssistInfoWraper& msg)
 {
-    PBPlayerSummaryInfoWraper kept = msg.getInfo();
-    kept.setNickName(qx::keptText(kept.getNickName(), qx::NAME_MAX_BYTES, "assist infos"));
-    qx::pushCapped(m_assistInfos, std::move(kept), "assist infos");
+    qx::pushCapped(m_assistInfos, msg.getInfo(), "assist infos");
     return EC_SUCCESS;
 }
 

@@ -75,9 +75,7 @@ ErrorCode FriendModule::popPlayerInfo(SCPlayerInfoWraper& out)
 
 ErrorCode FriendModule::msgPlayerInfo(const SCPlayerInfoWraper& msg)
 {
-    SCPlayerInfoWraper kept = msg;
-    kept.setNickName(qx::keptText(msg.getNickName(), qx::NAME_MAX_BYTES, "player infos"));
-    qx::pushCapped(m_playerInfos, std::move(kept), "player infos");
+    qx::pushCapped(m_playerInfos, msg, "player infos");
     return EC_SUCCESS;
 }
 

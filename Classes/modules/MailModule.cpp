@@ -43,14 +43,10 @@ SCMailWraper MailModule::getMailContent(int64_t mailId) const
     return content ? *content : SCMailWraper();
 }
 
-// Kept as far as the mail screens show it.
+// Kept whole; the mail screens lay out what does not fit.
 ErrorCode MailModule::msgMail(const SCMailWraper& msg)
 {
-    SCMailWraper& kept = m_contents.write(msg.getId());
-    kept = msg;
-    kept.setSubject(qx::keptText(msg.getSubject(), qx::MAIL_SUBJECT_MAX_BYTES, "mail contents"));
-    kept.setSender(qx::keptText(msg.getSender(), qx::NAME_MAX_BYTES, "mail contents"));
-    kept.setContent(qx::keptText(msg.getContent(), qx::MAIL_TEXT_MAX_BYTES, "mail contents"));
+    m_contents.write(msg.getId()) = msg;
     return EC_SUCCESS;
 }
 

@@ -30,23 +30,17 @@ void pushCapped(Queue& queue, T&& value, const char* store)
     queue.push_back(std::forward<T>(value));
 }
 
-// Longest texts kept of what the server sends, in bytes: what the screens show of them.
-// A player's name: what a rename may ask for.
-constexpr std::size_t NAME_MAX_BYTES = 21;
-// A corps name: the founding field takes 12 characters, of at most four bytes each.
-constexpr std::size_t CORPS_NAME_MAX_BYTES = 48;
-// A mail's subject fills one line of about 30 wide or 60 narrow characters; its text a box of
-// about seven such lines.
-constexpr std::size_t MAIL_SUBJECT_MAX_BYTES = 96;
-constexpr std::size_t MAIL_TEXT_MAX_BYTES = 1024;
-
-// `text` cut to maxBytes without breaking a character; a cut is counted as a fault of `store`.
-std::string keptText(const std::string& text, std::size_t maxBytes, const char* store);
+// Texts the server sends (names, corps names, mail subjects and texts, chat lines) are kept
+// whole: a frame holds at most 64 KiB and every store a bounded number of records, so what one
+// message can add is bounded already. Where a record grows by many messages (a corps and its
+// members) the store is bounded in bytes as well.
+constexpr std::size_t MAX_STORE_BYTES = 16 * 1024 * 1024;
 
 // Records kept under keys the server chooses (mail ids, corps ids, page numbers). Like the result
 // stores it keeps at most MAX_QUEUED_RESULTS: writing a new key to a full map drops the record
 // written longest ago (counted under the store's name), so that a server sending unasked
-// records cannot grow the client without bound.
+// records cannot grow the client without bound. A store whose records grow after they are
+// written is told their size (setBytes) and keeps the newest within MAX_STORE_BYTES.
 template <class K, class V>
 class CappedMap {
 public:
@@ -57,35 +51,63 @@ public:
     {
         auto found = m_records.find(key);
         if (found != m_records.end()) {
-            m_order.splice(m_order.end(), m_order, found->second.second);
-            return found->second.first;
+            m_order.splice(m_order.end(), m_order, found->second.pos);
+            return found->second.value;
         }
         if (m_records.size() >= MAX_QUEUED_RESULTS) {
             countFault(m_store, "dropped, the oldest first (the newest 256 kept)");
-            m_records.erase(m_order.front());
-            m_order.pop_front();
+            dropOldest();
         }
         m_order.push_back(key);
-        auto made = m_records.emplace(key, std::make_pair(V(), std::prev(m_order.end()))).first;
-        return made->second.first;
+        auto made = m_records.emplace(key, Entry{V(), std::prev(m_order.end()), 0}).first;
+        return made->second.value;
     }
+    // The bytes the record under `key` now holds; while the store holds more than
+    // MAX_STORE_BYTES the oldest other records go (the record itself always stays).
+    void setBytes(const K& key, std::size_t bytes)
+    {
+        auto found = m_records.find(key);
+        if (found == m_records.end())
+            return;
+        m_bytes = m_bytes - found->second.bytes + bytes;
+        found->second.bytes = bytes;
+        while (m_bytes > MAX_STORE_BYTES && m_order.front() != key) {
+            countFault(m_store, "dropped, the oldest first (the newest within 16 MiB kept)");
+            dropOldest();
+        }
+    }
+    std::size_t bytes() const { return m_bytes; }
     // The record under `key`, or null; its age stays.
     const V* find(const K& key) const
     {
         auto found = m_records.find(key);
-        return found == m_records.end() ? nullptr : &found->second.first;
+        return found == m_records.end() ? nullptr : &found->second.value;
     }
     V* find(const K& key)
     {
         auto found = m_records.find(key);
-        return found == m_records.end() ? nullptr : &found->second.first;
+        return found == m_records.end() ? nullptr : &found->second.value;
     }
     std::size_t size() const { return m_records.size(); }
 
 private:
+    struct Entry {
+        V value;
+        typename std::list<K>::iterator pos;
+        std::size_t bytes;
+    };
+    void dropOldest()
+    {
+        auto oldest = m_records.find(m_order.front());
+        m_bytes -= oldest->second.bytes;
+        m_records.erase(oldest);
+        m_order.pop_front();
+    }
+
     const char* m_store;
     std::list<K> m_order;   // keys, the record written longest ago first
-    std::map<K, std::pair<V, typename std::list<K>::iterator>> m_records;
+    std::map<K, Entry> m_records;
+    std::size_t m_bytes = 0;
 };
 
 // Moves the oldest record into `out`; false, `out` untouched, when nothing is stored.

@@ -8,9 +8,6 @@
 
 #include <new>
 
-// The names kept of what the server sends are as long as the names a rename may ask for.
-static_assert(qx::NAME_MAX_BYTES == PlayerModule::MAX_NICKNAME_BYTES, "one name length");
-
 namespace {
 PlayerModule g_playerModule;
 

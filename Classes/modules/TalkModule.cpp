@@ -24,10 +24,9 @@ bool TalkModule::popTalk(SCTalkWraper& out) { return qx::popOldest(m_talk, out);
 
 ErrorCode TalkModule::msgTalk(const SCTalkWraper& msg)
 {
-    SCTalkWraper kept = msg;
-    kept.setNickName(qx::keptText(msg.getNickName(), qx::NAME_MAX_BYTES, "talk messages"));
-    kept.setMsg(qx::keptText(msg.getMsg(), MAX_TALK_BYTES, "talk messages"));
-    qx::pushCapped(m_talk, std::move(kept), "talk messages");
+    // Kept whole: only what this client sends is bounded. Two senders whose names begin alike
+    // stay two names.
+    qx::pushCapped(m_talk, msg, "talk messages");
     Signal::instance().triggerSignal(SIGNAL_TALK, static_cast<int>(m_talk.size()));
     return EC_SUCCESS;
 }

@@ -1,5 +1,6 @@
 #include "Classes/social/ApplyItemUI.h"
 
+#include "Classes/common/FittedText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "engine/ui/Label.h"
@@ -28,7 +29,7 @@ void ApplyItemUI::setup()
     m_pBackImage->addTouchEventListener(this, toucheventselector(ApplyItemUI::onBackTouched));
 }
 
-void ApplyItemUI::setName(const std::string& text) { m_pName->setText(text); }
+void ApplyItemUI::setName(const std::string& text) { setFittedText(m_pName, text); }
 void ApplyItemUI::setLevel(const std::string& text) { m_pLevel->setText(text); }
 void ApplyItemUI::setJoinTime(const std::string& text) { m_pJoinTime->setText(text); }
 void ApplyItemUI::setJob(const std::string& text) { m_pJob->setText(text); }

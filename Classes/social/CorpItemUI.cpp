@@ -1,5 +1,6 @@
 #include "Classes/social/CorpItemUI.h"
 
+#include "Classes/common/FittedText.h"
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
@@ -28,8 +29,7 @@ bool CorpItemUI::initWithLayout(const char* layoutFile)
 // The id, experience and funds are the corps' own business; the row shows what tells corps apart.
 void CorpItemUI::setCorpsInfo(int64_t, const std::string& name, short level, int, int, int memberCount, int rank)
 {
-    if (m_pName)
-        m_pName->setText(name);
+    setFittedText(m_pName, name);
     if (m_pLevel)
         setNumberLabel(m_pLevel, level, "corps list: level");
     if (m_pMembers)

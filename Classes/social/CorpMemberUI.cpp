@@ -1,5 +1,6 @@
 #include "Classes/social/CorpMemberUI.h"
 
+#include "Classes/common/FittedText.h"
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
@@ -121,7 +122,7 @@ void CorpMemberUI::buildMembers(const PBCorpsDataWraper& data, short myJob)
         const CorpsElement element = CorpsTable::instance()->getCorpsElement(m_corpsBase.getLevel());
         auto* group = m_pGroup;
         auto label = [group](const char* name) { return static_cast<ve::ui::Label*>(group->getWidgetByName(name)); };
-        label("namelabel")->setText(m_corpsBase.getName());
+        setFittedText(label("namelabel"), m_corpsBase.getName());
         // A level without a table row, or a row without experience, shows an empty bar.
         const int percent = element.isValidate() && element.LV1 > 0
                                 ? static_cast<int>(static_cast<double>(m_corpsBase.getExp()) / element.LV1 * 100)

@@ -1,5 +1,6 @@
 #include "Classes/social/MemberItemUI.h"
 
+#include "Classes/common/FittedText.h"
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
@@ -48,7 +49,7 @@ void MemberItemUI::setMemberInfo(int contribute, const std::string& nickname, sh
     m_nOfflineTime = offlineTime;
     m_bSelected = false;
     UITextTableUtil* texts = UITextTableUtil::instance();
-    m_pName->setText(nickname);
+    setFittedText(m_pName, nickname);
     setNumberLabel(m_pLevel, level, "corps member: level");
     const char* key = jobKey(job);
     m_pJob->setText(*key ? texts->getText(key) : std::string());

@@ -4,6 +4,7 @@
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/TextCut.h"
 #include "Classes/modules/FriendModule.h"
 #include "Classes/modules/TalkModule.h"
 #include "Classes/social/ChatTypeBtn.h"
@@ -406,8 +407,16 @@ void TalkLayer::selectChannel(int channel, const std::string& caption)
     removePopup();
     if (m_pChannelCaption)
         m_pChannelCaption->removeFromParent();
-    m_pChannelCaption = ve::VeLabelTTF::createWithFont(caption.c_str(), FONT, FONT_SIZE);
+    // A private partner's name is kept whole however long: the caption beside the input shows
+    // its start and shrinks to stay between the panel's edge and the input.
+    constexpr std::size_t kCaptionBytes = 48;
+    constexpr float kCaptionWidth = 2 * 40.0f;
+    const std::string shown = caption.size() > kCaptionBytes ? cutAtCharacter(caption, kCaptionBytes) + "..." : caption;
+    m_pChannelCaption = ve::VeLabelTTF::createWithFont(shown.c_str(), FONT, FONT_SIZE);
     if (m_pChannelCaption) {
+        const float width = m_pChannelCaption->getContentSize().width;
+        if (width > kCaptionWidth)
+            m_pChannelCaption->setScale(kCaptionWidth / width);
         m_pChannelCaption->setPosition(ve::VePoint(40, 40));
         m_pChannelCaption->setVisible(!m_bClosed);
         addChild(m_pChannelCaption);

@@ -37,6 +37,24 @@ std::string text(const char* key) { return UITextTableUtil::instance()->getText(
 
 bool isHero(int idType) { return idType != 0 && idType != -1; }
 
+// An item row of -1 asks for no item.
+bool isItem(int itemId) { return itemId != -1; }
+
+std::string itemName(int itemId)
+{
+    const ItemElement row = ItemTable::instance()->getItemElement(itemId);
+    return row.isValidate() && !row.NAME.empty() ? row.NAME : std::to_string(itemId);
+}
+
+size_t characters(const std::string& text)
+{
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// About ten characters a second, never less than the usual warning time.
+constexpr float kReadSecondsPerCharacter = 0.1f;
+
 ModelElement modelOf(const HeroElement& hero)
 {
     return hero.isValidate() ? ModelTable::instance()->getModelElement(hero.MODEL) : ModelElement();
@@ -88,6 +106,7 @@ bool ServantUpLevelUILayer::init()
     if (!layout.ok())
         return false;
     m_strNoMaterialText = m_pNoMaterial->getStringValue();
+    m_itemChips.bind(m_pItemFrame, m_pItemIcon, m_pItemCount);
     for (ve::ui::Widget* w : {static_cast<ve::ui::Widget*>(m_pInfoPanel), static_cast<ve::ui::Widget*>(m_pNoServant),
                               static_cast<ve::ui::Widget*>(m_pNoMaterial), static_cast<ve::ui::Widget*>(m_pNoBeyond),
                               static_cast<ve::ui::Widget*>(m_pItemFrame), static_cast<ve::ui::Widget*>(m_pCoinBack)})
@@ -198,32 +217,11 @@ void ServantUpLevelUILayer::showServantInfo()
     }
     m_pInfoPanel->setVisible(true);
     const LogicPlayer& player = LogicPlayer::instance();
-    const PBPlayerServantCoreWraper core = player.getServantPack(m_nChosenServant);
-    const int heroId = core.getIdType();
-    const HeroElement hero = HeroTable::instance()->getHeroElement(heroId);
-
-    training::LevelUpInput in;
-    in.level = core.getLevel();
-    in.exp = core.getCurLevelExp();
-    in.atk = core.getAtk();
-    in.life = core.getLife();
-    in.atkPerLevel = hero.isValidate() ? hero.LVATK2 : 0;
-    in.lifePerLevel = hero.isValidate() ? hero.LVHP2 : 0;
-    in.playerLevel = player.getBaseLevel();
-    in.need = [heroId](int level) { return getServantLevelExp(heroId, level); };
-    for (int index : m_vMaterials) {
-        const PBPlayerServantCoreWraper material = player.getServantPack(index);
-        if (material.getIdType() == -1)
-            continue;
-        const HeroElement row = HeroTable::instance()->getHeroElement(material.getIdType());
-        training::MaterialWorth worth;
-        worth.exp = getServantTotalExp(material.getIdType(), material.getLevel()) + (row.isValidate() ? row.EXP : 0) +
-                    material.getCurLevelExp();
-        worth.coins = row.isValidate() ? row.MONEY : 0;
-        in.materials.push_back(worth);
-    }
+    const HeroElement hero =
+        HeroTable::instance()->getHeroElement(player.getServantPack(m_nChosenServant).getIdType());
+    const training::LevelUpInput in = predictionInput(m_vMaterials);
     m_prediction = training::predictLevelUp(in);
-    m_pItemFrame->setVisible(false);
+    m_itemChips.show(0);
     if (!m_prediction.levelGained) {
         m_pExpPanel->setVisible(true);
         m_pLevelPanel->setVisible(false);
@@ -244,16 +242,59 @@ void ServantUpLevelUILayer::showServantInfo()
         return;
     const ModelElement model = modelOf(hero);
     calcItemNeed(model.isValidate() ? model.JOB : 0, in.level, m_prediction.reached);
-    if (m_vItems.empty() || m_vItems.front().itemId == -1)
-        return;
-    const training::BandItem& item = m_vItems.front();
-    const int held = getItemCount(player.getItemPack(), item.itemId);
-    m_pItemCount->setColor(item.count <= held ? ve::VeColor3B{0, 255, 0} : ve::VeColor3B{255, 0, 0});
-    m_pItemFrame->setVisible(true);
-    const ItemElement row = ItemTable::instance()->getItemElement(item.itemId);
-    if (row.isValidate() && !row.RESOURCES.empty())
-        m_pItemIcon->loadTexture(row.RESOURCES.c_str());
-    m_pItemCount->setText(std::to_string(item.count) + "/" + std::to_string(held));
+    showItemNeed();
+}
+
+training::LevelUpInput ServantUpLevelUILayer::predictionInput(const std::vector<int>& materials) const
+{
+    const LogicPlayer& player = LogicPlayer::instance();
+    const PBPlayerServantCoreWraper core = player.getServantPack(m_nChosenServant);
+    const int heroId = core.getIdType();
+    const HeroElement hero = HeroTable::instance()->getHeroElement(heroId);
+    training::LevelUpInput in;
+    in.level = core.getLevel();
+    in.exp = core.getCurLevelExp();
+    in.atk = core.getAtk();
+    in.life = core.getLife();
+    in.atkPerLevel = hero.isValidate() ? hero.LVATK2 : 0;
+    in.lifePerLevel = hero.isValidate() ? hero.LVHP2 : 0;
+    in.playerLevel = player.getBaseLevel();
+    in.need = [heroId](int level) { return getServantLevelExp(heroId, level); };
+    for (int index : materials) {
+        const PBPlayerServantCoreWraper material = player.getServantPack(index);
+        if (material.getIdType() == -1)
+            continue;
+        const HeroElement row = HeroTable::instance()->getHeroElement(material.getIdType());
+        training::MaterialWorth worth;
+        worth.exp = getServantTotalExp(material.getIdType(), material.getLevel()) + (row.isValidate() ? row.EXP : 0) +
+                    material.getCurLevelExp();
+        worth.coins = row.isValidate() ? row.MONEY : 0;
+        in.materials.push_back(worth);
+    }
+    return in;
+}
+
+// Every item the level-up takes gets its chip: the icon and "held/needed", green when enough is
+// held (exactly the need is enough), red when not.
+void ServantUpLevelUILayer::showItemNeed()
+{
+    std::vector<training::BandItem> items;
+    for (const training::BandItem& item : m_vItems)
+        if (isItem(item.itemId))
+            items.push_back(item);
+    m_itemChips.show(static_cast<int>(items.size()));
+    const LogicPlayer& player = LogicPlayer::instance();
+    for (int i = 0; i < m_itemChips.shown(); ++i) {
+        const training::BandItem& item = items[static_cast<size_t>(i)];
+        training::ItemChip& chip = m_itemChips.at(i);
+        const int held = getItemCount(player.getItemPack(), item.itemId);
+        const ItemElement row = ItemTable::instance()->getItemElement(item.itemId);
+        if (row.isValidate() && !row.RESOURCES.empty())
+            chip.icon->loadTexture(row.RESOURCES.c_str());
+        chip.count->setColor(held >= item.count ? ve::VeColor3B{0, 255, 0} : ve::VeColor3B{255, 0, 0});
+        chip.count->setText(std::to_string(held) + "/" + std::to_string(item.count));
+    }
+    m_itemChips.arrange();
 }
 
 void ServantUpLevelUILayer::calcItemNeed(int job, int from, int to)
@@ -276,8 +317,10 @@ void ServantUpLevelUILayer::warn(ve::ui::Label* label)
         other->setVisible(false);
     }
     label->setVisible(true);
+    const float seconds =
+        std::max(WARNING_TIME, kReadSecondsPerCharacter * static_cast<float>(characters(label->getStringValue())));
     label->runAction(ve::VeSequence::create(
-        ve::VeDelayTime::create(WARNING_TIME),
+        ve::VeDelayTime::create(seconds),
         ve::VeCallFuncN::create(this, callfuncN_selector(ServantUpLevelUILayer::hideNode)), nullptr));
 }
 
@@ -324,7 +367,21 @@ void ServantUpLevelUILayer::menuEventAutoMaterial(ve::VeObject*, ve::ui::TouchEv
         if (isHero(servant.getIdType()))
             pack.push_back({i, servant.getIdType(), servant.getGrade(), busy.count(i) > 0});
     }
-    setMaterials(training::autoMaterials(pack, m_nChosenServant));
+    // Only what the level-up can take: no material set that lifts the hero past the player.
+    const std::vector<int> taken = training::autoMaterials(
+        pack, m_nChosenServant,
+        [this](const std::vector<int>& materials) { return !training::predictLevelUp(predictionInput(materials)).beyond; });
+    setMaterials(taken);
+    if (!taken.empty())
+        return;
+    // Nothing taken: say why, each hero that could serve being too much or none being there.
+    if (!training::autoMaterials(pack, m_nChosenServant).empty()) {
+        warn(m_pNoBeyond);
+        return;
+    }
+    const std::string none = text("zi_dong_mei_you_cai_liao");
+    m_pNoMaterial->setText(none.empty() ? m_strNoMaterialText : none);
+    warn(m_pNoMaterial);
 }
 
 void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventType type)
@@ -350,12 +407,16 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
         warn(m_pNoBeyond);
         return;
     }
-    // A band row with item -1 asks for no item. Holding exactly the need is enough, as with every
+    // Every item the level-up takes is checked, not only the first band's: the first one short
+    // is named with what is held and needed. Holding exactly the need is enough, as with every
     // other price and material check of the game.
-    if (!m_vItems.empty() && m_vItems.front().itemId != -1) {
-        const int held = getItemCount(player.getItemPack(), m_vItems.front().itemId);
-        if (held < m_vItems.front().count) {
-            m_pNoMaterial->setText(text("sheng_ji_cai_liao_bu_zu"));
+    for (const training::BandItem& item : m_vItems) {
+        if (!isItem(item.itemId))
+            continue;
+        const int held = getItemCount(player.getItemPack(), item.itemId);
+        if (held < item.count) {
+            m_pNoMaterial->setText(text("sheng_ji_cai_liao_bu_zu") + " " + itemName(item.itemId) + " " +
+                                   std::to_string(held) + "/" + std::to_string(item.count));
             warn(m_pNoMaterial);
             return;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // The level-up tab of the training hall: the hero to raise, up to eight material heroes, and
 // before confirming what they are worth (experience, level reached, attack and life there,
-// coins and the item some level bands need). The synced hero tells when the server has raised
-// it; the result tip then shows the gain.
+// coins and every item the level bands passed need, each with the count held). The synced hero
+// tells when the server has raised it; the result tip then shows the gain.
+#include "Classes/training/BandItemChips.h"
 #include "Classes/training/TrainingRules.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -47,6 +48,7 @@ public:
     int getLifeBefore() const { return m_nLifeBefore; }
     int getAtkBefore() const { return m_nAtkBefore; }
     const training::LevelUpPrediction& getPrediction() const { return m_prediction; }
+    // Every item the level-up takes, summed per item in band order.
     const std::vector<training::BandItem>& getItemNeed() const { return m_vItems; }
 
     void updateState(float dt);
@@ -62,6 +64,10 @@ public:
 private:
     void showServantModel();
     void calcItemNeed(int job, int from, int to);
+    void showItemNeed();
+    // The prediction's input for the chosen hero with these materials.
+    training::LevelUpInput predictionInput(const std::vector<int>& materials) const;
+    // A warning stays at least WARNING_TIME, longer for a text that takes longer to read.
     void warn(ve::ui::Label* label);
     void showNow(int level, int atk, int life);
 
@@ -96,6 +102,7 @@ private:
     training::LevelUpPrediction m_prediction;
     ve::VeParticleSystemQuad* m_pParticle = nullptr;
     std::vector<training::BandItem> m_vItems;
+    training::BandItemChips m_itemChips;
     float m_fButtonTimer = BUTTON_PAUSE;
     ve::ui::Label* m_pCoinLabel = nullptr;
     ve::ui::ImageView* m_pCoinBack = nullptr;

@@ -130,14 +130,23 @@ std::vector<BandItem> bandItems(const std::vector<BandRow>& rows, int job, int f
 
 std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen)
 {
+    return autoMaterials(pack, chosen, nullptr);
+}
+
+std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen,
+                               const std::function<bool(const std::vector<int>&)>& fits)
+{
     std::vector<int> taken;
     for (const Candidate& c : pack) {
         if (static_cast<int>(taken.size()) >= kMaxMaterials)
             break;
         if (c.idType == 0 || c.idType == -1 || c.busy || c.packIndex == chosen || c.packIndex < 0)
             continue;
-        if (c.grade == 0 || c.grade == 1)
-            taken.push_back(c.packIndex);
+        if (c.grade != 0 && c.grade != 1)
+            continue;
+        taken.push_back(c.packIndex);
+        if (fits && !fits(taken))
+            taken.pop_back();
     }
     return taken;
 }

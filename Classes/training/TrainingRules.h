@@ -95,6 +95,11 @@ struct Candidate {
 // The heroes an automatic fill takes: grade D or C, idle, not the chosen hero, in pack order,
 // at most eight.
 std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen);
+// The same walk keeping only the heroes that `fits` accepts added to those taken so far (a
+// level-up that would take the hero past the player's level is refused, so such a hero is
+// skipped and a later, smaller one may still fit).
+std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen,
+                               const std::function<bool(const std::vector<int>&)>& fits);
 // A material list as the level-up may send it: the chosen hero, repeats and negative indexes
 // dropped, at most eight kept.
 std::vector<int> cleanMaterials(const std::vector<int>& materials, int chosen);

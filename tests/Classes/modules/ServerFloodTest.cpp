@@ -1,7 +1,8 @@
-// What the server sends into the modules' capped stores is bounded in bytes as well as in
-// count: names and texts are kept as far as the screens show them, cut between characters;
-// and a flood of dropped records or cut texts is said in one line per kind, with its count,
-// once it has passed (one message a frame, as the game connection dispatches them).
+// What the server sends into the modules' capped stores is bounded: names and texts are kept
+// whole, each store keeps a bounded number of records, and the corps records, which grow by
+// one message per member, keep the newest within a byte budget; a flood of dropped records is
+// said in one line per kind, with its count, once it has passed (one message a frame, as the
+// game connection dispatches them).
 #include "Classes/modules/CorpsModule.h"
 #include "Classes/modules/MailModule.h"
 #include "Classes/modules/ModuleSupport.h"
@@ -24,15 +25,6 @@ std::string repeat(const std::string& piece, std::size_t bytes)
     while (out.size() + piece.size() <= bytes)
         out += piece;
     return out;
-}
-
-// A text cut by the store: at most `max` bytes, a prefix of what was sent that ends between
-// two characters of `piece`.
-void expectCut(const std::string& kept, const std::string& piece, std::size_t max)
-{
-    EXPECT_LE(kept.size(), max);
-    EXPECT_GT(kept.size() + piece.size(), max);
-    EXPECT_EQ(kept.size() % piece.size(), 0u) << kept.size();
 }
 
 struct ServerFlood : ::testing::Test {
@@ -76,9 +68,9 @@ SCTalkWraper talk(int64_t from, const std::string& name, const std::string& msg)
 
 } // namespace
 
-// 256 corps of 150 members with names of kilobytes would keep hundreds of megabytes; what is kept
-// is the corps name as the founding field takes it and each member's name as a rename takes it.
-TEST_F(ServerFlood, CorpsRecordsKeepNamesAsTheScreensShowThem)
+// 256 corps of 150 members with names of kilobytes would keep hundreds of megabytes: the names
+// are kept whole and the oldest corps go once the records pass their byte budget.
+TEST_F(ServerFlood, CorpsRecordsKeepWholeNamesWithinTheirByteBudget)
 {
     CorpsModule& corps = CorpsModule::instance();
     const std::string corpsName = repeat("军", 2048);   // three bytes a character
@@ -103,28 +95,36 @@ TEST_F(ServerFlood, CorpsRecordsKeepNamesAsTheScreensShowThem)
             corps.msgCorpMember(memberWraper);
         }
     }
+    // The newest corps are kept, a run of them up to the oldest one gone.
     std::size_t keptBytes = 0;
-    for (int c = count - static_cast<int>(qx::MAX_QUEUED_RESULTS); c < count; ++c) {
+    int kept = 0;
+    for (int c = count - 1; c >= 0; --c) {
         const PBCorpsDataWraper data = corps.getCorpsData(base + c);
-        ASSERT_EQ(data.getBaseData().getCorpsId(), base + c);
+        if (data.getBaseData().getCorpsId() == -1)
+            break;
+        ++kept;
+        EXPECT_EQ(data.getBaseData().getName(), corpsName);
         keptBytes += data.getBaseData().getName().size();
         for (int m = 0; m < data.sizeMember(); ++m)
             keptBytes += data.getMember(m).getNickName().size();
         for (int m = 0; m < data.sizeRequestJoinMember(); ++m)
             keptBytes += data.getRequestJoinMember(m).getNickName().size();
     }
+    for (int c = count - kept - 1; c >= 0; --c)
+        EXPECT_EQ(corps.getCorpsData(base + c).getBaseData().getCorpsId(), -1) << c;
     const PBCorpsDataWraper newest = corps.getCorpsData(base + count - 1);
-    expectCut(newest.getBaseData().getName(), "军", qx::CORPS_NAME_MAX_BYTES);
-    expectCut(newest.getMember(7).getNickName(), "é", qx::NAME_MAX_BYTES);
-    expectCut(newest.getRequestJoinMember(49).getNickName(), "é", qx::NAME_MAX_BYTES);
-    const std::size_t slots = CORPS_MEMBER_MAX + CORPS_REQUEST_MAX;
-    EXPECT_LE(keptBytes, qx::MAX_QUEUED_RESULTS * (qx::CORPS_NAME_MAX_BYTES + slots * qx::NAME_MAX_BYTES));
-    EXPECT_EQ(corps.getCorpsData(base).getBaseData().getCorpsId(), -1);   // the oldest went
+    EXPECT_EQ(newest.getMember(7).getNickName(), memberName);
+    EXPECT_EQ(newest.getRequestJoinMember(49).getNickName(), memberName);
+    EXPECT_LE(keptBytes, qx::MAX_STORE_BYTES);
+    // Within the budget less than one corps' worth is left unused.
+    const std::size_t perCorps = corpsName.size() + (CORPS_MEMBER_MAX + CORPS_REQUEST_MAX) * memberName.size();
+    EXPECT_GT(keptBytes + perCorps, qx::MAX_STORE_BYTES);
+    EXPECT_GT(kept, 1);
 }
 
 // Mails and chat messages arriving one a frame, interleaved, far past their stores' caps: no
 // line while the flood goes on, then one per kind and fault with its count; the kept texts are
-// cut as the screens show them.
+// whole, and two senders whose long names begin alike stay two names.
 TEST_F(ServerFlood, AFloodIsSaidOncePerKindWithItsCount)
 {
     MailModule& mails = MailModule::instance();
@@ -140,11 +140,12 @@ TEST_F(ServerFlood, AFloodIsSaidOncePerKindWithItsCount)
     lines.clear();
 
     const int sent = 300;
-    const std::string longText = repeat("字", 9000);
+    const std::string longText = repeat("字", 6000);
+    const std::string longName = repeat("名", 300);
     for (int i = 0; i < sent; ++i) {
         mails.msgMail(mail(base + cap + i, longText, longText, longText));
         frames(1);
-        talks.msgTalk(talk(i, repeat("名", 300), repeat("话", 1200)));
+        talks.msgTalk(talk(i, longName + std::to_string(i), repeat("话", 1200)));
         frames(1);
     }
     EXPECT_TRUE(lines.empty()) << lines.front();
@@ -152,20 +153,20 @@ TEST_F(ServerFlood, AFloodIsSaidOncePerKindWithItsCount)
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "mail contents: 300 dropped, the oldest first (the newest 256 kept)",
-                         "mail contents: 900 texts cut to what the screens show",
                          "talk messages: 44 dropped unread, the oldest first (256 kept)",
-                         "talk messages: 600 texts cut to what the screens show",
                      }));
 
     const SCMailWraper kept = mails.getMailContent(base + cap + sent - 1);
-    expectCut(kept.getSubject(), "字", qx::MAIL_SUBJECT_MAX_BYTES);
-    expectCut(kept.getSender(), "字", qx::NAME_MAX_BYTES);
-    expectCut(kept.getContent(), "字", qx::MAIL_TEXT_MAX_BYTES);
+    EXPECT_EQ(kept.getSubject(), longText);
+    EXPECT_EQ(kept.getSender(), longText);
+    EXPECT_EQ(kept.getContent(), longText);
     EXPECT_EQ(mails.getMailContent(base + cap).getId(), -1);
-    ASSERT_TRUE(talks.popTalk(taken));
-    EXPECT_EQ(taken.getFromPlayer(), sent - cap);
-    expectCut(taken.getNickName(), "名", qx::NAME_MAX_BYTES);
-    expectCut(taken.getMsg(), "话", TalkModule::MAX_TALK_BYTES);
+    for (int from : {sent - cap, sent - cap + 1}) {
+        ASSERT_TRUE(talks.popTalk(taken));
+        EXPECT_EQ(taken.getFromPlayer(), from);
+        EXPECT_EQ(taken.getNickName(), longName + std::to_string(from));
+        EXPECT_EQ(taken.getMsg(), repeat("话", 1200));
+    }
     while (talks.popTalk(taken)) {}
 
     // A later flood is a flood of its own; the shutdown says what a flood had not yet said.

@@ -207,6 +207,34 @@ TEST(TrainingRulesTest, AutomaticMaterialsAreIdleLowGradeHeroesOtherThanTheChose
     EXPECT_TRUE(autoMaterials({}, 0).empty());
 }
 
+// The fill keeps only heroes the level-up can take: one that would take the whole set too far is
+// skipped and smaller ones after it are still taken; eight are counted among those kept.
+TEST(TrainingRulesTest, AutomaticMaterialsSkipHeroesTheLevelUpCannotTake)
+{
+    // Each hero's worth is its id's last digit; a set fits while it is worth at most `limit`.
+    std::vector<Candidate> pack;
+    for (int id : {900003, 900009, 900001, 900002, 900005, 900001, 900001, 900001, 900001, 900001, 900001, 900001})
+        pack.push_back({static_cast<int>(pack.size()), id, 0, false});
+    struct Case {
+        int limit;
+        std::vector<int> taken;
+    };
+    for (const Case& c : std::vector<Case>{{0, {}},
+                                           {2, {2, 5}},
+                                           {6, {0, 2, 3}},
+                                           {9, {0, 2, 3, 5, 6, 7}},
+                                           {100, {0, 1, 2, 3, 4, 5, 6, 7}},
+                                           {19, {0, 1, 2, 3, 5, 6, 7, 8}}}) {
+        auto fits = [&](const std::vector<int>& set) {
+            int worth = 0;
+            for (int index : set)
+                worth += pack[static_cast<size_t>(index)].idType % 10;
+            return worth <= c.limit;
+        };
+        EXPECT_EQ(autoMaterials(pack, -1, fits), c.taken) << "limit " << c.limit;
+    }
+}
+
 TEST(TrainingRulesTest, MaterialListsKeepEightAndNeverTheChosenHero)
 {
     struct Case {

@@ -11,6 +11,8 @@
 #include "Classes/training/ServantUpLevelUILayer.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/WidgetSearch.h"
 
 using namespace screentest;
 
@@ -188,6 +190,44 @@ TEST_F(TrainingScreensTest, PredictionFollowsEveryChange)
     // No hero: nothing predicted.
     screen->setChosenServant(-1);
     EXPECT_EQ(screen->getPrediction().coinCost, 0);
+}
+
+// A level-up across two item bands: each item gets its own chip from the layout's item frame,
+// side by side inside the panel, with what is held and needed.
+TEST_F(TrainingScreensTest, EveryBandItemHasItsChipInsideThePanel)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setBaseLevel(50);
+    player.setServantPack(0, hero(900001, 1));
+    openLevelUp();
+    screen->setChosenServant(0);
+    screen->setMaterials({2, 4, 6});
+    ASSERT_GT(screen->getPrediction().reached, 3);
+    std::vector<ve::ui::ImageView*> frames;
+    for (const char* name : {"Image_material_kuang", "Image_material_kuang_2"})
+        frames.push_back(dynamic_cast<ve::ui::ImageView*>(screen->getWidgetByName(name)));
+    ASSERT_NE(frames[0], nullptr);
+    ASSERT_NE(frames[1], nullptr);
+    std::vector<std::string> counts;
+    for (ve::ui::ImageView* frame : frames) {
+        EXPECT_TRUE(frame->isVisible());
+        auto* count = dynamic_cast<ve::ui::Label*>(
+            ve::ui::findWidgetByName(frame, "Label_material_num"));
+        ASSERT_NE(count, nullptr);
+        counts.push_back(count->getStringValue());
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"0/4", "0/6"}));
+    // The second chip starts past the first one's count, and ends inside the panel.
+    auto* firstCount = dynamic_cast<ve::ui::Label*>(ve::ui::findWidgetByName(frames[0], "Label_material_num"));
+    const float firstEnd = frames[0]->getLeftInParent() + firstCount->getRightInParent() * frames[0]->getScaleX();
+    EXPECT_GT(frames[1]->getLeftInParent(), firstEnd);
+    auto* panel = dynamic_cast<ve::ui::Widget*>(frames[1]->getParent());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LT(frames[1]->getRightInParent(), panel->getSize().width);
+    // No materials: no item is taken and no chip shows.
+    screen->setMaterials({});
+    EXPECT_FALSE(frames[0]->isVisible());
+    EXPECT_FALSE(frames[1]->isVisible());
 }
 
 } // namespace

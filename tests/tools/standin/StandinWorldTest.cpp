@@ -481,10 +481,27 @@ TEST_F(WorldFixture, TrainingAndLevellingFollowTheTables)
     const std::string before = snapshot();
     send(CSMsg::kUpgradeServantFieldNumber, up);
     EXPECT_EQ(snapshot(), before);
+    std::map<int, int> held;
+    for (const TableRow& item : world.tables()["item"].rows())
+        held[item.key()] = world.itemCount(item.key());
     up.set_expservants(0, spare);
     send(CSMsg::kUpgradeServantFieldNumber, up);
     EXPECT_FALSE(world.isServantSlot(spare));
-    EXPECT_GT(world.db().servantpack(0).level(), trained.level());
+    const int reached = world.db().servantpack(0).level();
+    EXPECT_GT(reached, trained.level());
+    // Exactly the items of every band from the hero's level to the one reached are taken, as
+    // the level-up screen lists them.
+    const TableRow* model = world.tables()["servantmodel"].find(row("hero", trained.idtype()).num("MODEL"));
+    ASSERT_NE(model, nullptr);
+    std::map<int, int> taken;
+    for (const TableRow& band : world.tables()["herotrain"].rows())
+        if (band.num("JOB") == model->num("JOB") && band.num("LEVEL") >= trained.level() && band.num("LEVEL") < reached &&
+            band.num("ITEMID") != -1)
+            taken[band.num("ITEMID")] += band.num("COUNT");
+    for (const auto& [item, count] : held) {
+        const auto found = taken.find(item);
+        EXPECT_EQ(world.itemCount(item), count - (found == taken.end() ? 0 : found->second)) << item;
+    }
 }
 
 TEST_F(WorldFixture, TowerFloorsAndTheLadderUseMapsThatExist)

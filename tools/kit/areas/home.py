@@ -255,7 +255,7 @@ def mail():
     L.write(row)
     doc, panel = S.popup('mail2_1.json', 'Letter', 640, 460)
     panel.add(L.label('deco_subject', (30, 40, 80, 34), 'Subject', 20, P.T_DIM, align='left'),
-              L.label('Label_name', (110, 40, 500, 34), 'Sender', 22, P.T_GOLD, align='left'),
+              L.label('Label_name', (110, 40, 460, 34), 'Sender', 22, P.T_GOLD, align='left'),
               S.inset('deco_text_back', (30, 84, 580, 170)),
               L.label('Label_14', (44, 92, 552, 154), 'The letter text', 20, wrap=True, align='left'))
     att = L.layout('Panel_fujian', (30, 264, 580, 80), image=art.inset())

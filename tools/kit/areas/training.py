@@ -187,10 +187,7 @@ def level_up():
     left.add(L.image('Image_23_0_1', (80, 330, 180, 44), art.badge('gameui/ui/levelup_plinth.png', 180, 44, (40, 50, 80, 200),
                                                                     ''), touch=True),
              L.button('Button_86', (110, 20, 180, 48), 'Choose hero', 'blue'),
-             L.label('Label_servant_name', (10, 78, 380, 36), 'Hero', 26, P.T_GOLD),
-             L.label('Label_noservant', (10, 420, 380, 40), 'Choose a hero first', 20, P.T_RED),
-             L.label('Label_nomaterial', (10, 420, 380, 40), 'Choose materials', 20, P.T_RED),
-             L.label('Label_nobeyond', (10, 420, 380, 40), 'Above your own level', 20, P.T_RED))
+             L.label('Label_servant_name', (10, 78, 380, 36), 'Hero', 26, P.T_GOLD))
     info = L.layout('Panel_136', (440, 120, 560, 210), image=art.inset())
     info.add(L.framed_bar('ProgressBar_exp', (20, 14, 520, 24), 'blue', 30))
     levels = L.layout('Panel_20', (0, 44, 560, 166))
@@ -204,20 +201,26 @@ def level_up():
     gain.add(L.label('deco_gain', (20, 60, 260, 44), 'Experience gained', 22, P.T_DIM, align='left'),
              L.label('labelexp', (300, 60, 200, 44), '0', 26, P.T_GREEN, align='left'))
     info.add(levels, gain)
+    # the eight materials in one row, below them a row for the items the level-up takes (the
+    # screen places a copy of the item frame beside the first for each further item), then the
+    # coins, the buttons and, beside the level-up button, its warnings
     mats = S.inset('deco_mats', (440, 338, 560, 268))
     for k in range(8):
-        mats.add(L.image(f'icon_{k + 1}', (20 + (k % 4) * 130, 14 + (k // 4) * 84, 76, 76),
+        mats.add(L.image(f'icon_{k + 1}', (14 + k * 67, 12, 62, 62),
                          art.Img('gameui/ui/head_empty.png', 56, 56, None), stretch=True))
-    frame = L.image('Image_material_kuang', (20, 186, 70, 70), art.grade_frame('c', 1), stretch=True)
+    frame = L.image('Image_material_kuang', (20, 86, 64, 64), art.grade_frame('c', 1), stretch=True)
     # the band item's count goes with its frame: both are hidden when no item is needed
-    frame.add(L.image('Image_material_icon', (5, 5, 60, 60), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
-              L.label('Label_material_num', (76, 14, 90, 40), '0/1', 20, align='left'))
+    frame.add(L.image('Image_material_icon', (5, 5, 54, 54), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
+              L.label('Label_material_num', (70, 12, 60, 40), '0/1', 20, align='left'))
     mats.add(frame,
-             L.image('bottom_gold', (180, 196, 140, 44), art.inset()).add(
-                 L.label('gold_num', (10, 0, 130, 44), 'X0', 20, P.T_GOLD)),
+             L.image('bottom_gold', (20, 176, 150, 40), art.inset()).add(
+                 L.label('gold_num', (10, 0, 130, 40), 'X0', 20, P.T_GOLD)),
              L.button('Button_87', (330, 176, 100, 40), 'Auto', 'teal', size=18),
              L.button('Button_88', (440, 176, 110, 40), 'Materials', 'blue', size=18),
-             L.button('Button_90', (330, 220, 220, 44), 'Level up', 'green'))
+             L.button('Button_90', (330, 220, 220, 44), 'Level up', 'green'),
+             L.label('Label_noservant', (10, 218, 314, 48), 'Choose a hero first', 18, P.T_RED, wrap=True),
+             L.label('Label_nomaterial', (10, 218, 314, 48), 'Choose materials', 18, P.T_RED, wrap=True),
+             L.label('Label_nobeyond', (10, 218, 314, 48), 'Above your own level', 18, P.T_RED, wrap=True))
     doc.add(left, info, mats, L.close('bt_close', 966, 8))
     L.write(doc)
     doc, panel = S.popup('servantupleveltiplayer.json', 'Level up', 520, 340)
