@@ -141,6 +141,10 @@ bool pressedPoint(Runner& r, const Step& s, ve::VePoint& p, double& secondsGiven
     parseTarget(s, i, target, error);
     if (i < s.args.size())
         seconds(s.args[i].text, secondsGiven, error);
+    if (!r.resolve(target, p))
+        return false;
+    r.paceDeliberatePress(p);
+    // The pause may have moved what was aimed at.
     return r.resolve(target, p);
 }
 
@@ -200,6 +204,9 @@ bool drag(Runner& r, const Step& s)
     if (i < s.args.size())
         seconds(s.args[i].text, duration, error);
     ve::VePoint a, b;
+    if (!r.resolve(from, a))
+        return false;
+    r.paceDeliberatePress(a);
     if (!r.resolve(from, a) || !r.resolve(to, b))
         return false;
     const int steps = std::max(1, static_cast<int>(std::lround(duration * Session::kFramesPerSecond)));

@@ -13,6 +13,7 @@
 #include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeScheduler.h"
 #include "engine/core/VeSet.h"
+#include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
@@ -251,8 +252,18 @@ std::map<ve::VeTouchHandler*, unsigned> claimedCounts()
 }
 } // namespace
 
+void Runner::paceDeliberatePress(const ve::VePoint& point)
+{
+    if (m_lastPressTime < 0 || point.getDistance(m_lastPressAt) > ve::VeDoubleClickGuard::DISTANCE)
+        return;
+    while (ve::VeDoubleClickGuard::now() - m_lastPressTime <= ve::VeDoubleClickGuard::INTERVAL)
+        frame();
+}
+
 void Runner::touchDown(const ve::VePoint& point)
 {
+    m_lastPressAt = point;
+    m_lastPressTime = ve::VeDoubleClickGuard::now();
     float x = 0, y = 0;
     toFramePixels(point, x, y);
     m_touchId = m_nextTouchId++;

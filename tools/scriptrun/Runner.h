@@ -71,6 +71,10 @@ public:
     // request on purpose.
     void awaitPressedAnswers();
     bool resolve(const Target& target, ve::VePoint& point);
+    // A deliberate press where the last one went down comes after a player's reaction time:
+    // frames run until a double click's interval has passed since that press (doubletap makes
+    // double clicks).
+    void paceDeliberatePress(const ve::VePoint& point);
     void touchDown(const ve::VePoint& point);
     void touchMove(const ve::VePoint& point);
     void touchUp(const ve::VePoint& point);
@@ -98,6 +102,8 @@ private:
     int64_t m_frames = 0;
     int m_nextTouchId = 1;
     int m_touchId = 0;
+    ve::VePoint m_lastPressAt;
+    double m_lastPressTime = -1;
     std::vector<std::vector<std::string>> m_takers;
     std::set<std::pair<int, size_t>> m_takenRequests;
     std::vector<Thumbnail> m_shots;
