@@ -351,9 +351,13 @@ public:
     // Only a change of the opacity or colour displayed changes the picture.
     void setOpacity(unsigned char opacity) override
     {
+        m_cRealOpacity = opacity;
+        if (m_bCascadeOpacityEnabled) {
+            updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
+            return;
+        }
         if (opacity != m_cDisplayedOpacity) this->markPictureChanged();
-        m_cDisplayedOpacity = m_cRealOpacity = opacity;
-        if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
+        m_cDisplayedOpacity = opacity;
     }
     void updateDisplayedOpacity(unsigned char parentOpacity) override
     {
@@ -371,9 +375,13 @@ public:
     const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
     void setColor(const VeColor3B& color) override
     {
+        m_tRealColor = color;
+        if (m_bCascadeColorEnabled) {
+            updateDisplayedColor(veCascadeParentColor(this->m_pParent));
+            return;
+        }
         if (!(color == m_tDisplayedColor)) this->markPictureChanged();
-        m_tDisplayedColor = m_tRealColor = color;
-        if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(this->m_pParent));
+        m_tDisplayedColor = color;
     }
     void updateDisplayedColor(const VeColor3B& parentColor) override
     {
