@@ -240,6 +240,7 @@ TEST_F(LabelWidgetsTest, StillTextWidgetsMoveNoRevision)
         {"bitmap-font text", [&] { bitmap->setText("ABBA"); }},
         {"nine-slice size", [&] { nine->setSize(VeSize(120, 60)); }},
         {"position", [&] { nine->setPosition(VePoint(500, 300)); }},
+        {"enabled", [&] { label->setEnabled(label->isEnabled()); }},
     };
     for (const Case& c : sameValues) {
         const std::uint64_t before = veSceneRevision();
