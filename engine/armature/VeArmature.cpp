@@ -364,7 +364,10 @@ void VeArmature::drawContour()
 
 void VeArmature::draw()
 {
-    veSceneChanged();  // its bones move every frame without telling: while it shows, every frame is drawn
+    // Its bones move every frame without telling while it plays: then every frame it shows is
+    // drawn. The frame of its last pose (the update that ends the movement) is still drawn, as
+    // the draw before it moved the revision.
+    if (m_pAnimation->isPlaying()) veSceneChanged();
     if (!m_pParentBone && !m_pBatchNode) setUpGL();
 
     VeObject* object = nullptr;

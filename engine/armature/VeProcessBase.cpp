@@ -1,5 +1,6 @@
 #include "engine/armature/VeProcessBase.h"
 
+#include "engine/core/VeSceneRevision.h"
 #include "engine/support/VeSaturate.h"
 
 #include <cmath>
@@ -22,8 +23,11 @@ void VeProcessBase::update(float dt)
     updateHandler();
 }
 
+// A movement that starts, resumes or jumps changes the pose: what it shows is drawn (an
+// armature tells the frame loop while it plays, VeArmature::draw, not while it stands).
 void VeProcessBase::play(int durationTo, int durationTween, int loop, int tweenEasing)
 {
+    veSceneChanged();
     m_bIsComplete = false;
     m_bIsPause = false;
     m_bIsPlaying = true;
@@ -40,6 +44,7 @@ void VeProcessBase::pause()
 
 void VeProcessBase::resume()
 {
+    veSceneChanged();
     m_bIsPause = false;
     m_bIsPlaying = true;
 }
@@ -59,6 +64,7 @@ int VeProcessBase::updateFrameIndex()
 
 void VeProcessBase::gotoFrame(int frameIndex)
 {
+    veSceneChanged();
     if (m_eLoopType == ANIMATION_NO_LOOP)
         m_eLoopType = ANIMATION_MAX;
     else if (m_eLoopType == ANIMATION_TO_LOOP_FRONT)

@@ -88,7 +88,7 @@ void VeSkin::updateTransform()
         m_sQuad.tl.vertices = corner(x1, y2);
         m_sQuad.tr.vertices = corner(x2, y2);
     }
-    if (m_pobTextureAtlas) m_pobTextureAtlas->updateQuad(&m_sQuad, m_pobTextureAtlas->getTotalQuads());
+    if (m_pobTextureAtlas) m_pobTextureAtlas->fillQuad(&m_sQuad, m_pobTextureAtlas->getTotalQuads());
 }
 
 VeAffineTransform VeSkin::nodeToWorldTransform()

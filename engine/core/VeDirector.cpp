@@ -35,6 +35,7 @@ namespace ve {
 
 unsigned int g_uNumberOfDraws = 0;
 std::uint64_t g_uSceneRevision = 0;
+bool g_bDrawingScene = false;
 
 namespace {
 VeDisplayLinkDirector* s_SharedDirector = nullptr;
@@ -214,14 +215,8 @@ void VeDirector::runFrame()
     drawPicture();
 }
 
-void VeDirector::drawPicture()
+void VeDirector::renderPicture()
 {
-    // The scene coming in enters first: what it sets up on entering is drawn in this frame.
-    if (m_pNextScene) setNextScene();
-    // Taken before drawing: a change made while the scene is visited (a layout placing its
-    // children) may come after the nodes it moves were drawn, so it must bring another frame.
-    m_uDrawnRevision = veSceneRevision();
-
     // Clearing depth and stencil costs a full pass over buffers a 2D scene rarely uses.
     GLbitfield clearMask = GL_COLOR_BUFFER_BIT;
     if (m_bDepthTest) clearMask |= GL_DEPTH_BUFFER_BIT;
@@ -229,9 +224,27 @@ void VeDirector::drawPicture()
     glClear(clearMask);
 
     kmGLPushMatrix();
+    g_bDrawingScene = true;
     if (m_pRunningScene) m_pRunningScene->visit();
     if (m_bDisplayStats) showStats();
+    g_bDrawingScene = false;
     kmGLPopMatrix();
+}
+
+void VeDirector::drawPictureUnpresented()
+{
+    if (m_pNextScene) return;  // the next frame draws in any case
+    renderPicture();
+}
+
+void VeDirector::drawPicture()
+{
+    // The scene coming in enters first: what it sets up on entering is drawn in this frame.
+    if (m_pNextScene) setNextScene();
+    // Taken before drawing: a change made while the scene is visited (a layout placing its
+    // children) may come after the nodes it moves were drawn, so it must bring another frame.
+    m_uDrawnRevision = veSceneRevision();
+    renderPicture();
 
     ++m_uTotalFrames;
     ++m_uDrawnFrames;

@@ -100,6 +100,11 @@ public:
     // One tick of the frame loop: time and the scheduler move on; the picture is drawn only when
     // anything it shows changed since the last frame drawn (or none was drawn yet).
     void runFrame();
+    // The picture of the scene as it stands drawn into the view's buffer, not presented and not
+    // counted as a frame, with time and the scheduler left alone: what a frame drawn now would
+    // show, for checks that a picture left on screen is still true. Nothing while a scene is
+    // about to come in.
+    void drawPictureUnpresented();
     void purgeCachedData();
     void setGLDefaultValues();
     void setAlphaBlending(bool bOn);
@@ -142,6 +147,7 @@ protected:
     void showStats();
     void calculateDeltaTime();
     void drawPicture();
+    void renderPicture();
     void setDefaultValues();
 
     VeScheduler* m_pScheduler = nullptr;

@@ -95,24 +95,28 @@ void VeNode::setZOrder(int z)
 
 void VeNode::setScaleX(float fScaleX)
 {
+    if (m_fScaleX == fScaleX) return;
     m_fScaleX = fScaleX;
     markTransformDirty();
 }
 
 void VeNode::setScaleY(float fScaleY)
 {
+    if (m_fScaleY == fScaleY) return;
     m_fScaleY = fScaleY;
     markTransformDirty();
 }
 
 void VeNode::setScale(float scale)
 {
+    if (m_fScaleX == scale && m_fScaleY == scale) return;
     m_fScaleX = m_fScaleY = scale;
     markTransformDirty();
 }
 
 void VeNode::setScaleXY(float fScaleX, float fScaleY)
 {
+    if (m_fScaleX == fScaleX && m_fScaleY == fScaleY) return;
     m_fScaleX = fScaleX;
     m_fScaleY = fScaleY;
     markTransformDirty();
@@ -141,12 +145,14 @@ void VeNode::setPositionY(float y)
 
 void VeNode::setSkewX(float fSkewX)
 {
+    if (m_fSkewX == fSkewX) return;
     m_fSkewX = fSkewX;
     markTransformDirty();
 }
 
 void VeNode::setSkewY(float fSkewY)
 {
+    if (m_fSkewY == fSkewY) return;
     m_fSkewY = fSkewY;
     markTransformDirty();
 }
@@ -169,18 +175,21 @@ void VeNode::setContentSize(const VeSize& size)
 
 void VeNode::setRotation(float fRotation)
 {
+    if (m_fRotationX == fRotation && m_fRotationY == fRotation) return;
     m_fRotationX = m_fRotationY = fRotation;
     markTransformDirty();
 }
 
 void VeNode::setRotationX(float fRotationX)
 {
+    if (m_fRotationX == fRotationX) return;
     m_fRotationX = fRotationX;
     markTransformDirty();
 }
 
 void VeNode::setRotationY(float fRotationY)
 {
+    if (m_fRotationY == fRotationY) return;
     m_fRotationY = fRotationY;
     markTransformDirty();
 }

@@ -48,8 +48,10 @@ public:
     virtual void setScale(float scale);
     virtual float getScale() const { return m_fScaleX; }
     virtual void setScaleXY(float fScaleX, float fScaleY);
+    // A setter given the value the node already holds changes nothing: the picture stays.
     virtual void setPosition(const VePoint& position)
     {
+        if (position.x == m_obPosition.x && position.y == m_obPosition.y) return;
         m_obPosition = position;
         markMoved();
     }
@@ -83,6 +85,7 @@ public:
     virtual float getRotationY() const { return m_fRotationY; }
     virtual void setOrderOfArrival(unsigned int uOrderOfArrival)
     {
+        if (uOrderOfArrival == m_uOrderOfArrival) return;
         m_uOrderOfArrival = uOrderOfArrival;
         markPictureChanged();
     }
@@ -345,16 +348,22 @@ public:
     VeRGBAProtocol* getRGBAProtocol() override { return this; }
     unsigned char getOpacity() override { return m_cRealOpacity; }
     unsigned char getDisplayedOpacity() override { return m_cDisplayedOpacity; }
+    // Only a change of the opacity or colour displayed changes the picture.
     void setOpacity(unsigned char opacity) override
     {
-        this->markPictureChanged();
-        m_cDisplayedOpacity = m_cRealOpacity = opacity;
-        if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
+        m_cRealOpacity = opacity;
+        if (m_bCascadeOpacityEnabled) {
+            updateDisplayedOpacity(veCascadeParentOpacity(this->m_pParent));
+            return;
+        }
+        if (opacity != m_cDisplayedOpacity) this->markPictureChanged();
+        m_cDisplayedOpacity = opacity;
     }
     void updateDisplayedOpacity(unsigned char parentOpacity) override
     {
-        this->markPictureChanged();
-        m_cDisplayedOpacity = veModulateChannel(m_cRealOpacity, parentOpacity);
+        const unsigned char displayed = veModulateChannel(m_cRealOpacity, parentOpacity);
+        if (displayed != m_cDisplayedOpacity) this->markPictureChanged();
+        m_cDisplayedOpacity = displayed;
         if (m_bCascadeOpacityEnabled) veCascadeOpacityToChildren(this, m_cDisplayedOpacity);
     }
     bool isCascadeOpacityEnabled() override { return m_bCascadeOpacityEnabled; }
@@ -366,16 +375,21 @@ public:
     const VeColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
     void setColor(const VeColor3B& color) override
     {
-        this->markPictureChanged();
-        m_tDisplayedColor = m_tRealColor = color;
-        if (m_bCascadeColorEnabled) updateDisplayedColor(veCascadeParentColor(this->m_pParent));
+        m_tRealColor = color;
+        if (m_bCascadeColorEnabled) {
+            updateDisplayedColor(veCascadeParentColor(this->m_pParent));
+            return;
+        }
+        if (!(color == m_tDisplayedColor)) this->markPictureChanged();
+        m_tDisplayedColor = color;
     }
     void updateDisplayedColor(const VeColor3B& parentColor) override
     {
-        this->markPictureChanged();
-        m_tDisplayedColor.r = veModulateChannel(m_tRealColor.r, parentColor.r);
-        m_tDisplayedColor.g = veModulateChannel(m_tRealColor.g, parentColor.g);
-        m_tDisplayedColor.b = veModulateChannel(m_tRealColor.b, parentColor.b);
+        const VeColor3B displayed{veModulateChannel(m_tRealColor.r, parentColor.r),
+                                  veModulateChannel(m_tRealColor.g, parentColor.g),
+                                  veModulateChannel(m_tRealColor.b, parentColor.b)};
+        if (!(displayed == m_tDisplayedColor)) this->markPictureChanged();
+        m_tDisplayedColor = displayed;
         if (m_bCascadeColorEnabled) veCascadeColorToChildren(this, m_tDisplayedColor);
     }
     bool isCascadeColorEnabled() override { return m_bCascadeColorEnabled; }

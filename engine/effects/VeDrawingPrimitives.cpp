@@ -1,5 +1,4 @@
 #include "engine/effects/VeDrawingPrimitives.h"
-#include "engine/core/VeSceneRevision.h"
 
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
@@ -38,7 +37,6 @@ void lazyInit()
 
 void drawPoints(const VePoint* points, unsigned int count, const float colour[4], GLenum mode)
 {
-    veSceneChanged();  // immediate drawing holds no state to compare: drawn every frame
     if (count == 0) return;
     lazyInit();
     PrimitiveState& s = state();

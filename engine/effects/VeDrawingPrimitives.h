@@ -1,6 +1,7 @@
 #pragma once
 // Immediate drawing of untextured shapes in one colour, in the caller's current transform.
-// The blend function is left as it is.
+// The blend function is left as it is. What is drawn comes from the caller's own state, so a
+// change to the shape is the caller's to tell (VeSceneRevision.h); drawing it again is none.
 
 #include "engine/core/VeGeometry.h"
 

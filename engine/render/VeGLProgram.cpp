@@ -143,6 +143,7 @@ bool VeGLProgram::updateUniformLocation(GLint location, const void* data, size_t
         it->second.assign(p, p + bytes);
     }
     ++m_uUniformSends;
+    if (!veDrawingScene()) veSceneChanged();  // e.g. a uniform a screen sets for its next frame
     return true;
 }
 
@@ -200,6 +201,7 @@ void VeGLProgram::setBuiltinUniforms()
                                  time / 2.0f, std::cos(time));
     }
     if (m_uUniforms[kVeUniformRandom01] != -1) {
+        veSceneChanged();  // as with the time: new values every frame
         const float r0 = s_randomSource(), r1 = s_randomSource(), r2 = s_randomSource(),
                     r3 = s_randomSource();
         setUniformLocationWith4f(m_uUniforms[kVeUniformRandom01], r0, r1, r2, r3);

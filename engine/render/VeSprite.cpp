@@ -601,6 +601,8 @@ void VeSprite::updateColor()
         color4.g = static_cast<GLubyte>(color4.g * factor);
         color4.b = static_cast<GLubyte>(color4.b * factor);
     }
+    const _veColor4B& held = m_sQuad.bl.colors;
+    if (held.r == color4.r && held.g == color4.g && held.b == color4.b && held.a == color4.a) return;  // no change
     m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = color4;
     markPictureChanged();
 

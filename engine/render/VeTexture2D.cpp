@@ -270,6 +270,7 @@ bool VeTexture2D::initWithETCFile(const char* file)
 
 void VeTexture2D::setNearestFiltering()
 {
+    if (m_uName != 0) veSceneChanged();  // the same pixels sampled differently
     veGLBindTexture2D(m_uName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -162,6 +162,14 @@ void VeTextureAtlas::updateQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int in
     markPictureChanged();
 }
 
+void VeTextureAtlas::fillQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int index)
+{
+    VE_ASSERT(index < m_uCapacity, "quad index beyond the atlas capacity");
+    m_uTotalQuads = std::max(index + 1, m_uTotalQuads);
+    m_pQuads[index] = *quad;
+    m_bDirty = true;
+}
+
 void VeTextureAtlas::insertQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int index)
 {
     VE_ASSERT(index < m_uCapacity && m_uTotalQuads < m_uCapacity, "no room for another quad");

@@ -36,6 +36,9 @@ public:
     // Indices must stay below the capacity (insertQuad: total quads below it; removeQuadAtIndex:
     // below total quads). Out-of-range indices are programmer errors.
     void updateQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int index);
+    // Writes a quad as part of drawing it (a node that fills its atlas again at every draw, as an
+    // armature's skins do): no change by itself; the node tells when what it drew changed.
+    void fillQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int index);
     void insertQuad(const _veV3F_C4B_T2F_Quad* quad, unsigned int index);
     void removeQuadAtIndex(unsigned int index);
     void removeAllQuads() { m_uTotalQuads = 0; }

@@ -1,5 +1,7 @@
 #include "engine/ui/LabelBMFont.h"
 
+#include <cstring>
+
 #include "engine/ui/ImageLoading.h"
 #include "engine/ui/ObjectFactory.h"
 
@@ -51,6 +53,9 @@ void LabelBMFont::setFontFile(const char* fileName)
 void LabelBMFont::setText(const char* value)
 {
     if (!value) return;
+    // The text shown already: laying it out again would change nothing on screen.
+    if (m_bFontFileLoaded && m_strStringValue == value && std::strcmp(m_pLabelBMFontRenderer->getString(), value) == 0)
+        return;
     m_strStringValue = value;
     if (!m_bFontFileLoaded) return;
     m_pLabelBMFontRenderer->setString(value);

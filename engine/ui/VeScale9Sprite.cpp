@@ -207,6 +207,7 @@ bool VeScale9Sprite::rebuildPieces(VeSpriteBatchNode* batchNode, const VeRect& r
 
 void VeScale9Sprite::setContentSize(const VeSize& size)
 {
+    if (size.width == m_obContentSize.width && size.height == m_obContentSize.height) return;  // pieces in place
     VeNodeRGBA::setContentSize(size);
     m_bPiecesDirty = true;
     markPictureChanged();

@@ -224,7 +224,7 @@ void Widget::visit()
 
 void Widget::setEnabled(bool enabled)
 {
-    markPictureChanged();  // a disabled widget is not visited
+    if (enabled != m_bEnabled) markPictureChanged();  // a disabled widget is not visited
     m_bEnabled = enabled;
     VeObject* obj = nullptr;
     VEARRAY_FOREACH(m_pWidgetChildren, obj) { static_cast<Widget*>(obj)->setEnabled(enabled); }

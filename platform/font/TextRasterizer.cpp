@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cmath>
 #include <future>
+#include <list>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -90,7 +91,7 @@ public:
         if (found != m_memoryFaces.end()) return found->second.face.get();
         if (m_memoryFaces.size() >= kMaxMemoryFaces) {
             // A face opened later may sit where a closed one was: its glyphs go with it.
-            m_glyphs.clear();
+            forgetGlyphs();
             m_memoryFaces.clear();
         }
         FT_Face face = nullptr;
@@ -102,12 +103,20 @@ public:
         return face;
     }
 
-    // Texts from other players can hold any character: the glyphs kept are bounded. Called
-    // before a text, never while one holds its glyphs.
+    // Texts from other players can hold any character, at any size: the glyphs kept are bounded
+    // by the bytes they hold, the least recently used going first. Called before a text, never
+    // while one holds its glyphs (a text may take the cache past its bound until the next).
     void trimGlyphs()
     {
-        if (m_glyphs.size() >= kMaxRenderedGlyphs) m_glyphs.clear();
+        while (m_glyphBytes > kMaxKeptGlyphBytes && !m_glyphOrder.empty()) {
+            auto oldest = m_glyphs.find(m_glyphOrder.back());
+            m_glyphBytes -= keptBytes(oldest->second.glyph);
+            m_glyphs.erase(oldest);
+            m_glyphOrder.pop_back();
+        }
     }
+
+    KeptGlyphs keptGlyphs() const { return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs}; }
 
     // The glyph at the face's size, loaded (hinted) and rendered once: texts are rendered again
     // and again (a field's placeholder at each of its settings, countdowns every second) and
@@ -116,14 +125,29 @@ public:
     {
         const GlyphKey key{face, pixelSize, index};
         auto found = m_glyphs.find(key);
-        if (found != m_glyphs.end()) return found->second;
-        RenderedGlyph& g = m_glyphs[key];
-        if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return g;
+        if (found != m_glyphs.end()) {
+            m_glyphOrder.splice(m_glyphOrder.begin(), m_glyphOrder, found->second.use);
+            return found->second.glyph;
+        }
+        m_glyphOrder.push_front(key);
+        KeptGlyph& kept = m_glyphs[key];
+        kept.use = m_glyphOrder.begin();
+        RenderedGlyph& g = kept.glyph;
+        ++m_renderedGlyphs;
+        render(face, pixelSize, index, g);
+        m_glyphBytes += keptBytes(g);
+        return g;
+    }
+
+private:
+    static void render(FT_Face face, int pixelSize, FT_UInt index, RenderedGlyph& g)
+    {
+        if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         g.advance = static_cast<int>(slot->advance.x >> 6);
         g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
-        if (!g.gray) return g;
+        if (!g.gray) return;
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
         g.width = static_cast<int>(bm.width);
@@ -132,10 +156,8 @@ public:
         for (int row = 0; row < g.rows; ++row)
             std::memcpy(g.coverage.data() + static_cast<size_t>(row) * g.width,
                         bm.buffer + static_cast<long>(row) * bm.pitch, static_cast<size_t>(g.width));
-        return g;
     }
 
-private:
     struct GlyphKey {
         FT_Face face;
         int pixelSize;
@@ -149,7 +171,16 @@ private:
             return h ^ ((static_cast<size_t>(k.index) << 12 | static_cast<size_t>(k.pixelSize)) * 0x9E3779B97F4A7C15ull);
         }
     };
-    static constexpr size_t kMaxRenderedGlyphs = 8192;
+    // A kept glyph and its place in the order of use (most recent first).
+    struct KeptGlyph {
+        RenderedGlyph glyph;
+        std::list<GlyphKey>::iterator use;
+    };
+    // Its coverage and what keeping it costs besides (the entry, the key in the order list).
+    static size_t keptBytes(const RenderedGlyph& g)
+    {
+        return g.coverage.capacity() + sizeof(KeptGlyph) + sizeof(GlyphKey) + 4 * sizeof(void*);
+    }
 
     struct MemoryFace {
         std::shared_ptr<const FileBytes> bytes; // FreeType reads them while the face lives
@@ -164,12 +195,19 @@ private:
     }
     ~FontLibrary()
     {
-        m_glyphs.clear();
+        forgetGlyphs();
         m_matches.clear();
         m_faces.clear();
         m_memoryFaces.clear();
         if (m_library) freeType().FT_Done_FreeType(m_library);
         if (m_fcReady) fontconfig().FcFini();
+    }
+
+    void forgetGlyphs()
+    {
+        m_glyphs.clear();
+        m_glyphOrder.clear();
+        m_glyphBytes = 0;
     }
 
     bool match(const std::string& family, long codepoint, std::string& path, int& index)
@@ -217,7 +255,10 @@ private:
     std::map<std::pair<std::string, int>, FacePtr> m_faces;
     std::map<std::pair<std::string, long>, FT_Face> m_matches;
     std::map<const void*, MemoryFace> m_memoryFaces;
-    std::unordered_map<GlyphKey, RenderedGlyph, GlyphKeyHash> m_glyphs;
+    std::unordered_map<GlyphKey, KeptGlyph, GlyphKeyHash> m_glyphs;
+    std::list<GlyphKey> m_glyphOrder;
+    size_t m_glyphBytes = 0;
+    std::uint64_t m_renderedGlyphs = 0;
 };
 
 // Malformed bytes become U+FFFD; a NUL ends the text.
@@ -462,6 +503,8 @@ void prepareSystemFonts()
     static const std::future<void> opening =
         std::async(std::launch::async, [] { FontLibrary::instance().warmUp(); });
 }
+
+KeptGlyphs keptGlyphs() { return FontLibrary::instance().keptGlyphs(); }
 
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error)
 {

@@ -53,6 +53,17 @@ constexpr int kMaxTextShadowOffset = 256;
 // text finds it ready. Optional: without it, the first text opens it. Safe to call again.
 void prepareSystemFonts();
 
+// Rendered glyphs are kept per face, size and glyph for the texts after, within this many
+// bytes; past it the least recently used go.
+constexpr size_t kMaxKeptGlyphBytes = 8u << 20;
+struct KeptGlyphs {
+    size_t count = 0;
+    size_t bytes = 0;            // coverage and bookkeeping
+    std::uint64_t rendered = 0;  // glyphs rendered by FreeType so far (a kept one is not again)
+};
+// What is kept now (for tests and measurements).
+KeptGlyphs keptGlyphs();
+
 // False with a one-line reason when no font can be loaded. An empty text gives a bitmap of
 // the box size (0 x 0 without a box).
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -223,6 +224,40 @@ TEST(TextRasterizer, KeptGlyphsFollowTheirFace)
         const TextBitmap again = render(text, styleFor(useMono ? mono : serif));
         ASSERT_EQ(again.rgba, (useMono ? monoFirst : serifFirst).rgba) << "round " << i;
     }
+}
+
+// Texts from other players can hold any character at any size: the glyphs kept stay within
+// their byte bound, the least recently used going first, never the whole cache at once.
+TEST(TextRasterizer, KeptGlyphsAreBoundedByBytesLeastRecentlyUsedFirst)
+{
+    const std::string letters = "BCDEFGHIJKLMNOPQRSTUVWXYZbcdefghijklmnopqrstuvwxyz0123456789";
+    const auto rendered = [] { return keptGlyphs().rendered; };
+    render("A", sans(400));
+    const std::uint64_t afterA = rendered();
+    render("A", sans(400));
+    EXPECT_EQ(rendered(), afterA) << "a kept glyph is not rendered again";
+
+    bool reachedBound = false;
+    for (int size : {470, 490, 510}) {
+        for (char c : letters) {
+            render(std::string(1, c), sans(size));
+            render("A", sans(400));  // kept in use all along
+            const KeptGlyphs kept = keptGlyphs();
+            // A text may take the cache past the bound until the next text: by one glyph here.
+            EXPECT_LE(kept.bytes, kMaxKeptGlyphBytes + (1u << 20)) << c << " at " << size;
+            if (reachedBound) {
+                EXPECT_GE(kept.bytes + (1u << 20), kMaxKeptGlyphBytes) << "only the oldest go, never all at once";
+            }
+            reachedBound = reachedBound || kept.bytes + (1u << 20) > kMaxKeptGlyphBytes;
+        }
+    }
+    ASSERT_TRUE(reachedBound) << "the texts filled the cache to its bound";
+
+    const std::uint64_t before = rendered();
+    render("A", sans(400));
+    EXPECT_EQ(rendered(), before) << "the glyph used all along is still kept";
+    render("B", sans(470));
+    EXPECT_EQ(rendered(), before + 1) << "the glyph used longest ago was dropped";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
+#include "platform/gl/FrameCapture.h"
 #include "platform/gl/WindowSurface.h"
 #include "platform/image/Image.h"
 
@@ -24,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <thread>
 
@@ -118,7 +121,13 @@ void Runner::frame(bool draw)
         window->pollEvents();
     if (draw) {
         m_session.advanceFrameClock();
+        const unsigned drawnBefore = director->getDrawnFrames();
         director->mainLoop();
+        ++m_loopFrames;
+        if (director->getDrawnFrames() != drawnBefore)
+            ++m_drawnFrames;
+        else
+            checkSkippedFrame();
     } else {
         // What a drawn frame does besides drawing: the scheduler's tick and the pool's drain.
         if (!director->isPaused())
@@ -127,7 +136,7 @@ void Runner::frame(bool draw)
     }
     if (!draw)
         return;
-    if (m_session.isWindowed()) {
+    if (m_session.isWindowed() || m_realTime) {
         // Real-time pace: one drawn frame per 1/60 s, without bursts after a late one.
         const int64_t step = 1000000 / Session::kFramesPerSecond;
         const int64_t now = m_realClock.now().totalMicroseconds();
@@ -142,8 +151,15 @@ void Runner::frame(bool draw)
 void Runner::idle(double seconds)
 {
     const int64_t frames = std::llround(seconds * Session::kFramesPerSecond);
+    const int64_t loop0 = m_loopFrames, drawn0 = m_drawnFrames;
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
     for (int64_t i = 0; i < frames && !m_session.closeRequested(); ++i)
         frame(true);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    m_idle.loopFrames = m_loopFrames - loop0;
+    m_idle.drawnFrames = m_drawnFrames - drawn0;
+    m_idle.cpuSeconds = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
 }
 
 void Runner::jump(double seconds)
@@ -302,15 +318,48 @@ bool Runner::backKey()
     return fail("a layer that takes the back key", "nothing is registered with the keypad dispatcher");
 }
 
+void Runner::checkSkippedFrame()
+{
+    // A headless surface keeps the picture last drawn; a window's buffer after presenting does not.
+    if (m_staleCheckEvery <= 0 || m_session.isWindowed() || m_realTime || m_failed || m_skippedFrames++ % m_staleCheckEvery != 0)
+        return;
+    CapturingSurface* surface = m_session.surface();
+    const int w = surface->width(), h = surface->height();
+    const std::vector<std::uint8_t> shown = ve::platform::readFramebuffer(w, h);
+    ve::VeDirector::sharedDirector()->drawPictureUnpresented();
+    const std::vector<std::uint8_t> fresh = ve::platform::readFramebuffer(w, h);
+    if (shown == fresh)
+        return;
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < shown.size() && i + 3 < fresh.size(); i += 4)
+        differing += std::memcmp(&shown[i], &fresh[i], 4) != 0;
+    std::string error;
+    ve::platform::writePngFile(m_outDir + "/stale_shown.png", shown.data(), w, h, error);
+    ve::platform::writePngFile(m_outDir + "/stale_fresh.png", fresh.data(), w, h, error);
+    fail("a frame the loop skipped to leave on screen what a fresh drawing of the scene shows",
+         std::to_string(differing) + " pixels differ at frame " + std::to_string(m_frames) +
+             " (stale_shown.png on screen, stale_fresh.png drawn anew): a change moved no scene revision");
+}
+
 bool Runner::screenshot(const std::string& name)
 {
     CapturingSurface* surface = m_session.surface();
-    surface->captureNextFrame();
-    ve::veSceneChanged();  // the frame loop draws an unchanged picture only when told to
-    frame(true);
-    if (!surface->hasCapture())
-        return fail("a drawn frame to take as " + name + ".png", "the director drew nothing (paused or ended?)");
-    const std::vector<std::uint8_t> pixels = surface->takeCapture();
+    std::vector<std::uint8_t> pixels;
+    if (m_session.isWindowed()) {
+        // A window's buffer holds nothing reliable once presented: the shot is a drawn frame.
+        surface->captureNextFrame();
+        ve::veSceneChanged();
+        frame(true);
+        if (!surface->hasCapture())
+            return fail("a drawn frame to take as " + name + ".png", "the director drew nothing (paused or ended?)");
+        pixels = surface->takeCapture();
+    } else {
+        // The next frame as the loop runs it, drawn or not: the shot is what is on screen then.
+        frame(true);
+        if (m_failed)
+            return false;
+        pixels = ve::platform::readFramebuffer(surface->width(), surface->height());
+    }
     const std::string path = m_outDir + "/" + name + ".png";
     std::string error;
     if (!ve::platform::writePngFile(path, pixels.data(), surface->width(), surface->height(), error))

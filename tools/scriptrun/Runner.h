@@ -31,6 +31,9 @@ bool parseTarget(const Step& step, size_t& i, Target& target, std::string& error
 class Runner {
 public:
     static constexpr float kFrame = 1.0f / Session::kFramesPerSecond;
+    // Checking every skipped frame would make the scripted runs take about three times as long:
+    // a stale picture is found once it has stood for this many skipped frames.
+    static constexpr int kStaleCheckEvery = 8;
 
     Runner(Session& session, std::string outDir);
 
@@ -91,15 +94,40 @@ public:
     bool fail(const std::string& expected, const std::string& found);
     bool failed() const { return m_failed; }
 
+    // Frames that went through the game's frame loop, and those of them it drew.
+    int64_t loopFrames() const { return m_loopFrames; }
+    int64_t drawnFrames() const { return m_drawnFrames; }
+    // Headless, every nth frame the loop skipped (n = `every`, 0 for none) is checked: the
+    // picture left on screen must equal the scene drawn anew, or the run fails there (a change
+    // that moved no scene revision left a stale picture).
+    void setStaleCheckEvery(int every) { m_staleCheckEvery = every; }
+    // Drawn frames paced at 60 a second of real time, headless too, as in a window (for
+    // measuring an idle screen's cost); skipped frames are then not checked.
+    void setRealTime(bool realTime) { m_realTime = realTime; }
+    // What the last `idle` step ran: frames through the loop, frames drawn, the process's CPU time.
+    struct IdleCost {
+        int64_t loopFrames = 0;
+        int64_t drawnFrames = 0;
+        double cpuSeconds = 0;
+    };
+    const IdleCost& idleCost() const { return m_idle; }
+
     double virtualSeconds() const { return static_cast<double>(m_frames) / Session::kFramesPerSecond; }
 
 private:
     void reportFailure();
+    void checkSkippedFrame();
 
     Session& m_session;
     std::string m_outDir;
     const Step* m_step = nullptr;
     int64_t m_frames = 0;
+    int64_t m_loopFrames = 0;
+    int64_t m_drawnFrames = 0;
+    int64_t m_skippedFrames = 0;
+    int m_staleCheckEvery = kStaleCheckEvery;
+    bool m_realTime = false;
+    IdleCost m_idle;
     int m_nextTouchId = 1;
     int m_touchId = 0;
     ve::VePoint m_lastPressAt;

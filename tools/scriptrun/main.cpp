@@ -19,14 +19,17 @@
 namespace {
 
 const char* const kUsage =
-    "usage: velm_script [--window] [--out DIR] [--res-dir DIR] SCRIPT\n"
+    "usage: velm_script [--window | --real-time] [--out DIR] [--res-dir DIR] SCRIPT\n"
     "  --window       replay in a window at 60 frames per second (headless otherwise)\n"
+    "  --real-time    headless at 60 frames per second of real time, for measuring (skipped\n"
+    "                 frames are then not checked against a fresh drawing)\n"
     "  --out DIR      screenshots, contact.png and velm.log (default: SCRIPT without .run, here)\n"
     "  --res-dir DIR  resource directory (default: the source tree's assets/)\n"
     "  --help         this text and the commands\n";
 
 struct Options {
     bool window = false;
+    bool realTime = false;
     bool help = false;
     std::string out;
     std::string resDir;
@@ -41,6 +44,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
             o.help = true;
         } else if (arg == "--window") {
             o.window = true;
+        } else if (arg == "--real-time") {
+            o.realTime = true;
         } else if (arg == "--out" || arg == "--res-dir") {
             if (i + 1 >= argc || !*argv[i + 1]) {
                 error = arg + " needs a directory";
@@ -74,7 +79,7 @@ std::string defaultResDir()
 void clearOldOutput(const std::string& out, const std::vector<scriptrun::Step>& steps)
 {
     std::error_code ec;
-    for (const char* name : {"failed.png", "contact.png", "velm.log"})
+    for (const char* name : {"failed.png", "contact.png", "velm.log", "stale_shown.png", "stale_fresh.png"})
         std::filesystem::remove(out + "/" + name, ec);
     for (const scriptrun::Step& step : steps)
         if (step.command == "shot")
@@ -133,6 +138,7 @@ int main(int argc, char** argv)
         return 1;
     }
     scriptrun::Runner runner(session, options.out);
+    runner.setRealTime(options.realTime);
     GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
 
     size_t next = scriptrun::Runner::firstGameStep(steps);
@@ -166,8 +172,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velm_script: the contact sheet: %s\n", error.c_str());
         passed = false;
     }
-    std::fprintf(passed ? stdout : stderr, "velm_script: %s: %s (%zu steps, %.2f s of virtual time; pictures in %s)\n",
+    const scriptrun::Runner::IdleCost& idle = runner.idleCost();
+    std::fprintf(passed ? stdout : stderr,
+                 "velm_script: %s: %s (%zu steps, %.2f s of virtual time, %lld of %lld frames drawn; last idle step: %lld "
+                 "of %lld frames drawn, %.1f ms of CPU; pictures in %s)\n",
                  options.script.c_str(), passed ? "passed" : "FAILED", steps.size(), runner.virtualSeconds(),
-                 options.out.c_str());
+                 static_cast<long long>(runner.drawnFrames()), static_cast<long long>(runner.loopFrames()),
+                 static_cast<long long>(idle.drawnFrames), static_cast<long long>(idle.loopFrames),
+                 idle.cpuSeconds * 1e3, options.out.c_str());
     return passed ? 0 : 1;
 }

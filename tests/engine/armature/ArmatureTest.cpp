@@ -292,7 +292,8 @@ TEST_F(ArmatureTest, ColourHiddenBonesAndNestedArmatures)
 }
 
 // A playing armature moves its bones without telling the frame loop, so every frame it draws is
-// drawn; one hidden (itself or under a hidden parent) draws nothing and forces no frame.
+// drawn; one hidden (itself or under a hidden parent) draws nothing and forces no frame, and one
+// whose movement has ended stands still and forces none either.
 TEST_F(ArmatureTest, OnlyAShownArmatureForcesFrames)
 {
     VeNode* holder = VeNode::create();
@@ -300,7 +301,7 @@ TEST_F(ArmatureTest, OnlyAShownArmatureForcesFrames)
     VeArmature* armature = VeArmature::create("hero");
     ASSERT_NE(armature, nullptr);
     holder->addChild(armature);
-    armature->getAnimation()->play("glow");
+    armature->getAnimation()->play("idle");  // a loop
     auto drawnOf = [&](int frames) {
         const unsigned before = director->getDrawnFrames();
         for (int i = 0; i < frames; ++i) step();
@@ -326,6 +327,15 @@ TEST_F(ArmatureTest, OnlyAShownArmatureForcesFrames)
         holder->setVisible(c.parent);
         EXPECT_EQ(drawnOf(5), c.drawn);
     }
+
+    // A movement of ten frames: drawn while it plays, its last pose included, then no more.
+    armature->getAnimation()->play("glow");
+    EXPECT_EQ(drawnOf(10), 10u);
+    const unsigned drawnAfterEnd = drawnOf(10);
+    EXPECT_LE(drawnAfterEnd, 2u) << "the frames of its end, then none";
+    EXPECT_EQ(drawnOf(5), 0u);
+    armature->getAnimation()->play("glow");
+    EXPECT_EQ(drawnOf(5), 5u) << "played again";
 }
 
 TEST_F(ArmatureTest, MovementListsPlayEachEntryInTurn)

@@ -13,7 +13,13 @@
 #include <vector>
 
 #include "engine/actions/VeActionMove.h"
+#include "engine/core/VeArray.h"
+#include "engine/effects/VeClippingNode.h"
+#include "engine/render/VeGLProgram.h"
+#include "engine/render/VeShaderCache.h"
+#include "engine/render/VeShaders.h"
 #include "engine/render/VeSprite.h"
+#include "engine/sprites/VeSpriteBatchNode.h"
 #include "engine/render/VeTexture2D.h"
 #include "tests/engine/GLDirectorFixture.h"
 
@@ -288,10 +294,21 @@ TEST_F(SceneFrameTest, AFrameIsDrawnOnlyWhenThePictureMayHaveChanged)
     other->release();
     blue->release(); // the sprite keeps it
 
-    // A running action draws every frame it moves something.
+    // A running action draws every frame it moves something (with time standing still it moves
+    // nothing, and nothing is drawn).
     sprite->runAction(VeMoveBy::create(10.0f, VePoint(100, 0)));
+    tick();
+    EXPECT_FALSE(tick().first);
+    long clockUs = 0;
+    director->setTimeSource([&clockUs] {
+        clockUs += 16667;
+        return VeTimeval{1000 + clockUs / 1000000, clockUs % 1000000};
+    });
+    EXPECT_TRUE(tick().first);
     EXPECT_TRUE(tick().first);
     sprite->stopAllActions();
+    director->setTimeSource([] { return VeTimeval{1000, 0}; });
+    tick();
 
     // A change made while the scene is drawn may come after what it moved was drawn: one more
     // frame is drawn, then none.
@@ -317,6 +334,150 @@ TEST_F(SceneFrameTest, AFrameIsDrawnOnlyWhenThePictureMayHaveChanged)
     const unsigned total = director->getTotalFrames();
     tick();
     EXPECT_EQ(director->getTotalFrames(), total + 1);
+}
+
+// A 2 x 1 texture, red then blue, each texel shown 100 pixels wide.
+VeTexture2D* redBlueTexture()
+{
+    const unsigned char pixels[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 255};
+    auto* texture = new VeTexture2D();
+    texture->initWithData(pixels, kVeTexture2DPixelFormat_RGBA8888, 2, 1, VeSize(2, 1));
+    texture->autorelease();
+    return texture;
+}
+
+// A scene that shows the same picture frame after frame moves no revision, however often it is
+// drawn: a batch node, a clipping node and plain sprites; setters given the values held change
+// nothing either.
+TEST_F(SceneFrameTest, AStillSceneMovesNoRevision)
+{
+    VeTexture2D* texture = redBlueTexture();
+    VeSpriteBatchNode* batch = VeSpriteBatchNode::createWithTexture(texture, 4);
+    for (int i = 0; i < 3; ++i) {
+        VeSprite* s = VeSprite::createWithTexture(texture);
+        s->setPosition(VePoint(100.0f + 40 * i, 300));
+        s->setScale(10);
+        batch->addChild(s);
+    }
+    scene->addChild(batch);
+    VeSprite* clipped = solid(100, 100, {0, 255, 0});
+    VeClippingNode* clip = VeClippingNode::createWithStencil(solid(40, 40, {255, 255, 255}));
+    clip->getStencil()->setPosition(VePoint(400, 100));
+    clipped->setPosition(VePoint(400, 100));
+    clip->addChild(clipped);
+    scene->addChild(clip);
+    VeSprite* sprite = solid(40, 40, {255, 0, 0});
+    sprite->setPosition(VePoint(600, 100));
+    scene->addChild(sprite);
+    director->addStencilUser();
+
+    drawFrame();
+    drawFrame();  // what the first frame's drawing itself set up (atlas indices) is drawn
+    const std::uint64_t revision = veSceneRevision();
+    const unsigned drawn = director->getDrawnFrames();
+    const test::Frame still = drawFrame();
+    for (int i = 0; i < 5; ++i) drawFrame();
+    EXPECT_EQ(veSceneRevision(), revision) << "drawing a still scene changes nothing";
+    EXPECT_EQ(director->getDrawnFrames(), drawn);
+    EXPECT_TRUE(near(at(still, 400, 100), (Rgba{0, 255, 0, 255}))) << "clipped child inside the stencil";
+    EXPECT_TRUE(near(at(still, 440, 100), kBlack)) << "and cut outside it";
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
+    VeSprite* batched = static_cast<VeSprite*>(batch->getChildren()->objectAtIndex(0));
+    const Case sameValues[] = {
+        {"position", [&] { sprite->setPosition(sprite->getPosition()); batched->setPosition(batched->getPosition()); }},
+        {"scale", [&] { sprite->setScale(sprite->getScale()); batched->setScaleX(batched->getScaleX()); }},
+        {"rotation and skew", [&] { sprite->setRotation(sprite->getRotation()); sprite->setSkewX(sprite->getSkewX()); }},
+        {"colour", [&] { sprite->setColor(sprite->getColor()); batched->setColor(batched->getColor()); }},
+        {"opacity", [&] { sprite->setOpacity(sprite->getOpacity()); batched->setOpacity(batched->getOpacity()); }},
+        {"visibility", [&] { sprite->setVisible(true); clip->setVisible(true); }},
+        {"order of arrival", [&] { batch->setOrderOfArrival(batch->getOrderOfArrival()); }},
+    };
+    for (const Case& c : sameValues) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        EXPECT_EQ(veSceneRevision(), revision);
+        drawFrame();
+        EXPECT_EQ(director->getDrawnFrames(), drawn);
+    }
+    sprite->setPosition(VePoint(601, 100));
+    EXPECT_NE(veSceneRevision(), revision) << "a real change still counts";
+    director->removeStencilUser();
+}
+
+// Changes that drawing reads but no node holds: each one brings a frame that shows it.
+TEST_F(SceneFrameTest, ChangesOutsideTheNodesMoveTheRevision)
+{
+    VeTexture2D* texture = redBlueTexture();
+    VeSprite* sprite = VeSprite::createWithTexture(texture);
+    sprite->setScaleX(100);
+    sprite->setScaleY(40);
+    sprite->setPosition(VePoint(300, 300));
+    scene->addChild(sprite);
+    drawFrame();
+    drawFrame();
+    auto drawnNow = [&] {
+        const unsigned before = director->getDrawnFrames();
+        const test::Frame frame = drawFrame();
+        return std::make_pair(director->getDrawnFrames() > before, frame);
+    };
+    EXPECT_FALSE(drawnNow().first);
+
+    // Filtering: blended across the texels' border when smooth, a hard edge when nearest.
+    const Rgba smooth = at(drawFrame(), 295, 300);
+    ASSERT_TRUE(smooth.r > 40 && smooth.b > 40) << "linear filtering blends red and blue";
+    texture->setNearestFiltering();
+    auto [filtered, nearest] = drawnNow();
+    EXPECT_TRUE(filtered) << "nearest filtering";
+    EXPECT_TRUE(near(at(nearest, 295, 300), (Rgba{255, 0, 0, 255})));
+    EXPECT_FALSE(drawnNow().first);
+
+    // A uniform set between frames (a screen tinting its sprites' shader for the next frame).
+    static const char* const kTintFrag =
+        "uniform vec4 u_tint;\n"
+        "void main() { gl_FragColor = u_tint; }\n";
+    static const char* const kTimeFrag =
+        "void main() { gl_FragColor = vec4(fract(VE_Time.y), 0.0, 1.0, 1.0); }\n";
+    static const char* const kRandomFrag =
+        "void main() { gl_FragColor = vec4(VE_Random01.x, 0.0, 1.0, 1.0); }\n";
+    auto programOf = [](const char* frag) {
+        auto* program = new VeGLProgram();
+        program->initWithVertexShaderByteArray(vePositionTextureColor_vert, frag);
+        program->addAttribute(kVeAttributeNamePosition, kVeVertexAttrib_Position);
+        program->addAttribute(kVeAttributeNameColor, kVeVertexAttrib_Color);
+        program->addAttribute(kVeAttributeNameTexCoord, kVeVertexAttrib_TexCoords);
+        program->link();
+        program->updateUniforms();
+        program->autorelease();
+        return program;
+    };
+    VeGLProgram* tint = programOf(kTintFrag);
+    const GLint tintAt = tint->getUniformLocationForName("u_tint");
+    tint->use();  // a uniform goes to the program in use
+    tint->setUniformLocationWith4f(tintAt, 0, 1, 0, 1);
+    sprite->setShaderProgram(tint);
+    EXPECT_TRUE(near(at(drawFrame(), 300, 300), (Rgba{0, 255, 0, 255})));
+    tint->use();
+    tint->setUniformLocationWith4f(tintAt, 0, 1, 0, 1);
+    EXPECT_FALSE(drawnNow().first) << "the same value again";
+    tint->setUniformLocationWith4f(tintAt, 1, 1, 0, 1);
+    auto [tinted, yellow] = drawnNow();
+    EXPECT_TRUE(tinted);
+    EXPECT_TRUE(near(at(yellow, 300, 300), (Rgba{255, 255, 0, 255})));
+    EXPECT_FALSE(drawnNow().first);
+
+    // Shaders that read the time or random values draw a new picture at every frame.
+    for (const char* frag : {kTimeFrag, kRandomFrag}) {
+        sprite->setShaderProgram(programOf(frag));
+        drawFrame();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(drawnNow().first) << frag;
+    }
+    sprite->setShaderProgram(VeShaderCache::instance()->getProgram(kVeShader_PositionTextureColor));
+    drawFrame();
+    EXPECT_FALSE(drawnNow().first);
 }
 
 TEST_F(SceneFrameTest, FramesClearOnlyTheBuffersTheSceneUses)

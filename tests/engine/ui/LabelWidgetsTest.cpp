@@ -1,6 +1,8 @@
 // The text widgets: the system-font label (size following the text, fixed-size scaling, touch
 // scale) and the character-map label, checked by sizes and pixels.
 #include "engine/label/VeLabelTTF.h"
+#include "engine/core/VeSceneRevision.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/LabelBMFont.h"
@@ -8,6 +10,8 @@
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ve::test::ui {
 namespace {
@@ -195,6 +199,59 @@ TEST_F(LabelWidgetsTest, BitmapFontLabelKeepsItsTextAcrossFontLoads)
     EXPECT_EQ(copy->getFontFile(), files.fnt);
     EXPECT_STREQ(copy->getStringValue(), "ABAB");
     EXPECT_STREQ(static_cast<VeLabelBMFont*>(copy->getRenderer())->getString(), "ABAB");
+}
+
+// Text widgets and a nine-slice picture standing still on screen are drawn once: drawing them
+// again, or giving them the text or settings they hold, moves no scene revision.
+TEST_F(LabelWidgetsTest, StillTextWidgetsMoveNoRevision)
+{
+    Label* label = Label::create();
+    label->setFontName("DejaVu Sans");
+    label->setText("Rank 1");
+    label->setPosition(VePoint(100, 300));
+    std::string bitmapKind = "LabelBMFont";
+    auto* bitmap = dynamic_cast<LabelBMFont*>(ve::extension::ObjectFactory::instance()->createWidget(bitmapKind));
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->setFontFile(files.fnt.c_str());
+    bitmap->setText("ABBA");
+    bitmap->setPosition(VePoint(300, 300));
+    ImageView* nine = ImageView::create();
+    nine->setScale9Enabled(true);
+    nine->loadTexture("panel9.png", UI_TEX_TYPE_PLIST);
+    nine->setCapInsets(VeRect(10, 10, 10, 10));
+    nine->setSize(VeSize(120, 60));
+    nine->setPosition(VePoint(500, 300));
+    for (Widget* w : {static_cast<Widget*>(label), static_cast<Widget*>(bitmap), static_cast<Widget*>(nine)})
+        group->addWidget(w);
+    drawFrame();
+    drawFrame();
+    const std::uint64_t revision = veSceneRevision();
+    const unsigned drawn = director->getDrawnFrames();
+    for (int i = 0; i < 3; ++i) drawFrame();
+    EXPECT_EQ(veSceneRevision(), revision) << "drawn again";
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Case sameValues[] = {
+        {"label text", [&] { label->setText("Rank 1"); }},
+        {"label colour", [&] { label->setColor(label->getColor()); }},
+        {"bitmap-font text", [&] { bitmap->setText("ABBA"); }},
+        {"nine-slice size", [&] { nine->setSize(VeSize(120, 60)); }},
+        {"position", [&] { nine->setPosition(VePoint(500, 300)); }},
+        {"enabled", [&] { label->setEnabled(label->isEnabled()); }},
+    };
+    for (const Case& c : sameValues) {
+        const std::uint64_t before = veSceneRevision();
+        c.set();
+        EXPECT_EQ(veSceneRevision(), before) << c.name << ", given what it holds";
+    }
+    drawFrame();
+    EXPECT_EQ(director->getDrawnFrames(), drawn);
+
+    label->setText("Rank 2");
+    EXPECT_NE(veSceneRevision(), revision) << "a new text is a change";
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// Idle screens: the main map, the arena and a chapter's checkpoint list, each reached by a
+// scripted run (velm_script --real-time, the game against its in-process stand-ins) and then
+// left alone for IDLE_SECONDS at 60 frames per second of real time. Printed: the share of the
+// frame loop's frames drawn while idle, and the CPU per idle second against bare_egl_idle, a
+// bare EGL program that draws one picture and then wakes 60 times a second with nothing to draw,
+// run in turns with velm_script in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/BenchCost.h"
+
+extern char** environ;
+
+namespace {
+
+using ve::bench::medianOf;
+
+constexpr double kIdleSeconds = 3.0;
+
+struct Output {
+    std::string text;      // what the program printed
+    double cpuAtLineMs = -1;  // its CPU time when the first line arrived (-1: never)
+    double cpuMs = 0;      // its CPU time in all
+    bool ok = false;
+};
+
+double cpuMsOf(pid_t pid)
+{
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
+}
+
+// Runs a program to its end, reading what it prints; its CPU time is read when its first line
+// arrives and, from its usage, when it has ended.
+Output run(const std::vector<std::string>& args)
+{
+    Output out;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return out;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return out;
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        if (out.cpuAtLineMs < 0 && std::string(buffer, static_cast<size_t>(got)).find('\n') != std::string::npos)
+            out.cpuAtLineMs = cpuMsOf(child);
+        out.text.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return out;
+    out.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+// The bare program's CPU per idle second: from its line (the picture drawn) to its end.
+double bareCpuMsPerIdleSecond()
+{
+    const Output bare = run({BARE_IDLE_BINARY, std::to_string(kIdleSeconds)});
+    if (!bare.ok || bare.cpuAtLineMs < 0) return -1;
+    return (bare.cpuMs - bare.cpuAtLineMs) / kIdleSeconds;
+}
+
+// The script with IDLE_SECONDS of idling after its own steps, in a fresh output directory.
+std::string idleScript(const std::string& name, const std::string& dir)
+{
+    const std::string path = dir + "/" + name + ".run";
+    std::FILE* in = std::fopen((std::string(BENCH_IDLE_DIR) + "/" + name + ".run").c_str(), "rb");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!in || !out) {
+        if (in) std::fclose(in);
+        if (out) std::fclose(out);
+        return {};
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, got, out);
+    std::fprintf(out, "\nidle %g\n", kIdleSeconds);
+    std::fclose(in);
+    std::fclose(out);
+    return path;
+}
+
+struct IdleRun {
+    long long drawn = 0, looped = 0;
+    double cpuMs = 0;  // of the last idle step (the one appended), the process's CPU time
+    bool ok = false;
+};
+
+IdleRun runIdle(const std::string& script, const std::string& outDir)
+{
+    IdleRun r;
+    const Output out = run({VELM_SCRIPT_BINARY, "--real-time", "--out", outDir, script});
+    const size_t at = out.text.find("last idle step: ");
+    if (!out.ok || at == std::string::npos) return r;
+    r.ok = std::sscanf(out.text.c_str() + at, "last idle step: %lld of %lld frames drawn, %lf ms of CPU", &r.drawn,
+                       &r.looped, &r.cpuMs) == 3;
+    return r;
+}
+
+void BM_IdleScreen(benchmark::State& state, const char* name)
+{
+    const std::string dir = std::filesystem::temp_directory_path() / ("velm_bench_idle_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string script = idleScript(name, dir);
+    if (script.empty()) {
+        state.SkipWithError("cannot copy the idle script");
+        return;
+    }
+    std::vector<double> shares, velmCpu, bareCpu;
+    for (auto _ : state) {
+        const IdleRun idle = runIdle(script, dir + "/out");
+        const double bare = bareCpuMsPerIdleSecond();
+        if (!idle.ok || bare <= 0 || idle.looped <= 0) {
+            state.SkipWithError("velm_script or bare_egl_idle failed");
+            break;
+        }
+        const double idleSeconds = idle.looped / 60.0;
+        shares.push_back(static_cast<double>(idle.drawn) / static_cast<double>(idle.looped));
+        velmCpu.push_back(idle.cpuMs / idleSeconds);
+        bareCpu.push_back(bare);
+        state.SetIterationTime(idleSeconds);
+    }
+    std::filesystem::remove_all(dir);
+    if (shares.empty()) return;
+    state.counters["drawn_share"] = medianOf(shares);
+    state.counters["cpu_ms_per_idle_s"] = medianOf(velmCpu);
+    state.counters["bare_cpu_ms_per_idle_s"] = medianOf(bareCpu);
+    state.counters["cpu_x_bare_idle"] = medianOf(velmCpu) / medianOf(bareCpu);
+}
+
+BENCHMARK_CAPTURE(BM_IdleScreen, main_map, "main_map")->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleScreen, arena, "arena")->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleScreen, checkpoints, "checkpoints")->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+
+} // namespace
