@@ -5,9 +5,12 @@ writes the window's picture to OUT.png and prints the share of the rectangle (wi
 origin top left; the whole window unless given) that is not black, from 0 to 1.
 Only libX11 and the standard library are needed."""
 import ctypes as c
-import struct
+import os
 import sys
-import zlib
+
+# The PNG writer of the window walk's picture converter.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "windowwalk"))
+from xwd2png import write_png  # noqa: E402
 
 x11 = c.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = c.c_void_p
@@ -43,17 +46,6 @@ def shift(mask):
         mask >>= 1
         s += 1
     return s
-
-
-def write_png(path, width, height, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + row for row in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
-        f.write(chunk(b"IEND", b""))
 
 
 def main():
