@@ -72,16 +72,19 @@ def gone(pid):
 
 
 class PlayTest(unittest.TestCase):
+    def await_game(self, log, run, out):
+        """Until the game is on: it has the server list from the stand-in."""
+        deadline = time.monotonic() + BOUND
+        while "server list:" not in text(log) and run.poll() is None:
+            self.assertLess(time.monotonic(), deadline, text(out.name))
+            time.sleep(0.1)
+
     def test_ctrl_c_ends_with_the_games_status_and_nothing_left(self):
         with tempfile.TemporaryDirectory() as tmp, open(os.path.join(tmp, "out"), "w") as out:
             log = os.path.join(tmp, "data", "velm.log")
             run = start(tmp, out, "--data-dir", "data")
             try:
-                # The game is on: it has the server list from the stand-in.
-                deadline = time.monotonic() + BOUND
-                while "server list:" not in text(log) and run.poll() is None:
-                    self.assertLess(time.monotonic(), deadline, text(out.name))
-                    time.sleep(0.1)
+                self.await_game(log, run, out)
                 self.assertIsNone(run.poll(), text(out.name))
                 os.killpg(run.pid, signal.SIGINT)
                 run.wait(timeout=BOUND)
@@ -97,10 +100,7 @@ class PlayTest(unittest.TestCase):
             log = os.path.join(tmp, "data", "velm.log")
             run = start(tmp, out, "--data-dir", "data")
             try:
-                deadline = time.monotonic() + BOUND
-                while "server list:" not in text(log) and run.poll() is None:
-                    self.assertLess(time.monotonic(), deadline, text(out.name))
-                    time.sleep(0.1)
+                self.await_game(log, run, out)
                 standins = [p for p in children(run.pid) if exe(p) == os.path.realpath(STANDIN)]
                 self.assertEqual(len(standins), 1, text(out.name))
                 # The launcher alone is killed, as an editor's stop button or the OOM killer would.
