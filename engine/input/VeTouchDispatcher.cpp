@@ -363,18 +363,17 @@ void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)
     if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHMOVED);
 }
 
+// The guard forgets an ending touch even while events are not dispatched.
 void VeTouchDispatcher::touchesEnded(VeSet* touches, VeEvent* pEvent)
 {
-    if (!m_bDispatchEvents) return;
     VeSet* kept = m_clickGuard.filterLater(touches, true);
-    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHENDED);
+    if (m_bDispatchEvents && kept->count() > 0) this->touches(kept, pEvent, VETOUCHENDED);
 }
 
 void VeTouchDispatcher::touchesCancelled(VeSet* touches, VeEvent* pEvent)
 {
-    if (!m_bDispatchEvents) return;
     VeSet* kept = m_clickGuard.filterLater(touches, true);
-    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHCANCELLED);
+    if (m_bDispatchEvents && kept->count() > 0) this->touches(kept, pEvent, VETOUCHCANCELLED);
 }
 
 } // namespace ve
