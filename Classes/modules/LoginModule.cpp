@@ -291,7 +291,6 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
     }
     m_nWaitState = WAIT_IDLE;
     m_nLeg = LEG_NONE;
-    m_bGameLoginSent = false;
     Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
     switch (msg.getReason()) {
     case 4: showTip(kTipNameTaken); break;

@@ -229,15 +229,13 @@ bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size
     return same;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         unsigned mode, bool durable)
+namespace {
+// Gives an open temporary file its mode and its bytes, flushed to disk when durable, and closes
+// it; false with the failing call's errno in `failedErrno`.
+bool fillAndClose(int fd, const std::string& bytes, unsigned mode, bool durable, int& failedErrno)
 {
-    const std::string temp = path + ".tmp";
-    // A leftover temporary name that is a FIFO, a device or a link is never written through.
-    const int fd = openRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, mode, error);
-    if (fd < 0) return false;
     // The mode asked for holds whatever the umask or an older temporary file said.
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     for (size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -245,8 +243,24 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         if (ok) done += static_cast<size_t>(n);
     }
     if (ok && durable && ::fsync(fd) != 0) ok = false;
-    const int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
+    failedErrno = errno;
+    if (::close(fd) != 0) {
+        if (ok) failedErrno = errno;
+        ok = false;
+    }
+    return ok;
+}
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         unsigned mode, bool durable)
+{
+    const std::string temp = path + ".tmp";
+    // A leftover temporary name that is a FIFO, a device or a link is never written through.
+    const int fd = openRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, mode, error);
+    if (fd < 0) return false;
+    int savedErrno = 0;
+    const bool ok = fillAndClose(fd, bytes, mode, durable, savedErrno);
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         error = path + ": write failed: " + std::strerror(ok ? errno : savedErrno);
         std::remove(temp.c_str());
@@ -358,18 +372,9 @@ bool writeFileBeneath(const std::string& base, const std::string& relative, cons
         error = target + ".tmp: " + (file.fd < 0 ? std::strerror(errno) : "not a regular file");
         return false;
     }
-    bool ok = ::fchmod(file.fd, static_cast<mode_t>(mode)) == 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(file.fd) != 0) ok = false;
-    const int savedErrno = errno;
-    const int closed = ::close(file.fd);
+    int savedErrno = 0;
+    const bool ok = fillAndClose(file.fd, bytes, mode, true, savedErrno);
     file.fd = -1;
-    if (closed != 0) ok = false;
     if (!ok || ::renameat(dir->fd, temp.c_str(), dir->fd, name.c_str()) != 0) {
         error = target + ": write failed: " + std::strerror(ok ? errno : savedErrno);
         ::unlinkat(dir->fd, temp.c_str(), 0);

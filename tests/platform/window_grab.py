@@ -8,9 +8,9 @@ import ctypes as c
 import os
 import sys
 
-# The PNG writer of the window walk's picture converter.
+# The colour-mask and PNG helpers of the window walk's picture converter.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "windowwalk"))
-from xwd2png import write_png  # noqa: E402
+from xwd2png import shift, write_png  # noqa: E402
 
 x11 = c.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = c.c_void_p
@@ -38,14 +38,6 @@ class XImage(c.Structure):
                 ("bitmap_bit_order", c.c_int), ("bitmap_pad", c.c_int), ("depth", c.c_int),
                 ("bytes_per_line", c.c_int), ("bits_per_pixel", c.c_int), ("red_mask", c.c_ulong),
                 ("green_mask", c.c_ulong), ("blue_mask", c.c_ulong)]
-
-
-def shift(mask):
-    s = 0
-    while mask and not mask & 1:
-        mask >>= 1
-        s += 1
-    return s
 
 
 def main():

@@ -6,6 +6,15 @@ import sys
 import zlib
 
 
+def shift(mask):
+    """How far a colour mask's lowest bit lies from bit 0."""
+    s = 0
+    while mask and not mask & 1:
+        mask >>= 1
+        s += 1
+    return s
+
+
 def read_xwd(data):
     fields = struct.unpack(">25I", data[:100])
     header_size, version, pixmap_format, depth, width, height = fields[:6]
@@ -17,13 +26,6 @@ def read_xwd(data):
     offset = header_size + ncolors * 12
     step = bits_per_pixel // 8
     order = "<" if byte_order == 0 else ">"
-
-    def shift(mask):
-        s = 0
-        while mask and not mask & 1:
-            mask >>= 1
-            s += 1
-        return s
 
     rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
     rows = []
