@@ -160,8 +160,7 @@ int main(int argc, char** argv)
         // On a desktop the game goes on while another window has the focus; only a minimised
         // window is the phone's background.
         ve::platform::SurfaceEvents events;
-        events.enterBackground = [&app] { app.applicationDidEnterBackground(); };
-        events.enterForeground = [&app] { app.applicationWillEnterForeground(); };
+        app.connectWindow(events);
         events.quit = [&driver] { driver.stop(); };
         ve::veConnectWindowInput(events);
         window->setEvents(std::move(events));

@@ -117,8 +117,15 @@ void Runner::frame(bool draw)
     ++m_frames;
     m_session.countFrame();
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
-    if (ve::platform::WindowSurface* window = m_session.window())
+    if (ve::platform::WindowSurface* window = m_session.window()) {
         window->pollEvents();
+        // Minimised, the game stands still as in the background, and the replay waits with it.
+        const auto* displayLink = dynamic_cast<const ve::VeDisplayLinkDirector*>(director);
+        while (displayLink && displayLink->isAnimationStopped() && !m_session.closeRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            window->pollEvents();
+        }
+    }
     if (draw) {
         m_session.advanceFrameClock();
         const unsigned drawnBefore = director->getDrawnFrames();
