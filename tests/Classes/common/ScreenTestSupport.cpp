@@ -267,6 +267,15 @@ ve::VePoint centreOf(ve::VeNode* node)
     return node->convertToWorldSpace(ve::VePoint(size.width / 2, size.height / 2));
 }
 
+size_t nodesUnder(ve::VeNode* node)
+{
+    size_t count = 1;
+    ve::VeArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        count += nodesUnder(static_cast<ve::VeNode*>(children->objectAtIndex(i)));
+    return count;
+}
+
 std::string tipText(TipLayer* tip)
 {
     std::vector<ve::VeLabelTTF*> labels = childrenOf<ve::VeLabelTTF>(tip);
