@@ -25,9 +25,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 #include <functional>
+#include <vector>
 
 using namespace screentest;
 
@@ -631,9 +632,10 @@ TEST_F(OverlaysTest, TipsOverEveryScreenTakeTheirTouchesBeforeAScreenThatOpensAf
 }
 
 // The quit question, a system tip and the level notice arrive in every order; however they
-// arrived, the one drawn on top answers first (the level notice over the quit question, both
-// over the system tips), and the ones below answer after it. Their buttons overlap, so a touch
-// that reached a dialog under the top one would answer the wrong dialog.
+// arrived, the one drawn on top answers first, and the ones below answer after it. Of the quit
+// question and the level notice the one asked last is on top (Escape pressed under a level
+// notice asks over it); both lie over the system tips. Their buttons overlap, so a touch that
+// reached a dialog under the top one would answer the wrong dialog.
 TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
 {
     const std::vector<std::vector<std::string>> orders = {
@@ -660,20 +662,32 @@ TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
                 runFor(0.6f);   // the next level check
             }
         }
-        const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(quit);
-        ASSERT_EQ(notices.size(), 1u);
+        ASSERT_EQ(childrenOf<UITipLayer>(quit).size(), 1u);
         ASSERT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
         ASSERT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
 
-        tap(notices.front()->getWidgetByName("Button_queding_1"));
-        EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
-        EXPECT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+        auto answerNotice = [&] {
+            tap(childrenOf<UITipLayer>(quit).front()->getWidgetByName("Button_queding_1"));
+            EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+            frame();
+        };
+        auto cancelQuestion = [&] {
+            tap(tipButton(childrenOf<TipLayer>(quit).front(), 1));
+            EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
+            frame();
+        };
+        const bool questionOnTop = std::find(order.begin(), order.end(), "quit") >
+                                   std::find(order.begin(), order.end(), "level");
+        if (questionOnTop) {
+            cancelQuestion();
+            EXPECT_EQ(childrenOf<UITipLayer>(quit).size(), 1u) << "the notice stays under the question";
+            answerNotice();
+        } else {
+            answerNotice();
+            EXPECT_EQ(childrenOf<TipLayer>(quit).size(), 1u) << "the question stays under the notice";
+            cancelQuestion();
+        }
         EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
-        frame();
-        tap(tipButton(childrenOf<TipLayer>(quit).front(), 1));   // cancel the quit question
-        EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
-        EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
-        frame();
         tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
         EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
         EXPECT_EQ(quits, 0);
