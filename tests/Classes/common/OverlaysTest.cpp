@@ -10,10 +10,12 @@
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/common/TipLayer.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/FaultFlood.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/modules/PlayerModule.h"
+#include "Classes/net/NetLog.h"
 #include "cscommon/msg/netmsg.pb.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/input/VeInputBridge.h"
@@ -695,4 +697,62 @@ TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
         scene->removeChild(tips, true);
         frame();
     }
+}
+
+// A server that sends tips faster than anyone reads them: the stack keeps the newest within its
+// bound (a tip that ends the game is kept over the plain ones), each tip costs the nodes of one
+// tip, the screen beneath is dimmed as under one tip, and the top tip answers at the first touch.
+TEST_F(OverlaysTest, AFloodOfServerTipsKeepsABoundedStackUnderOneDim)
+{
+    // Floods are said by the network log, once per flood.
+    qx::reportAllFaults();
+    struct NetLogCapture {
+        explicit NetLogCapture(std::vector<std::string>& lines)
+        {
+            net::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        }
+        ~NetLogCapture() { net::setLogSink(nullptr); }
+    } capture(logLines);
+    SysTipLayer* tips = addSysTips();
+    frame();
+    SysTipLayer::showTipText("One tip");
+    frame();
+    const ve::test::Rgba underOne = readBack().at(20, 20);
+    const size_t nodesOfOne = nodesUnder(tips);
+    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    ASSERT_TRUE(childrenOf<TipLayer>(tips).empty());
+
+    SysTipLayer::showTipAndQuit("chong_fu_deng_lu");
+    for (int i = 0; i < 400; ++i) {
+        SCTip tip;
+        tip.set_tip(100 + i);
+        SCTipWraper byId;
+        byId.init(tip);
+        PlayerModule::instance().msgTip(byId);
+        if (i % 50 == 0)
+            frame();
+    }
+    frame();
+    const std::vector<TipLayer*> stack = childrenOf<TipLayer>(tips);
+    ASSERT_EQ(stack.size(), SysTipLayer::MAX_TIPS);
+    std::vector<std::string> expected = {"Logged_in_elsewhere"};
+    for (int id = 500 - static_cast<int>(SysTipLayer::MAX_TIPS) + 1; id < 500; ++id)
+        expected.push_back("Undefined_tip_" + std::to_string(id));
+    EXPECT_EQ(tipTexts(tips), expected);
+    for (TipLayer* tip : stack)
+        EXPECT_EQ(tip->isDimShown(), tip == stack.back()) << tipText(tip);
+    EXPECT_LE(nodesUnder(tips), 1 + SysTipLayer::MAX_TIPS * (nodesOfOne - 1));
+    const ve::test::Rgba underMany = readBack().at(20, 20);
+    EXPECT_NEAR(underMany.r, underOne.r, 2);
+    EXPECT_NEAR(underMany.g, underOne.g, 2);
+    EXPECT_NEAR(underMany.b, underOne.b, 2);
+
+    // The top tip answers at once; the one beneath takes over the dim.
+    tap(tipButton(stack.back(), 0));
+    const std::vector<TipLayer*> left = childrenOf<TipLayer>(tips);
+    ASSERT_EQ(left.size(), SysTipLayer::MAX_TIPS - 1);
+    EXPECT_TRUE(left.back()->isDimShown());
+    EXPECT_EQ(quits, 0);
+    qx::reportAllFaults();
+    EXPECT_TRUE(logged("system tips: 393 dropped unanswered"));
 }
