@@ -723,7 +723,10 @@ TEST_F(OverlaysTest, AFloodOfServerTipsKeepsABoundedStackUnderOneDim)
     ASSERT_TRUE(childrenOf<TipLayer>(tips).empty());
 
     SysTipLayer::showTipAndQuit("chong_fu_deng_lu");
+    size_t heapWhenFull = 0;
     for (int i = 0; i < 400; ++i) {
+        if (i == 8)
+            heapBytesInUse(heapWhenFull);
         SCTip tip;
         tip.set_tip(100 + i);
         SCTipWraper byId;
@@ -742,6 +745,12 @@ TEST_F(OverlaysTest, AFloodOfServerTipsKeepsABoundedStackUnderOneDim)
     for (TipLayer* tip : stack)
         EXPECT_EQ(tip->isDimShown(), tip == stack.back()) << tipText(tip);
     EXPECT_LE(nodesUnder(tips), 1 + SysTipLayer::MAX_TIPS * (nodesOfOne - 1));
+    size_t heapAfter = 0;
+    // What stays allocated does not grow with the tips dropped (the bound leaves room for the
+    // GL driver's own swings; a dialog each would hold tens of megabytes).
+    if (heapBytesInUse(heapAfter)) {
+        EXPECT_LT(heapAfter, heapWhenFull + (size_t{8} << 20)) << (heapAfter - heapWhenFull) / 1024 << " KB more";
+    }
     const ve::test::Rgba underMany = readBack().at(20, 20);
     EXPECT_NEAR(underMany.r, underOne.r, 2);
     EXPECT_NEAR(underMany.g, underOne.g, 2);

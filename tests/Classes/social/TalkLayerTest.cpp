@@ -308,6 +308,12 @@ TEST_F(TalkLayerTest, AFloodOfMaximalMessagesCostsOneViewportEach)
     chat->menuEventOpen(nullptr);
     tick();
     const size_t nodesBefore = nodesUnder(chat);
+    // Eight short messages first: what the heap holds with eight messages kept.
+    for (int i = 0; i < 8; ++i)
+        TalkModule::instance().msgTalk(talk(50 + i, 1, "Ann", "short " + std::to_string(i)));
+    tick();
+    size_t heapShort = 0;
+    heapBytesInUse(heapShort);
     const std::string pattern = "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me ";
     constexpr size_t kMaxLabels = TalkLayer::VISIBLE_ROWS * 8;
     TalkLayer::MessageLines newest;
@@ -345,6 +351,12 @@ TEST_F(TalkLayerTest, AFloodOfMaximalMessagesCostsOneViewportEach)
     }
     EXPECT_EQ(chat->getKept().size(), 8u);
     EXPECT_LE(nodesUnder(chat), nodesBefore + kMaxLabels);
+    // Eight maximal messages kept hold little more than eight short ones: their texts and
+    // lines, not a label per line (the bound leaves room for the GL driver's own swings).
+    size_t heapAfter = 0;
+    if (heapBytesInUse(heapAfter)) {
+        EXPECT_LT(heapAfter, heapShort + (size_t{8} << 20)) << (heapAfter - heapShort) / 1024 << " KB more";
+    }
 
     // A short message below it: the long one keeps the lines it was broken into.
     TalkModule::instance().msgTalk(talk(7, 1, "Ann", "last word"));
