@@ -12,16 +12,15 @@
 #include "Classes/common/TipLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/TalkModule.h"
-#include "Classes/net/TcpConnector.h"
 #include "Classes/social/ChatLayout.h"
 #include "Classes/social/TalkLayer.h"
-#include "cscommon/msg/netmsg.pb.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/layers/VeScene.h"
+#include "tests/Classes/social/MaximalTalk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,21 +47,9 @@ bool loadAssets()
 // A world message whose body fills one frame of the game connection.
 SCTalkWraper maximalTalk(int64_t from)
 {
-    constexpr size_t kMaxBody = TcpConnector::MAX_FRAME - TcpConnector::FRAME_HEADER;
-    static const std::string pattern = "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me ";
-    SCTalk pb;
-    pb.set_fromplayer(from);
-    pb.set_toplayer(ChatLayout::CHANNEL_WORLD);
-    pb.set_nickname("Trader" + std::to_string(from));
-    pb.set_msg(std::string(1000, 'x'));
-    const size_t room = kMaxBody - (pb.ByteSizeLong() - 1000);
-    std::string text;
-    while (text.size() + pattern.size() <= room)
-        text += pattern;
-    text.resize(room, '.');
-    pb.set_msg(text);
     SCTalkWraper msg;
-    msg.init(pb);
+    msg.init(chattest::maximalTalk(from, "Trader" + std::to_string(from),
+                                   "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me "));
     return msg;
 }
 

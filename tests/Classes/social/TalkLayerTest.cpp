@@ -2,11 +2,11 @@
 // the newest eight messages laid out newest at the bottom for the selected channel, the input
 // line that scrolls to its tail, and the sends it refuses while keeping the text.
 #include "tests/Classes/common/ScreenTestSupport.h"
+#include "tests/Classes/social/MaximalTalk.h"
 
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/TalkModule.h"
-#include "Classes/net/TcpConnector.h"
 #include "Classes/social/TalkLayer.h"
 #include "cscommon/table/UITextTable.h"
 #include "engine/input/VeIMEDelegate.h"
@@ -39,19 +39,8 @@ SCTalkWraper talk(int64_t from, int64_t to, const std::string& name, const std::
 // The longest talk a server can send: a body that fills one whole frame of the game connection.
 SCTalkWraper maximalTalk(int64_t from, const std::string& name, const std::string& pattern)
 {
-    constexpr size_t kMaxBody = TcpConnector::MAX_FRAME - TcpConnector::FRAME_HEADER;
-    SCTalk pb;
-    pb.set_fromplayer(from);
-    pb.set_toplayer(1);
-    pb.set_nickname(name);
-    pb.set_msg(std::string(1000, 'x'));
-    const size_t room = kMaxBody - (pb.ByteSizeLong() - 1000);
-    std::string text;
-    while (text.size() + pattern.size() <= room)
-        text += pattern;
-    text.resize(room, '.');
-    pb.set_msg(text);
-    EXPECT_EQ(pb.ByteSizeLong(), kMaxBody);
+    const SCTalk pb = chattest::maximalTalk(from, name, pattern);
+    EXPECT_EQ(pb.ByteSizeLong(), chattest::kMaxTalkBody);
     SCTalkWraper msg;
     msg.init(pb);
     return msg;
