@@ -177,6 +177,27 @@ protected:
                                                                     {"Layout", "panel_b", 700, 150, 300, 120},
                                                                     {"Button", "btn_b", 150, 60, 120, 60, "panel_b"}}));
     }
+    // A main menu of the map, as the map adds it.
+    GuideScreen* addMenu(MapScreen* map)
+    {
+        GuideScreen* menu = GuideScreen::create(layout, "mainscene_1.json", &map->none);
+        EXPECT_NE(menu, nullptr);
+        if (menu)
+            map->addChild(menu, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
+        return menu;
+    }
+    // The main map with its menu, on the stage.
+    MapScreen* showMap(GuideScreen*& menu)
+    {
+        MapScreen* map = MapScreen::create(layout);
+        EXPECT_NE(map, nullptr);
+        menu = map ? addMenu(map) : nullptr;
+        if (!menu)
+            return nullptr;
+        scene->addChild(map, 1);
+        frame();
+        return map;
+    }
     GuideScreen* show(const std::string& name, const NewGuideElement* preset = nullptr)
     {
         GuideScreen* screen = GuideScreen::create(layout, name, preset);
@@ -326,13 +347,9 @@ TEST_F(GuideTest, TouchGateFollowsTheStepAndTheScreen)
 
 TEST_F(GuideTest, MainMapPointsAtBuildingsItsWidgetsAndTheMainMenu)
 {
-    MapScreen* map = MapScreen::create(layout);
+    GuideScreen* menu = nullptr;
+    MapScreen* map = showMap(menu);
     ASSERT_NE(map, nullptr);
-    GuideScreen* menu = GuideScreen::create(layout, "mainscene_1.json", &map->none);
-    ASSERT_NE(menu, nullptr);
-    map->addChild(menu, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
-    scene->addChild(map, 1);
-    frame();
 
     map->showCurrentGuideStep();
     EXPECT_EQ(map->getCurrentGuide().GUIDEID, 40);
@@ -485,23 +502,18 @@ TEST_F(GuideTest, AFingerWhoseTreeWentTakesNoTouch)
 
 TEST_F(GuideTest, TheMainMapPointsAtTheMenuItHasNow)
 {
-    MapScreen* map = MapScreen::create(layout);
-    ASSERT_NE(map, nullptr);
-    GuideScreen* menu = GuideScreen::create(layout, "mainscene_1.json", &map->none);
-    ASSERT_NE(menu, nullptr);
-    map->addChild(menu, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
-    scene->addChild(map, 1);
     PlayerModule::instance().requestSetGuideStepFinish(3, 2);
-    frame();
+    GuideScreen* menu = nullptr;
+    MapScreen* map = showMap(menu);
+    ASSERT_NE(map, nullptr);
     map->showCurrentGuideStep();
     ASSERT_EQ(map->getGuideWidget(), menu->btnB);
 
     // The map makes a new menu each time it enters the stage; the old one goes with its button.
     menu->removeFromParent();
     frame();
-    GuideScreen* fresh = GuideScreen::create(layout, "mainscene_1.json", &map->none);
+    GuideScreen* fresh = addMenu(map);
     ASSERT_NE(fresh, nullptr);
-    map->addChild(fresh, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
     frame();
     map->showCurrentGuideStep();
     EXPECT_EQ(map->getGuideWidget(), fresh->btnB);
