@@ -260,7 +260,7 @@ ResourceCopy::~ResourceCopy()
 bool ResourceCopy::make(const std::vector<Step>& steps, std::string& resDir, std::string& error)
 {
     const size_t firstGame = Runner::firstGameStep(steps);
-    std::vector<const Step*> takeAway;
+    std::vector<const Step*> changes;
     int guideSteps = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].command != "assets-without" && steps[i].command != "guide-step")
@@ -273,9 +273,9 @@ bool ResourceCopy::make(const std::vector<Step>& steps, std::string& resDir, std
             error = steps[i].where() + ": more guide-step lines than tutorial modules";
             return false;
         }
-        takeAway.push_back(&steps[i]);
+        changes.push_back(&steps[i]);
     }
-    if (takeAway.empty())
+    if (changes.empty())
         return true;
 
     std::error_code ec;
@@ -295,7 +295,7 @@ bool ResourceCopy::make(const std::vector<Step>& steps, std::string& resDir, std
         return false;
     }
     int guideModule = kFirstGuideModule;
-    for (const Step* step : takeAway)
+    for (const Step* step : changes)
         if (!apply(copy, *step, guideModule, error)) {
             error = step->where() + ": " + error;
             return false;
