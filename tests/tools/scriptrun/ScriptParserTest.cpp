@@ -82,6 +82,10 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"assets-without ../assets/gameui/x.json", "is not a path inside the resources"},
         {"assets-without /tmp/x.json w", "is not a path inside the resources"},
         {"assets-without uitext", "uitext needs the keys"},
+        {"guide-step lingzhou_1.json", "say the screen"},
+        {"guide-step lingzhou_1.json a,b", "cannot stand in the tutorial table"},
+        {"guide-step lingzhou_1.json createbtn 0", "a number from 1 to 255"},
+        {"guide-step lingzhou_1.json createbtn 2x", "a number from 1 to 255"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = errorsOf(std::string("idle 1\n") + c.line + "\n");
