@@ -399,6 +399,16 @@ struct Victim {
     }
 };
 
+// One value saved through the game's save file (the remembered password sealed with the key).
+void saveOne(const std::string& dir, const std::string& key, const std::string& value)
+{
+    SaveData& save = SaveData::instance();
+    ASSERT_TRUE(save.initIn(dir + "/"));
+    save.setStringValue(key, value);
+    EXPECT_TRUE(save.save());
+    save.close();
+}
+
 unsigned modeOf(const std::string& path)
 {
     struct stat st {};
@@ -417,13 +427,7 @@ TEST(OwnFiles, NothingPlantedAtATemporaryNameIsWrittenThrough)
         std::function<void(const std::string& dir)> check;
     } writers[] = {
         {"save.xml.tmp",
-         [](const std::string& dir) {
-             SaveData& save = SaveData::instance();
-             ASSERT_TRUE(save.initIn(dir + "/"));
-             save.setStringValue("anonymousid", "a2");
-             EXPECT_TRUE(save.save());
-             save.close();
-         },
+         [](const std::string& dir) { saveOne(dir, "anonymousid", "a2"); },
          [](const std::string& dir) {
              XmlMap file;
              ASSERT_TRUE(file.open(dir + "/save.xml", true));
@@ -431,13 +435,7 @@ TEST(OwnFiles, NothingPlantedAtATemporaryNameIsWrittenThrough)
              EXPECT_EQ(modeOf(dir + "/save.xml"), 0600u);
          }},
         {"save.key.tmp",
-         [](const std::string& dir) {
-             SaveData& save = SaveData::instance();
-             ASSERT_TRUE(save.initIn(dir + "/"));
-             save.setStringValue("loginpw", "pw");
-             EXPECT_TRUE(save.save());
-             save.close();
-         },
+         [](const std::string& dir) { saveOne(dir, "loginpw", "pw"); },
          [](const std::string& dir) {
              EXPECT_EQ(modeOf(dir + "/save.key"), 0600u);
              EXPECT_EQ(TempDir::read(dir + "/save.key").size(), SecretBox::KEY_SIZE);
