@@ -414,6 +414,14 @@ unsigned modeOf(const std::string& path)
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0;
 }
+// A private store that holds the value.
+void expectStored(const std::string& path, const std::string& key, const std::string& value)
+{
+    XmlMap file;
+    ASSERT_TRUE(file.open(path, true));
+    EXPECT_EQ(file.getValue(key), value);
+    EXPECT_EQ(modeOf(path), 0600u);
+}
 } // namespace
 
 // Every store is written as a temporary file renamed into place. Whatever stands at the
@@ -428,12 +436,7 @@ TEST(OwnFiles, NothingPlantedAtATemporaryNameIsWrittenThrough)
     } writers[] = {
         {"save.xml.tmp",
          [](const std::string& dir) { saveOne(dir, "anonymousid", "a2"); },
-         [](const std::string& dir) {
-             XmlMap file;
-             ASSERT_TRUE(file.open(dir + "/save.xml", true));
-             EXPECT_EQ(file.getValue("anonymousid"), "a2");
-             EXPECT_EQ(modeOf(dir + "/save.xml"), 0600u);
-         }},
+         [](const std::string& dir) { expectStored(dir + "/save.xml", "anonymousid", "a2"); }},
         {"save.key.tmp",
          [](const std::string& dir) { saveOne(dir, "loginpw", "pw"); },
          [](const std::string& dir) {
@@ -452,12 +455,7 @@ TEST(OwnFiles, NothingPlantedAtATemporaryNameIsWrittenThrough)
              receipts.setValue("T1", "cmVjZWlwdA==");
              EXPECT_TRUE(receipts.doSave());
          },
-         [](const std::string& dir) {
-             XmlMap receipts;
-             ASSERT_TRUE(receipts.open(dir + "/receipts.xml", true));
-             EXPECT_EQ(receipts.getValue("T1"), "cmVjZWlwdA==");
-             EXPECT_EQ(modeOf(dir + "/receipts.xml"), 0600u);
-         }},
+         [](const std::string& dir) { expectStored(dir + "/receipts.xml", "T1", "cmVjZWlwdA=="); }},
         {"standin.state.tmp",
          [](const std::string& dir) {
              standin::LoginRoadScript script;
