@@ -160,10 +160,12 @@ void Runner::idle(double seconds)
     const int64_t frames = std::llround(seconds * Session::kFramesPerSecond);
     const int64_t loop0 = m_loopFrames, drawn0 = m_drawnFrames;
     timespec cpu0{}, cpu1{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    // The frame loop's own thread: the in-process stand-ins' threads, which a player's game
+    // does not run, are not counted.
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
     for (int64_t i = 0; i < frames && !m_session.closeRequested(); ++i)
         frame(true);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
     m_idle.loopFrames = m_loopFrames - loop0;
     m_idle.drawnFrames = m_drawnFrames - drawn0;
     m_idle.cpuSeconds = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;

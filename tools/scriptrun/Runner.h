@@ -104,7 +104,8 @@ public:
     // Drawn frames paced at 60 a second of real time, headless too, as in a window (for
     // measuring an idle screen's cost); skipped frames are then not checked.
     void setRealTime(bool realTime) { m_realTime = realTime; }
-    // What the last `idle` step ran: frames through the loop, frames drawn, the process's CPU time.
+    // What the last `idle` step ran: frames through the loop, frames drawn, and the CPU time of
+    // the thread that runs the frame loop.
     struct IdleCost {
         int64_t loopFrames = 0;
         int64_t drawnFrames = 0;
