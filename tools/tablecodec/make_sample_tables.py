@@ -701,6 +701,7 @@ UITEXTS = {
     'qing_xuan_ze_sheng_ji_ying_ling': 'Choose a hero to level up.',
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
     'zi_dong_mei_you_cai_liao': 'No idle grade D or C hero to use.',
+    'mei_you_kong_xian_ying_ling': 'No idle hero to use as material.',
     # campaign, arena, tower, shops
     'bu_xian_ci_shu': 'Unlimited', 'xu_yao_quan_bu_tong_guan_cai_ke_yi_sao_dang': 'Clear this stage first to sweep it.',
     'xu_xian_tong_guan_jian_dan': 'Locked: clear %s on Easy first.',
