@@ -420,8 +420,8 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
 {
     if (!isEnded(type))
         return;
-    // Coins are short only for a chosen hero with materials, so asking for those first keeps
-    // the coin warning ahead of the others.
+    // Coins can fall short only for a chosen hero with materials: asking for those first still
+    // puts the coin warning ahead of every other that applies.
     if (m_nChosenServant < 0) {
         warn(m_pNoServant);
         return;
