@@ -52,6 +52,10 @@ public:
     // check it.
     void onGameQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
+    // The platform alerts the game raised (their texts), in order; an alert condition that
+    // holds takes the one it matched.
+    void onAlert(const std::string& text) { m_alerts.push_back(text); }
+    std::vector<std::string>& alerts() { return m_alerts; }
     // The step list index of the first step that needs the game (steps before it set the
     // stand-ins up before the game starts).
     static size_t firstGameStep(const std::vector<Step>& steps);
@@ -138,6 +142,7 @@ private:
     std::vector<Thumbnail> m_shots;
     bool m_gameRunning = false;
     bool m_quitRequested = false;
+    std::vector<std::string> m_alerts;
     bool m_restart = false;
     size_t m_resumeAt = 0;
     bool m_failed = false;

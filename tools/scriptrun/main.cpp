@@ -9,6 +9,7 @@
 #include "tools/scriptrun/Session.h"
 
 #include "Classes/core/GameMainScene.h"
+#include "platform/base/MessageBox.h"
 
 #include <clocale>
 #include <cstdio>
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     scriptrun::Runner runner(session, options.out);
     runner.setRealTime(options.realTime);
     GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
+    ve::platform::setMessageBoxObserver([&runner](const std::string& text, const std::string&) { runner.onAlert(text); });
 
     size_t next = scriptrun::Runner::firstGameStep(steps);
     bool passed = runner.play(steps, 0, next);
@@ -168,6 +170,7 @@ int main(int argc, char** argv)
         session.forgetGame();
     }
     GameMainScene::setQuitHandler(nullptr);
+    ve::platform::setMessageBoxObserver(nullptr);
     if (!runner.finish(error)) {
         std::fprintf(stderr, "velm_script: the contact sheet: %s\n", error.c_str());
         passed = false;

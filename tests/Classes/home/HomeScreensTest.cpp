@@ -2,7 +2,8 @@
 // city scrolls within its bounds and opens a building only on a tap, a building above the
 // player's level shows its text and opens nothing, the menu's fold state outlives the map and
 // its chat button keeps one chat layer, the sign-in panel marks and credits the day (its
-// stamps clear of the amounts), and the task list puts finished tasks first.
+// stamps clear of the amounts), the task list puts finished tasks first, and a task's go keeps
+// the map's level locks.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/UITipLayer.h"
@@ -17,6 +18,7 @@
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/table/OptionalTable.h"
+#include "cscommon/table/PlayerLvUpTable.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -388,4 +390,40 @@ TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)
     ASSERT_EQ(daily.size(), 1u);   // task 4 is not to be listed
     EXPECT_EQ(daily[0].row.ID, 3);
     EXPECT_EQ(daily[0].value, 4);
+}
+
+// A task's go leads only where the main map would: the wild battles stay shut below the level
+// of their row, which the notice names, and open from that level on.
+TEST_F(HomeScreensTest, TaskGoKeepsTheMapsLevelLocks)
+{
+    screens::RandomCheckPointLayer.set([] { return Opened::create("wild battles"); });
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n11,12,a,b,Opens_at_12\n"));
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setTaskDoingList(0, doing(2, 0, 1));   // "Grow stronger": wild battles, under way
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
+    ve::ui::Widget* go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    ASSERT_NE(go, nullptr);
+
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "");
+    const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(tasks);
+    ASSERT_EQ(notices.size(), 1u);
+    auto* text = dynamic_cast<ve::ui::Label*>(notices[0]->getWidgetByName("label_center"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->getStringValue()), "Opens_at_12");
+    tap(notices[0]->getWidgetByName("Button_queding_1"));
+    frame();
+    EXPECT_TRUE(childrenOf<UITipLayer>(tasks).empty());
+
+    player.setBaseLevel(12);
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "wild battles");
 }

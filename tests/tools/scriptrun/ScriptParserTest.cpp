@@ -67,6 +67,7 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"wait connection chat", "a connection is login or game"},
         {"expect tips 2x", "is not a count of tip dialogs"},
         {"expect nodes MailItem 5x", "is not a count of nodes"},
+        {"expect alert", "wrong number of words"},
         {"shot ../escape", "is not a screenshot name"},
         {"shot failed", "is not a screenshot name"},
         {"standin full-sync maybe", "neither on nor off"},
