@@ -318,6 +318,13 @@ ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
 
 bool LoginModule::loop(float elapsed)
 {
+    // The game login's connect failed after it had started: its login id never went out, so
+    // no answer can come, and the player is told now rather than when its wait runs out.
+    if (m_bGameLoginSent && GameServer::instance().hasLoginConnectFailed()) {
+        net::log("game server: the login's connection could not be made");
+        closeGameConnection();
+        gameLegFailed();
+    }
     if (m_nWaitState == WAIT_IDLE || m_nWaitState == WAIT_LOGGED_IN)
         return true;
     m_fWaitTime -= elapsed;
