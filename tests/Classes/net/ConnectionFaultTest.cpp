@@ -179,10 +179,7 @@ TEST_F(NetFixture, RefusedGameConnectNeverReadsAsConnected)
 TEST_F(NetFixture, AGameLoginWhoseConnectFailsIsToldAtOnce)
 {
     script->addAccount("alice", "secret");
-    Listener full(0);   // its accept queue filled: the handshake is never answered
-    std::vector<TcpConnector> fillers(4);
-    for (auto& filler : fillers)
-        filler.connect("127.0.0.1", full.port());
+    UnansweringListener full;
     const struct {
         const char* name;
         uint16_t port;
@@ -224,10 +221,7 @@ TEST_F(NetFixture, AGameLoginWhoseConnectFailsIsToldAtOnce)
 // at once and leave the frame loop running. What was queued for it never reaches a later peer.
 TEST_F(NetFixture, UnansweredConnectDoesNotBlockAndItsQueueIsDropped)
 {
-    Listener listener(0);
-    std::vector<TcpConnector> fillers(4);
-    for (auto& filler : fillers)
-        filler.connect("127.0.0.1", listener.port());
+    UnansweringListener listener;
 
     TcpConnector connector;
     ASSERT_TRUE(connector.connect("127.0.0.1", listener.port()));
