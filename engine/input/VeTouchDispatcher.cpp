@@ -6,7 +6,6 @@
 #include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
 
-#include <optional>
 #include <vector>
 
 namespace ve {
@@ -195,12 +194,11 @@ void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
 {
     const unsigned int uCount = pHandlers->count();
     if (uCount < 2) return;
-    std::vector<std::optional<VeDrawPlace>> places;
-    places.reserve(uCount);
+    VeDrawPlaces places;
+    std::vector<size_t> placeOf(uCount);
     for (unsigned int i = 0; i < uCount; ++i) {
         auto* pHandler = static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i));
-        auto* pNode = dynamic_cast<VeNode*>(pHandler->getDelegate());
-        places.push_back(pNode ? std::optional<VeDrawPlace>(VeDrawPlace(pNode)) : std::nullopt);
+        placeOf[i] = places.add(dynamic_cast<VeNode*>(pHandler->getDelegate()));
     }
     auto priorityAt = [pHandlers](unsigned int i) {
         return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getPriority();
@@ -209,17 +207,19 @@ void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
     // descendants keep the order they registered in: a layer draws little itself and takes
     // touches for everything it holds (a screen whose gate registers after its widgets is asked
     // before them).
-    auto drawnOver = [](const std::optional<VeDrawPlace>& a, const std::optional<VeDrawPlace>& b) {
-        return a && b && !a->encloses(*b) && !b->encloses(*a) && a->isDrawnOver(*b);
+    auto drawnOver = [&places](size_t a, size_t b) {
+        return places.hasPlace(a) && places.hasPlace(b) && !places.encloses(a, b) && !places.encloses(b, a) &&
+               places.isDrawnOver(a, b);
     };
     // Insertion sort within runs of equal priority: a handler moves in front of those of its
     // priority that it is drawn over. One that cannot be compared (not a node, another tree, an
-    // ancestor) stops it, so such handlers keep their registration order.
+    // ancestor) stops it, so such handlers keep their registration order. The list stays in
+    // this order between presses, so each press finds it sorted but for what changed.
     for (unsigned int i = 1; i < uCount; ++i) {
         for (unsigned int j = i; j > 0; --j) {
-            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(places[j], places[j - 1])) break;
+            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(placeOf[j], placeOf[j - 1])) break;
             pHandlers->exchangeObjectAtIndex(j, j - 1);
-            std::swap(places[j], places[j - 1]);
+            std::swap(placeOf[j], placeOf[j - 1]);
         }
     }
 }
