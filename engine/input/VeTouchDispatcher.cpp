@@ -94,8 +94,8 @@ void VeTouchDispatcher::forceAddHandler(VeTouchHandler* pHandler, VeArray* pArra
 
 void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPriority)
 {
-    ++m_uChanges;
     VeTouchHandler* pHandler = VeStandardTouchHandler::create(pDelegate, nPriority);
+    pHandler->setJoined(++m_uJoined);
     if (!m_bLocked) {
         forceAddHandler(pHandler, m_pStandardHandlers);
     } else if (valueArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
@@ -109,8 +109,8 @@ void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPri
 
 void VeTouchDispatcher::addTargetedDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
 {
-    ++m_uChanges;
     VeTouchHandler* pHandler = VeTargetedTouchHandler::create(pDelegate, nPriority, bSwallowsTouches);
+    pHandler->setJoined(++m_uJoined);
     if (!m_bLocked) {
         forceAddHandler(pHandler, m_pTargetedHandlers);
     } else if (valueArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
@@ -145,7 +145,6 @@ void VeTouchDispatcher::forceRemoveDelegate(VeTouchDelegate* pDelegate)
 void VeTouchDispatcher::removeDelegate(VeTouchDelegate* pDelegate)
 {
     if (!pDelegate) return;
-    ++m_uChanges;
     if (!m_bLocked) {
         forceRemoveDelegate(pDelegate);
         return;
@@ -234,7 +233,6 @@ void VeTouchDispatcher::orderHandlersByDrawing()
 void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex)
 {
     veSceneChanged();  // what a touch changes is drawn even where no setter tells
-    if (uIndex == VETOUCHBEGAN) orderHandlersByDrawing();
     m_bLocked = true;
 
     unsigned int uTargetedHandlersCount = m_pTargetedHandlers->count();
@@ -251,8 +249,14 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
                 auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
                 bool bClaimed = false;
                 if (uIndex == VETOUCHBEGAN) {
+                    // What the press asked and what took it, for weighing the press after it.
+                    const bool bWeighed = m_clickGuard.isLastPress(pTouch);
+                    if (bWeighed) pHandler->setAskedAt(m_clickGuard.lastPressNumber());
                     bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
                     if (bClaimed) pHandler->getClaimedTouches()->addObject(pTouch);
+                    if (bClaimed && bWeighed && pHandler->isSwallowsTouches())
+                        m_clickGuard.noteTaken(pHandler->getJoined(),
+                                               pHandler->getDelegate()->pressTargetAt(pTouch->getLocation()));
                 } else if (pHandler->getClaimedTouches()->containsObject(pTouch)) {
                     bClaimed = true;
                     switch (uIndex) {
@@ -349,30 +353,60 @@ void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notch
     unlock();
 }
 
+bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
+{
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+    {
+        auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+        switch (m_clickGuard.weigh(pHandler->getJoined(), pHandler->getAskedAt(), pHandler->isSwallowsTouches(),
+                                   pHandler->getDelegate()->pressTargetAt(location))) {
+        case VeDoubleClickGuard::Verdict::Acts: return false;
+        case VeDoubleClickGuard::Verdict::Dropped: return true;
+        case VeDoubleClickGuard::Verdict::Undecided: break;
+        }
+    }
+    return false;
+}
+
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
 {
     if (!m_bDispatchEvents) return;
-    VeSet* kept = m_clickGuard.filterBegan(touches, VeDoubleClickGuard::now(), m_uChanges);
+    // Weighing a press and dispatching it ask the handlers in the same order.
+    orderHandlersByDrawing();
+    const double now = VeDoubleClickGuard::now();
+    VeSet* kept = touches;
+    for (VeObject* object : *touches) {
+        auto* touch = static_cast<VeTouch*>(object);
+        const bool drop = m_clickGuard.isSecondPress(touch, now) && landsOnWhatTheClickBrought(touch->getLocation());
+        m_clickGuard.begins(touch, now, m_uJoined, drop);
+        if (!drop) continue;
+        if (kept == touches) {
+            kept = VeSet::create();
+            for (VeObject* each : *touches) kept->addObject(each);
+        }
+        kept->removeObject(touch);
+    }
     if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHBEGAN);
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)
 {
     if (!m_bDispatchEvents) return;
-    VeSet* kept = m_clickGuard.filterLater(touches, false);
+    VeSet* kept = m_clickGuard.filter(touches, VeDoubleClickGuard::Phase::Moved);
     if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHMOVED);
 }
 
 // The guard forgets an ending touch even while events are not dispatched.
 void VeTouchDispatcher::touchesEnded(VeSet* touches, VeEvent* pEvent)
 {
-    VeSet* kept = m_clickGuard.filterLater(touches, true);
+    VeSet* kept = m_clickGuard.filter(touches, VeDoubleClickGuard::Phase::Ended);
     if (m_bDispatchEvents && kept->count() > 0) this->touches(kept, pEvent, VETOUCHENDED);
 }
 
 void VeTouchDispatcher::touchesCancelled(VeSet* touches, VeEvent* pEvent)
 {
-    VeSet* kept = m_clickGuard.filterLater(touches, true);
+    VeSet* kept = m_clickGuard.filter(touches, VeDoubleClickGuard::Phase::Cancelled);
     if (m_bDispatchEvents && kept->count() > 0) this->touches(kept, pEvent, VETOUCHCANCELLED);
 }
 
