@@ -149,24 +149,24 @@ size_t VeDrawPlaces::add(VeNode* pNode)
     return m_places.size() - 1;
 }
 
-bool VeDrawPlaces::isDrawnOver(size_t place, size_t other) const
+template <class Question>
+bool VeDrawPlaces::ask(size_t place, size_t other, Question question) const
 {
     const Span& a = m_places[place];
     const Span& b = m_places[other];
-    const auto steps = m_steps.begin();
-    return a.root && a.root == b.root &&
-           drawplace::drawnOver(steps + static_cast<std::ptrdiff_t>(a.begin), steps + static_cast<std::ptrdiff_t>(a.end),
-                                steps + static_cast<std::ptrdiff_t>(b.begin), steps + static_cast<std::ptrdiff_t>(b.end));
+    if (!a.root || a.root != b.root) return false;
+    const auto at = [this](size_t step) { return m_steps.begin() + static_cast<std::ptrdiff_t>(step); };
+    return question(at(a.begin), at(a.end), at(b.begin), at(b.end));
+}
+
+bool VeDrawPlaces::isDrawnOver(size_t place, size_t other) const
+{
+    return ask(place, other, drawplace::drawnOver);
 }
 
 bool VeDrawPlaces::encloses(size_t place, size_t other) const
 {
-    const Span& a = m_places[place];
-    const Span& b = m_places[other];
-    const auto steps = m_steps.begin();
-    return a.root && a.root == b.root &&
-           drawplace::enclosing(steps + static_cast<std::ptrdiff_t>(a.begin), steps + static_cast<std::ptrdiff_t>(a.end),
-                                steps + static_cast<std::ptrdiff_t>(b.begin), steps + static_cast<std::ptrdiff_t>(b.end));
+    return ask(place, other, drawplace::enclosing);
 }
 
 } // namespace ve

@@ -54,6 +54,10 @@ public:
     bool encloses(size_t place, size_t other) const;
 
 private:
+    // `question` of the two places' steps, when both are nodes of one tree; false otherwise.
+    template <class Question>
+    bool ask(size_t place, size_t other, Question question) const;
+
     struct Span {
         VeNode* root = nullptr;
         size_t begin = 0, end = 0;  // its steps in m_steps, the root's end first
