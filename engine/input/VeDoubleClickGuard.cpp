@@ -118,28 +118,33 @@ VeDoubleClickGuard::Verdict VeDoubleClickGuard::weigh(unsigned int joined, unsig
             return Verdict::Acts;
         return asked ? Verdict::Undecided : Verdict::Dropped;
     case VePressTarget::Kind::Control:
-        if (brought(target, asked, isNew))
+        if (brought(target, joined, asked, isNew))
             return Verdict::Dropped;
         return swallows ? Verdict::Acts : Verdict::Undecided;
     }
     return Verdict::Undecided;
 }
 
-bool VeDoubleClickGuard::brought(const VePressTarget& target, bool asked, bool isNew) const
+bool VeDoubleClickGuard::brought(const VePressTarget& target, unsigned int joined, bool asked, bool isNew) const
 {
     const VePressTarget& clicked = m_last.target;
-    const bool clickedControl = clicked.kind == VePressTarget::Kind::Control;
-    if (clickedControl && target.id == clicked.id)
+    if (clicked.kind == VePressTarget::Kind::Control && target.id == clicked.id)
         return false;  // the same control, still there
     // A handler registered before the click that the click never reached lay under what took it.
     if (!asked && !isNew)
         return true;
-    // Rebuilt in its place: a control of the same kind, name and box that could not have taken
-    // the click (made since, or in a handler registered since). One that was there already was
-    // covered, hidden or elsewhere.
-    if (!clickedControl || (!isNew && !isAfter(target.id, m_last.madeBefore)))
+    if (clicked.kind != VePressTarget::Kind::Control || target.type != clicked.type || target.name != clicked.name ||
+        !sameBox(target.box, clicked.box))
         return true;
-    return target.type != clicked.type || target.name != clicked.name || !sameBox(target.box, clicked.box);
+    // A control of the same kind, name and place is the clicked one rebuilt in its place when
+    // the screen that took the click made it since (a screen rebuilt by its own button), or one
+    // shown in its place when it was there already in a handler registered since (the next page
+    // of a story). Made since in a handler registered since, it came with a pop-up the click
+    // opened (a question after a question); anywhere else it was covered or hidden.
+    const bool madeSince = isAfter(target.id, m_last.madeBefore);
+    if (joined == m_last.takerJoined)
+        return !madeSince;
+    return !(isNew && !madeSince);
 }
 
 VeSet* VeDoubleClickGuard::filter(VeSet* touches, Phase phase)

@@ -83,9 +83,9 @@ public:
     VeSet* filter(VeSet* touches, Phase phase);
 
 private:
-    // Whether `target`, in a handler the first press asked (or not) and registered since it
-    // (or not), is something that press brought under the pointer.
-    bool brought(const VePressTarget& target, bool asked, bool isNew) const;
+    // Whether `target`, in handler registration `joined`, which the first press asked (or not)
+    // and which registered since it (or not), is something that press brought under the pointer.
+    bool brought(const VePressTarget& target, unsigned int joined, bool asked, bool isNew) const;
 
     struct Press {
         unsigned int number = 0;

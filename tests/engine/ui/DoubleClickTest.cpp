@@ -135,6 +135,11 @@ TEST_F(DoubleClickTest, TheSecondPressActsOnlyOnTheControlTheFirstPressed)
              on(next).act = [this] { button(layerAbove(5)->getRootWidget(), "confirm", "confirm"); };
          },
          Case::Click, {"next"}},
+        {"a question the press opened, its button named and placed as the first",
+         [this](Button* next) {
+             on(next).act = [this] { button(layerAbove(5)->getRootWidget(), "next", "question"); };
+         },
+         Case::Click, {"next"}},
         {"a pop-up in the same group",
          [this](Button* next) {
              on(next).act = [this] { button(group->getRootWidget(), "confirm", "confirm"); };
