@@ -12,17 +12,33 @@ namespace ve {
 namespace drawplace {
 
 // Each parent's children by where they stand in its array. A few children are searched
-// directly; more are put in a table once, the first time one of them is looked up.
+// directly; more are put in a table once, the first time one of them is looked up. Cleared,
+// it keeps its tables' memory for the next ordering.
 class SiblingIndex {
 public:
+    void clear()
+    {
+        m_byParent.clear();
+        m_used = 0;
+        m_pLastParent = nullptr;
+        m_pLastTable = nullptr;
+    }
     long long indexOf(VeNode* pParent, VeNode* pChild)
     {
         VeArray* pSiblings = pParent->getChildren();
         if (!pSiblings) return 0;
         if (pSiblings->count() <= kSearched) return static_cast<long long>(pSiblings->indexOfObject(pChild));
-        auto [it, fresh] = m_tables.try_emplace(pParent);
-        if (fresh) it->second.fill(pSiblings);
-        return it->second.find(pChild);
+        // Siblings come one after another: their parent's table is the last one used.
+        if (pParent != m_pLastParent) {
+            const auto [it, fresh] = m_byParent.try_emplace(pParent, m_used);
+            if (fresh) {
+                if (m_used == m_tables.size()) m_tables.emplace_back();
+                m_tables[m_used++].fill(pSiblings);
+            }
+            m_pLastParent = pParent;
+            m_pLastTable = &m_tables[it->second];
+        }
+        return m_pLastTable->find(pChild);
     }
 
 private:
@@ -34,10 +50,11 @@ private:
         void fill(VeArray* pSiblings)
         {
             const unsigned int count = pSiblings->count();
-            size_t size = 4;
-            while (size < 2 * static_cast<size_t>(count)) size *= 2;
-            m_slots.assign(size, Slot{});
-            m_mask = size - 1;
+            unsigned int bits = 2;
+            while ((size_t{1} << bits) < 2 * static_cast<size_t>(count)) ++bits;
+            m_shift = 64 - bits;
+            m_mask = (size_t{1} << bits) - 1;
+            m_slots.assign(m_mask + 1, Slot{});
             for (unsigned int i = 0; i < count; ++i) {
                 const VeObject* child = pSiblings->objectAtIndex(i);
                 size_t at = slotOf(child);
@@ -59,15 +76,21 @@ private:
             const VeObject* child = nullptr;
             unsigned int index = 0;
         };
+        // The top bits of the address times the golden ratio (Fibonacci hashing).
         size_t slotOf(const VeObject* child) const
         {
-            const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(child));
-            return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & m_mask;
+            const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(child));
+            return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> m_shift);
         }
         std::vector<Slot> m_slots;
         size_t m_mask = 0;
+        unsigned int m_shift = 64;
     };
-    std::unordered_map<const VeNode*, Table> m_tables;
+    std::vector<Table> m_tables;
+    size_t m_used = 0;
+    std::unordered_map<const VeNode*, size_t> m_byParent;
+    const VeNode* m_pLastParent = nullptr;
+    const Table* m_pLastTable = nullptr;
 };
 
 namespace {
@@ -134,6 +157,13 @@ bool VeDrawPlace::encloses(const VeDrawPlace& other) const
 VeDrawPlaces::VeDrawPlaces() : m_index(std::make_unique<drawplace::SiblingIndex>()) {}
 
 VeDrawPlaces::~VeDrawPlaces() = default;
+
+void VeDrawPlaces::clear()
+{
+    m_steps.clear();
+    m_places.clear();
+    m_index->clear();
+}
 
 size_t VeDrawPlaces::add(VeNode* pNode)
 {

@@ -39,7 +39,7 @@ private:
 // The places of many nodes, each known by the number add() gave it, with the same questions.
 // A place alone finds its node among its siblings by a search through them; here each parent's
 // children are indexed once, so placing every child of a parent costs time linear in them,
-// not in them times their count.
+// not in them times their count. Kept and cleared, it reuses its memory.
 class VeDrawPlaces {
 public:
     VeDrawPlaces();
@@ -47,6 +47,8 @@ public:
     VeDrawPlaces(const VeDrawPlaces&) = delete;
     VeDrawPlaces& operator=(const VeDrawPlaces&) = delete;
 
+    // Forgets every place, keeping the memory for the next ones.
+    void clear();
     // The place of pNode, or no place for null; returns its number.
     size_t add(VeNode* pNode);
     bool hasPlace(size_t place) const { return m_places[place].root != nullptr; }

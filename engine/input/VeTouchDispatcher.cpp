@@ -26,6 +26,7 @@ VeTouchHandler::~VeTouchHandler()
 bool VeTouchHandler::initWithDelegate(VeTouchDelegate* pDelegate, int nPriority)
 {
     m_pDelegate = pDelegate;
+    m_pNode = dynamic_cast<VeNode*>(pDelegate);
     if (VeObject* o = asObject(pDelegate)) o->retain();
     m_nPriority = nPriority;
     return true;
@@ -193,12 +194,12 @@ void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
 {
     const unsigned int uCount = pHandlers->count();
     if (uCount < 2) return;
-    VeDrawPlaces places;
-    std::vector<size_t> placeOf(uCount);
-    for (unsigned int i = 0; i < uCount; ++i) {
-        auto* pHandler = static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i));
-        placeOf[i] = places.add(dynamic_cast<VeNode*>(pHandler->getDelegate()));
-    }
+    VeDrawPlaces& places = m_drawPlaces;
+    std::vector<size_t>& placeOf = m_placeOf;
+    places.clear();
+    placeOf.clear();
+    for (unsigned int i = 0; i < uCount; ++i)
+        placeOf.push_back(places.add(static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getNode()));
     auto priorityAt = [pHandlers](unsigned int i) {
         return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getPriority();
     };

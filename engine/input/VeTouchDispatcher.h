@@ -10,6 +10,7 @@
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
+#include "engine/core/VeDrawOrder.h"
 #include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeTouch.h"
 
@@ -42,6 +43,8 @@ public:
     virtual bool initWithDelegate(VeTouchDelegate* pDelegate, int nPriority);
 
     VeTouchDelegate* getDelegate() const { return m_pDelegate; }
+    // The delegate as a node of a tree, or null when it is none.
+    VeNode* getNode() const { return m_pNode; }
     int getPriority() const { return m_nPriority; }
     // The registration's serial: later registrations have greater ones.
     unsigned int getJoined() const { return m_uJoined; }
@@ -52,6 +55,7 @@ public:
 
 protected:
     VeTouchDelegate* m_pDelegate = nullptr;
+    VeNode* m_pNode = nullptr;
     int m_nPriority = 0;
     unsigned int m_uJoined = 0;
     unsigned int m_uAskedAt = 0;
@@ -118,7 +122,7 @@ private:
     void forceRemoveDelegate(VeTouchDelegate* pDelegate);
     void forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray);
     void forceRemoveAllDelegates();
-    static void orderByDrawing(VeArray* pHandlers);
+    void orderByDrawing(VeArray* pHandlers);
     // Whether a repeated press at `location` (GL) would land on what the press before it
     // brought under the pointer.
     bool landsOnWhatTheClickBrought(const VePoint& location);
@@ -133,6 +137,9 @@ private:
     bool m_bToQuit = false;
     bool m_bDispatchEvents = false;
     unsigned int m_uJoined = 0;   // registrations made so far
+    // Kept between orderings for their memory.
+    VeDrawPlaces m_drawPlaces;
+    std::vector<size_t> m_placeOf;
     VeDoubleClickGuard m_clickGuard;
 };
 
