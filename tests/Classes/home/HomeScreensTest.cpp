@@ -359,7 +359,7 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
 
 TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)
 {
-    // Sample tasks: 1 and 2 are main tasks (2 finished, with a go target), 3 and 4 daily, 99 none.
+    // Sample tasks: 1 and 2 are main tasks (2 finished; both with a go target), 3 and 4 daily, 99 none.
     LogicPlayer& player = LogicPlayer::instance();
     player.setTaskDoingList(0, doing(1, 0, 0));
     player.setTaskDoingList(1, doing(99, 2, 0));
@@ -384,7 +384,7 @@ TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)
     EXPECT_TRUE(rowButton(0, "btn_task_go"));
     EXPECT_EQ(rowText(1, "lab_name"), "First\xC2\xA0steps");
     EXPECT_FALSE(rowButton(1, "btn_task_complete"));
-    EXPECT_FALSE(rowButton(1, "btn_task_go"));   // TARGET "0"
+    EXPECT_TRUE(rowButton(1, "btn_task_go"));   // stage 1-1
 
     const std::vector<TaskLayer::TaskDate> daily = TaskLayer::tasksOfType(TaskLayer::TYPE_DAILY);
     ASSERT_EQ(daily.size(), 1u);   // task 4 is not to be listed
