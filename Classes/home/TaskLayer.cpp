@@ -73,7 +73,9 @@ std::optional<featurelock::Feature> lockedBy(TaskLayer::GoScreen screen)
     case TaskLayer::GoScreen::RandomCheckPoint: return featurelock::Feature::WildBattles;
     case TaskLayer::GoScreen::Tower: return featurelock::Feature::TrialTower;
     case TaskLayer::GoScreen::Arena: return featurelock::Feature::Arena;
-    case TaskLayer::GoScreen::RuneCompound: return featurelock::Feature::RuneForge;
+    case TaskLayer::GoScreen::RuneCompound:
+    case TaskLayer::GoScreen::RunePromotion:   // on the map, only through the forge
+        return featurelock::Feature::RuneForge;
     default: return std::nullopt;
     }
 }

@@ -19,6 +19,7 @@
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/table/OptionalTable.h"
 #include "cscommon/table/PlayerLvUpTable.h"
+#include "cscommon/table/TaskTable.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -426,4 +427,40 @@ TEST_F(HomeScreensTest, TaskGoKeepsTheMapsLevelLocks)
     tap(go);
     frame();
     EXPECT_EQ(opened(), "wild battles");
+}
+
+// The rune upgrade is reached on the map only through the forge, so a task's go to it waits for
+// the forge's level too.
+TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
+{
+    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
+    TaskTable::instance()->clearForTests();
+    ASSERT_TRUE(TaskTable::instance()->loadDataCsv(
+        "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
+        "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
+        "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
+        "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n"));
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n1,8,a,b,Forge_at_8\n"));
+    LogicPlayer::instance().setTaskDoingList(0, doing(5, 0, 0));
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
+    ve::ui::Widget* go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    ASSERT_NE(go, nullptr);
+
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "");
+    ASSERT_EQ(childrenOf<UITipLayer>(tasks).size(), 1u);
+    tap(childrenOf<UITipLayer>(tasks)[0]->getWidgetByName("Button_queding_1"));
+    frame();
+
+    LogicPlayer::instance().setBaseLevel(8);
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "rune upgrade");
 }
