@@ -107,6 +107,18 @@ protected:
         ve::VeFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
     }
 
+    // The task list holding one task under way, and that task's go button.
+    void openOnlyTask(const PBDoingTaskWraper& task, TaskLayer*& tasks, ve::ui::Widget*& go)
+    {
+        LogicPlayer::instance().setTaskDoingList(0, task);
+        tasks = TaskLayer::create();
+        ASSERT_NE(tasks, nullptr);
+        GameMainScene::getActiveLayer()->addChild(tasks);
+        frame();
+        ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
+        go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    }
+
     MainMapLayer* openMap()
     {
         MainMapLayer* map = MainMapLayer::create();
@@ -402,13 +414,9 @@ TEST_F(HomeScreensTest, TaskGoKeepsTheMapsLevelLocks)
     ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
         "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n11,12,a,b,Opens_at_12\n"));
     LogicPlayer& player = LogicPlayer::instance();
-    player.setTaskDoingList(0, doing(2, 0, 1));   // "Grow stronger": wild battles, under way
-    TaskLayer* tasks = TaskLayer::create();
-    ASSERT_NE(tasks, nullptr);
-    GameMainScene::getActiveLayer()->addChild(tasks);
-    frame();
-    ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
-    ve::ui::Widget* go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    TaskLayer* tasks = nullptr;
+    ve::ui::Widget* go = nullptr;
+    openOnlyTask(doing(2, 0, 1), tasks, go);   // "Grow stronger": wild battles, under way
     ASSERT_NE(go, nullptr);
 
     tap(go);
@@ -443,13 +451,9 @@ TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
     PlayerLvUpTable::instance()->clearForTests();
     ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
         "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n1,8,a,b,Forge_at_8\n"));
-    LogicPlayer::instance().setTaskDoingList(0, doing(5, 0, 0));
-    TaskLayer* tasks = TaskLayer::create();
-    ASSERT_NE(tasks, nullptr);
-    GameMainScene::getActiveLayer()->addChild(tasks);
-    frame();
-    ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
-    ve::ui::Widget* go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    TaskLayer* tasks = nullptr;
+    ve::ui::Widget* go = nullptr;
+    openOnlyTask(doing(5, 0, 0), tasks, go);
     ASSERT_NE(go, nullptr);
 
     tap(go);
