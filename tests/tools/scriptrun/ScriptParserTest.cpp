@@ -82,6 +82,14 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"assets-without ../assets/gameui/x.json", "is not a path inside the resources"},
         {"assets-without /tmp/x.json w", "is not a path inside the resources"},
         {"assets-without uitext", "uitext needs the keys"},
+        {"wheel @1,2", "the notches are missing"},
+        {"wheel list_view x", "is not a number of wheel notches"},
+        {"wheel @1,2 25", "is not a number of wheel notches"},
+        {"wheel @1,2 1 -1 3", "unexpected words after the notches"},
+        {"standin guide 1,x", "is not a tutorial progress"},
+        {"standin guide 1,,2", "is not a tutorial progress"},
+        {"standin guide 256", "is not a tutorial progress"},
+        {"watch now", "wrong number of words"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = errorsOf(std::string("idle 1\n") + c.line + "\n");
