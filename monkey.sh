@@ -42,12 +42,12 @@ mkdir -p "$top"
 
 # One seed: passed or FAILED, its report in <out>/monkey.log.
 run_seed() {
-  local seed="$1" out="$top/$start-$1"
+  local seed="$1" out="$top/$start-$1" began=$SECONDS
   mkdir -p "$out"
   if "$script" --monkey "$seed" --steps "$steps" --start "$start" --out "$out" >"$out/monkey.log" 2>&1; then
-    echo "passed: seed $seed"
+    echo "passed: seed $seed ($((SECONDS - began)) s)"
   else
-    echo "FAILED: seed $seed (see $out/monkey.log)"
+    echo "FAILED: seed $seed ($((SECONDS - began)) s; see $out/monkey.log)"
   fi
 }
 export -f run_seed

@@ -49,14 +49,20 @@ ve::VePoint anywhere(MonkeyRandom& random, const ve::VeSize& screen)
                        static_cast<float>(random.between(1.0, screen.height - 1.0)));
 }
 
-// A control: a touch group or menu first, then one of its controls, so that the few buttons of
-// a dialog over a screen of many are pressed as often as the screen's.
+// A control, each as likely as any other: a dialog's controls are the only ones drawn while it
+// covers the screen beneath (controls a touch cannot reach are not on offer).
 const Control* someControl(MonkeyRandom& random, const PlayerChoices& choices)
 {
-    if (choices.groups.empty())
+    const size_t count = choices.controlCount();
+    if (count == 0)
         return nullptr;
-    const ControlGroup& group = choices.groups[random.below(choices.groups.size())];
-    return &group.controls[random.below(group.controls.size())];
+    size_t pick = random.below(count);
+    for (const ControlGroup& group : choices.groups) {
+        if (pick < group.controls.size())
+            return &group.controls[pick];
+        pick -= group.controls.size();
+    }
+    return nullptr;
 }
 
 const Control* someScroller(MonkeyRandom& random, const PlayerChoices& choices)
@@ -149,7 +155,7 @@ std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const
         controls ? 2 : 0,
         6,
         3,
-        choices.backKey ? 3 : 0,
+        choices.backKey ? 1 : 0,
         choices.textField ? 8 : 0,
         choices.textField ? 2 : 0,
         choices.gestures ? 6 : 0,

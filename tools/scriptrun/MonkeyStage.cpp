@@ -7,9 +7,11 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/gesture/GestureLayer.h"
+#include "Classes/home/MainMapLayer.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/input/VeKeypadDispatcher.h"
+#include "engine/input/VeTouchDispatcher.h"
 #include "engine/menu/VeMenu.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
@@ -61,15 +63,27 @@ bool onScreen(const ve::VeRect& box, const ve::VeSize& screen, ve::VeRect& visib
     return true;
 }
 
+// The touch groups a touch asks before the control's own: a widget of theirs under the point
+// takes the touch (a dialog's panel over the screen beneath).
+using Above = std::vector<ve::ui::TouchGroup*>;
+
+bool coveredAt(const Above& above, const ve::VePoint& p)
+{
+    for (ve::ui::TouchGroup* group : above)
+        if (group->widgetAt(group->getRootWidget(), p))
+            return true;
+    return false;
+}
+
 // The point a press aims at: the centre of what shows on screen or, where another widget
 // covers it there, the first point of a 5 x 5 grid over it that reaches the control.
-bool pressPoint(Control& c, const ve::VeRect& visible)
+bool pressPoint(Control& c, const ve::VeRect& visible, const Above& above)
 {
     for (int k = 0; k < 26; ++k) {
         const float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
         const float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
         const ve::VePoint p(visible.getMinX() + fx * visible.size.width, visible.getMinY() + fy * visible.size.height);
-        if (pointTakesControl(c, p)) {
+        if (pointTakesControl(c, p) && !coveredAt(above, p)) {
             c.centre = p;
             return true;
         }
@@ -77,7 +91,8 @@ bool pressPoint(Control& c, const ve::VeRect& visible)
     return false;
 }
 
-void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve::VeSize& screen, ControlGroup& out)
+void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve::VeSize& screen, const Above& above,
+                    ControlGroup& out)
 {
     if (!widget->isVisible() || !widget->isEnabled())
         return;
@@ -94,13 +109,13 @@ void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve:
         c.group = group;
         c.widget = widget;
         ve::VeRect visible;
-        if (onScreen(c.box, screen, visible) && pressPoint(c, visible))
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
             out.controls.push_back(c);
     }
     ve::VeArray* children = widget->getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i) {
         if (auto* child = dynamic_cast<ve::ui::Widget*>(children->objectAtIndex(i)))
-            collectWidgets(group, child, screen, out);
+            collectWidgets(group, child, screen, above, out);
     }
 }
 
@@ -135,7 +150,30 @@ void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, ControlGroup& out)
         c.box = worldBox(menu, r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
         c.item = item;
         ve::VeRect visible;
-        if (onScreen(c.box, screen, visible) && pressPoint(c, visible))
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, {}))
+            out.controls.push_back(c);
+    }
+}
+
+// The main map's buildings take taps of their own (they are pictures, not widgets): the box its
+// tap test uses, around where the building stands.
+void collectBuildings(MainMapLayer* map, const ve::VeSize& screen, const Above& above, ControlGroup& out)
+{
+    for (const MainMapLayer::CityStruct& city : map->getCityStruct()) {
+        ve::VeNode* node = city.node;
+        if (!node || !isShown(node))
+            continue;
+        ve::VeNode* parent = node->getParent();
+        const ve::VePoint origin = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        const float w = node->getContentSize().width * node->getScale();
+        const float h = node->getContentSize().height * node->getScale();
+        Control c;
+        c.name = city.name;
+        c.kind = "building";
+        c.holder = out.holder;
+        c.box = ve::VeRect(origin.x - w / 2, origin.y - h / 2, w, h);
+        ve::VeRect visible;
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
             out.controls.push_back(c);
     }
 }
@@ -182,15 +220,32 @@ PlayerChoices choicesNow(Runner& runner)
         if (dynamic_cast<GestureLayer*>(node))
             choices.gestures = true;
     }
-    for (ve::ui::TouchGroup* touchGroup : touchGroupsOnStage()) {
-        ControlGroup group = groupOf(touchGroup);
+    // The touch groups and the main map in the order a touch asks them, each control only
+    // where no group asked before takes the touch.
+    touchGroupsOnStage();  // puts the handlers in drawing order
+    Above above;
+    ve::VeArray* handlers = director->getTouchDispatcher()->getTargetedHandlers();
+    for (unsigned i = 0; handlers && i < handlers->count(); ++i) {
+        ve::VeTouchDelegate* delegate = static_cast<ve::VeTouchHandler*>(handlers->objectAtIndex(i))->getDelegate();
+        if (auto* map = dynamic_cast<MainMapLayer*>(delegate); map && map->isTouchOn() && isShown(map)) {
+            ControlGroup group;
+            group.holder = "MainMapLayer";
+            group.chain = classChain(map);
+            collectBuildings(map, choices.screen, above, group);
+            if (!group.controls.empty())
+                choices.groups.push_back(std::move(group));
+        }
+        auto* touchGroup = dynamic_cast<ve::ui::TouchGroup*>(delegate);
         // The wait overlay's panel only catches the touches nothing else takes: nothing a player
         // aims at.
-        if (dynamic_cast<WaitRequestLayer*>(touchGroup->getParent()))
+        if (!touchGroup || !touchGroup->getRootWidget() || !isShown(touchGroup) ||
+            dynamic_cast<WaitRequestLayer*>(touchGroup->getParent()))
             continue;
-        collectWidgets(touchGroup, touchGroup->getRootWidget(), choices.screen, group);
+        ControlGroup group = groupOf(touchGroup);
+        collectWidgets(touchGroup, touchGroup->getRootWidget(), choices.screen, above, group);
         if (!group.controls.empty())
             choices.groups.push_back(std::move(group));
+        above.push_back(touchGroup);
     }
     choices.backKey = director->getKeypadDispatcher()->handlerCount() > 0;
     choices.textField = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate() != nullptr;
@@ -204,6 +259,7 @@ bool pointTakesControl(const Control& control, const ve::VePoint& point)
 {
     if (control.widget)
         return control.group && control.group->widgetAt(control.group->getRootWidget(), point) == control.widget;
+    // A menu item or a building: its box.
     return control.box.containsPoint(point);
 }
 
@@ -237,7 +293,11 @@ std::string stageMakeup(const PlayerChoices& choices)
     size_t tips = 0;
     for (ve::VeNode* tip : shownTips())
         tips += !isQuitQuestion(classChain(tip));
-    return makeup + "|tips " + std::to_string(tips);
+    makeup += "|tips " + std::to_string(tips) + "|";
+    for (const ShownText& text : shownTexts())
+        if (!isQuitQuestion(classChain(text.node)))
+            makeup += text.text + "|";
+    return makeup;
 }
 
 } // namespace scriptrun

@@ -1,7 +1,8 @@
 #pragma once
 // What a player can do on the stage now, for the random-press run: the shown, enabled
-// controls that take a touch (widgets in the touch groups, items of the menus), grouped by the
-// touch group or menu that holds them in the order the next touch asks them, and whether the
+// controls a touch reaches (widgets in the touch groups, items of the menus, the main map's
+// buildings; not those under a widget of a group the touch asks first), grouped by the touch
+// group, menu or map that holds them in the order the touch asks them, and whether the
 // back key, a text field, the rune gestures and the game connection are there. The pointers
 // of a control hold only until the next frame runs; what outlives it is its key.
 #include "engine/core/VeGeometry.h"
@@ -23,7 +24,7 @@ class Runner;
 
 struct Control {
     std::string name;      // widget name; empty for an unnamed widget or a menu item
-    std::string kind;      // its class ("Button", "VeMenuItemSprite")
+    std::string kind;      // its class ("Button", "VeMenuItemSprite"), or "building"
     std::string holder;    // the class of the screen or dialog holding it
     ve::VeRect box;        // design points (y up)
     ve::VePoint centre;
@@ -72,8 +73,10 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
                                     const std::vector<std::vector<std::string>>& takers);
 
 // What marks a change a player sees as the screen doing something: the active screen, the
-// screens and dialogs on stage and the controls they hold (not texts, positions or
-// animations, which move on their own, nor the quit question).
+// screens and dialogs on stage, the controls they hold and the texts they show (not positions
+// or animations, which move on their own, nor the quit question). A text that changes on its
+// own (a countdown) makes the screen count as acting: the check then stays silent rather than
+// blame a screen that moves.
 std::string stageMakeup(const PlayerChoices& choices);
 
 } // namespace scriptrun

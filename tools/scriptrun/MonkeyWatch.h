@@ -2,7 +2,7 @@
 // The random-press run's check of a screen's way out, made after every step (the `watch`
 // command turns it on in a replayed script, so a replay fails where the run did): it fails
 // after 30 s of game time in which nothing acted (no change of the active screen, of the
-// screens, dialogs and controls on stage, no request sent) while every control there was
+// screens, dialogs, controls and texts on stage, no request sent) while every control there was
 // pressed, the back key too (when a layer takes it), and every rune gesture drawn (when the
 // battle's gesture layer is on stage). The back key's question whether to leave the game, and
 // leaving it, are no way out of a screen. The stale-frame check, crashes and sanitizer reports
