@@ -8,9 +8,11 @@
 #include "Classes/screens/RegisterScreens.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
+#include "engine/core/VeSceneRevision.h"
 #include "cscommon/table/ChargeTable.h"
 #include "engine/input/VeEGLView.h"
 #include "platform/clock/Clock.h"
+#include "platform/gl/WindowSurface.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -58,4 +60,11 @@ void AppDelegate::applicationWillEnterForeground()
 {
     ve::VeDirector::sharedDirector()->startAnimation();
     SoundMgr::instance().resumeMusic();
+}
+
+void AppDelegate::connectWindow(ve::platform::SurfaceEvents& events)
+{
+    events.enterBackground = [this] { applicationDidEnterBackground(); };
+    events.enterForeground = [this] { applicationWillEnterForeground(); };
+    events.redraw = ve::veSceneChanged;
 }

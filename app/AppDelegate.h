@@ -2,6 +2,10 @@
 // The game's application object: configures the director and runs the game scene.
 #include "engine/core/VeApplication.h"
 
+namespace ve::platform {
+struct SurfaceEvents;
+}
+
 class AppDelegate : private ve::VeApplication {
 public:
     AppDelegate() = default;
@@ -10,6 +14,11 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // A window's life cycle as the game takes it: minimised (or hidden) is the background,
+    // restored the foreground, and a window that lost its picture (uncovered, shown again) has
+    // the next frame drawn even when nothing in the scene changed.
+    void connectWindow(ve::platform::SurfaceEvents& events);
 
     using ve::VeApplication::run;
     using ve::VeApplication::setMainLoop;

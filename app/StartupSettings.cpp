@@ -156,6 +156,21 @@ bool parseStartupFlags(int argc, char** argv, StartupSettings& s, std::string& e
     return true;
 }
 
+bool launcherFromEnvironment(long& launcher, std::string& error)
+{
+    launcher = 0;
+    const char* env = std::getenv("VELM_LAUNCHER_PID");
+    if (!env || !*env) return true;
+    const std::string text = env;
+    // Process ids stay below 2^22 on Linux: nine digits cannot overflow.
+    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos || std::stol(text) < 2) {
+        error = "VELM_LAUNCHER_PID wants a process id (2 or more), not \"" + text + "\"";
+        return false;
+    }
+    launcher = std::stol(text);
+    return true;
+}
+
 bool applyStartupSettings(StartupSettings& s, std::string& error)
 {
     if (!applyAddress("--login-server", s.loginServer, s.loginServerGiven, LoginServerAddress::ENV_VAR,

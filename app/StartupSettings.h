@@ -23,6 +23,10 @@ extern const char* const kVelmUsage;
 // Reads the flags ("--name value" or "--name=value"); false with the reason in error.
 bool parseStartupFlags(int argc, char** argv, StartupSettings& settings, std::string& error);
 
+// The process whose end ends this run: VELM_LAUNCHER_PID, which run.sh's launcher sets for the
+// game it starts (0 when unset). False with the reason when it is not a process id.
+bool launcherFromEnvironment(long& launcher, std::string& error);
+
 // Applies the server addresses (flag over environment over built-in), resolves and checks the
 // resource and data directories and the screenshot path, installs them in the file utilities
 // and checks that every table file can be read. False with the reason in error.

@@ -16,6 +16,7 @@
 #include "engine/core/VeInteger.h"
 #include "engine/input/VeEGLView.h"
 #include "engine/input/VeInputBridge.h"
+#include "platform/base/LauncherWatch.h"
 #include "platform/base/MessageBox.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/FrameDriver.h"
@@ -34,9 +35,12 @@
 namespace {
 
 ve::platform::FrameDriver* g_driver = nullptr;
+// A stop asked for before the frame loop runs (a launcher gone during the start) is kept for it.
+volatile std::sig_atomic_t g_stopSignalled = 0;
 
 void onSignal(int)
 {
+    g_stopSignalled = 1;
     if (g_driver) g_driver->stop();
 }
 
@@ -97,6 +101,14 @@ int main(int argc, char** argv)
         std::fputs(kVelmUsage, stdout);
         return 0;
     }
+    // Started by run.sh's launcher, the game ends with it however it ends: its end sends SIGTERM,
+    // taken below as a stop.
+    long launcher = 0;
+    if (!launcherFromEnvironment(launcher, error) ||
+        (launcher != 0 && !ve::platform::endWithLauncher(launcher, error))) {
+        std::fprintf(stderr, "velm: %s\n", error.c_str());
+        return 2;
+    }
     ve::platform::setMessageBoxWindowed(settings.window);
     if (!applyStartupSettings(settings, error)) {
         ve::platform::showMessageBox(error, "error");
@@ -132,6 +144,10 @@ int main(int argc, char** argv)
     StartupFrames startFrames;
     bool loginFormDrawn = false;
     ve::platform::FrameDriver driver(clock, [&] {
+        if (g_stopSignalled) {
+            driverPtr->stop();
+            return;
+        }
         if (window) window->pollEvents();
         const std::int64_t frameStart = clock.now().totalMicroseconds();
         director->mainLoop();
@@ -160,8 +176,7 @@ int main(int argc, char** argv)
         // On a desktop the game goes on while another window has the focus; only a minimised
         // window is the phone's background.
         ve::platform::SurfaceEvents events;
-        events.enterBackground = [&app] { app.applicationDidEnterBackground(); };
-        events.enterForeground = [&app] { app.applicationWillEnterForeground(); };
+        app.connectWindow(events);
         events.quit = [&driver] { driver.stop(); };
         ve::veConnectWindowInput(events);
         window->setEvents(std::move(events));

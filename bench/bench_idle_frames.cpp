@@ -3,17 +3,18 @@
 // left alone for IDLE_SECONDS at 60 frames per second of real time. Printed: the share of the
 // frame loop's frames drawn while idle, and the CPU per idle second against bare_egl_idle, a
 // bare EGL program that draws one picture and then wakes 60 times a second with nothing to draw,
-// run in turns with velm_script in the same run.
+// run in turns with velm_script in the same run. Both sides count only their idle loop: the CPU
+// time of the thread that runs it over its ticks, each program measuring its own (the stand-ins'
+// threads, the set-up and the exit are left out). That is the loop's whole cost only while
+// llvmpipe draws on the calling thread (LP_NUM_THREADS=0, as bench.sh runs it).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,22 +30,11 @@ using ve::bench::medianOf;
 constexpr double kIdleSeconds = 3.0;
 
 struct Output {
-    std::string text;      // what the program printed
-    double cpuAtLineMs = -1;  // its CPU time when the first line arrived (-1: never)
-    double cpuMs = 0;      // its CPU time in all
+    std::string text;  // what the program printed
     bool ok = false;
 };
 
-double cpuMsOf(pid_t pid)
-{
-    clockid_t clock{};
-    timespec used{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
-    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
-}
-
-// Runs a program to its end, reading what it prints; its CPU time is read when its first line
-// arrives and, from its usage, when it has ended.
+// Runs a program to its end, reading what it prints.
 Output run(const std::vector<std::string>& args)
 {
     Output out;
@@ -67,27 +57,26 @@ Output run(const std::vector<std::string>& args)
     }
     char buffer[4096];
     ssize_t got = 0;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        if (out.cpuAtLineMs < 0 && std::string(buffer, static_cast<size_t>(got)).find('\n') != std::string::npos)
-            out.cpuAtLineMs = cpuMsOf(child);
-        out.text.append(buffer, static_cast<size_t>(got));
-    }
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.text.append(buffer, static_cast<size_t>(got));
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return out;
-    out.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    if (waitpid(child, &status, 0) != child) return out;
     out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return out;
 }
 
-// The bare program's CPU per idle second: from its line (the picture drawn) to its end.
+// The bare program's CPU per idle second: its ticks alone, as it reports them.
 double bareCpuMsPerIdleSecond()
 {
     const Output bare = run({BARE_IDLE_BINARY, std::to_string(kIdleSeconds)});
-    if (!bare.ok || bare.cpuAtLineMs < 0) return -1;
-    return (bare.cpuMs - bare.cpuAtLineMs) / kIdleSeconds;
+    const size_t at = bare.text.find("bare_egl_idle: ");
+    long ticks = 0;
+    double cpuMs = 0;
+    if (!bare.ok || at == std::string::npos ||
+        std::sscanf(bare.text.c_str() + at, "bare_egl_idle: %ld ticks, %lf ms of CPU", &ticks, &cpuMs) != 2 ||
+        ticks <= 0)
+        return -1;
+    return cpuMs / (ticks / 60.0);
 }
 
 // The script with IDLE_SECONDS of idling after its own steps, in a fresh output directory.
@@ -112,7 +101,7 @@ std::string idleScript(const std::string& name, const std::string& dir)
 
 struct IdleRun {
     long long drawn = 0, looped = 0;
-    double cpuMs = 0;  // of the last idle step (the one appended), the process's CPU time
+    double cpuMs = 0;  // of the last idle step (the one appended), the frame loop's thread's CPU time
     bool ok = false;
 };
 
@@ -129,6 +118,12 @@ IdleRun runIdle(const std::string& script, const std::string& outDir)
 
 void BM_IdleScreen(benchmark::State& state, const char* name)
 {
+    // Only with llvmpipe drawing on the frame loop's thread is that thread's time the loop's cost.
+    const char* rasterisers = std::getenv("LP_NUM_THREADS");
+    if (!rasterisers || std::string(rasterisers) != "0") {
+        state.SkipWithError("the idle rows count the frame loop's thread: run them with LP_NUM_THREADS=0 (bench.sh does)");
+        return;
+    }
     const std::string dir = std::filesystem::temp_directory_path() / ("velm_bench_idle_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string script = idleScript(name, dir);

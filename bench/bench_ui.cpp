@@ -1,14 +1,21 @@
-// Widget work on the CPU: finding the widget under a finger in a tree of a thousand widgets,
-// and placing the children of a 200-widget screen. Each reports its ratio to the bare
-// arithmetic of the same work, timed in the same run (counter per_bare).
+// Widget and touch work on the CPU: finding the widget under a finger in a tree of a thousand
+// widgets, placing the children of a 200-widget screen, and a press among many sibling touch
+// handlers. Each reports its ratio to the bare work, timed in the same run (per_bare, or
+// wall_x_limit for the press, whose two sides are timed in turns).
+#include "bench/BenchCost.h"
+#include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
+#include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeTouch.h"
+#include "engine/input/VeTouchDispatcher.h"
+#include "engine/layers/VeLayer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchGroup.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -146,5 +153,88 @@ void BM_LayoutPassTwoHundredWidgets(benchmark::State& state)
     screen->release();
 }
 BENCHMARK(BM_LayoutPassTwoHundredWidgets)->Unit(benchmark::kMicrosecond);
+
+// A layer asked one touch at a time that claims a press only when told to.
+class PressLayer : public VeLayer {
+public:
+    static PressLayer* make(bool claims)
+    {
+        auto* layer = new PressLayer();
+        layer->init();
+        layer->m_bClaims = claims;
+        layer->setTouchMode(kVeTouchesOneByOne);
+        layer->setTouchEnabled(true);  // registers as it joins the running parent
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(VeTouch*, VeEvent*) override { return m_bClaims; }
+    void touchEnded(VeTouch*, VeEvent*) override {}
+
+private:
+    bool m_bClaims = false;
+};
+
+// A press, from the GL view through the dispatcher, among N sibling handlers of one priority
+// and z-order, drawn before: only the one drawn lowest (the first added) claims it, so every
+// handler is asked. The dispatcher puts them in drawing order first. Limit: the same N delegates asked in a plain
+// loop in drawing order, and the claimer told of the end: the calls a press must make at least.
+// Both sides are timed in turns, enough presses a turn to ask about 10,000 handlers.
+void BM_PressAmongSiblingHandlers(benchmark::State& state)
+{
+    installView();
+    const int count = static_cast<int>(state.range(0));
+    VeNode* parent = VeNode::create();
+    parent->retain();
+    parent->onEnter();
+    std::vector<VeTouchDelegate*> drawnOrder;  // the top-most first
+    for (int i = 0; i < count; ++i) {
+        PressLayer* layer = PressLayer::make(i == 0);
+        parent->addChild(layer);
+        // As a drawn frame leaves them: siblings of one z-order are told apart by their place.
+        layer->setOrderOfArrival(0);
+        drawnOrder.push_back(layer);
+    }
+    std::reverse(drawnOrder.begin(), drawnOrder.end());
+    // Each press a gesture of its own, never the second of a double click.
+    VeDoubleClickGuard::setClock([seconds = 0.0]() mutable { return seconds += 10.0; });
+    VeEGLViewProtocol* view = VeDirector::sharedDirector()->getOpenGLView();
+    auto* touch = new VeTouch();
+    touch->setTouchInfo(0, 100, 100);
+    const int presses = std::max(1, 10000 / count);
+
+    ve::bench::CostSamples pressed, limit;
+    for (auto _ : state) {
+        const ve::bench::Cost press = ve::bench::timeOnce([&] {
+            for (int k = 0; k < presses; ++k) {
+                int id = 0;
+                float x = 100, y = 100;
+                view->handleTouchesBegin(1, &id, &x, &y);
+                view->handleTouchesEnd(1, &id, &x, &y);
+            }
+        });
+        const ve::bench::Cost bare = ve::bench::timeOnce([&] {
+            for (int k = 0; k < presses; ++k) {
+                for (VeTouchDelegate* delegate : drawnOrder) {
+                    if (!delegate->touchBegan(touch, nullptr)) continue;
+                    delegate->touchEnded(touch, nullptr);
+                    break;
+                }
+            }
+        });
+        pressed.add(press);
+        limit.add(bare);
+        VePoolManager::sharedPoolManager()->pop();
+        state.SetIterationTime(press.wall);
+    }
+    const ve::bench::Cost perPress{pressed.median().wall / presses, pressed.median().cpu / presses};
+    const ve::bench::Cost perLimit{limit.median().wall / presses, limit.median().cpu / presses};
+    ve::bench::reportCost(state, perPress, perLimit, "limit");
+    state.counters["us_per_press"] = perPress.wall * 1e6;
+    VeDoubleClickGuard::setClock(nullptr);
+    touch->release();
+    parent->onExit();
+    parent->release();
+}
+BENCHMARK(BM_PressAmongSiblingHandlers)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -44,7 +44,7 @@ void QuitLayer::keyBackClicked()
     if (!tip)
         return;
     tip->setTouchPriority(TipLayer::OVERLAY_TOUCH_PRIORITY);
-    addChild(tip);
+    addChild(tip, Z_QUIT_TIP);
     m_bQuitTipShown = true;
 }
 

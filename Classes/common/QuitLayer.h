@@ -7,7 +7,10 @@
 class QuitLayer : public ve::VeLayer {
 public:
     static constexpr float CHECK_INTERVAL = 0.5f;
+    // The quit question and the level notice share one z-order, so the one asked last is drawn
+    // on top (and, drawn on top, is asked about a touch first).
     static constexpr int Z_LEVEL_TIP = 10;
+    static constexpr int Z_QUIT_TIP = Z_LEVEL_TIP;
     // The notice is drawn over every screen, as the quit question is: asked about a touch
     // before any screen's widgets and menus.
     static constexpr int LEVEL_TIP_TOUCH_PRIORITY = TipLayer::OVERLAY_TOUCH_PRIORITY;

@@ -2,11 +2,19 @@
 
 #include "Classes/common/TipLayer.h"
 #include "Classes/core/CreateNode.h"
+#include "Classes/core/FaultFlood.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "cscommon/table/UITextTableUtil.h"
 
+#include <algorithm>
+
 SysTipLayer* SysTipLayer::s_instance = nullptr;
+
+namespace {
+// Tags a tip whose confirmation ends the game.
+constexpr int kQuitTipTag = 1;
+} // namespace
 
 SysTipLayer* SysTipLayer::create() { return createNode<SysTipLayer>(); }
 
@@ -70,7 +78,43 @@ void SysTipLayer::show(const std::string& text, bool quit)
         return;
     }
     tip->setTouchPriority(TipLayer::OVERLAY_TOUCH_PRIORITY);
+    if (quit)
+        tip->setTag(kQuitTipTag);
+    s_instance->makeRoom();
     s_instance->addChild(tip, 0);
+    s_instance->dimTopTip(nullptr);
+}
+
+std::vector<TipLayer*> SysTipLayer::standingTips() const
+{
+    std::vector<TipLayer*> tips;
+    ve::VeArray* children = m_pChildren;
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        if (auto* tip = dynamic_cast<TipLayer*>(children->objectAtIndex(i)))
+            tips.push_back(tip);
+    }
+    return tips;
+}
+
+void SysTipLayer::makeRoom()
+{
+    std::vector<TipLayer*> tips = standingTips();
+    while (tips.size() >= MAX_TIPS) {
+        auto dropped = std::find_if(tips.begin(), tips.end(), [](TipLayer* tip) { return tip->getTag() != kQuitTipTag; });
+        if (dropped == tips.end())
+            dropped = tips.begin();
+        qx::countFault("system tips", "dropped unanswered, the oldest first");
+        (*dropped)->removeFromParentAndCleanup(true);
+        tips.erase(dropped);
+    }
+}
+
+void SysTipLayer::dimTopTip(const ve::VeObject* leaving)
+{
+    std::vector<TipLayer*> tips = standingTips();
+    tips.erase(std::remove(tips.begin(), tips.end(), leaving), tips.end());
+    for (size_t i = 0; i < tips.size(); ++i)
+        tips[i]->setDimShown(i + 1 == tips.size());
 }
 
 void SysTipLayer::showTip(std::string key) { show(UITextTableUtil::instance()->getText(key), false); }
@@ -88,4 +132,10 @@ void SysTipLayer::showTipById(int id)
     show(s_instance->tipText(id), false);
 }
 
-void SysTipLayer::onQuitTipClosed(ve::VeObject*) { GameMainScene::quitGame(); }
+void SysTipLayer::onTipClosed(ve::VeObject* tip) { dimTopTip(tip); }
+
+void SysTipLayer::onQuitTipClosed(ve::VeObject* tip)
+{
+    dimTopTip(tip);
+    GameMainScene::quitGame();
+}

@@ -109,6 +109,10 @@ void TipLayer::setTouchPriority(int priority)
     }
 }
 
+void TipLayer::setDimShown(bool shown) { m_pBackgroundMenu->setVisible(shown); }
+
+bool TipLayer::isDimShown() const { return m_pBackgroundMenu->isVisible(); }
+
 void TipLayer::menuEventConfirm(ve::VeObject*) { answer(RESULT_CONFIRM); }
 
 void TipLayer::menuEventCancel(ve::VeObject*) { answer(RESULT_CANCEL); }

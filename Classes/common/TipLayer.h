@@ -36,6 +36,11 @@ public:
     // The dialog's menus (the background that keeps touches, the buttons) take touches at this
     // priority; by default they take them as every menu does.
     void setTouchPriority(int priority) override;
+    // The background dims the screen beneath and keeps its touches (shown by default). Tips
+    // stacked on one another show only the top one's: dims laid over each other would darken
+    // the screen to black.
+    void setDimShown(bool shown);
+    bool isDimShown() const;
 
     void menuEventConfirm(ve::VeObject* sender);
     void menuEventCancel(ve::VeObject* sender);

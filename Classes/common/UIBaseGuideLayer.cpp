@@ -10,6 +10,7 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
+#include "engine/core/VeArray.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeTouch.h"
 #include "engine/input/VeTouchDispatcher.h"
@@ -37,6 +38,24 @@ ve::extension::VeArmature* makeFinger(int x, int y)
 } // namespace
 
 UIBaseGuideLayer::UIBaseGuideLayer() { curGuide.GUIDEID = -1; }
+
+UIBaseGuideLayer::~UIBaseGuideLayer()
+{
+    VE_SAFE_RELEASE_NULL(guideWidget);
+    VE_SAFE_RELEASE_NULL(fingerNode);
+}
+
+void UIBaseGuideLayer::setGuideWidget(ve::VeNode* widget) { ve::veAssignRetained(guideWidget, widget); }
+
+void UIBaseGuideLayer::setFingerNode(ve::VeNode* node) { ve::veAssignRetained(fingerNode, node); }
+
+void UIBaseGuideLayer::takeDownFinger()
+{
+    hideFinger(guideWidget);
+    hideFinger(fingerNode);
+    setGuideWidget(nullptr);
+    setFingerNode(nullptr);
+}
 
 std::string UIBaseGuideLayer::screenName() const
 {
@@ -76,6 +95,8 @@ void UIBaseGuideLayer::showCurrentGuideStep()
                 return;
             }
         } else if (row.CONDITIONTYPE == CONDITION_TASK) {
+            // No finger until the answer comes: no press can finish the step before it shows.
+            takeDownFinger();
             curGuide = row;
             TaskModule::instance().requestIsTaskFinished(row.CONDITIONPARA2);
             schedule(schedule_selector(UIBaseGuideLayer::checkTaskCondition), TASK_CHECK_INTERVAL);
@@ -84,8 +105,18 @@ void UIBaseGuideLayer::showCurrentGuideStep()
     }
 }
 
+void UIBaseGuideLayer::reshowGuideStep()
+{
+    if (curGuide.GUIDEID == -1 || curGuide.RESULTTYPE != RESULT_FINGER || (!guideWidget && !fingerNode))
+        return;
+    takeDownFinger();
+    curGuide.GUIDEID = -1;
+    showCurrentGuideStep();
+}
+
 void UIBaseGuideLayer::showStep(const NewGuideElement& row)
 {
+    takeDownFinger();
     curGuide = row;
     if (row.RESULTTYPE == RESULT_DIALOG) {
         showGuideDialog(uiLayer ? uiLayer->getParent() : nullptr, row.RESULTPARA1);
@@ -104,8 +135,9 @@ void UIBaseGuideLayer::showStep(const NewGuideElement& row)
             auto* menu = dynamic_cast<UIBaseGuideLayer*>(getChildByTag(TAG_MAIN_MENU));
             if (menu && menu->uiLayer) {
                 ve::ui::Widget* widget = menu->uiLayer->getWidgetByName(row.RESULTPARA1.c_str());
+                menu->takeDownFinger();
                 menu->curGuide = row;
-                menu->guideWidget = widget;
+                menu->setGuideWidget(widget);
                 showFingerOnWidget(widget, row.RESULTPARA3, row.RESULTPARA4);
                 return;
             }
@@ -144,7 +176,7 @@ void UIBaseGuideLayer::checkTaskCondition(float)
 
 void UIBaseGuideLayer::showFingerOnWidget(ve::ui::Widget* widget, int x, int y)
 {
-    guideWidget = widget;
+    setGuideWidget(widget);
     if (!widget)
         return;
     if (ve::extension::VeArmature* finger = makeFinger(x, y))
@@ -155,16 +187,17 @@ void UIBaseGuideLayer::showFingerOnNode(ve::VeNode* node, int x, int y)
 {
     if (!node)
         return;
-    fingerNode = node;
+    setFingerNode(node);
     if (ve::extension::VeArmature* finger = makeFinger(x, y))
         node->addChild(finger, Z_GUIDE);
 }
 
 void UIBaseGuideLayer::showGuideDialog(ve::VeNode* parent, std::string text)
 {
+    // The dialog's parent is this layer: it is not kept (a layer retaining itself would never be
+    // freed), and nothing but a finger step asks for the guide widget.
     if (!parent)
         return;
-    guideWidget = parent;
     ve::ui::TouchGroup* dialog = ve::ui::TouchGroup::create();
     if (!dialog)
         return;
@@ -211,18 +244,25 @@ void UIBaseGuideLayer::finishGuideStep(int module, int step)
     if (validStep(module, step))
         PlayerModule::instance().requestSetGuideStepFinish(module, step);
     curGuide.GUIDEID = -1;
+    takeDownFinger();
     showCurrentGuideStep();
 }
 
 void UIBaseGuideLayer::hideFinger(ve::VeNode* carrier)
 {
-    ve::VeNode* finger = nullptr;
+    // Every finger it carries: one of an earlier step on the same widget stays there, hidden.
+    ve::VeArray* nodes = nullptr;
     if (auto* widget = dynamic_cast<ve::ui::Widget*>(carrier))
-        finger = widget->getNodeByTag(TAG_FINGER);
+        nodes = widget->getNodes();
     else if (carrier)
-        finger = carrier->getChildByTag(TAG_FINGER);
-    if (finger)
-        finger->setVisible(false);
+        nodes = carrier->getChildren();
+    ve::VeObject* object = nullptr;
+    VEARRAY_FOREACH(nodes, object)
+    {
+        auto* node = static_cast<ve::VeNode*>(object);
+        if (node->getTag() == TAG_FINGER)
+            node->setVisible(false);
+    }
 }
 
 void UIBaseGuideLayer::onGuideWidgetTouched()
@@ -231,17 +271,15 @@ void UIBaseGuideLayer::onGuideWidgetTouched()
         m_bTouchFinishedStep = false;
         return;
     }
-    if (curGuide.RESULTTYPE != RESULT_FINGER || !guideWidget)
+    if (curGuide.GUIDEID == -1 || curGuide.RESULTTYPE != RESULT_FINGER || !guideWidget)
         return;
-    hideFinger(guideWidget);
     finishGuideStep(curGuide.RESULTPARA5, curGuide.RESULTPARA6);
 }
 
 void UIBaseGuideLayer::finishGuideForCity(std::string name)
 {
-    if (!fingerNode || curGuide.RESULTPARA1 != name)
+    if (curGuide.GUIDEID == -1 || !fingerNode || curGuide.RESULTPARA1 != name)
         return;
-    hideFinger(fingerNode);
     finishGuideStep(curGuide.RESULTPARA5, curGuide.RESULTPARA6);
 }
 
@@ -288,10 +326,10 @@ void UIBaseGuideLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent*)
 {
     if (curGuide.GUIDEID == -1 || curGuide.RESULTTYPE != RESULT_FINGER || !guideWidget)
         return;
+    // A widget taken off the stage (its tree rebuilt) is under no touch.
     auto* widget = dynamic_cast<ve::ui::Widget*>(guideWidget);
-    if (!widget || !widget->hitTest(touch->getLocation()))
+    if (!widget || !widget->isRunning() || !widget->hitTest(touch->getLocation()))
         return;
-    hideFinger(guideWidget);
     m_bTouchFinishedStep = true;
     scheduleOnce(schedule_selector(UIBaseGuideLayer::endTouchFinish), 0);
     finishGuideStep(curGuide.RESULTPARA5, curGuide.RESULTPARA6);

@@ -10,7 +10,12 @@
 // group's root widget after its layout file without the directory ("task_1.json"; the main map
 // uses "GameMainScene"), ends init with showCurrentGuideStep(), calls onGuideWidgetTouched()
 // first in the handler of every button a step may point at, and calls the base's onEnter and
-// onExit from its own.
+// onExit from its own. A screen that replaces its widget tree while it lives calls
+// reshowGuideStep() once the new tree is in place.
+//
+// The widget or building that carries the finger is retained while the step is shown, so a
+// tree taken down under it never leaves the guide pointing at freed memory; the pointers are
+// let go when the step is finished or another is shown.
 #include "cscommon/table/NewGuideTable.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/ui/Widget.h"
@@ -39,6 +44,7 @@ public:
     static constexpr int CONDITION_TASK = 2;
 
     UIBaseGuideLayer();
+    ~UIBaseGuideLayer() override;
 
     void onEnter() override;
     void onExit() override;
@@ -50,6 +56,10 @@ public:
 
     // Shows the screen's next step, if one qualifies (at most one per call).
     void showCurrentGuideStep();
+    // After the screen rebuilt its widget tree: a finger shown on the old tree is shown again on
+    // the new one. A dialog stays (it is not part of the tree), and a step waiting for its task
+    // answer finds its widget when the answer comes.
+    void reshowGuideStep();
     // From the handler of a button a step may point at, before the button's own action.
     virtual void onGuideWidgetTouched();
     // The main map, with the name of a pressed building.
@@ -78,11 +88,14 @@ protected:
     virtual ve::VeNode* getGuideBuilding(const std::string& name) { return nullptr; }
 
     ve::ui::TouchGroup* uiLayer = nullptr;
-    ve::VeNode* guideWidget = nullptr;
-    ve::VeNode* fingerNode = nullptr;
     NewGuideElement curGuide;
 
 private:
+    // Both retained while held (see above); set through these only.
+    void setGuideWidget(ve::VeNode* widget);
+    void setFingerNode(ve::VeNode* node);
+    // Hides the finger this layer shows, if any, and lets go of its carrier.
+    void takeDownFinger();
     std::string screenName() const;
     // Whether a finished-state query can be asked for these numbers; a table row out of range
     // is logged and treated as not shown.
@@ -90,8 +103,10 @@ private:
     bool isStepFinished(int module, int step) const;
     void showStep(const NewGuideElement& row);
     void showFingerOnTarget(const NewGuideElement& row);
-    void hideFinger(ve::VeNode* carrier);
+    static void hideFinger(ve::VeNode* carrier);
 
+    ve::VeNode* guideWidget = nullptr;
+    ve::VeNode* fingerNode = nullptr;
     bool m_bGateRegistered = false;
     bool m_bGateSwallows = false;
     // The gate finished a step with the touch now ending: the guided button's own handler,

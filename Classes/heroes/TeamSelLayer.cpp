@@ -67,7 +67,7 @@ bool TeamSelLayer::init()
     m_nMaxRune = master.SKILL;
     m_nFrontNum = 0;
     m_nBackNum = 0;
-    if (!buildScreen())
+    if (!buildScreen(m_nArrayIndex))
         return false;
     showCurrentGuideStep();
     return true;
@@ -83,34 +83,25 @@ void TeamSelLayer::setArrayIndex(int index)
         GAME_LOG("battle array %d out of range; kept %d", index, m_nArrayIndex);
         return;
     }
-    m_nArrayIndex = index;
-    if (buildScreen())
-        showCurrentGuideStep();
+    rebuild(index);
 }
 
-bool TeamSelLayer::buildScreen()
+void TeamSelLayer::rebuild(int index)
 {
-    if (m_pRootWidget) {
-        // The next-array button belongs to this tree and is still handling its touch.
-        m_pRootWidget->retain();
-        m_pRootWidget->removeFromParentAndCleanup(true);
-        m_pRootWidget->autorelease();
-        m_pRootWidget = nullptr;
-    }
-    m_vStarterImages.assign(kStarters, nullptr);
-    m_vAlterImages.assign(kAlternates, nullptr);
-    m_vStoneImages.assign(kRunes, nullptr);
-    m_vShownHeroTypes.assign(autoformation::kHeroSlots, -1);
-    m_vShownRuneIds.assign(kRunes, -1);
-    m_pCaptainImage = nullptr;
+    if (buildScreen(index))
+        reshowGuideStep();
+}
 
+bool TeamSelLayer::buildScreen(int index)
+{
+    // The new tree is read and checked first: a file that cannot be used leaves the shown tree,
+    // and every pointer into it, as they were.
     ScreenLayout layout;
-    if (!layout.loadInto(uiLayer, LAYOUT_FILE))
+    if (!layout.load(LAYOUT_FILE))
         return false;
-    m_pRootWidget = layout.root();
-    m_pTitle = layout.find<ve::ui::Label>("Label_53");
-    m_pKind = layout.find<ve::ui::Label>("Label_54");
-    m_pClear = layout.find<ve::ui::Button>("qingchu_btn");
+    auto* title = layout.find<ve::ui::Label>("Label_53");
+    auto* kind = layout.find<ve::ui::Label>("Label_54");
+    auto* clear = layout.find<ve::ui::Button>("qingchu_btn");
     struct Binding {
         const char* name;
         void (TeamSelLayer::*handler)(ve::VeObject*, ve::ui::TouchEventType);
@@ -137,18 +128,40 @@ bool TeamSelLayer::buildScreen()
                                     : static_cast<ve::ui::Widget*>(layout.find<ve::ui::Button>(b.name));
         bound.emplace_back(w, &b);
     }
-    m_vStarterSlots.clear();
-    m_vAlterSlots.clear();
-    m_vRuneSlots.clear();
+    std::vector<ve::ui::Widget*> starterSlots;
+    std::vector<ve::ui::Widget*> alterSlots;
+    std::vector<ve::ui::Widget*> runeSlots;
     for (int n = 0; n < kStarters; ++n)
-        m_vStarterSlots.push_back(layout.find<ve::ui::Button>(("starter" + std::to_string(n + 1)).c_str()));
+        starterSlots.push_back(layout.find<ve::ui::Button>(("starter" + std::to_string(n + 1)).c_str()));
     for (int n = 0; n < kAlternates; ++n)
-        m_vAlterSlots.push_back(layout.find<ve::ui::Button>(("alter" + std::to_string(n + 1)).c_str()));
+        alterSlots.push_back(layout.find<ve::ui::Button>(("alter" + std::to_string(n + 1)).c_str()));
     for (int n = 0; n < kRunes; ++n)
-        m_vRuneSlots.push_back(layout.find<ve::ui::Button>(("skill" + std::to_string(n + 1)).c_str()));
+        runeSlots.push_back(layout.find<ve::ui::Button>(("skill" + std::to_string(n + 1)).c_str()));
     if (!layout.ok())
         return false;
+
+    if (m_pRootWidget) {
+        // The next-array button belongs to this tree and is still handling its touch.
+        m_pRootWidget->retain();
+        m_pRootWidget->removeFromParentAndCleanup(true);
+        m_pRootWidget->autorelease();
+    }
+    uiLayer->addWidget(layout.root());
     uiLayer->getRootWidget()->setName(ROOT_NAME);
+    m_pRootWidget = layout.root();
+    m_pTitle = title;
+    m_pKind = kind;
+    m_pClear = clear;
+    m_vStarterSlots = std::move(starterSlots);
+    m_vAlterSlots = std::move(alterSlots);
+    m_vRuneSlots = std::move(runeSlots);
+    m_vStarterImages.assign(kStarters, nullptr);
+    m_vAlterImages.assign(kAlternates, nullptr);
+    m_vStoneImages.assign(kRunes, nullptr);
+    m_vShownHeroTypes.assign(autoformation::kHeroSlots, -1);
+    m_vShownRuneIds.assign(kRunes, -1);
+    m_pCaptainImage = nullptr;
+    m_nArrayIndex = index;
 
     LogicPlayer& player = LogicPlayer::instance();
     m_pTitle->setText(text("bian_dui") + std::to_string(m_nArrayIndex + 1));
@@ -365,8 +378,7 @@ void TeamSelLayer::menuChangeEvent(ve::VeObject*, ve::ui::TouchEventType type)
     if (!isEnded(type))
         return;
     onGuideWidgetTouched();
-    m_nArrayIndex = (m_nArrayIndex + 1) % ARRAY_COUNT;
-    buildScreen();
+    rebuild((m_nArrayIndex + 1) % ARRAY_COUNT);
 }
 
 void TeamSelLayer::menuDefaultEvent(ve::VeObject*, ve::ui::TouchEventType type)

@@ -52,8 +52,11 @@ public:
     void onRefusalTip(ve::VeObject* sender);
 
 private:
-    // Loads the layout for the shown array and fills its slots; false when it cannot be used.
-    bool buildScreen();
+    // Shows array `index` on a fresh tree, and the guide's finger on it.
+    void rebuild(int index);
+    // Loads the layout for array `index` in place of the shown one and fills its slots; false,
+    // with the shown tree kept, when it cannot be used.
+    bool buildScreen(int index);
     void clearSlotImages();
     // A slot's picture is kept while it shows the same servant or rune; otherwise it is taken
     // down and, when there is one to show, the new picture put up.

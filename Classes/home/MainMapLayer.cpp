@@ -8,7 +8,6 @@
 #include "Classes/core/SoundMgr.h"
 #include "Classes/home/MainMenu.h"
 #include "Classes/home/QianDaoUILayer.h"
-#include "cscommon/table/PlayerLvUpTable.h"
 #include "engine/actions/VeActionInstant.h"
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionMove.h"
@@ -69,13 +68,13 @@ ve::VePoint worldOrigin(ve::VeNode* node)
 const std::vector<MainMapLayer::Building>& MainMapLayer::buildings()
 {
     static const std::vector<Building> table = {
-        {"jiaowai", 10012, 1800, 0, &MainMapLayer::openJiaowai},
-        {"jingji", 10014, 1700, 7, &MainMapLayer::openJingji},
-        {"zhaohuan", 10019, 1800, 0, &MainMapLayer::openZhaohuan},
-        {"shilian", 10016, 1700, 3, &MainMapLayer::openShilian},
-        {"xunlian", 10018, 2000, 0, &MainMapLayer::openXunlian},
-        {"lingzhou", 10015, 1800, 1, &MainMapLayer::openLingzhou},
-        {"suijiguanka", 10017, 1800, 11, &MainMapLayer::openSuijiguanka},
+        {"jiaowai", 10012, 1800, &MainMapLayer::openJiaowai},
+        {"jingji", 10014, 1700, &MainMapLayer::openJingji},
+        {"zhaohuan", 10019, 1800, &MainMapLayer::openZhaohuan},
+        {"shilian", 10016, 1700, &MainMapLayer::openShilian},
+        {"xunlian", 10018, 2000, &MainMapLayer::openXunlian},
+        {"lingzhou", 10015, 1800, &MainMapLayer::openLingzhou},
+        {"suijiguanka", 10017, 1800, &MainMapLayer::openSuijiguanka},
     };
     return table;
 }
@@ -340,15 +339,15 @@ void MainMapLayer::onCentred(ve::VeNode*, void* index)
         (this->*m_vCityStruct[i].handler)();
 }
 
-bool MainMapLayer::checkOpenLevel(int row)
+bool MainMapLayer::checkOpenLevel(featurelock::Feature feature)
 {
-    const PlayerLvUpElement element = PlayerLvUpTable::instance()->getPlayerLvUpElement(row);
+    const featurelock::Lock lock = featurelock::lockOf(feature, LogicPlayer::instance().getBaseLevel());
     m_pTipLabel->stopAllActions();
     m_pTipLabel->setVisible(false);
     m_pTipImage->setVisible(false);
-    if (LogicPlayer::instance().getBaseLevel() >= element.LV)
+    if (!lock.locked)
         return true;
-    m_pTipLabel->setText(element.TEXT3);
+    m_pTipLabel->setText(lock.text);
     m_pTipLabel->setVisible(true);
     m_pTipImage->setVisible(true);
     const ve::VeSize size = m_pTipLabel->getSize();
@@ -376,7 +375,7 @@ void MainMapLayer::openJiaowai() { openCity("jiaowai", screens::SelGuankaLayer.c
 
 void MainMapLayer::openJingji()
 {
-    if (checkOpenLevel(7))
+    if (checkOpenLevel(featurelock::Feature::Arena))
         openCity("jingji", screens::PrepareArenaLayerNew.create());
 }
 
@@ -384,7 +383,7 @@ void MainMapLayer::openZhaohuan() { openCity("zhaohuan", screens::YingLingDianTy
 
 void MainMapLayer::openShilian()
 {
-    if (checkOpenLevel(3))
+    if (checkOpenLevel(featurelock::Feature::TrialTower))
         openCity("shilian", screens::TrialSelTowerLayerNew.create());
 }
 
@@ -392,12 +391,12 @@ void MainMapLayer::openXunlian() { openCity("xunlian", screens::HeroSkillTrain.c
 
 void MainMapLayer::openLingzhou()
 {
-    if (checkOpenLevel(1))
+    if (checkOpenLevel(featurelock::Feature::RuneForge))
         openCity("lingzhou", screens::RuneCompoundUILayer.create());
 }
 
 void MainMapLayer::openSuijiguanka()
 {
-    if (checkOpenLevel(11))
+    if (checkOpenLevel(featurelock::Feature::WildBattles))
         openCity("suijiguanka", screens::RandomCheckPointLayer.create());
 }

@@ -5,6 +5,7 @@
 // on the screen, largest at the centre. The main menu is its child, and the daily sign-in panel
 // while a sign-in prize waits.
 #include "Classes/common/UIBaseGuideLayer.h"
+#include "Classes/home/FeatureLock.h"
 
 #include <string>
 #include <vector>
@@ -51,12 +52,11 @@ public:
         Handler handler = nullptr;
     };
 
-    // A building of the table: its name, node tag, depth, level-up row (0: none) and screen.
+    // A building of the table: its name, node tag, depth and screen.
     struct Building {
         const char* name;
         int tag;
         int depth;
-        int levelRow;
         Handler handler;
     };
     static const std::vector<Building>& buildings();
@@ -107,8 +107,9 @@ private:
     // Moves the city and, slower, the background by dx, within their bounds.
     void dragBy(float dx);
     void applyDepthScale(CityStruct& city);
-    // False, showing TEXT3 of the row for 2 s, while the player's level is below its LV.
-    bool checkOpenLevel(int row);
+    // False, showing for 2 s the text of when it opens, while the player's level keeps the
+    // feature locked.
+    bool checkOpenLevel(featurelock::Feature feature);
     void hideOpenLevelTip();
     void onCentringStart();
     void onCentred(ve::VeNode* node, void* index);

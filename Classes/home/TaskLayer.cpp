@@ -9,6 +9,7 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
+#include "Classes/home/FeatureLock.h"
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ItemTable.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/WidgetSearch.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -62,6 +64,20 @@ std::string rewardPicture(int reward, int count)
     }
     const ItemElement item = ItemTable::instance()->getItemElement(reward);
     return item.isValidate() ? item.RESOURCES : std::string();
+}
+
+// The feature that gates a go target's screen; none for a screen open from the start.
+std::optional<featurelock::Feature> lockedBy(TaskLayer::GoScreen screen)
+{
+    switch (screen) {
+    case TaskLayer::GoScreen::RandomCheckPoint: return featurelock::Feature::WildBattles;
+    case TaskLayer::GoScreen::Tower: return featurelock::Feature::TrialTower;
+    case TaskLayer::GoScreen::Arena: return featurelock::Feature::Arena;
+    case TaskLayer::GoScreen::RuneCompound:
+    case TaskLayer::GoScreen::RunePromotion:   // on the map, only through the forge
+        return featurelock::Feature::RuneForge;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
@@ -434,14 +450,18 @@ void TaskLayer::showPrize(const PBBattlePrizeWraper& prize)
             text += "\n";
         text += UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_zuan_shi", prize.getDiamond());
     }
-    if (text.empty())
-        return;
+    if (!text.empty())
+        showNotice(text);
+}
+
+void TaskLayer::showNotice(const std::string& text)
+{
     if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, text,
-                                                CallbackListener(this, &TaskLayer::onPrizeTipClosed)))
+                                                CallbackListener(this, &TaskLayer::onNoticeClosed)))
         addChild(tip, Z_PRIZE_TIP);
 }
 
-void TaskLayer::onPrizeTipClosed(ve::VeObject*) {}
+void TaskLayer::onNoticeClosed(ve::VeObject*) {}
 
 void TaskLayer::menuEventTab(ve::VeObject* sender, ve::ui::TouchEventType type)
 {
@@ -494,6 +514,14 @@ void TaskLayer::menuEventGo(ve::VeObject* sender, ve::ui::TouchEventType type)
 
 void TaskLayer::openGoTarget(const GoTarget& target)
 {
+    // The screens the player's level opens stay locked here as they are on the main map.
+    if (const std::optional<featurelock::Feature> feature = lockedBy(target.screen)) {
+        const featurelock::Lock lock = featurelock::lockOf(*feature, LogicPlayer::instance().getBaseLevel());
+        if (lock.locked) {
+            showNotice(lock.text);
+            return;
+        }
+    }
     ve::VeLayer* screen = nullptr;
     switch (target.screen) {
     case GoScreen::None: return;

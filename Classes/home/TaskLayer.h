@@ -36,6 +36,7 @@ public:
     static constexpr float UPDATE_INTERVAL = 0.2f;
     static constexpr int Z_TAB = 9;
     static constexpr int Z_TAB_CHOSEN = 11;
+    // The prize and the lock notices.
     static constexpr int Z_PRIZE_TIP = 100;
     // What the list says while the tab has no task.
     static constexpr const char* EMPTY_KEY = "mei_you_ren_wu";
@@ -104,7 +105,7 @@ public:
     void menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventGo(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventBtnFinish(ve::VeObject* sender, ve::ui::TouchEventType type);
-    void onPrizeTipClosed(ve::VeObject* tip);
+    void onNoticeClosed(ve::VeObject* tip);
 
     bool isFinishLocked() const { return m_bLockFinsh; }
     const std::vector<TaskDate>& getMainTasks() const { return m_vMainTask; }
@@ -117,6 +118,7 @@ private:
     bool showRewards(const TaskElement& row, ve::ui::Widget* icon1, ve::ui::Widget* count1, ve::ui::Widget* icon2,
                      ve::ui::Widget* count2);
     void showPrize(const PBBattlePrizeWraper& prize);
+    void showNotice(const std::string& text);
     void openGoTarget(const GoTarget& target);
     void showEmptyNote();
 

@@ -301,6 +301,13 @@ void LoginLayer::setSubLayer(ve::VeNode* node)
 {
     if (!node)
         return;
+    if (m_pSubLayer && m_pSubLayer == m_pLoginPanel) {
+        // The login panel's widgets go with it.
+        m_pLoginPanel = nullptr;
+        m_pEnterBtn = m_pChangeServerBtn = m_pProgressBottom = m_pServerArea = nullptr;
+        m_pCurrentServerLabel = nullptr;
+        m_pLoginProgress = nullptr;
+    }
     if (m_pSubLayer)
         removeChild(m_pSubLayer, true);
     m_pSubLayer = node;

@@ -280,30 +280,51 @@ ErrorCode LoginModule::msgLoginSuccess(const SCLoginSuccessWraper&)
     return EC_SUCCESS;
 }
 
+// Both servers refuse with this message. The login server's refusal ends only its own leg: a
+// bind is asked for while the player plays, and the game goes on over its connection. The
+// game server's refusal of a login the player started closes the game connection on the login
+// screen. Any other refusal from the game server turns away a player who is in the game (the
+// login sent again after a reconnect, or none at all): unless it ends the program, he is taken
+// to the login screen as for a lost connection, never left in the game on a closed one.
 ErrorCode LoginModule::msgLoginFailed(const SCLoginFailedWraper& msg)
 {
+    const int reason = msg.getReason();
+    const bool fromLoginServer = LoginServer::instance().isDispatching();
     // The login server's refusal of the remembered guest: that account is gone, and trying it
     // again would be refused forever.
-    if (msg.getReason() == 2 && m_nLeg == LEG_LOGIN_SERVER && m_nLoginStep == 5 && m_bGuestSent &&
-        !m_bGuestRefused) {
+    if (reason == 2 && m_nLeg == LEG_LOGIN_SERVER && m_nLoginStep == 5 && m_bGuestSent && !m_bGuestRefused) {
         m_bGuestRefused = true;
         net::log("the login server does not know the remembered guest account");
     }
+    const bool inGame = !fromLoginServer && !m_bGameLoginSent;
     m_nWaitState = WAIT_IDLE;
     m_nLeg = LEG_NONE;
     Signal::instance().triggerSignal(SIGNAL_LOGIN_FAILED, 0);
-    switch (msg.getReason()) {
+    if (inGame && reason != 3) {
+        net::log("game server: the player's login is refused (reason %d), connection given up", reason);
+        WaitRequestLayer::connectionLost();
+        return EC_SUCCESS;
+    }
+    switch (reason) {
     case 4: showTip(kTipNameTaken); break;
     case 3: showTip(kTipLoggedInElsewhere, true); break;
     case 2: showTip(kTipWrongNameOrPw); break;
-    default: net::log("login refused by the server for reason %d, which has no tip", msg.getReason()); break;
+    default: net::log("login refused by the server for reason %d, which has no tip", reason); break;
     }
-    closeGameConnection();
+    if (!fromLoginServer)
+        closeGameConnection();
     return EC_SUCCESS;
 }
 
 bool LoginModule::loop(float elapsed)
 {
+    // The game login's connect failed after it had started: its login id never went out, so
+    // no answer can come, and the player is told now rather than when its wait runs out.
+    if (m_bGameLoginSent && GameServer::instance().hasLoginConnectFailed()) {
+        net::log("game server: the login's connection could not be made");
+        closeGameConnection();
+        gameLegFailed();
+    }
     if (m_nWaitState == WAIT_IDLE || m_nWaitState == WAIT_LOGGED_IN)
         return true;
     m_fWaitTime -= elapsed;

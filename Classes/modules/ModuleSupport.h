@@ -31,9 +31,9 @@ void pushCapped(Queue& queue, T&& value, const char* store)
 }
 
 // Texts the server sends (names, corps names, mail subjects and texts, chat lines) are kept
-// whole: a frame holds at most 64 KiB and every store a bounded number of records, so what one
-// message can add is bounded already. Where a record grows by many messages (a corps and its
-// members) the store is bounded in bytes as well.
+// whole: a game frame holds at most 8192 bytes and every store a bounded number of records, so
+// what one message can add is bounded already. Where a record grows by many messages (a corps
+// and its members) the store is bounded in bytes as well.
 constexpr std::size_t MAX_STORE_BYTES = 16 * 1024 * 1024;
 
 // Records kept under keys the server chooses (mail ids, corps ids, page numbers). Like the result

@@ -29,6 +29,7 @@ void GameServer::releaseBuffers()
 bool GameServer::connect(const std::string& host, unsigned short port)
 {
     m_reconnecting = false;
+    m_loginConnectFailed = false;
     m_awaitingRelogin = false;
     m_retryIn = -1.0f;
     m_reloginFor = -1.0f;
@@ -45,6 +46,7 @@ bool GameServer::connect(const std::string& host, unsigned short port)
 void GameServer::close()
 {
     m_reconnecting = false;
+    m_loginConnectFailed = false;
     m_connectPending = false;
     m_awaitingRelogin = false;
     m_retryIn = -1.0f;
@@ -130,13 +132,16 @@ void GameServer::watchConnect(float dt)
     }
 }
 
-// A login's own connect that fails is the login road's to report; a reconnect that fails
-// counts as one more loss: it is tried again after a longer pause, or given up.
+// A login's own connect that fails is the login road's to report (it polls for it); a
+// reconnect that fails counts as one more loss: it is tried again after a longer pause, or
+// given up.
 void GameServer::connectFailed()
 {
     m_connectPending = false;
-    if (!m_reconnecting)
+    if (!m_reconnecting) {
+        m_loginConnectFailed = true;
         return;
+    }
     m_reconnecting = false;
     m_sendingAllowed = true;
     scheduleReconnect();

@@ -86,6 +86,10 @@ public:
     // Sending is allowed and the link is open or opening: a request refused now was refused
     // for itself (it did not pack), not for the connection.
     bool canTakeRequests();
+    // The connect of a new login ended in failure after it had started (refused, or no answer
+    // within CONNECT_TIMEOUT), so what was queued for it never went out. Until the next
+    // connect or close.
+    bool hasLoginConnectFailed() const { return m_loginConnectFailed; }
 
     GameServer();
     ~GameServer();
@@ -109,6 +113,7 @@ private:
     bool m_sendingAllowed = true;
     bool m_reconnecting = false;   // a reconnect was started and has not ended yet
     bool m_connectPending = false; // a connect was started and its end not yet seen here
+    bool m_loginConnectFailed = false;
     float m_connectWait = 0.0f;    // seconds of frames the pending connect has taken
     bool m_awaitingRelogin = false; // reconnected; the server has not accepted the login again
     int m_losses = 0;              // losses since the server last accepted a login

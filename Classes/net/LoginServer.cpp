@@ -77,8 +77,12 @@ void LoginServer::update(float)
         close();
         return;
     }
-    if (!m_msgMgr || m_msgMgr->triggerMsg(id, m_recvBuf.data() + 2, static_cast<unsigned short>(length - 2),
-                                          "login server") != EC_SUCCESS) {
+    m_dispatching = true;
+    const ErrorCode result = m_msgMgr ? m_msgMgr->triggerMsg(id, m_recvBuf.data() + 2,
+                                                             static_cast<unsigned short>(length - 2), "login server")
+                                      : EC_FAILURE;
+    m_dispatching = false;
+    if (result != EC_SUCCESS) {
         net::log("login server: message %u has no handler, connection closed", id);
         close();
     }

@@ -41,6 +41,9 @@ public:
     static bool isLoginReply(unsigned short id) { return id >= 2 && id <= 4; }
 
     TcpConnector& connector() { return m_connector; }
+    // True while a reply of the login server is with its handlers: a handler of a message both
+    // servers send tells by it whose it is.
+    bool isDispatching() const { return m_dispatching; }
 
     LoginServer();
     virtual ~LoginServer();
@@ -52,4 +55,5 @@ private:
     std::vector<char> m_recvBuf;
     MsgMgr* m_msgMgr = nullptr;
     bool m_connectPending = false;   // a connect was started and its end not yet seen here
+    bool m_dispatching = false;
 };

@@ -172,40 +172,33 @@ std::string ChatLayout::smallBarText(const std::string& name, const std::string&
 }
 
 // A line ends where its units reach the bar's budget or, measured, before the character that
-// would make it wider than the box.
+// would make it wider than the box. Only the first line is shown, so the walk ends where it
+// ends: a long text costs no more than a short one.
 std::string ChatLayout::smallBarText(const std::string& name, const std::string& msg, const LineBox& box)
 {
     const bool measured = box.width > 0 && box.charWidth;
     const std::string head = name + FULL_WIDTH_COLON;
     const int limit = box.units - SMALL_BAR_SLACK;
-    std::vector<std::string> lines;
     int u = static_cast<int>(name.size()) + 2;
     float w = measured ? textWidth(head, box.charWidth) : 0;
-    size_t cut = 0;
+    size_t cut = msg.size();
     for (size_t i = 0; i < msg.size();) {
         const Char ch = charAt(msg, i);
         const float cw = measured ? box.charWidth(msg.substr(i, ch.bytes)) : 0;
-        if (measured && i > cut && w + cw > box.width) {
-            lines.push_back(msg.substr(cut, i - cut));
+        if (measured && i > 0 && w + cw > box.width) {
             cut = i;
-            u = 0;
-            w = 0;
-            continue;
+            break;
         }
         u += ch.units;
         w += cw;
         i += ch.bytes;
         if (u >= limit) {
-            lines.push_back(msg.substr(cut, i - cut));
             cut = i;
-            u = 0;
-            w = 0;
+            break;
         }
     }
-    if (cut < msg.size() || lines.empty())
-        lines.push_back(msg.substr(cut));
-    const std::string first = head + lines.front();
-    if (lines.size() == 1)
+    const std::string first = head + msg.substr(0, cut);
+    if (cut == msg.size())
         return first;
     // Four bytes shorter, backed up to the start of the character the cut would split.
     const size_t wanted = first.size() >= 4 ? first.size() - 4 : 0;

@@ -40,7 +40,11 @@ bool isEmptyId(int64_t id)
     return low == 0 || low == 0xFFFFFFFFu;
 }
 
-const ve::VeRect VIEWPORT_IN_CONTENT(-188, -117, 376, 234);
+const ve::VeRect VIEWPORT_IN_CONTENT(-TalkLayer::VIEW_WIDTH / 2, -TalkLayer::VIEW_HEIGHT / 2, TalkLayer::VIEW_WIDTH,
+                                     TalkLayer::VIEW_HEIGHT);
+static_assert(TalkLayer::VISIBLE_ROWS * TalkLayer::ROW_HEIGHT >= TalkLayer::VIEW_HEIGHT &&
+                  (TalkLayer::VISIBLE_ROWS - 1) * TalkLayer::ROW_HEIGHT < TalkLayer::VIEW_HEIGHT,
+              "the rows that start below the viewport's top edge");
 } // namespace
 
 TalkLayer* TalkLayer::create() { return createNode<TalkLayer>(); }
@@ -123,15 +127,16 @@ bool TalkLayer::init()
     m_pSmallBarLabel->setAnchorPoint(VePoint(0, 0));
     m_pSmallBarLabel->setPosition(VePoint(125, 48));
     addChild(m_pSmallBarLabel);
-    m_pViewport->setContentSize(ve::VeSize(376, 234));
+    m_pViewport->setContentSize(ve::VeSize(VIEW_WIDTH, VIEW_HEIGHT));
     m_pViewport->setAnchorPoint(VePoint(0.5f, 0.5f));
     m_pViewport->setPosition(VePoint(214, 190));
-    const VePoint corners[] = {VePoint(0, 0), VePoint(376, 0), VePoint(376, 234), VePoint(0, 234)};
+    const VePoint corners[] = {VePoint(0, 0), VePoint(VIEW_WIDTH, 0), VePoint(VIEW_WIDTH, VIEW_HEIGHT),
+                               VePoint(0, VIEW_HEIGHT)};
     const ve::_veColor4F white{1, 1, 1, 1};
     m_pStencil->drawPolygon(corners, 4, white, 1, white);
     m_pViewport->setStencil(m_pStencil);
     m_pContent->setAnchorPoint(VePoint(0.5f, 0.5f));
-    m_pContent->setPosition(VePoint(188, 117));
+    m_pContent->setPosition(VePoint(VIEW_WIDTH / 2, VIEW_HEIGHT / 2));
     m_pViewport->addChild(m_pContent);
     addChild(m_pViewport);
     m_pChannelCaption->setAnchorPoint(VePoint(0, 0));
@@ -180,6 +185,7 @@ bool TalkLayer::init()
 void TalkLayer::adopt(TalkLayer& other)
 {
     m_dqTalk = other.m_dqTalk;
+    m_dqLines = other.m_dqLines;
     m_strInput = other.m_strInput;
     m_vPieceBytes = other.m_vPieceBytes;
     m_nPickedId = other.m_nPickedId;
@@ -481,12 +487,13 @@ void TalkLayer::touchEnded(ve::VeTouch*, ve::VeEvent*) {}
 bool TalkLayer::hitNameLabel(const ve::VePoint& point)
 {
     const std::string colon = text("mao_hao");
-    for (ve::VeLabelTTF* label : m_vNameLabels) {
+    for (const NameLabel& nameLabel : m_vNameLabels) {
+        ve::VeLabelTTF* label = nameLabel.label;
         const ve::VePoint& at = label->getPosition();
         const ve::VeSize size = label->getContentSize();
         if (!ve::VeRect(at.x, at.y, size.width, size.height).containsPoint(point))
             continue;
-        const std::string name = label->getString();
+        const std::string& name = nameLabel.nameAndColon;
         auto it = m_mapNameToId.find(name);
         if (it == m_mapNameToId.end())
             continue;
@@ -538,7 +545,7 @@ void TalkLayer::updateTalk(float)
 {
     SCTalkWraper msg;
     while (TalkModule::instance().popTalk(msg)) {
-        ChatLayout::keep(m_dqTalk, msg);
+        keepMessage(msg);
         m_bDirty = true;
     }
     if (!m_bDirty)
@@ -547,10 +554,13 @@ void TalkLayer::updateTalk(float)
     m_vMessageLines.clear();
     m_vNameLabels.clear();
     m_mapNameToId.clear();
+    // Newest first, as long as rows remain in sight: older messages are not broken into lines
+    // until some of their rows would show.
     const int64_t ownId = LogicPlayer::instance().getBaseId();
-    for (const SCTalkWraper& kept : m_dqTalk) {
-        if (ChatLayout::channelShows(m_nChannel, kept.getToPlayer(), ownId))
-            addMessageLines(kept);
+    size_t rows = 0;
+    for (size_t i = 0; i < m_dqTalk.size() && rows < VISIBLE_ROWS; ++i) {
+        if (ChatLayout::channelShows(m_nChannel, m_dqTalk[i].getToPlayer(), ownId))
+            rows += addMessageLines(i);
     }
     layoutMessages();
     for (const SCTalkWraper& kept : m_dqTalk) {
@@ -575,13 +585,28 @@ void TalkLayer::hideSmallBar(float)
     unschedule(schedule_selector(TalkLayer::hideSmallBar));
 }
 
-void TalkLayer::addMessageLines(const SCTalkWraper& msg)
+// The kept messages and their lines stay side by side, newest first.
+void TalkLayer::keepMessage(const SCTalkWraper& msg)
 {
+    ChatLayout::keep(m_dqTalk, msg);
+    m_dqLines.push_front(KeptLines{});
+    m_dqLines.resize(m_dqTalk.size());
+}
+
+size_t TalkLayer::addMessageLines(size_t kept)
+{
+    const SCTalkWraper& msg = m_dqTalk[kept];
     const std::string nameAndColon = msg.getNickName() + text("mao_hao");
     m_mapNameToId.emplace(nameAndColon, msg.getFromPlayer());
-    const std::string prefix = text(prefixKey(m_nChannel));
-    const int used = ChatLayout::firstLineUsed(m_nChannel, prefix, msg.getNickName());
-    splitMessageLines(msg.getMsg(), used, ChatLayout::Line{prefix, nameAndColon});
+    KeptLines& lines = m_dqLines[kept];
+    if (!lines.lines || lines.channel != m_nChannel) {
+        const std::string prefix = text(prefixKey(m_nChannel));
+        const int used = ChatLayout::firstLineUsed(m_nChannel, prefix, msg.getNickName());
+        lines.lines = splitMessageLines(msg.getMsg(), used, ChatLayout::Line{prefix, nameAndColon});
+        lines.channel = m_nChannel;
+    }
+    m_vMessageLines.push_back(lines.lines);
+    return lines.lines->size();
 }
 
 // Labels draw a text as wide as its characters' advances together, so a character measured
@@ -593,6 +618,8 @@ float TalkLayer::charWidth(const std::string& ch)
         return it->second;
     m_pMeasureLabel->setString(ch.c_str());
     const float width = m_pMeasureLabel->getContentSize().width;
+    if (m_mapCharWidths.size() >= MAX_MEASURED_CHARS)
+        m_mapCharWidths.clear();
     m_mapCharWidths.emplace(ch, width);
     return width;
 }
@@ -606,36 +633,59 @@ ChatLayout::LineBox TalkLayer::lineBox(float width)
     return box;
 }
 
-void TalkLayer::splitMessageLines(const std::string& msgText, int used, ChatLayout::Line current)
+TalkLayer::MessageLines TalkLayer::splitMessageLines(const std::string& msgText, int used, ChatLayout::Line current)
 {
-    m_vMessageLines.push_back(ChatLayout::splitLines(msgText, used, std::move(current), lineBox(LINE_WIDTH)));
+    return std::make_shared<const std::vector<ChatLayout::Line>>(
+        ChatLayout::splitLines(msgText, used, std::move(current), lineBox(LINE_WIDTH)));
 }
 
+// Labels are made for what the viewport shows and no more: the rows below its top edge, and of
+// each piece the characters that start left of its right edge. Eight long messages cost the
+// labels of one viewport.
 void TalkLayer::layoutMessages()
 {
+    const float bottom = -VIEW_HEIGHT / 2;
     int row = 0;
-    for (const std::vector<ChatLayout::Line>& lines : m_vMessageLines) {
-        for (size_t li = lines.size(); li-- > 0;) {
+    for (const MessageLines& lines : m_vMessageLines) {
+        for (size_t li = lines->size(); li-- > 0;) {
+            if (row >= VISIBLE_ROWS)
+                return;
             float x = -178;
-            for (size_t pi = 0; pi < lines[li].size(); ++pi) {
-                const std::string& piece = lines[li][pi];
+            const ChatLayout::Line& line = (*lines)[li];
+            for (size_t pi = 0; pi < line.size(); ++pi) {
+                const std::string& piece = line[pi];
                 if (piece.empty()) {
                     GAME_LOG("TalkLayer: a chat text is missing; the older messages are not shown");
                     return;
                 }
-                ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(piece.c_str(), FONT, FONT_SIZE);
+                const std::string shown = visiblePart(piece, x);
+                if (shown.empty())
+                    break;
+                ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(shown.c_str(), FONT, FONT_SIZE);
                 if (!label)
                     continue;
                 label->setAnchorPoint(ve::VePoint(0, 0));
-                label->setPosition(ve::VePoint(x, -117 + ROW_HEIGHT * row));
+                label->setPosition(ve::VePoint(x, bottom + ROW_HEIGHT * row));
                 m_pContent->addChild(label);
                 x += label->getContentSize().width;
                 if (li == 0 && pi == 1)
-                    m_vNameLabels.push_back(label);
+                    m_vNameLabels.push_back(NameLabel{label, piece});
             }
             ++row;
         }
     }
+}
+
+std::string TalkLayer::visiblePart(const std::string& piece, float x)
+{
+    const float right = VIEW_WIDTH / 2;
+    size_t end = 0;
+    while (end < piece.size() && x < right) {
+        const size_t bytes = ChatLayout::charAt(piece, end).bytes;
+        x += charWidth(piece.substr(end, bytes));
+        end += bytes;
+    }
+    return end == piece.size() ? piece : piece.substr(0, end);
 }
 
 void TalkLayer::showSmallBarMessage(const SCTalkWraper& msg)

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     static constexpr float SMALL_BAR_TIME = 4.0f;
     static constexpr int INPUT_WIDTH = 230;
     static constexpr float ROW_HEIGHT = 28;
+    // The message list's viewport; rows are laid out upwards from its bottom edge, and only
+    // the rows that start below its top edge are ever seen.
+    static constexpr float VIEW_WIDTH = 376;
+    static constexpr float VIEW_HEIGHT = 234;
+    static constexpr int VISIBLE_ROWS = 9;
     // A list line runs from 10 points inside the viewport's left edge to its right edge.
     static constexpr float LINE_WIDTH = 366;
     // The small bar's text keeps this far from the bar's right end.
@@ -43,6 +49,10 @@ public:
     static constexpr const char* TOO_LONG_TIP = "liao_tian_nei_rong_tai_chang";
 
     static TalkLayer* create();
+    // A message's lines, broken once: a message shows in one channel only, under that
+    // channel's prefix, so its lines never change while it is kept.
+    using MessageLines = std::shared_ptr<const std::vector<ChatLayout::Line>>;
+
     // The chat layer on stage, if any.
     static TalkLayer* current() { return s_pLive; }
 
@@ -76,7 +86,7 @@ public:
     bool isClosed() const { return m_bClosed; }
     int getChannel() const { return m_nChannel; }
     const std::deque<SCTalkWraper>& getKept() const { return m_dqTalk; }
-    const std::vector<std::vector<ChatLayout::Line>>& getMessageLines() const { return m_vMessageLines; }
+    const std::vector<MessageLines>& getMessageLines() const { return m_vMessageLines; }
     const std::string& getInput() const { return m_strInput; }
     std::string getShownInput() const;
     int64_t getPrivateTarget() const { return m_nPrivateTarget; }
@@ -104,9 +114,14 @@ private:
     float charWidth(const std::string& ch);
     ChatLayout::LineBox lineBox(float width);
 
-    void addMessageLines(const SCTalkWraper& msg);
-    void splitMessageLines(const std::string& text, int used, ChatLayout::Line current);
+    void keepMessage(const SCTalkWraper& msg);
+    // Adds a kept message's lines (broken at their first showing) and its sender's name to what
+    // is laid out; answers the number of lines.
+    size_t addMessageLines(size_t kept);
+    MessageLines splitMessageLines(const std::string& text, int used, ChatLayout::Line current);
     void layoutMessages();
+    // The start of a piece that a label at x shows before the viewport's right edge.
+    std::string visiblePart(const std::string& piece, float x);
     void showSmallBarMessage(const SCTalkWraper& msg);
 
     ve::VeSprite* m_pSmallBarBg = nullptr;
@@ -122,6 +137,12 @@ private:
     ChatTypeBtn* m_pCorpsTab = nullptr;
     ve::VeSprite* m_pCursor = nullptr;
     std::deque<SCTalkWraper> m_dqTalk;
+    // Beside each kept message: its lines once broken, and the channel they were broken for.
+    struct KeptLines {
+        int channel = 0;
+        MessageLines lines;
+    };
+    std::deque<KeptLines> m_dqLines;
     ve::VeLabelTTF* m_pSmallBarLabel = nullptr;
     ve::VeTextFieldTTF* m_pTextField = nullptr;
     std::string m_strInput;
@@ -134,8 +155,15 @@ private:
     ve::VeClippingNode* m_pViewport = nullptr;
     ve::VeDrawNode* m_pStencil = nullptr;
     ve::VeNode* m_pContent = nullptr;
-    std::vector<std::vector<ChatLayout::Line>> m_vMessageLines;
-    std::vector<ve::VeLabelTTF*> m_vNameLabels;
+    // The lines of the shown messages that have rows in sight, newest first.
+    std::vector<MessageLines> m_vMessageLines;
+    // A label showing a sender's name and colon, with that text whole (the label may show only
+    // its start).
+    struct NameLabel {
+        ve::VeLabelTTF* label;
+        std::string nameAndColon;
+    };
+    std::vector<NameLabel> m_vNameLabels;
     int m_nChannel = ChatLayout::CHANNEL_WORLD;
     ve::VeMenu* m_pPanelMenu = nullptr;
     ve::VeMenu* m_pChatBtnMenu = nullptr;
@@ -149,7 +177,10 @@ private:
     ve::VeLabelTTF* m_pChannelCaption = nullptr;
     bool m_bClosed = true;
     ve::VeLabelTTF* m_pMeasureLabel = nullptr;   // hidden; measures characters
+    // Widths of the characters met, forgotten all at once past MAX_MEASURED_CHARS: the
+    // characters of other players' texts are theirs to choose.
     std::map<std::string, float> m_mapCharWidths;
+    static constexpr size_t MAX_MEASURED_CHARS = 4096;
 
     static TalkLayer* s_pLive;
 };

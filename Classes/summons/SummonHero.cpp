@@ -62,9 +62,12 @@ std::vector<unsigned int> summonedHeroSlots(const std::vector<unsigned int>& pic
 void backWithNoHero(int eggType)
 {
     GAME_LOG("the summon brought no hero; back to the summon entry");
-    // The notice is the game's own: a text table without it just goes back.
+    // The notice is the game's own tip; a text table without it gets the platform alert the
+    // summon has always raised.
     if (!UITextTableUtil::instance()->getText(NO_HERO_KEY).empty())
         SysTipLayer::showTip(NO_HERO_KEY);
+    else
+        showGameMessage(NO_HERO_ALERT, NO_HERO_ALERT_TITLE);
     GameMainScene::switchActiveLayer(YingLingDianTypeLayerNew::create(eggType), true);
 }
 

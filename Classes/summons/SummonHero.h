@@ -33,6 +33,9 @@ struct SummonedHero {
 
 // The uitext key of the notice that a summon brought no hero.
 constexpr const char* NO_HERO_KEY = "mei_you_de_dao_ying_ling";
+// The platform alert that says so where the text table has no such notice ("no hero obtained").
+constexpr const char* NO_HERO_ALERT = "没有得到英灵";
+constexpr const char* NO_HERO_ALERT_TITLE = "message";
 
 // The hero in a servant-pack slot the server named. False, logged, for an index outside the
 // pack or a slot that holds no hero (it came from the server).

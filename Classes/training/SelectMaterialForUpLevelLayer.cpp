@@ -38,6 +38,7 @@ bool SelectMaterialForUpLevelLayer::init(ServantUpLevelUILayer* owner)
     m_pListView->addScrollEventListener(this, scrollvieweventselector(SelectMaterialForUpLevelLayer::listViewEvent));
     confirm->addTouchEventListener(this, toucheventselector(SelectMaterialForUpLevelLayer::menuEventConfirm));
     close->addTouchEventListener(this, toucheventselector(SelectMaterialForUpLevelLayer::menuEventClose));
+    m_emptyNote.build(m_pListView, EMPTY_KEY);
     initMaterialList();
     updateSelectCount(0);
     return true;
@@ -80,6 +81,7 @@ void SelectMaterialForUpLevelLayer::initMaterialList()
     PageRange page;
     if (m_paging.takeFirstPage(page))
         layoutPage(page);
+    m_emptyNote.show(m_vServants.empty());
 }
 
 void SelectMaterialForUpLevelLayer::loadNextPage()

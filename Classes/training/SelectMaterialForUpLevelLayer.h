@@ -1,7 +1,8 @@
 #pragma once
 // The material picker of the level-up: every idle hero but the chosen one, lowest grade first,
 // eight a page in rows of two; up to eight can be ticked and are handed to the level-up screen
-// on confirm.
+// on confirm. With no idle hero the list says so.
+#include "Classes/common/EmptyListNote.h"
 #include "Classes/common/RowPaging.h"
 #include "Classes/core/LogicServant.h"
 #include "engine/ui/ScrollView.h"
@@ -21,6 +22,8 @@ class SelectMaterialForUpLevelLayer : public ve::ui::TouchGroup {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/selectservantforuplevellayer.json";
     static constexpr float COUNT_INTERVAL = 0.2f;
+    // What the list says when no idle hero is there to offer.
+    static constexpr const char* EMPTY_KEY = "mei_you_kong_xian_ying_ling";
 
     static SelectMaterialForUpLevelLayer* create(ServantUpLevelUILayer* owner);
     bool init(ServantUpLevelUILayer* owner);
@@ -37,6 +40,7 @@ public:
     void menuEventClose(ve::VeObject* sender, ve::ui::TouchEventType type);
 
     const std::vector<SelectMaterialForUpLevelWidget*>& getCells() const { return m_vCells; }
+    bool isEmptyNoteShown() const { return m_emptyNote.isShown(); }
 
 private:
     using TouchGroup::init;
@@ -51,4 +55,5 @@ private:
     ve::ui::Label* m_pCountLabel = nullptr;
     std::vector<LogicServant> m_vServants;
     RowPaging m_paging;
+    EmptyListNote m_emptyNote;
 };

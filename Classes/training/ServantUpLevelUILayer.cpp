@@ -21,6 +21,7 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/particles/VeParticleSystemQuad.h"
+#include "engine/support/VeUTF8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -37,19 +38,10 @@ std::string text(const char* key) { return UITextTableUtil::instance()->getText(
 
 bool isHero(int idType) { return idType != 0 && idType != -1; }
 
-// An item row of -1 asks for no item.
-bool isItem(int itemId) { return itemId != -1; }
-
 std::string itemName(int itemId)
 {
     const ItemElement row = ItemTable::instance()->getItemElement(itemId);
     return row.isValidate() && !row.NAME.empty() ? row.NAME : std::to_string(itemId);
-}
-
-size_t characters(const std::string& text)
-{
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // About ten characters a second, never less than the usual warning time.
@@ -58,6 +50,13 @@ constexpr float kReadSecondsPerCharacter = 0.1f;
 ModelElement modelOf(const HeroElement& hero)
 {
     return hero.isValidate() ? ModelTable::instance()->getModelElement(hero.MODEL) : ModelElement();
+}
+
+// The job whose level bands the hero's level-up passes.
+int jobOf(const HeroElement& hero)
+{
+    const ModelElement model = modelOf(hero);
+    return model.isValidate() ? model.JOB : 0;
 }
 
 } // namespace
@@ -216,9 +215,8 @@ void ServantUpLevelUILayer::showServantInfo()
         return;
     }
     m_pInfoPanel->setVisible(true);
-    const LogicPlayer& player = LogicPlayer::instance();
     const HeroElement hero =
-        HeroTable::instance()->getHeroElement(player.getServantPack(m_nChosenServant).getIdType());
+        HeroTable::instance()->getHeroElement(LogicPlayer::instance().getServantPack(m_nChosenServant).getIdType());
     const training::LevelUpInput in = predictionInput(m_vMaterials);
     m_prediction = training::predictLevelUp(in);
     m_itemChips.show(0);
@@ -240,8 +238,7 @@ void ServantUpLevelUILayer::showServantInfo()
     m_pLife[1]->setText(std::to_string(m_prediction.lifeAfter));
     if (in.materials.empty())
         return;
-    const ModelElement model = modelOf(hero);
-    calcItemNeed(model.isValidate() ? model.JOB : 0, in.level, m_prediction.reached);
+    calcItemNeed(jobOf(hero), in.level, m_prediction.reached);
     showItemNeed();
 }
 
@@ -280,7 +277,7 @@ void ServantUpLevelUILayer::showItemNeed()
 {
     std::vector<training::BandItem> items;
     for (const training::BandItem& item : m_vItems)
-        if (isItem(item.itemId))
+        if (training::isBandItem(item.itemId))
             items.push_back(item);
     m_itemChips.show(static_cast<int>(items.size()));
     const LogicPlayer& player = LogicPlayer::instance();
@@ -297,14 +294,31 @@ void ServantUpLevelUILayer::showItemNeed()
     m_itemChips.arrange();
 }
 
-void ServantUpLevelUILayer::calcItemNeed(int job, int from, int to)
+void ServantUpLevelUILayer::calcItemNeed(int job, int from, int to) { m_vItems = itemNeed(job, from, to); }
+
+std::vector<training::BandItem> ServantUpLevelUILayer::itemNeed(int job, int from, int to)
 {
     std::vector<training::BandRow> rows;
     for (const HeroTrainElement& row : HeroTrainTable::instance()->getAllHeroTrainElement())
         rows.push_back({row.JOB, row.LEVEL, row.ITEMID, row.COUNT, row.NUMBER});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const training::BandRow& a, const training::BandRow& b) { return a.number < b.number; });
-    m_vItems = training::bandItems(rows, job, from, to);
+    return training::bandItems(rows, job, from, to);
+}
+
+training::LevelUpCheck ServantUpLevelUILayer::checkMaterials(const std::vector<int>& materials) const
+{
+    const LogicPlayer& player = LogicPlayer::instance();
+    const training::LevelUpInput in = predictionInput(materials);
+    const training::LevelUpPrediction prediction = training::predictLevelUp(in);
+    std::vector<training::BandItem> items;
+    if (prediction.levelGained && !in.materials.empty()) {
+        const HeroElement hero =
+            HeroTable::instance()->getHeroElement(player.getServantPack(m_nChosenServant).getIdType());
+        items = itemNeed(jobOf(hero), in.level, prediction.reached);
+    }
+    return training::checkLevelUp(prediction, player.getMoneyCoin(), items,
+                                  [&player](int itemId) { return getItemCount(player.getItemPack(), itemId); });
 }
 
 // --- actions ------------------------------------------------------------------------------------
@@ -318,7 +332,7 @@ void ServantUpLevelUILayer::warn(ve::ui::Label* label)
     }
     label->setVisible(true);
     const float seconds =
-        std::max(WARNING_TIME, kReadSecondsPerCharacter * static_cast<float>(characters(label->getStringValue())));
+        std::max(WARNING_TIME, kReadSecondsPerCharacter * static_cast<float>(ve::utf8Length(label->getStringValue())));
     label->runAction(ve::VeSequence::create(
         ve::VeDelayTime::create(seconds),
         ve::VeCallFuncN::create(this, callfuncN_selector(ServantUpLevelUILayer::hideNode)), nullptr));
@@ -332,7 +346,7 @@ void ServantUpLevelUILayer::menuEventSelectServant(ve::VeObject*, ve::ui::TouchE
         return;
     m_nDisplayedServant = -1;
     if (SelectServantUpLevelLayer* picker = SelectServantUpLevelLayer::create(this)) {
-        addChild(picker, 100);
+        addChild(picker, Z_POPUP);
         setPickerOpen(true);
     }
 }
@@ -346,7 +360,7 @@ void ServantUpLevelUILayer::menuEventSelectMaterial(ve::VeObject*, ve::ui::Touch
         return;
     }
     if (SelectMaterialForUpLevelLayer* picker = SelectMaterialForUpLevelLayer::create(this)) {
-        addChild(picker, 100);
+        addChild(picker, Z_POPUP);
         setPickerOpen(true);
     }
 }
@@ -367,16 +381,16 @@ void ServantUpLevelUILayer::menuEventAutoMaterial(ve::VeObject*, ve::ui::TouchEv
         if (isHero(servant.getIdType()))
             pack.push_back({i, servant.getIdType(), servant.getGrade(), busy.count(i) > 0});
     }
-    // Only what the level-up can take: no material set that lifts the hero past the player.
-    const std::vector<int> taken = training::autoMaterials(
-        pack, m_nChosenServant,
-        [this](const std::vector<int>& materials) { return !training::predictLevelUp(predictionInput(materials)).beyond; });
-    setMaterials(taken);
-    if (!taken.empty())
+    // Only what the level-up can take: no material set it would refuse for coins, for a level
+    // above the player's or for an item short.
+    const training::AutoFill fill = training::autoFill(
+        pack, m_nChosenServant, [this](const std::vector<int>& materials) { return checkMaterials(materials); });
+    setMaterials(fill.taken);
+    if (!fill.taken.empty())
         return;
-    // Nothing taken: say why, each hero that could serve being too much or none being there.
-    if (!training::autoMaterials(pack, m_nChosenServant).empty()) {
-        warn(m_pNoBeyond);
+    // Nothing taken: say why, what limits the first hero that could serve or none being there.
+    if (fill.candidates) {
+        warnRefusal(fill.limit);
         return;
     }
     const std::string none = text("zi_dong_mei_you_cai_liao");
@@ -384,16 +398,30 @@ void ServantUpLevelUILayer::menuEventAutoMaterial(ve::VeObject*, ve::ui::TouchEv
     warn(m_pNoMaterial);
 }
 
+void ServantUpLevelUILayer::warnRefusal(const training::LevelUpCheck& check)
+{
+    switch (check.refusal) {
+    case training::LevelUpCheck::None: return;
+    case training::LevelUpCheck::Coins:
+        m_pNoMaterial->setText(text("jin_bi_bu_zu_wu_fa_sheng_ji"));
+        warn(m_pNoMaterial);
+        return;
+    case training::LevelUpCheck::Beyond: warn(m_pNoBeyond); return;
+    case training::LevelUpCheck::Item:
+        // The item short is named with what is held and needed.
+        m_pNoMaterial->setText(text("sheng_ji_cai_liao_bu_zu") + " " + itemName(check.item.itemId) + " " +
+                               std::to_string(check.held) + "/" + std::to_string(check.item.count));
+        warn(m_pNoMaterial);
+        return;
+    }
+}
+
 void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (!isEnded(type))
         return;
-    const LogicPlayer& player = LogicPlayer::instance();
-    if (player.getMoneyCoin() < m_prediction.coinCost) {
-        m_pNoMaterial->setText(text("jin_bi_bu_zu_wu_fa_sheng_ji"));
-        warn(m_pNoMaterial);
-        return;
-    }
+    // Coins can fall short only for a chosen hero with materials: asking for those first still
+    // puts the coin warning ahead of every other that applies.
     if (m_nChosenServant < 0) {
         warn(m_pNoServant);
         return;
@@ -403,23 +431,15 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
         warn(m_pNoMaterial);
         return;
     }
-    if (m_prediction.beyond) {
-        warn(m_pNoBeyond);
-        return;
-    }
     // Every item the level-up takes is checked, not only the first band's: the first one short
-    // is named with what is held and needed. Holding exactly the need is enough, as with every
-    // other price and material check of the game.
-    for (const training::BandItem& item : m_vItems) {
-        if (!isItem(item.itemId))
-            continue;
-        const int held = getItemCount(player.getItemPack(), item.itemId);
-        if (held < item.count) {
-            m_pNoMaterial->setText(text("sheng_ji_cai_liao_bu_zu") + " " + itemName(item.itemId) + " " +
-                                   std::to_string(held) + "/" + std::to_string(item.count));
-            warn(m_pNoMaterial);
-            return;
-        }
+    // is named. Holding exactly the need is enough, as with every other price and material
+    // check of the game. The check reads the player as the last sync left it, and the
+    // prediction shown is brought up to date with it.
+    showServantInfo();
+    const training::LevelUpCheck check = checkMaterials(m_vMaterials);
+    if (check.refusal != training::LevelUpCheck::None) {
+        warnRefusal(check);
+        return;
     }
     TrainModule::instance().upServant(m_nChosenServant, training::cleanMaterials(m_vMaterials, m_nChosenServant));
     m_fButtonTimer = 0;
@@ -442,7 +462,7 @@ void ServantUpLevelUILayer::updateState(float dt)
         } else if (level != m_nLastLevel) {
             if (ServantUpLevelTipLayer* tip =
                     ServantUpLevelTipLayer::create(m_nChosenServant, ServantUpLevelTipLayer::KIND_LEVEL, this))
-                addChild(tip, 100);
+                addChild(tip, Z_POPUP);
             m_vMaterials.clear();
             setMaterials({});
             m_nLastLevel = level;
@@ -451,7 +471,7 @@ void ServantUpLevelUILayer::updateState(float dt)
             if (exp != m_nLastExp) {
                 if (ServantUpLevelTipLayer* tip =
                         ServantUpLevelTipLayer::create(m_nChosenServant, ServantUpLevelTipLayer::KIND_EXP, this))
-                    addChild(tip, 100);
+                    addChild(tip, Z_POPUP);
                 m_vMaterials.clear();
                 setMaterials({});
                 m_nLastExp = exp;
@@ -486,7 +506,7 @@ void ServantUpLevelUILayer::showServantModel()
     if (m_pHeroArmature) {
         m_pHeroArmature->setPosition(ve::VePoint(190, 145));
         m_pHeroArmature->setScale(0.7f);
-        addChild(m_pHeroArmature, 10);
+        addChild(m_pHeroArmature, Z_FIGURE);
     }
     m_pNameLabel->setText(model.isValidate() ? model.NAME : std::string());
     ve::VeColor3B colour;
@@ -495,7 +515,7 @@ void ServantUpLevelUILayer::showServantModel()
     m_pParticle = ve::VeParticleSystemQuad::create("gameui/yingling.plist");
     if (m_pParticle) {
         m_pParticle->setPosition(ve::VePoint(170, 150));
-        addChild(m_pParticle, 10002);
+        addChild(m_pParticle, Z_PARTICLE);
     }
 }
 

@@ -29,6 +29,11 @@ public:
     static constexpr float STATE_INTERVAL = 0.2f;
     static constexpr float BUTTON_PAUSE = 2.0f;
     static constexpr float WARNING_TIME = 2.0f;
+    // The hero's figure, its glow just over it, and the pop-ups (pickers, result) over both; the
+    // money bar's dialogs lie higher still, so the glow never shows through a pop-up.
+    static constexpr int Z_FIGURE = 10;
+    static constexpr int Z_PARTICLE = 11;
+    static constexpr int Z_POPUP = 100;
 
     static ServantUpLevelUILayer* create();
     bool init() override;
@@ -64,6 +69,10 @@ public:
 private:
     void showServantModel();
     void calcItemNeed(int job, int from, int to);
+    static std::vector<training::BandItem> itemNeed(int job, int from, int to);
+    // What the level-up would say of these materials for the chosen hero.
+    training::LevelUpCheck checkMaterials(const std::vector<int>& materials) const;
+    void warnRefusal(const training::LevelUpCheck& check);
     void showItemNeed();
     // The prediction's input for the chosen hero with these materials.
     training::LevelUpInput predictionInput(const std::vector<int>& materials) const;

@@ -128,6 +128,48 @@ std::vector<BandItem> bandItems(const std::vector<BandRow>& rows, int job, int f
     return items;
 }
 
+bool isBandItem(int itemId) { return itemId != -1; }
+
+LevelUpCheck checkLevelUp(const LevelUpPrediction& prediction, int coins, const std::vector<BandItem>& items,
+                          const std::function<int(int)>& held)
+{
+    LevelUpCheck check;
+    if (coins < prediction.coinCost) {
+        check.refusal = LevelUpCheck::Coins;
+        return check;
+    }
+    if (prediction.beyond) {
+        check.refusal = LevelUpCheck::Beyond;
+        return check;
+    }
+    for (const BandItem& item : items) {
+        if (!isBandItem(item.itemId))
+            continue;
+        const int count = held ? held(item.itemId) : 0;
+        if (count < item.count) {
+            check.refusal = LevelUpCheck::Item;
+            check.item = item;
+            check.held = count;
+            return check;
+        }
+    }
+    return check;
+}
+
+AutoFill autoFill(const std::vector<Candidate>& pack, int chosen,
+                  const std::function<LevelUpCheck(const std::vector<int>&)>& check)
+{
+    AutoFill fill;
+    fill.taken = autoMaterials(pack, chosen, [&](const std::vector<int>& set) {
+        return check(set).refusal == LevelUpCheck::None;
+    });
+    const std::vector<int> any = autoMaterials(pack, chosen);
+    fill.candidates = !any.empty();
+    if (fill.taken.empty() && fill.candidates)
+        fill.limit = check({any.front()});
+    return fill;
+}
+
 std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen)
 {
     return autoMaterials(pack, chosen, nullptr);

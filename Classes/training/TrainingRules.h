@@ -85,6 +85,20 @@ struct BandItem {
 };
 // The items the levels from..to-1 of a job need, summed per item in row order.
 std::vector<BandItem> bandItems(const std::vector<BandRow>& rows, int job, int from, int to);
+// A band row whose item is -1 asks for no item.
+bool isBandItem(int itemId);
+
+// What the level-up says of a material set: it sends, or the first reason it refuses.
+struct LevelUpCheck {
+    enum Refusal { None, Coins, Beyond, Item };
+    Refusal refusal = None;
+    BandItem item;    // Item: the first item short, with the count needed
+    int held = 0;     // Item: how many of it are held
+};
+// Coins first, then a level above the player's, then every item in order (holding exactly the
+// count needed is enough). `held` gives the count held of an item id.
+LevelUpCheck checkLevelUp(const LevelUpPrediction& prediction, int coins, const std::vector<BandItem>& items,
+                          const std::function<int(int)>& held);
 
 struct Candidate {
     int packIndex = -1;
@@ -100,6 +114,16 @@ std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen);
 // skipped and a later, smaller one may still fit).
 std::vector<int> autoMaterials(const std::vector<Candidate>& pack, int chosen,
                                const std::function<bool(const std::vector<int>&)>& fits);
+// The automatic fill: the heroes the walk takes whose set the level-up accepts. When none is
+// taken although an idle grade D or C hero is there, `limit` says why the level-up refuses the
+// first of them alone.
+struct AutoFill {
+    std::vector<int> taken;
+    bool candidates = false;   // an idle grade D or C hero other than the chosen one is there
+    LevelUpCheck limit;
+};
+AutoFill autoFill(const std::vector<Candidate>& pack, int chosen,
+                  const std::function<LevelUpCheck(const std::vector<int>&)>& check);
 // A material list as the level-up may send it: the chosen hero, repeats and negative indexes
 // dropped, at most eight kept.
 std::vector<int> cleanMaterials(const std::vector<int>& materials, int chosen);

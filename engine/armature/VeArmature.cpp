@@ -394,19 +394,23 @@ void VeArmature::draw()
             auto* skin = static_cast<VeSkin*>(node);
             VeTextureAtlas* atlas = skin->getTextureAtlas();
             if (!atlas) break;
-            const bool blendDirty = bone->isBlendDirty();
-            if (m_pAtlas && (m_pAtlas != atlas || blendDirty)) flush();
+            // A bone given a blend function of its own (by its key frames or by code) is drawn
+            // with it in every frame, not only the first after the change: a frame drawn again
+            // must show what the one on screen shows. A bone with the default follows the armature.
+            const _veBlendFunc func = bone->getBlendFunc();
+            const bool ownBlend =
+                func.src != kVeBlendFuncPremultiplied.src || func.dst != kVeBlendFuncPremultiplied.dst;
+            if (m_pAtlas && (m_pAtlas != atlas || ownBlend)) flush();
             m_pAtlas = atlas;
             if (atlas->getCapacity() == atlas->getTotalQuads() && !atlas->resizeCapacity(atlas->getCapacity() * 2))
                 return;
             skin->updateTransform();
-            if (blendDirty) {
-                const _veBlendFunc func = bone->getBlendFunc();
+            if (ownBlend) {
                 veGLBlendFunc(func.src, func.dst);
                 flush();
                 veGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
-                bone->setBlendDirty(false);
             }
+            bone->setBlendDirty(false);
             break;
         }
         default:

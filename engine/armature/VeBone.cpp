@@ -7,6 +7,7 @@
 #include "engine/armature/VeTransformHelp.h"
 #include "engine/armature/VeTween.h"
 #include "engine/core/VeArray.h"
+#include "engine/core/VeSceneRevision.h"
 
 namespace ve::extension {
 
@@ -198,13 +199,24 @@ void VeBone::setBlendFunc(const _veBlendFunc& blendFunc)
     if (m_sBlendFunc.src != blendFunc.src || m_sBlendFunc.dst != blendFunc.dst) {
         m_sBlendFunc = blendFunc;
         m_bBlendDirty = true;
+        displayChanged();
     }
+}
+
+void VeBone::displayChanged()
+{
+    VeArmature* outermost = m_pArmature;
+    while (outermost && outermost->getParentBone() && outermost->getParentBone()->getArmature())
+        outermost = outermost->getParentBone()->getArmature();
+    if (outermost ? outermost->isRunning() : m_bRunning) veSceneChanged();
 }
 
 void VeBone::setChildArmature(VeArmature* childArmature)
 {
     if (m_pChildArmature == childArmature) return;
     if (!childArmature && m_pChildArmature) m_pChildArmature->setParentBone(nullptr);
+    // Shown again after it was let go, a nested armature follows this bone again.
+    if (childArmature && childArmature->getParentBone() != this) childArmature->setParentBone(this);
     veAssignRetained(m_pChildArmature, childArmature);
 }
 

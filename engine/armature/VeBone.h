@@ -72,6 +72,10 @@ public:
     VeNode* getDisplayRenderNode();
     int getDisplayRenderNodeType();
     void changeDisplayWithIndex(int index, bool force);
+    // What the bone shows changed (its display, a display's visibility, its blend function).
+    // Displays are drawn by the outermost armature without being in the scene themselves, so
+    // the change counts while that armature is.
+    void displayChanged();
 
 private:
     VeBoneData* m_pBoneData = nullptr;

@@ -142,6 +142,9 @@ void VeDisplayManager::setCurrentDecorativeDisplay(VeDecorativeDisplay* decoDisp
     if (node) node->retain();  // it may be the node being dropped
     dropRenderNode();
     m_pDisplayRenderNode = node;
+    m_pBone->displayChanged();
+    // The display shown is placed at the bone's next update, even when the bone stands still.
+    m_pBone->setTransformDirty(true);
     if (!node) {
         m_eDisplayRenderNodeType = DISPLAY_NONE;
         return;
@@ -168,6 +171,7 @@ VeDecorativeDisplay* VeDisplayManager::getDecorativeDisplayByIndex(int index)
 void VeDisplayManager::setVisible(bool visible)
 {
     if (!m_pDisplayRenderNode) return;
+    if (visible != m_bVisible) m_pBone->displayChanged();
     m_bVisible = visible;
     m_pDisplayRenderNode->setVisible(visible);
 }

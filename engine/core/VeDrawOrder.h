@@ -6,11 +6,18 @@
 // children of negative z-order and before the others.
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ve {
 
 class VeNode;
+
+namespace drawplace {
+using Step = std::array<long long, 3>;
+class SiblingIndex;
+} // namespace drawplace
 
 class VeDrawPlace {
 public:
@@ -26,7 +33,40 @@ public:
 
 private:
     VeNode* m_pRoot = nullptr;
-    std::vector<std::array<long long, 3>> m_steps;
+    std::vector<drawplace::Step> m_steps;
+};
+
+// The places of many nodes, each known by the number add() gave it, with the same questions.
+// A place alone finds its node among its siblings by a search through them; here each parent's
+// children are indexed once, so placing every child of a parent costs time linear in them,
+// not in them times their count. Kept and cleared, it reuses its memory.
+class VeDrawPlaces {
+public:
+    VeDrawPlaces();
+    ~VeDrawPlaces();
+    VeDrawPlaces(const VeDrawPlaces&) = delete;
+    VeDrawPlaces& operator=(const VeDrawPlaces&) = delete;
+
+    // Forgets every place, keeping the memory for the next ones.
+    void clear();
+    // The place of pNode, or no place for null; returns its number.
+    size_t add(VeNode* pNode);
+    bool hasPlace(size_t place) const { return m_places[place].root != nullptr; }
+    bool isDrawnOver(size_t place, size_t other) const;
+    bool encloses(size_t place, size_t other) const;
+
+private:
+    // `question` of the two places' steps, when both are nodes of one tree; false otherwise.
+    template <class Question>
+    bool ask(size_t place, size_t other, Question question) const;
+
+    struct Span {
+        VeNode* root = nullptr;
+        size_t begin = 0, end = 0;  // its steps in m_steps, the root's end first
+    };
+    std::vector<drawplace::Step> m_steps;
+    std::vector<Span> m_places;
+    std::unique_ptr<drawplace::SiblingIndex> m_index;
 };
 
 } // namespace ve

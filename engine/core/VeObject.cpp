@@ -18,6 +18,8 @@ VeObject* VeCopying::copyWithZone(VeZone*)
 
 VeObject::VeObject() : m_uID(++s_uObjectCount) {}
 
+unsigned int VeObject::newestID() { return s_uObjectCount; }
+
 VeObject::~VeObject()
 {
     // Still parked in the pool: make sure the next drain does not release a dead object.

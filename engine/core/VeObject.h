@@ -42,6 +42,10 @@ public:
     virtual void acceptVisitor(VeDataVisitor& visitor);
     virtual void update(float dt) {}
 
+    // Ids grow as objects are made: this is the newest object's, and any made later has a
+    // greater one.
+    static unsigned int newestID();
+
     unsigned int m_uID;
     int m_nScriptHandle = 0;
 

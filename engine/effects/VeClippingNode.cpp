@@ -73,8 +73,19 @@ bool VeClippingNode::initWithStencil(VeNode* stencil)
 
 void VeClippingNode::setStencil(VeNode* stencil)
 {
+    if (stencil == m_pStencil) return;
     markPictureChanged();
+    // The stencil is in the scene exactly while this node is: one given or taken away while it
+    // is on screen enters or leaves with it, so that its own changes count as changes.
+    if (m_bRunning && m_pStencil) {
+        m_pStencil->onExitTransitionStarted();
+        m_pStencil->onExit();
+    }
     veAssignRetained(m_pStencil, stencil);
+    if (m_bRunning && m_pStencil) {
+        m_pStencil->onEnter();
+        m_pStencil->onEnterTransitionFinished();
+    }
 }
 
 void VeClippingNode::onEnter()

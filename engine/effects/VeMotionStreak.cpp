@@ -1,5 +1,4 @@
 #include "engine/effects/VeMotionStreak.h"
-#include "engine/core/VeSceneRevision.h"
 
 #include "engine/core/VeVertex.h"
 #include "engine/render/VeGLProgram.h"
@@ -77,6 +76,8 @@ void VeMotionStreak::setPosition(const VePoint& position)
 void VeMotionStreak::update(float delta)
 {
     if (!m_bStartingPositionInitialized) return;
+    // A ribbon needs two points. While one shows (or has just gone), every update changes it.
+    if (m_uNuPoints > 1) markPictureChanged();
     delta *= m_fFadeDelta;
 
     unsigned int mov = 0;
@@ -136,6 +137,8 @@ void VeMotionStreak::update(float delta)
     }
     if (!m_bFastMode) vertexLineToPolygon(m_pointVertexes.data(), m_fStroke, m_vertices.data(), 0, m_uNuPoints);
 
+    if (m_uNuPoints > 1) markPictureChanged();
+
     if (m_uNuPoints && m_uPreviousNuPoints != m_uNuPoints) {
         const float n = static_cast<float>(m_uNuPoints);
         for (unsigned int i = 0; i < m_uNuPoints; ++i) {
@@ -150,7 +153,6 @@ void VeMotionStreak::update(float delta)
 
 void VeMotionStreak::draw()
 {
-    veSceneChanged();  // the streak fades every frame: while it shows, every frame is drawn
     if (m_uNuPoints <= 1) return;
     veGLEnableServerState(m_eGLServerState);
     m_pShaderProgram->use();

@@ -22,7 +22,11 @@ public:
                                   const char* path);
     virtual bool initWithFade(float fade, float minSeg, float stroke, const VeColor3B& colour, VeTexture2D* texture);
 
-    void reset() { m_uNuPoints = 0; }
+    void reset()
+    {
+        if (m_uNuPoints > 1) markPictureChanged();
+        m_uNuPoints = 0;
+    }
 
     // Records the followed position; the node's own position stays at the origin.
     void setPosition(const VePoint& position) override;

@@ -1,10 +1,12 @@
 #include "engine/input/VeDoubleClickGuard.h"
 
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
 #include "engine/input/VeTouch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ve {
 
@@ -14,7 +16,39 @@ std::function<double()>& clockOverride()
     static std::function<double()> clock;
     return clock;
 }
+
+// Serials and object ids only grow; compared this way they stay ordered across a wrap.
+bool isAfter(unsigned int serial, unsigned int mark) { return static_cast<int>(serial - mark) > 0; }
+
+// Boxes of one layout read twice differ by rounding at most.
+bool sameBox(const VeRect& a, const VeRect& b)
+{
+    constexpr float kSlack = 1.0f;
+    return std::fabs(a.origin.x - b.origin.x) <= kSlack && std::fabs(a.origin.y - b.origin.y) <= kSlack &&
+           std::fabs(a.size.width - b.size.width) <= kSlack && std::fabs(a.size.height - b.size.height) <= kSlack;
+}
 } // namespace
+
+VePressTarget VePressTarget::nothing()
+{
+    VePressTarget target;
+    target.kind = Kind::Nothing;
+    return target;
+}
+
+VePressTarget VePressTarget::control(const VeNode* node, const std::string& name, const VeRect& local)
+{
+    VePressTarget target;
+    target.kind = Kind::Control;
+    target.id = node->m_uID;
+    target.type = &typeid(*node);
+    target.name = name;
+    auto* world = const_cast<VeNode*>(node);
+    const VePoint a = world->convertToWorldSpace(local.origin);
+    const VePoint b = world->convertToWorldSpace(VePoint(local.getMaxX(), local.getMaxY()));
+    target.box = VeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    return target;
+}
 
 void VeDoubleClickGuard::setClock(std::function<double()> clock) { clockOverride() = std::move(clock); }
 
@@ -33,50 +67,98 @@ bool VeDoubleClickGuard::isRepeat(const VePoint& at, double now, const VePoint& 
     return lastTime >= 0 && now > lastTime && now - lastTime <= INTERVAL && at.getDistance(lastAt) <= DISTANCE;
 }
 
-bool VeDoubleClickGuard::dropsPress(const VePoint& at, double now, unsigned changes)
+bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
 {
-    const bool drop = m_bHasLast && changes != m_lastChanges && isRepeat(at, now, m_lastPoint, m_lastTime);
-    // A dropped press counts as the last one too: a third click lands on what opened, as a
-    // press made after looking would.
-    m_bHasLast = true;
-    m_lastTime = now;
-    m_lastPoint = at;
-    m_lastChanges = changes;
-    return drop;
+    return m_down.empty() && m_bHasLast && isRepeat(touch->getLocationInView(), now, m_last.at, m_last.time);
 }
 
-VeSet* VeDoubleClickGuard::filterBegan(VeSet* touches, double now, unsigned changes)
+void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, bool dropped)
 {
-    VeSet* kept = touches;
-    for (VeObject* object : *touches) {
-        auto* touch = static_cast<VeTouch*>(object);
-        const bool alone = m_down.empty();
-        m_down.push_back(touch);
-        const bool drop = dropsPress(touch->getLocationInView(), now, changes) && alone;
-        m_pLast = touch;
-        if (!drop)
-            continue;
+    m_down.push_back(touch);
+    if (dropped)
         m_dropped.push_back(touch);
-        if (kept == touches) {
-            kept = VeSet::create();
-            for (VeObject* each : *touches)
-                kept->addObject(each);
-        }
-        kept->removeObject(touch);
-    }
-    return kept;
+    // Every press counts as the last one, a dropped one too (it took nothing): a third click
+    // lands on what opened, as a press made after looking would.
+    const unsigned int number = m_last.number + 1;
+    m_last = Press{};
+    m_last.number = number;
+    m_last.time = now;
+    m_last.at = touch->getLocationInView();
+    m_last.joinedBefore = joined;
+    m_last.madeBefore = VeObject::newestID();
+    m_bHasLast = true;
+    m_pLast = touch;
 }
 
-VeSet* VeDoubleClickGuard::filterLater(VeSet* touches, bool ending)
+void VeDoubleClickGuard::noteTaken(unsigned int joined, const VePressTarget& target)
 {
+    m_last.taken = true;
+    m_last.takerJoined = joined;
+    m_last.target = target;
+}
+
+VeDoubleClickGuard::Verdict VeDoubleClickGuard::weigh(unsigned int joined, unsigned int askedAt, bool swallows,
+                                                      const VePressTarget& target) const
+{
+    // The click's press reached nothing, so it brought nothing.
+    if (!m_last.taken)
+        return Verdict::Acts;
+    const bool asked = askedAt == m_last.number;
+    const bool isNew = isAfter(joined, m_last.joinedBefore);
+    switch (target.kind) {
+    case VePressTarget::Kind::Nothing:
+        return Verdict::Undecided;
+    case VePressTarget::Kind::Unknown:
+        // One that only looks on decides nothing; the handler that took the click takes the
+        // same press again; one that turned the click down presumably does so again; one that
+        // came since or lay under what took the click would take what the click brought.
+        if (!swallows)
+            return Verdict::Undecided;
+        if (joined == m_last.takerJoined)
+            return Verdict::Acts;
+        return asked ? Verdict::Undecided : Verdict::Dropped;
+    case VePressTarget::Kind::Control:
+        if (brought(target, joined, asked, isNew))
+            return Verdict::Dropped;
+        return swallows ? Verdict::Acts : Verdict::Undecided;
+    }
+    return Verdict::Undecided;
+}
+
+bool VeDoubleClickGuard::brought(const VePressTarget& target, unsigned int joined, bool asked, bool isNew) const
+{
+    const VePressTarget& clicked = m_last.target;
+    if (clicked.kind == VePressTarget::Kind::Control && target.id == clicked.id)
+        return false;  // the same control, still there
+    // A handler registered before the click that the click never reached lay under what took it.
+    if (!asked && !isNew)
+        return true;
+    if (clicked.kind != VePressTarget::Kind::Control || target.type != clicked.type || target.name != clicked.name ||
+        !sameBox(target.box, clicked.box))
+        return true;
+    // A control of the same kind, name and place is the clicked one rebuilt in its place when
+    // the screen that took the click made it since (a screen rebuilt by its own button), or one
+    // shown in its place when it was there already in a handler registered since (the next page
+    // of a story). Made since in a handler registered since, it came with a pop-up the click
+    // opened (a question after a question); anywhere else it was covered or hidden.
+    const bool madeSince = isAfter(target.id, m_last.madeBefore);
+    if (joined == m_last.takerJoined)
+        return !madeSince;
+    return !(isNew && !madeSince);
+}
+
+VeSet* VeDoubleClickGuard::filter(VeSet* touches, Phase phase)
+{
+    const bool ending = phase != Phase::Moved;
     if (ending) {
         for (VeObject* object : *touches) {
             auto* touch = static_cast<const VeTouch*>(object);
             m_down.erase(std::remove(m_down.begin(), m_down.end(), touch), m_down.end());
             if (touch != m_pLast)
                 continue;
-            // A drag, or a touch that never ended as a click, starts no double click.
-            if (touch->getLocationInView().getDistance(touch->getStartLocationInView()) > DISTANCE)
+            // Only a click starts a double click: not a drag, nor a touch the system took away.
+            if (phase == Phase::Cancelled ||
+                touch->getLocationInView().getDistance(touch->getStartLocationInView()) > DISTANCE)
                 m_bHasLast = false;
             m_pLast = nullptr;
         }

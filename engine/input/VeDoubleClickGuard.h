@@ -1,25 +1,56 @@
 #pragma once
-// The second press of a double click whose first press opened or closed something (a screen, a
-// pop-up, a dialog: a touch handler joined or left in between) would land on what the first one
-// brought to the front, which the player never aimed at: a map walked into a fight, a row behind
-// a closed pop-up selected. Such a press is dropped whole, with its moves and its end. A press
-// far from the last one, or later than a double click's interval, or after which nothing came or
-// went, goes through as ever, and so does a finger put down while another is still down or a
-// press after a drag (only a click, a press lifted where it went down, starts a double click).
+// On a desktop a double click is one gesture, so its second press must not act on what the
+// first press brought under the pointer: a screen or pop-up it opened, a control it revealed
+// (the next of stacked notices, a row behind a button it turned off), which the player never
+// aimed at: a map walked into a fight, a question answered unread. Quick presses on one control,
+// still there or rebuilt in its place (a story page after a page, a screen rebuilt by its own
+// button), each act.
+//
+// A press is weighed when it comes within a double click's interval and distance of a click (a
+// press lifted near where it went down, no other finger down then). Each handler, in the order
+// the press would ask them, tells what the press would reach there without acting
+// (VePressTarget), and the guard weighs that against what the click's press took and which
+// handlers it asked: a press judged to land on something brought is dropped whole, with its
+// moves and its end. A finger put down while another is down, a press after a drag or a
+// cancelled touch, and presses later or farther go through as ever.
 #include "engine/core/VeGeometry.h"
 
 #include <functional>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace ve {
 
+class VeNode;
 class VeSet;
 class VeTouch;
+
+// What a press at a point would act on in one handler.
+struct VePressTarget {
+    enum class Kind {
+        Unknown,  // the handler cannot tell; it may take the press
+        Nothing,  // it would not take the press
+        Control,  // it would give the press to this control
+    };
+    Kind kind = Kind::Unknown;
+    unsigned int id = 0;                     // the control's object id
+    const std::type_info* type = nullptr;
+    std::string name;
+    VeRect box;                              // where the control lies, in GL points
+
+    static VePressTarget nothing();
+    // `node` with the name it goes by, lying over `local` (a rectangle in its own space).
+    static VePressTarget control(const VeNode* node, const std::string& name, const VeRect& local);
+};
 
 class VeDoubleClickGuard {
 public:
     static constexpr double INTERVAL = 0.5;   // seconds from one press to the next
     static constexpr float DISTANCE = 16.0f;  // design points between them
+
+    // What to do with a repeated press after one handler's say.
+    enum class Verdict { Undecided, Acts, Dropped };
 
     // The director's clock in seconds (the run's virtual clock where one is set), or the clock
     // given here: screen tests that press controls by hand in quick succession, each press a
@@ -30,21 +61,45 @@ public:
     // `lastAt`, `lastTime` (a negative time: there was none).
     static bool isRepeat(const VePoint& at, double now, const VePoint& lastAt, double lastTime);
 
-    // Removes from `touches` the presses to drop; `changes` counts the handlers registered or
-    // removed so far.
-    // Returns the set to dispatch: `touches` itself, or a new autoreleased set without them.
-    VeSet* filterBegan(VeSet* touches, double now, unsigned changes);
-    // The set without dropped presses, for moves, ends and cancels; ends and cancels forget them.
-    VeSet* filterLater(VeSet* touches, bool ending);
+    // Whether a touch beginning `now` is the second press of a double click, to be weighed
+    // (weigh) before any handler sees it.
+    bool isSecondPress(const VeTouch* touch, double now) const;
+    // The touch begins, `now`, and becomes the last press, dropped whole or dispatched; `joined`
+    // is the serial of the newest handler registration.
+    void begins(VeTouch* touch, double now, unsigned int joined, bool dropped);
+    bool isLastPress(const VeTouch* touch) const { return touch == m_pLast; }
+    unsigned int lastPressNumber() const { return m_last.number; }
+    // The handler registered as `joined` took the last press and swallowed it: `target` is what
+    // it gave the press to.
+    void noteTaken(unsigned int joined, const VePressTarget& target);
+
+    // Whether a press that isSecondPress may act on what handler registration `joined` would
+    // give it (`target`); `askedAt` is the number of the last press that asked that handler.
+    Verdict weigh(unsigned int joined, unsigned int askedAt, bool swallows, const VePressTarget& target) const;
+
+    enum class Phase { Moved, Ended, Cancelled };
+    // The set without dropped presses, for moves, ends and cancels; ends and cancels forget
+    // them. Returns `touches` itself, or a new autoreleased set without them.
+    VeSet* filter(VeSet* touches, Phase phase);
 
 private:
-    bool dropsPress(const VePoint& at, double now, unsigned changes);
+    // Whether `target`, in handler registration `joined`, which the first press asked (or not)
+    // and which registered since it (or not), is something that press brought under the pointer.
+    bool brought(const VePressTarget& target, unsigned int joined, bool asked, bool isNew) const;
 
-    bool m_bHasLast = false;
-    const VeTouch* m_pLast = nullptr;   // the touch of the last press while it is down
-    double m_lastTime = 0;
-    VePoint m_lastPoint;
-    unsigned m_lastChanges = 0;
+    struct Press {
+        unsigned int number = 0;
+        double time = 0;
+        VePoint at;
+        unsigned int joinedBefore = 0;   // registrations up to the press
+        unsigned int madeBefore = 0;     // object ids up to the press
+        bool taken = false;              // a handler took and swallowed it
+        unsigned int takerJoined = 0;
+        VePressTarget target;
+    };
+    bool m_bHasLast = false;                 // the last press can start a double click
+    const VeTouch* m_pLast = nullptr;        // its touch while it is down
+    Press m_last;
     std::vector<const VeTouch*> m_down;      // every touch down now, dropped or not
     std::vector<const VeTouch*> m_dropped;
 };

@@ -6,7 +6,6 @@
 #include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
 
-#include <optional>
 #include <vector>
 
 namespace ve {
@@ -27,6 +26,7 @@ VeTouchHandler::~VeTouchHandler()
 bool VeTouchHandler::initWithDelegate(VeTouchDelegate* pDelegate, int nPriority)
 {
     m_pDelegate = pDelegate;
+    m_pNode = dynamic_cast<VeNode*>(pDelegate);
     if (VeObject* o = asObject(pDelegate)) o->retain();
     m_nPriority = nPriority;
     return true;
@@ -95,8 +95,8 @@ void VeTouchDispatcher::forceAddHandler(VeTouchHandler* pHandler, VeArray* pArra
 
 void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPriority)
 {
-    ++m_uChanges;
     VeTouchHandler* pHandler = VeStandardTouchHandler::create(pDelegate, nPriority);
+    pHandler->setJoined(++m_uJoined);
     if (!m_bLocked) {
         forceAddHandler(pHandler, m_pStandardHandlers);
     } else if (valueArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
@@ -110,8 +110,8 @@ void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPri
 
 void VeTouchDispatcher::addTargetedDelegate(VeTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
 {
-    ++m_uChanges;
     VeTouchHandler* pHandler = VeTargetedTouchHandler::create(pDelegate, nPriority, bSwallowsTouches);
+    pHandler->setJoined(++m_uJoined);
     if (!m_bLocked) {
         forceAddHandler(pHandler, m_pTargetedHandlers);
     } else if (valueArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
@@ -146,7 +146,6 @@ void VeTouchDispatcher::forceRemoveDelegate(VeTouchDelegate* pDelegate)
 void VeTouchDispatcher::removeDelegate(VeTouchDelegate* pDelegate)
 {
     if (!pDelegate) return;
-    ++m_uChanges;
     if (!m_bLocked) {
         forceRemoveDelegate(pDelegate);
         return;
@@ -195,13 +194,12 @@ void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
 {
     const unsigned int uCount = pHandlers->count();
     if (uCount < 2) return;
-    std::vector<std::optional<VeDrawPlace>> places;
-    places.reserve(uCount);
-    for (unsigned int i = 0; i < uCount; ++i) {
-        auto* pHandler = static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i));
-        auto* pNode = dynamic_cast<VeNode*>(pHandler->getDelegate());
-        places.push_back(pNode ? std::optional<VeDrawPlace>(VeDrawPlace(pNode)) : std::nullopt);
-    }
+    VeDrawPlaces& places = m_drawPlaces;
+    std::vector<size_t>& placeOf = m_placeOf;
+    places.clear();
+    placeOf.clear();
+    for (unsigned int i = 0; i < uCount; ++i)
+        placeOf.push_back(places.add(static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getNode()));
     auto priorityAt = [pHandlers](unsigned int i) {
         return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getPriority();
     };
@@ -209,17 +207,19 @@ void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
     // descendants keep the order they registered in: a layer draws little itself and takes
     // touches for everything it holds (a screen whose gate registers after its widgets is asked
     // before them).
-    auto drawnOver = [](const std::optional<VeDrawPlace>& a, const std::optional<VeDrawPlace>& b) {
-        return a && b && !a->encloses(*b) && !b->encloses(*a) && a->isDrawnOver(*b);
+    auto drawnOver = [&places](size_t a, size_t b) {
+        return places.hasPlace(a) && places.hasPlace(b) && !places.encloses(a, b) && !places.encloses(b, a) &&
+               places.isDrawnOver(a, b);
     };
     // Insertion sort within runs of equal priority: a handler moves in front of those of its
     // priority that it is drawn over. One that cannot be compared (not a node, another tree, an
-    // ancestor) stops it, so such handlers keep their registration order.
+    // ancestor) stops it, so such handlers keep their registration order. The list stays in
+    // this order between presses, so each press finds it sorted but for what changed.
     for (unsigned int i = 1; i < uCount; ++i) {
         for (unsigned int j = i; j > 0; --j) {
-            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(places[j], places[j - 1])) break;
+            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(placeOf[j], placeOf[j - 1])) break;
             pHandlers->exchangeObjectAtIndex(j, j - 1);
-            std::swap(places[j], places[j - 1]);
+            std::swap(placeOf[j], placeOf[j - 1]);
         }
     }
 }
@@ -234,7 +234,6 @@ void VeTouchDispatcher::orderHandlersByDrawing()
 void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex)
 {
     veSceneChanged();  // what a touch changes is drawn even where no setter tells
-    if (uIndex == VETOUCHBEGAN) orderHandlersByDrawing();
     m_bLocked = true;
 
     unsigned int uTargetedHandlersCount = m_pTargetedHandlers->count();
@@ -251,8 +250,14 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
                 auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
                 bool bClaimed = false;
                 if (uIndex == VETOUCHBEGAN) {
+                    // What the press asked and what took it, for weighing the press after it.
+                    const bool bWeighed = m_clickGuard.isLastPress(pTouch);
+                    if (bWeighed) pHandler->setAskedAt(m_clickGuard.lastPressNumber());
                     bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
                     if (bClaimed) pHandler->getClaimedTouches()->addObject(pTouch);
+                    if (bClaimed && bWeighed && pHandler->isSwallowsTouches())
+                        m_clickGuard.noteTaken(pHandler->getJoined(),
+                                               pHandler->getDelegate()->pressTargetAt(pTouch->getLocation()));
                 } else if (pHandler->getClaimedTouches()->containsObject(pTouch)) {
                     bClaimed = true;
                     switch (uIndex) {
@@ -349,30 +354,60 @@ void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notch
     unlock();
 }
 
+bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
+{
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+    {
+        auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+        switch (m_clickGuard.weigh(pHandler->getJoined(), pHandler->getAskedAt(), pHandler->isSwallowsTouches(),
+                                   pHandler->getDelegate()->pressTargetAt(location))) {
+        case VeDoubleClickGuard::Verdict::Acts: return false;
+        case VeDoubleClickGuard::Verdict::Dropped: return true;
+        case VeDoubleClickGuard::Verdict::Undecided: break;
+        }
+    }
+    return false;
+}
+
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
 {
     if (!m_bDispatchEvents) return;
-    VeSet* kept = m_clickGuard.filterBegan(touches, VeDoubleClickGuard::now(), m_uChanges);
+    // Weighing a press and dispatching it ask the handlers in the same order.
+    orderHandlersByDrawing();
+    const double now = VeDoubleClickGuard::now();
+    VeSet* kept = touches;
+    for (VeObject* object : *touches) {
+        auto* touch = static_cast<VeTouch*>(object);
+        const bool drop = m_clickGuard.isSecondPress(touch, now) && landsOnWhatTheClickBrought(touch->getLocation());
+        m_clickGuard.begins(touch, now, m_uJoined, drop);
+        if (!drop) continue;
+        if (kept == touches) {
+            kept = VeSet::create();
+            for (VeObject* each : *touches) kept->addObject(each);
+        }
+        kept->removeObject(touch);
+    }
     if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHBEGAN);
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)
 {
     if (!m_bDispatchEvents) return;
-    VeSet* kept = m_clickGuard.filterLater(touches, false);
+    VeSet* kept = m_clickGuard.filter(touches, VeDoubleClickGuard::Phase::Moved);
     if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHMOVED);
 }
 
 // The guard forgets an ending touch even while events are not dispatched.
 void VeTouchDispatcher::touchesEnded(VeSet* touches, VeEvent* pEvent)
 {
-    VeSet* kept = m_clickGuard.filterLater(touches, true);
+    VeSet* kept = m_clickGuard.filter(touches, VeDoubleClickGuard::Phase::Ended);
     if (m_bDispatchEvents && kept->count() > 0) this->touches(kept, pEvent, VETOUCHENDED);
 }
 
 void VeTouchDispatcher::touchesCancelled(VeSet* touches, VeEvent* pEvent)
 {
-    VeSet* kept = m_clickGuard.filterLater(touches, true);
+    VeSet* kept = m_clickGuard.filter(touches, VeDoubleClickGuard::Phase::Cancelled);
     if (m_bDispatchEvents && kept->count() > 0) this->touches(kept, pEvent, VETOUCHCANCELLED);
 }
 

@@ -6,10 +6,11 @@
 // the order they arrived in), and where drawing does not decide (delegates that are not nodes
 // of one tree, a node and its own descendants) the newest first. Registration changes made during a dispatch pass take effect
 // after the pass. A mouse wheel goes to the targeted handlers in the same order, until one
-// takes it.
+// takes it. The second press of a double click is weighed first (VeDoubleClickGuard).
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
+#include "engine/core/VeDrawOrder.h"
 #include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeTouch.h"
 
@@ -31,6 +32,9 @@ public:
     // The wheel over a point in GL coordinates; true takes it, so that nothing further down
     // scrolls as well.
     virtual bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) { return false; }
+    // What a press at a point in GL coordinates would act on here, told without acting: the
+    // second press of a double click is weighed by it before any handler is asked.
+    virtual VePressTarget pressTargetAt(const VePoint& location) { return {}; }
 };
 
 class VeTouchHandler : public VeObject {
@@ -39,11 +43,22 @@ public:
     virtual bool initWithDelegate(VeTouchDelegate* pDelegate, int nPriority);
 
     VeTouchDelegate* getDelegate() const { return m_pDelegate; }
+    // The delegate as a node of a tree, or null when it is none.
+    VeNode* getNode() const { return m_pNode; }
     int getPriority() const { return m_nPriority; }
+    // The registration's serial: later registrations have greater ones.
+    unsigned int getJoined() const { return m_uJoined; }
+    void setJoined(unsigned int uJoined) { m_uJoined = uJoined; }
+    // The number of the last press the handler was asked about.
+    unsigned int getAskedAt() const { return m_uAskedAt; }
+    void setAskedAt(unsigned int uPress) { m_uAskedAt = uPress; }
 
 protected:
     VeTouchDelegate* m_pDelegate = nullptr;
+    VeNode* m_pNode = nullptr;
     int m_nPriority = 0;
+    unsigned int m_uJoined = 0;
+    unsigned int m_uAskedAt = 0;
 };
 
 class VeStandardTouchHandler : public VeTouchHandler {
@@ -107,7 +122,10 @@ private:
     void forceRemoveDelegate(VeTouchDelegate* pDelegate);
     void forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray);
     void forceRemoveAllDelegates();
-    static void orderByDrawing(VeArray* pHandlers);
+    void orderByDrawing(VeArray* pHandlers);
+    // Whether a repeated press at `location` (GL) would land on what the press before it
+    // brought under the pointer.
+    bool landsOnWhatTheClickBrought(const VePoint& location);
 
     VeArray* m_pTargetedHandlers = nullptr;
     VeArray* m_pStandardHandlers = nullptr;
@@ -118,7 +136,10 @@ private:
     ValueArray* m_pHandlersToRemove = nullptr;
     bool m_bToQuit = false;
     bool m_bDispatchEvents = false;
-    unsigned m_uChanges = 0;   // handlers registered or removed so far, for the double-click guard
+    unsigned int m_uJoined = 0;   // registrations made so far
+    // Kept between orderings for their memory.
+    VeDrawPlaces m_drawPlaces;
+    std::vector<size_t> m_placeOf;
     VeDoubleClickGuard m_clickGuard;
 };
 

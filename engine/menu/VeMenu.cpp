@@ -118,15 +118,14 @@ void VeMenu::registerWithTouchDispatcher()
     VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
 }
 
-VeMenuItem* VeMenu::itemForTouch(VeTouch* touch)
+VeMenuItem* VeMenu::itemAt(const VePoint& location)
 {
-    const VePoint touchLocation = touch->getLocation();
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pChildren, pObj)
     {
         auto* pChild = dynamic_cast<VeMenuItem*>(pObj);
         if (!pChild || !pChild->isVisible() || !pChild->isEnabled()) continue;
-        const VePoint local = pChild->convertToNodeSpace(touchLocation);
+        const VePoint local = pChild->convertToNodeSpace(location);
         VeRect r = pChild->rect();
         r.origin = VePoint(0, 0);
         if (r.containsPoint(local)) return pChild;
@@ -134,12 +133,27 @@ VeMenuItem* VeMenu::itemForTouch(VeTouch* touch)
     return nullptr;
 }
 
-bool VeMenu::touchBegan(VeTouch* touch, VeEvent* event)
+bool VeMenu::takesPresses() const
 {
     if (m_eState != kVeMenuStateWaiting || !m_bVisible || !m_bEnabled) return false;
     for (VeNode* c = m_pParent; c != nullptr; c = c->getParent()) {
         if (!c->isVisible()) return false;
     }
+    return true;
+}
+
+VePressTarget VeMenu::pressTargetAt(const VePoint& location)
+{
+    VeMenuItem* item = takesPresses() ? itemAt(location) : nullptr;
+    if (!item) return VePressTarget::nothing();
+    VeRect r = item->rect();
+    r.origin = VePoint(0, 0);
+    return VePressTarget::control(item, "", r);
+}
+
+bool VeMenu::touchBegan(VeTouch* touch, VeEvent* event)
+{
+    if (!takesPresses()) return false;
     m_pSelectedItem = itemForTouch(touch);
     if (!m_pSelectedItem) return false;
     m_eState = kVeMenuStateTrackingTouch;

@@ -40,14 +40,20 @@ public:
     void touchMoved(VeTouch* touch, VeEvent* event) override;
     void touchEnded(VeTouch* touch, VeEvent* event) override;
     void touchCancelled(VeTouch* touch, VeEvent* event) override;
+    // The item a press there would select.
+    VePressTarget pressTargetAt(const VePoint& location) override;
     void setOpacityModifyRGB(bool bValue) override {}
     bool isOpacityModifyRGB() override { return false; }
 
-    VeMenuItem* itemForTouch(VeTouch* touch);
+    VeMenuItem* itemForTouch(VeTouch* touch) { return itemAt(touch->getLocation()); }
+    VeMenuItem* itemAt(const VePoint& location);
     int getState() const { return m_eState; }
     VeMenuItem* getSelectedItem() const { return m_pSelectedItem; }
 
 protected:
+    // Whether the menu takes presses now: waiting, shown and enabled.
+    bool takesPresses() const;
+
     bool m_bEnabled = false;
     int m_eState = kVeMenuStateWaiting;
     VeMenuItem* m_pSelectedItem = nullptr; // one of the children, not retained

@@ -146,6 +146,7 @@ void VeParticleSystem::spawnParticle(veParticle* p)
 
 void VeParticleSystem::resetSystem()
 {
+    markPictureChanged();  // a system that had ended starts emitting: its frames are drawn again
     m_bIsActive = true;
     m_fElapsed = 0;
     for (unsigned int i = 0; i < m_uParticleCount; ++i) m_particles[i].timeToLive = 0;

@@ -162,7 +162,11 @@ public:
     virtual float getEndSpinVariance() { return m_fEndSpinVar; }
     virtual void setEndSpinVariance(float v) { m_fEndSpinVar = v; }
     virtual float getEmissionRate() { return m_fEmissionRate; }
-    virtual void setEmissionRate(float v) { m_fEmissionRate = v; }
+    virtual void setEmissionRate(float v)
+    {
+        if (v != m_fEmissionRate) markPictureChanged();  // a system without particles may start emitting
+        m_fEmissionRate = v;
+    }
     virtual unsigned int getTotalParticles() { return m_uTotalParticles; }
     virtual void setTotalParticles(unsigned int v) { m_uTotalParticles = v; }
     VeTexture2D* getTexture() override { return m_pTexture; }

@@ -165,7 +165,9 @@ void VeParticleSystemQuad::postUpdate()
 
 void VeParticleSystemQuad::draw()
 {
-    veSceneChanged();  // a running simulation: while it shows, every frame is drawn
+    // A running simulation: while it has particles, or will emit some, every frame is drawn.
+    // One with neither shows nothing, and nothing changes until it is reset.
+    if (m_uParticleCount > 0 || (m_bIsActive && m_fEmissionRate != 0.0f)) veSceneChanged();
     if (!m_pTexture || !m_pAtlas) return;
     veGLEnableServerState(m_eGLServerState);
     m_pShaderProgram->use();

@@ -80,7 +80,6 @@ void Layout::onEnter()
     if (m_pClippingStencil) m_pClippingStencil->onEnter();
     m_bDoLayoutDirty = true;
     markPictureChanged();
-    m_bClippingRectDirty = true;
 }
 
 void Layout::onExit()
@@ -102,7 +101,6 @@ void Layout::onSizeChanged()
     setStencilClippingSize(m_size);
     m_bDoLayoutDirty = true;
     markPictureChanged();
-    m_bClippingRectDirty = true;
     if (m_pBackGroundImage) {
         m_pBackGroundImage->setPosition(VePoint(m_size.width / 2, m_size.height / 2));
         if (m_bBackGroundScale9Enabled) {
@@ -220,20 +218,21 @@ void Layout::visitWithStencil()
     --s_currentStencilLayer;
 }
 
+// Worked out at every call: the layout or any ancestor may have moved, scaled or been
+// re-parented since the last one.
 const VeRect& Layout::getClippingRect()
 {
-    if (!m_bClippingRectDirty) return m_clippingRect;
     m_bHandleScissor = true;
     const VePoint world = convertToWorldSpace(VePointZero);
     const VeAffineTransform t = nodeToWorldTransform();
     const float scissorWidth = m_size.width * t.a;
     const float scissorHeight = m_size.height * t.d;
-    m_pClippingParent = nullptr;
+    Layout* clippingParent = nullptr;
     for (VeNode* parent = getParent(); parent; parent = parent->getParent()) {
         auto* layout = dynamic_cast<Layout*>(parent);
         if (!layout) break;
         if (layout->isClippingEnabled()) {
-            if (!m_pClippingParent) m_pClippingParent = layout;
+            if (!clippingParent) clippingParent = layout;
             if (layout->getClippingType() == LAYOUT_CLIPPING_SCISSOR) {
                 m_bHandleScissor = false;
                 break;
@@ -245,8 +244,8 @@ const VeRect& Layout::getClippingRect()
     float y = world.y - scissorHeight * anchor.y;
     float w = scissorWidth;
     float h = scissorHeight;
-    if (m_pClippingParent) {
-        const VeRect r = m_pClippingParent->getClippingRect();
+    if (clippingParent) {
+        const VeRect r = clippingParent->getClippingRect();
         const float leftOffset = world.x - r.origin.x;
         if (leftOffset < 0) {
             x = r.origin.x;
@@ -265,7 +264,6 @@ const VeRect& Layout::getClippingRect()
         if (h < 0) h = 0;
     }
     m_clippingRect = VeRect(x, y, w, h);
-    m_bClippingRectDirty = false;
     return m_clippingRect;
 }
 

@@ -106,9 +106,7 @@ protected:
     VeLayerColor* m_pClippingStencil = nullptr;
     bool m_bHandleScissor = false;
     VeRect m_clippingRect;
-    Layout* m_pClippingParent = nullptr;
     bool m_bDoLayoutDirty = true;
-    bool m_bClippingRectDirty = true;
     VeColor3B m_backGroundImageColor = veWHITE;
     unsigned char m_cBackGroundImageOpacity = 255;
 };

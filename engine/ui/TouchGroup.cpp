@@ -1,6 +1,5 @@
 #include "engine/ui/TouchGroup.h"
 
-#include "engine/input/VeDoubleClickGuard.h"
 #include "engine/ui/UIScrollInterface.h"
 #include "engine/ui/WidgetSearch.h"
 
@@ -10,7 +9,6 @@ TouchGroup::~TouchGroup()
 {
     if (m_pSelectedWidgets) m_pSelectedWidgets->removeAllObjects();
     VE_SAFE_RELEASE(m_pSelectedWidgets);
-    VE_SAFE_RELEASE(m_pLastPressed);
     VE_SAFE_RELEASE(m_pRootWidget);
 }
 
@@ -63,41 +61,10 @@ Widget* TouchGroup::getWidgetByName(const char* name)
 
 bool TouchGroup::collectTouchedWidgets(VeTouch* touch, VeEvent* event)
 {
-    const double now = VeDoubleClickGuard::now();
-    const VePoint at = touch->getLocation();
-    if (repeatsOnAWidgetGone(at, now)) {
-        m_lastPressTime = now;
-        m_lastPressAt = at;
-        return true;
-    }
     const unsigned int before = m_pSelectedWidgets->count();
     hitTestTree(m_pRootWidget, touch, event);
     m_selectedTouchIds.resize(m_pSelectedWidgets->count(), touch->getID());
-    if (m_pSelectedWidgets->count() == before)
-        return false;
-    rememberPress(static_cast<Widget*>(m_pSelectedWidgets->lastObject()), at, now);
-    return true;
-}
-
-bool TouchGroup::repeatsOnAWidgetGone(const VePoint& at, double now)
-{
-    // A finger put down while another still presses here is no double click.
-    if (!m_pLastPressed || m_pSelectedWidgets->count() > 0 ||
-        !VeDoubleClickGuard::isRepeat(at, now, m_lastPressAt, m_lastPressTime))
-        return false;
-    bool attached = false;
-    for (VeNode* node = m_pLastPressed; node; node = node->getParent())
-        attached = attached || node == m_pRootWidget;
-    return !attached || !m_pLastPressed->takesTouchAt(m_lastPressAt);
-}
-
-void TouchGroup::rememberPress(Widget* widget, const VePoint& at, double now)
-{
-    widget->retain();
-    VE_SAFE_RELEASE(m_pLastPressed);
-    m_pLastPressed = widget;
-    m_lastPressAt = at;
-    m_lastPressTime = now;
+    return m_pSelectedWidgets->count() != before;
 }
 
 bool TouchGroup::hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event)
@@ -139,6 +106,16 @@ bool TouchGroup::wheelScrolled(const VePoint& location, float notchesRight, floa
     return true;
 }
 
+VePressTarget TouchGroup::pressTargetAt(const VePoint& location)
+{
+    Widget* hit = m_pRootWidget ? widgetAt(m_pRootWidget, location) : nullptr;
+    if (!hit) return VePressTarget::nothing();
+    const VeSize& size = hit->getSize();
+    const VePoint& anchor = hit->getAnchorPoint();
+    return VePressTarget::control(hit, hit->getName(),
+                                  VeRect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height));
+}
+
 bool TouchGroup::touchBegan(VeTouch* touch, VeEvent* event) { return collectTouchedWidgets(touch, event); }
 
 void TouchGroup::touchMoved(VeTouch* touch, VeEvent* event)
@@ -165,10 +142,6 @@ void TouchGroup::releaseSelected(VeTouch* touch, VeEvent* event, bool cancelled)
             continue;
         }
         auto* widget = static_cast<Widget*>(m_pSelectedWidgets->objectAtIndex(i));
-        // Only a click (a press lifted where it went down) starts a double click.
-        if (widget == m_pLastPressed &&
-            (cancelled || touch->getLocation().getDistance(touch->getStartLocation()) > VeDoubleClickGuard::DISTANCE))
-            m_lastPressTime = -1;
         widget->retain();
         m_pSelectedWidgets->removeObjectAtIndex(i);
         m_selectedTouchIds.erase(m_selectedTouchIds.begin() + i);

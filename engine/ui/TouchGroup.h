@@ -27,6 +27,8 @@ public:
     void touchCancelled(VeTouch* touch, VeEvent* event) override;
     // Taken whenever a widget lies under the pointer, so that nothing behind it scrolls.
     bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) override;
+    // The widget a press there would select, known by its name.
+    VePressTarget pressTargetAt(const VePoint& location) override;
 
     virtual void clear();
 
@@ -44,17 +46,7 @@ protected:
     // Ends (or cancels) every widget the touch selected, first selected first.
     void releaseSelected(VeTouch* touch, VeEvent* event, bool cancelled);
 
-    // Whether a press at `at` is the second of a double click whose first press put its widget
-    // away (hid, disabled or removed it): it would land on what stood behind, so it is taken
-    // and reaches nothing.
-    bool repeatsOnAWidgetGone(const VePoint& at, double now);
-    void rememberPress(Widget* widget, const VePoint& at, double now);
-
     Widget* m_pRootWidget = nullptr;
-    // The widget the last press selected (retained), and where and when that press began.
-    Widget* m_pLastPressed = nullptr;
-    VePoint m_lastPressAt;
-    double m_lastPressTime = -1;
     VeArray* m_pSelectedWidgets = nullptr;
     // The id of the touch that selected each entry of m_pSelectedWidgets: a second finger's
     // moves and end reach only what that finger pressed.

@@ -196,6 +196,9 @@ bool VeScale9Sprite::rebuildPieces(VeSpriteBatchNode* batchNode, const VeRect& r
     m_pBottomRight = makePiece(region(x2, y2, rightW, bottomH), 2, kBottomRight);
 
     setContentSize(rect.size);
+    // New pieces stand at the origin until placed, whether or not the size changed.
+    m_bPiecesDirty = true;
+    markPictureChanged();
     addChild(m_pPieceBatch);
     if (m_bPiecesBuilt) {
         setOpacity(opacity);

@@ -1,7 +1,7 @@
 #pragma once
 // One image drawn at any size with its borders kept: cap lines cut it into nine sprites in one
 // batch node; corners keep their size, edges stretch along one axis, the centre along both.
-// Pieces are placed lazily, at the first draw after a size change.
+// Pieces are placed lazily, at the first draw after a size change or a rebuild.
 
 #include "engine/core/VeNode.h"
 

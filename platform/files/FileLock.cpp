@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ve::platform {
@@ -28,11 +29,12 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, std::string
 {
     if (heldBy) *heldBy = 0;
     // Neither a link nor a FIFO at the name is followed or waited on.
-    const int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error);
+    struct stat st {};
+    const int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, error, &st);
     if (fd < 0) return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
-        const long holder = why == EWOULDBLOCK ? holderOf(fd) : 0;
+        const long holder = why == EWOULDBLOCK && st.st_nlink == 1 ? holderOf(fd) : 0;
         ::close(fd);
         if (heldBy) *heldBy = holder;
         error = why != EWOULDBLOCK ? path + ": " + std::strerror(why)
@@ -40,10 +42,12 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, std::string
                                 : path + ": locked by another process";
         return nullptr;
     }
+    // The holder's name goes only into a file of the lock's own: one that another name shares (a
+    // hard link) is left as it is. Without the name the lock holds all the same.
     const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-        // The lock holds all the same; only the holder's name is missing.
-    }
+    const bool named = st.st_nlink == 1 && ::ftruncate(fd, 0) == 0 &&
+                       ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    (void)named;
     return std::make_unique<FileLock>(Held(fd));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An advisory lock on a lock file (flock), held while the object lives and released when the
 // process ends however it ends. The file is created when missing (mode 0600) and names the
-// holder's process id; it is never removed, since removing it could let two holders in.
+// holder's process id, unless another name shares the file (a hard link), which is then left
+// as it is; it is never removed, since removing it could let two holders in.
 
 #include <memory>
 #include <string>

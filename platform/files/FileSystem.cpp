@@ -230,11 +230,27 @@ bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size
 }
 
 namespace {
+// A temporary file made afresh at `name` in dirFd for writing: whatever stands at the name (a
+// leftover, a FIFO, a link, hard or symbolic) is removed first and never opened, so no byte,
+// truncation or mode goes into another file. -1 with `error` ("shown: reason") when the name
+// cannot be cleared (a directory there) or another name took it meanwhile.
+int createFresh(int dirFd, const std::string& name, unsigned mode, const std::string& shown, std::string& error)
+{
+    if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) {
+        error = shown + ": " + std::strerror(errno);
+        return -1;
+    }
+    const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            static_cast<mode_t>(mode));
+    if (fd < 0) error = shown + ": " + std::strerror(errno);
+    return fd;
+}
+
 // Gives an open temporary file its mode and its bytes, flushed to disk when durable, and closes
 // it; false with the failing call's errno in `failedErrno`.
 bool fillAndClose(int fd, const std::string& bytes, unsigned mode, bool durable, int& failedErrno)
 {
-    // The mode asked for holds whatever the umask or an older temporary file said.
+    // The mode asked for holds whatever the umask said.
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     for (size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -256,8 +272,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
                          unsigned mode, bool durable)
 {
     const std::string temp = path + ".tmp";
-    // A leftover temporary name that is a FIFO, a device or a link is never written through.
-    const int fd = openRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, mode, error);
+    const int fd = createFresh(AT_FDCWD, temp, mode, temp, error);
     if (fd < 0) return false;
     int savedErrno = 0;
     const bool ok = fillAndClose(fd, bytes, mode, durable, savedErrno);
@@ -365,13 +380,8 @@ bool writeFileBeneath(const std::string& base, const std::string& relative, cons
         return false;
     }
     const std::string temp = name + ".tmp";
-    Fd file(::openat(dir->fd, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     static_cast<mode_t>(mode)));
-    struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = target + ".tmp: " + (file.fd < 0 ? std::strerror(errno) : "not a regular file");
-        return false;
-    }
+    Fd file(createFresh(dir->fd, temp, mode, target + ".tmp", error));
+    if (file.fd < 0) return false;
     int savedErrno = 0;
     const bool ok = fillAndClose(file.fd, bytes, mode, true, savedErrno);
     file.fd = -1;

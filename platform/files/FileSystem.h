@@ -52,7 +52,9 @@ NameKind nameKind(const std::string& path);
 // True when the file holds exactly these bytes, compared a piece at a time.
 bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size_t size);
 // Writes through a temporary file in the same directory (flushed to disk) and renames it into
-// place, so a crash never leaves a truncated file. The file gets exactly `mode`. Without
+// place, so a crash never leaves a truncated file. The temporary file (NAME.tmp) is always made
+// afresh: whatever stood at that name is removed, never written through. The file gets exactly
+// `mode`. Without
 // `durable` nothing waits for the disk: for contents that may be lost and made again, where a
 // crash can at worst leave the file empty.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,

@@ -27,18 +27,28 @@ LogFile::~LogFile()
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool LogFile::reopen(bool truncate, std::string& error)
+bool LogFile::reopen(bool fresh, std::string& error)
 {
     if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
     m_size = 0;
+    // A new file is made afresh: the name is cleared first, so that nothing that took it since
+    // the old file moved away (a link, a FIFO) is opened and written into.
+    if (fresh && ::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
+        error = m_path + ": " + std::strerror(errno);
+        return false;
+    }
     // Only a regular file at the very name: a link there is not followed (an outside file would
-    // take the lines and the mode), and a FIFO is never waited on. It is emptied only once it is
-    // known to be one.
+    // take the lines and the mode), and a FIFO is never waited on.
     struct stat st {};
-    m_fd = openRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, kLogMode, error, &st);
+    m_fd = openRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | (fresh ? O_EXCL : 0), kLogMode,
+                           error, &st);
     if (m_fd < 0) return false;
+    // A file that another name shares (a hard link) belongs to that name too: its bytes and mode
+    // are left alone, and the log starts a file of its own.
+    if (!fresh && st.st_nlink > 1) return reopen(true, error);
     // A file an older version left readable by others is narrowed as well.
-    if ((truncate && ::ftruncate(m_fd, 0) != 0) || ::fchmod(m_fd, kLogMode) != 0 || ::fstat(m_fd, &st) != 0) {
+    if (::fchmod(m_fd, kLogMode) != 0 || ::fstat(m_fd, &st) != 0) {
         error = m_path + ": " + std::strerror(errno);
         ::close(m_fd);
         m_fd = -1;

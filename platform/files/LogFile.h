@@ -3,6 +3,7 @@
 // mode 0600 whatever the umask, and an existing file is narrowed to 0600. It keeps the newest
 // lines within a bound: a line that would take the file past its limit first moves the file to
 // NAME.1 (replacing the one there) and starts a new one, so at most two limits' worth is kept.
+// Lines only ever go into a file of the log's own: never through a link, hard or symbolic.
 
 #include <cstddef>
 #include <memory>
@@ -29,7 +30,7 @@ public:
     std::string previousPath() const { return m_path + ".1"; }
 
 private:
-    bool reopen(bool truncate, std::string& error);
+    bool reopen(bool fresh, std::string& error);
     void rotate();
 
     std::string m_path;

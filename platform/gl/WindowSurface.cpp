@@ -80,6 +80,9 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
     Sdl& sdl = *self->sdl_;
     // The video and GL drivers SDL loads stay mapped until exit (platform/base/KeepLoaded.h).
     const std::set<std::string> before = loadedObjects();
+    // The click that brings the window to the front acts, as in any desktop game: without this
+    // SDL's X11 back end drops a press that arrives with the focus.
+    sdl2().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (sdl2().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL: cannot start video: ") + sdl2().SDL_GetError();
         return nullptr;

@@ -12,7 +12,7 @@
     X(SDL_GL_GetCurrentContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent) \
     X(SDL_GL_ResetAttributes) X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)      \
     X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_QuitSubSystem) X(SDL_RWFromFile)        \
-    X(SDL_RWclose) X(SDL_RWFromConstMem) X(SDL_SetWindowSize)                                           \
+    X(SDL_RWclose) X(SDL_RWFromConstMem) X(SDL_SetHint) X(SDL_SetWindowSize)                            \
     X(SDL_ShowSimpleMessageBox) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_TLSCleanup)
 
 #define VE_MIXER_FUNCTIONS(X)                                                                    \

@@ -8,6 +8,8 @@
 #include "tests/engine/InputInjection.h"
 #include "tests/support/GLTestSupport.h"
 
+#include <utility>
+
 namespace ve::test {
 
 class GLDirectorTest : public GLTest {
@@ -20,7 +22,7 @@ protected:
         // earlier test left in it.
         veGLInvalidateStateCache();
         director = VeDirector::sharedDirector();
-        director->setTimeSource([] { return VeTimeval{1000, 0}; });
+        director->setTimeSource([this] { return loopClock; });
         w = surface().width();
         h = surface().height();
         view = installInjectedView(static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
@@ -42,11 +44,23 @@ protected:
         director->mainLoop();
         return readBack();
     }
+    // The next frame of the loop after loopClock moved on by `micros`: whether the loop drew
+    // it, and what is on screen after it.
+    std::pair<bool, Frame> nextFrame(long micros)
+    {
+        loopClock.tv_usec += micros;
+        loopClock.tv_sec += loopClock.tv_usec / 1000000;
+        loopClock.tv_usec %= 1000000;
+        const unsigned drawn = director->getDrawnFrames();
+        Frame frame = drawFrame();
+        return {director->getDrawnFrames() > drawn, std::move(frame)};
+    }
 
     VeDirector* director = nullptr;
     InjectedGLView* view = nullptr;
     VeScene* scene = nullptr;
     int w = 0, h = 0;
+    VeTimeval loopClock{1000, 0};  // the director's time; it stands until moved
 };
 
 } // namespace ve::test

@@ -16,10 +16,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# What a failure shows: the program's output and the game's log (the sourcing script may
+# name other files).
+program_out="$work/velm.out"
+game_log="$work/data/velm.log"
 fail() {
   echo "$NAME: $*"
-  echo "--- velm output"; cat "$work/velm.out" 2>/dev/null
-  echo "--- velm.log"; cat "$work/data/velm.log" 2>/dev/null
+  echo "--- program output"; cat "$program_out" 2>/dev/null
+  echo "--- velm.log"; cat "$game_log" 2>/dev/null
   exit 1
 }
 # Waits up to $1 seconds for the command that follows to succeed.
@@ -32,6 +36,16 @@ within() {
   done
 }
 logged() { grep -qF "$1" "$work/data/velm.log" 2>/dev/null; }
+x_events() { python3 "$here/x_events.py" "$@"; }
+# Whether the rectangle $2.. (the whole window if none) of $window shows a picture: no more
+# than a sliver of it black. Its picture lands in OUTDIR/$1.png.
+shows_picture() {
+  local name=$1
+  shift
+  local lit
+  lit="$(python3 "$here/window_grab.py" "$window" "$out/$name.png" "$@")" || return 1
+  python3 -c "import sys; sys.exit(0 if float('$lit') >= 0.95 else 1)"
+}
 
 # A display of its own: Xvfb picks a free number and writes it to the descriptor.
 start_display() {
@@ -58,9 +72,14 @@ start_velm() {
     --login-server "$login" --update-server "$http" "$@" >"$work/velm.out" 2>&1 &
   velm_pid=$!
   pids+=("$velm_pid")
+  await_window velm
+}
+
+# Sets window to the window titled $1 once it is there.
+await_window() {
   window=""
-  find_window() { window="$(xdotool search --name '^velm$' 2>/dev/null | head -1)"; [ -n "$window" ]; }
-  within 60 find_window || fail "no velm window appeared"
+  find_window() { window="$(xdotool search --name "^$1\$" 2>/dev/null | head -1)"; [ -n "$window" ]; }
+  within 60 find_window "$1" || fail "no $1 window appeared"
 }
 
 # The window's close button; the program must end through its own exit.

@@ -14,16 +14,6 @@ set -u
 velm=$1 standin=$2 assets=$3 out=$4
 NAME=window_lifecycle
 source "$(dirname "$0")/window_common.sh"
-x_events() { python3 "$here/x_events.py" "$@"; }
-# Whether the window's rectangle $2.. (the whole window if none) shows a picture: no more than a
-# sliver of it black. Its picture lands in OUTDIR/$1.png.
-shows_picture() {
-  local name=$1
-  shift
-  local lit
-  lit="$(python3 "$here/window_grab.py" "$window" "$out/$name.png" "$@")" || return 1
-  python3 -c "import sys; sys.exit(0 if float('$lit') >= 0.95 else 1)"
-}
 # A click at window point (x, y) of the 1024 x 614 window, made with the pointer.
 at() {
   xdotool mousemove --window "$window" "$1" "$2" click 1

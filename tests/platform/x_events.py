@@ -7,7 +7,10 @@
                                     where the pointer last moved in the window: move it there
                                     first)
   x_events.py cover WINDOW          a window laid over WINDOW's top left quarter, then taken
-                                    away, uncovering what it hid"""
+                                    away, uncovering what it hid
+  x_events.py focusclick WINDOW     another window takes the focus; then a left click where
+                                    the pointer is brings WINDOW the focus and the press with
+                                    it, as a click-to-focus window manager hands them on"""
 import ctypes as c
 import sys
 import time
@@ -31,6 +34,7 @@ x11.XGetGeometry.argtypes = [c.c_void_p, c.c_ulong, c.POINTER(c.c_ulong), c.POIN
                              c.POINTER(c.c_uint), c.POINTER(c.c_uint), c.POINTER(c.c_uint), c.POINTER(c.c_uint)]
 x11.XSync.argtypes = [c.c_void_p, c.c_int]
 x11.XCloseDisplay.argtypes = [c.c_void_p]
+x11.XFlush.argtypes = [c.c_void_p]
 
 BUTTON_PRESS, BUTTON_RELEASE = 4, 5
 BUTTON_PRESS_MASK, BUTTON_RELEASE_MASK = 1 << 2, 1 << 3
@@ -92,6 +96,29 @@ def cover(display, window):
     x11.XDestroyWindow(display, lid)
 
 
+def focus_click(display, window):
+    xtst = c.CDLL("libXtst.so.6")
+    xtst.XTestFakeButtonEvent.argtypes = [c.c_void_p, c.c_uint, c.c_int, c.c_ulong]
+    root = x11.XDefaultRootWindow(display)
+    other = x11.XCreateSimpleWindow(display, root, 0, 0, 100, 50, 0, 0, 0)  # off the game's window
+    attributes = XSetWindowAttributes()
+    attributes.override_redirect = 1
+    x11.XChangeWindowAttributes(display, other, CW_OVERRIDE_REDIRECT, c.byref(attributes))
+    x11.XMapRaised(display, other)
+    x11.XSync(display, 0)
+    x11.XSetInputFocus(display, other, 2, 0)  # RevertToParent, CurrentTime
+    x11.XSync(display, 0)
+    time.sleep(1)  # the game sees its focus go
+    # The window manager's part: the focus first, the press right behind it, in one flush.
+    x11.XSetInputFocus(display, window, 2, 0)
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    x11.XFlush(display)
+    x11.XSync(display, 0)
+    time.sleep(0.5)
+    x11.XDestroyWindow(display, other)
+
+
 def main():
     display = x11.XOpenDisplay(None)
     if not display:
@@ -103,6 +130,8 @@ def main():
         click(display, int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
     elif command == "cover" and len(sys.argv) == 3:
         cover(display, int(sys.argv[2], 0))
+    elif command == "focusclick" and len(sys.argv) == 3:
+        focus_click(display, int(sys.argv[2], 0))
     else:
         sys.exit(__doc__)
     x11.XSync(display, 0)

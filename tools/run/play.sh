@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the loopback stand-in servers (login, game and update server on free ports) and then
-# the client, pointed at them; the stand-in stops when the client ends. run.sh calls it once it
+# the client, pointed at them; the stand-in stops when the client ends, and both end when this
+# script ends, however it ends. --help (or -h) only prints velm's usage. run.sh calls it once it
 # has built both programs; the tests call it with theirs.
 #
 # usage: play.sh VELM STANDIN ASSETS [ARGS...]   (ARGS go to velm)
@@ -16,15 +17,18 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then args+=(--window); fi
 # velm finds it: the last --data-dir among the arguments, else $XDG_DATA_HOME/velm, else
 # $HOME/.local/share/velm. The same directory is the same player; a fresh one a new world.
 # Its file is one of the kept names the resource update never writes (Classes/core/KeptFiles.h).
-data=""
+data="" help=""
 given=("$@")
 for ((i = 0; i < ${#given[@]}; i++)); do
   case "${given[i]}" in
+    --help | -h) help=1 ;;
     --data-dir=*) data="${given[i]#--data-dir=}" ;;
     --data-dir) data="${given[i + 1]:-}"; i=$((i + 1)) ;;
     --frames | --screenshot | --res-dir | --login-server | --update-server) i=$((i + 1)) ;;
   esac
 done
+# Asked for its usage, velm prints it and starts nothing: no stand-in, no data directory.
+if [ -n "$help" ]; then exec "$velm" "${args[@]}" "$@"; fi
 if [ -z "$data" ]; then
   if [[ "${XDG_DATA_HOME:-}" == /* ]]; then data="$XDG_DATA_HOME/velm"
   elif [[ "${HOME:-}" == /* ]]; then data="$HOME/.local/share/velm"
@@ -69,4 +73,5 @@ if [ -z "${login:-}" ] || [ -z "${http:-}" ]; then
   echo "run.sh: the stand-in server did not start (exit status $status, the reason above)" >&2
   exit 1
 fi
-"$velm" "${args[@]}" --login-server "$login" --update-server "$http" "$@"
+# The game ends with this script, as the stand-in does, also when the script is killed outright.
+VELM_LAUNCHER_PID=$$ "$velm" "${args[@]}" --login-server "$login" --update-server "$http" "$@"

@@ -19,6 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUiTextTable = "table/uitext.csv";
+constexpr const char* kGuideTable = "table/newguide.csv";
+// The tutorial modules of guide-step lines, one each, above those of the sample table.
+constexpr int kFirstGuideModule = 100;
+constexpr int kLastGuideModule = 256;
+constexpr int kMaxGuideSteps = 255;
 
 bool readFile(const fs::path& path, std::string& text)
 {
@@ -144,8 +149,47 @@ bool withoutUiTexts(const fs::path& table, const Step& step, std::string& error)
     return true;
 }
 
-bool apply(const fs::path& copy, const Step& step, std::string& error)
+// A field the tutorial table's CSV holds as it is.
+bool plainField(const std::string& text)
 {
+    return !text.empty() && text.find_first_of(",\"\r\n") == std::string::npos;
+}
+
+int guideStepCount(const Step& step)
+{
+    return step.args.size() > 2 ? std::atoi(step.args[2].text.c_str()) : 1;
+}
+
+// COUNT finger steps of tutorial module `module` on the widget, one after another: step n is
+// shown while it is not done, so each press of a guided button brings the next.
+bool withGuideSteps(const fs::path& table, const Step& step, int module, std::string& error)
+{
+    std::string text;
+    if (!readFile(table, text)) {
+        error = std::string("the resources have no ") + kGuideTable;
+        return false;
+    }
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    const std::string& screen = step.args[0].text;
+    const std::string& widget = step.args[1].text;
+    const std::string m = std::to_string(module);
+    for (int n = 1; n <= guideStepCount(step); ++n) {
+        const std::string id = std::to_string(module * 1000 + n);
+        const std::string k = std::to_string(n);
+        text += id + ",0," + screen + ",1,0," + m + "," + k + ",2," + widget + ",0,0,0," + m + "," + k + ",nil,nil\n";
+    }
+    if (!writeFile(table, text)) {
+        error = std::string("cannot write the copy of ") + kGuideTable;
+        return false;
+    }
+    return true;
+}
+
+bool apply(const fs::path& copy, const Step& step, int& guideModule, std::string& error)
+{
+    if (step.command == "guide-step")
+        return withGuideSteps(copy / kGuideTable, step, guideModule++, error);
     const std::string& what = step.args[0].text;
     if (what == "uitext")
         return withoutUiTexts(copy / kUiTextTable, step, error);
@@ -186,6 +230,25 @@ bool checkAssetsWithout(const Step& step, std::string& error)
     return true;
 }
 
+bool checkGuideStep(const Step& step, std::string& error)
+{
+    if (step.args.size() < 2 || step.args.size() > 3) {
+        error = "say the screen (its root's name), the widget and, if more than one, how many steps";
+        return false;
+    }
+    for (size_t i = 0; i < 2; ++i)
+        if (!plainField(step.args[i].text)) {
+            error = "\"" + step.args[i].text + "\" cannot stand in the tutorial table";
+            return false;
+        }
+    const int count = guideStepCount(step);
+    if (count < 1 || count > kMaxGuideSteps || (step.args.size() > 2 && step.args[2].text != std::to_string(count))) {
+        error = "the count of steps is a number from 1 to " + std::to_string(kMaxGuideSteps);
+        return false;
+    }
+    return true;
+}
+
 ResourceCopy::~ResourceCopy()
 {
     if (m_dir.empty())
@@ -197,17 +260,22 @@ ResourceCopy::~ResourceCopy()
 bool ResourceCopy::make(const std::vector<Step>& steps, std::string& resDir, std::string& error)
 {
     const size_t firstGame = Runner::firstGameStep(steps);
-    std::vector<const Step*> takeAway;
+    std::vector<const Step*> changes;
+    int guideSteps = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].command != "assets-without")
+        if (steps[i].command != "assets-without" && steps[i].command != "guide-step")
             continue;
         if (i > firstGame) {
-            error = steps[i].where() + ": assets-without comes before the game starts";
+            error = steps[i].where() + ": " + steps[i].command + " comes before the game starts";
             return false;
         }
-        takeAway.push_back(&steps[i]);
+        if (steps[i].command == "guide-step" && kFirstGuideModule + guideSteps++ > kLastGuideModule) {
+            error = steps[i].where() + ": more guide-step lines than tutorial modules";
+            return false;
+        }
+        changes.push_back(&steps[i]);
     }
-    if (takeAway.empty())
+    if (changes.empty())
         return true;
 
     std::error_code ec;
@@ -226,8 +294,9 @@ bool ResourceCopy::make(const std::vector<Step>& steps, std::string& resDir, std
         error = "cannot copy " + resDir + ": " + ec.message();
         return false;
     }
-    for (const Step* step : takeAway)
-        if (!apply(copy, *step, error)) {
+    int guideModule = kFirstGuideModule;
+    for (const Step* step : changes)
+        if (!apply(copy, *step, guideModule, error)) {
             error = step->where() + ": " + error;
             return false;
         }

@@ -868,6 +868,11 @@ std::vector<CommandSpec> makeTable()
                  "        (before the game starts: the run plays on a copy of the resources without the file,\n"
                  "        the layout's widgets or the ui texts)",
                  false, checkAssetsWithout, [](Runner&, const Step&) { return true; }});
+    t.push_back({"guide-step",
+                 "guide-step SCREEN WIDGET [COUNT]\n"
+                 "        (before the game starts: the run's tutorial table has COUNT finger steps more, one after\n"
+                 "        another, on the widget of the screen whose root is named SCREEN)",
+                 false, checkGuideStep, [](Runner&, const Step&) { return true; }});
     t.push_back({"disconnect", "disconnect login|game   (the stand-in resets the connection)", true,
                  [](const Step& s, std::string& e) { Port p; return count(s, 1, 1, e) && portWord(s.args[0].text, p, e); },
                  [](Runner& r, const Step& s) {

@@ -26,7 +26,8 @@ namespace scriptrun {
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
     "           node CLASS [at X,Y] | nodes CLASS COUNT | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* |\n"
-    "           taken-by CLASS|nobody | connection login|game | quit | battle over|frozen|entering | waiting\n"
+    "           taken-by CLASS|nobody | connection login|game | quit | battle over|frozen|entering | waiting |\n"
+    "           alert \"TEXT\"\n"
     "           (any of them after \"no\" for the opposite)";
 
 namespace {
@@ -47,6 +48,7 @@ const Form kForms[] = {
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
     {"tips", Condition::TipCount, 1, 1},     {"battle", Condition::Battle, 1, 1},
     {"nodes", Condition::NodeCount, 2, 2},   {"waiting", Condition::Waiting, 0, 0},
+    {"alert", Condition::Alert, 1, 1},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -235,6 +237,19 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         found = what.empty() ? "the game waits for no server" : "the game waits for " + listed(what);
         return !what.empty();
     }
+    case Condition::Alert: {
+        std::vector<std::string>& alerts = runner.alerts();
+        std::vector<std::string> quoted;
+        for (const std::string& text : alerts)
+            quoted.push_back("\"" + text + "\"");
+        found = alerts.empty() ? "no platform alert" : "platform alerts not yet matched: " + listed(quoted);
+        const auto it = std::find(alerts.begin(), alerts.end(), c.name);
+        if (it == alerts.end())
+            return false;
+        if (!c.negate)
+            alerts.erase(it);
+        return true;
+    }
     case Condition::Battle: {
         BattleFieldLayer* field = battleOnStage();
         if (!field) {
@@ -264,7 +279,8 @@ std::string Condition::describe() const
             word = f.word;
     std::string text = (negate ? "no " : "") + word;
     switch (kind) {
-    case Text: text += " \"" + name + "\""; break;
+    case Text:
+    case Alert: text += " \"" + name + "\""; break;
     case Tip:
         if (!value.empty())
             text += tipByKey ? " uitext " + value : " text \"" + value + "\"";

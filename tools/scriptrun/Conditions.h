@@ -13,10 +13,11 @@ class Runner;
 
 struct Condition {
     enum Kind { Widget, Screen, Text, UiText, Tip, Node, Armature, Request, Save, TakenBy, Connection, Quit, TipCount,
-                NodeCount, Battle, Waiting };
+                NodeCount, Battle, Waiting, Alert };
     Kind kind = Widget;
     bool negate = false;
-    std::string name;       // widget, class, text, uitext key, armature, save key, "login"/"game", "over"
+    std::string name;       // widget, class, text, uitext key, armature, save key, "login"/"game", "over",
+                            // alert text
     std::string value;      // save value ("*": any non-empty); the tip's text or uitext key
     bool tipByKey = false;  // value of a tip condition is a uitext key
     int count = 0;          // tip dialogs, or nodes of a class, on stage

@@ -127,8 +127,15 @@ void Runner::frame(bool draw)
     if (draw || (wait && !wait->pending().empty()) || GameServer::instance().isRelogging())
         m_session.server().settle();
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
-    if (ve::platform::WindowSurface* window = m_session.window())
+    if (ve::platform::WindowSurface* window = m_session.window()) {
         window->pollEvents();
+        // Minimised, the game stands still as in the background, and the replay waits with it.
+        const auto* displayLink = dynamic_cast<const ve::VeDisplayLinkDirector*>(director);
+        while (displayLink && displayLink->isAnimationStopped() && !m_session.closeRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            window->pollEvents();
+        }
+    }
     if (draw) {
         m_session.advanceFrameClock();
         const unsigned drawnBefore = director->getDrawnFrames();
@@ -163,10 +170,12 @@ void Runner::idle(double seconds)
     const int64_t frames = std::llround(seconds * Session::kFramesPerSecond);
     const int64_t loop0 = m_loopFrames, drawn0 = m_drawnFrames;
     timespec cpu0{}, cpu1{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    // The frame loop's own thread: the in-process stand-ins' threads, which a player's game
+    // does not run, are not counted.
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
     for (int64_t i = 0; i < frames && !m_session.closeRequested(); ++i)
         frame(true);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
     m_idle.loopFrames = m_loopFrames - loop0;
     m_idle.drawnFrames = m_drawnFrames - drawn0;
     m_idle.cpuSeconds = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;

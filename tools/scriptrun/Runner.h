@@ -69,6 +69,10 @@ public:
     // check it.
     void onGameQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
+    // The platform alerts the game raised (their texts), in order; an alert condition that
+    // holds takes the one it matched.
+    void onAlert(const std::string& text) { m_alerts.push_back(text); }
+    std::vector<std::string>& alerts() { return m_alerts; }
     // The step list index of the first step that needs the game (steps before it set the
     // stand-ins up before the game starts).
     static size_t firstGameStep(const std::vector<Step>& steps);
@@ -128,7 +132,8 @@ public:
     // Drawn frames paced at 60 a second of real time, headless too, as in a window (for
     // measuring an idle screen's cost); skipped frames are then not checked.
     void setRealTime(bool realTime) { m_realTime = realTime; }
-    // What the last `idle` step ran: frames through the loop, frames drawn, the process's CPU time.
+    // What the last `idle` step ran: frames through the loop, frames drawn, and the CPU time of
+    // the thread that runs the frame loop.
     struct IdleCost {
         int64_t loopFrames = 0;
         int64_t drawnFrames = 0;
@@ -163,6 +168,7 @@ private:
     std::vector<Thumbnail> m_shots;
     bool m_gameRunning = false;
     bool m_quitRequested = false;
+    std::vector<std::string> m_alerts;
     bool m_restart = false;
     size_t m_resumeAt = 0;
     bool m_failed = false;

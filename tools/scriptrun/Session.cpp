@@ -126,10 +126,6 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
         std::unique_ptr<ve::platform::WindowSurface> window = ve::platform::WindowSurface::create(look, error);
         if (window) {
             m_window = window.get();
-            // A replay takes no input from the window but its close button.
-            ve::platform::SurfaceEvents events;
-            events.quit = [this] { m_closeRequested = true; };
-            m_window->setEvents(std::move(events));
             inner = std::move(window);
         } else {
             std::fprintf(stderr, "velm_script: no window (%s); running headless\n", error.c_str());
@@ -158,6 +154,14 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
 bool Session::runGame(const std::function<void()>& play)
 {
     m_app = std::make_unique<AppDelegate>();
+    if (m_window) {
+        // A replay takes no input from the window but its close button; minimised, restored or
+        // uncovered, the window is the game's.
+        ve::platform::SurfaceEvents events;
+        m_app->connectWindow(events);
+        events.quit = [this] { m_closeRequested = true; };
+        m_window->setEvents(std::move(events));
+    }
     m_app->setMainLoop(play);
     return m_app->run() == 0;
 }

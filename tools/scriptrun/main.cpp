@@ -14,6 +14,7 @@
 #include "tools/scriptrun/Session.h"
 
 #include "Classes/core/GameMainScene.h"
+#include "platform/base/MessageBox.h"
 
 #include <cerrno>
 #include <clocale>
@@ -230,6 +231,7 @@ int main(int argc, char** argv)
     scriptrun::Runner runner(session, options.out);
     runner.setRealTime(options.realTime);
     GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
+    ve::platform::setMessageBoxObserver([&runner](const std::string& text, const std::string&) { runner.onAlert(text); });
 
     const size_t first = scriptrun::Runner::firstGameStep(steps);
     bool passed = runner.play(steps, 0, first);
@@ -247,6 +249,7 @@ int main(int argc, char** argv)
         }
     }
     GameMainScene::setQuitHandler(nullptr);
+    ve::platform::setMessageBoxObserver(nullptr);
     if (!runner.finish(error)) {
         std::fprintf(stderr, "velm_script: the contact sheet: %s\n", error.c_str());
         passed = false;

@@ -12,13 +12,14 @@
 #include "tools/standin/HttpStandin.h"
 #include "tools/standin/LoginRoadScript.h"
 
+#include "platform/base/LauncherWatch.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -47,7 +48,7 @@ int refuse(const std::string& what)
 int main(int argc, char** argv)
 {
     // Taken first, so that a launcher gone before the watch below is set is still seen.
-    const pid_t launcher = getppid();
+    const long launcher = ve::platform::parentProcess();
     // SIGINT and SIGTERM are taken by sigwait below: blocked here, before any thread starts
     // (the world file's passwords may be hashed on one), so that none of the other threads
     // takes them and the stop is never missed.
@@ -58,12 +59,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     // The stand-in lives as long as what started it: a launcher killed outright (run.sh, a
     // test) would otherwise leave it holding its world's lock. Its end sends the stop above.
-    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
-        std::perror("velm_standin: cannot watch its launcher");
-        return 1;
-    }
-    if (getppid() != launcher) {
-        std::fprintf(stderr, "velm_standin: its launcher is gone\n");
+    if (std::string why; !ve::platform::endWithLauncher(launcher, why)) {
+        std::fprintf(stderr, "velm_standin: %s\n", why.c_str());
         return 1;
     }
     auto script = std::make_shared<standin::LoginRoadScript>();

@@ -267,6 +267,7 @@ def _():
 @table('task')
 def _():
     # Main tasks (type 1) follow one another in ID order; daily tasks (type 2) come every day.
+    # TARGET '1' gives a task whose kind has a screen its Go button; the sign-in (9) has none.
     # p2, p3: the kinds that count in TASKPARA2 or TASKPARA3 (the summons, a checkpoint's
     # clears, runes forged) keep the count there.
     def t(i, ttype, ctype, p1, reward2, num2, target, icon=None, p2=0, p3=0):
@@ -275,10 +276,10 @@ def _():
                    DESCRIBEOFTASK=TASK_TEXTS[i][1], TASKPARA1=p1, TASKPARA2=p2, TASKPARA3=p3,
                    TASKNAME=TASK_TEXTS[i][0], TASKDESCRIPITION=TASK_TEXTS[i][1], REWARD1=1000001, NUM1=100,
                    REWARD2=reward2, NUM2=num2, TARGET=target, REMARKS='nil')
-    return [t(1, 1, 1, 101, 1000002, 1, '0', 'task/task_1.png', p3=1), t(2, 1, 2, 5, 1000003, 2, '1'),
-            t(3, 2, 1, 101, 1000005, 900002, '0', p3=3), t(4, 2, 6, 3, 1000004, 1, '1', p2=1),
-            t(5, 1, 10, 1, 1000006, 1, '0', p3=1), t(6, 2, 8, 2, 1000007, 1, '1'),
-            t(7, 1, 14, 1, 1000008, 1, '0'), t(8, 2, 99, 0, 1000009, 1, '1', 'nil'), t(9, 2, 13, 1, 1000010, 1, '0')]
+    return [t(1, 1, 1, 101, 1000002, 1, '1', 'task/task_1.png', p3=1), t(2, 1, 2, 5, 1000003, 2, '1'),
+            t(3, 2, 1, 101, 1000005, 900002, '1', p3=3), t(4, 2, 6, 3, 1000004, 1, '1', p2=1),
+            t(5, 1, 10, 1, 1000006, 1, '1', p3=1), t(6, 2, 8, 2, 1000007, 1, '1'),
+            t(7, 1, 14, 1, 1000008, 1, '1'), t(8, 2, 99, 0, 1000009, 1, '1', 'nil'), t(9, 2, 13, 1, 1000010, 1, '0')]
 
 
 @table('item')
@@ -701,6 +702,7 @@ UITEXTS = {
     'qing_xuan_ze_sheng_ji_ying_ling': 'Choose a hero to level up.',
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
     'zi_dong_mei_you_cai_liao': 'No idle grade D or C hero to use.',
+    'mei_you_kong_xian_ying_ling': 'No idle hero to use as material.',
     # campaign, arena, tower, shops
     'bu_xian_ci_shu': 'Unlimited', 'xu_yao_quan_bu_tong_guan_cai_ke_yi_sao_dang': 'Clear this stage first to sweep it.',
     'xu_xian_tong_guan_jian_dan': 'Locked: clear %s on Easy first.',

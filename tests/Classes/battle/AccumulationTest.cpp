@@ -20,14 +20,7 @@ using namespace battletest;
 
 namespace {
 
-size_t nodesUnder(ve::VeNode* node)
-{
-    size_t count = 1;
-    ve::VeArray* children = node->getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i)
-        count += nodesUnder(static_cast<ve::VeNode*>(children->objectAtIndex(i)));
-    return count;
-}
+using screentest::nodesUnder;
 
 // A short battle with every kind of display: runs, projectiles, effects, digits, gems,
 // deaths and a backup coming in.

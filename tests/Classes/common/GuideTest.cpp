@@ -1,6 +1,7 @@
 // The tutorial base on guided screens built from a generated layout and the fixture's
 // new-guide rows: row selection in table order under both condition kinds, the finger on a
-// widget, a widget's parent, a building and the main menu, the guide dialog, the touch gate.
+// widget, a widget's parent, a building and the main menu, the guide dialog, the touch gate,
+// and screens that take their widget tree down and build it anew while a step is shown.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/ScreenLayout.h"
@@ -10,6 +11,7 @@
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/msg/netmsg.pb.h"
 #include "engine/armature/VeArmature.h"
+#include "engine/core/VeArray.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -41,9 +43,22 @@ public:
             return false;
         uiLayer = ve::ui::TouchGroup::create();
         addChild(uiLayer);
-        ScreenLayout layout;
-        if (!layout.loadInto(uiLayer, file))
+        layoutFile = file;
+        if (!build(name))
             return false;
+        if (preset)
+            curGuide = *preset;
+        else
+            showCurrentGuideStep();
+        return true;
+    }
+    // Loads the layout into uiLayer and binds its buttons.
+    bool build(const std::string& name)
+    {
+        ScreenLayout layout;
+        if (!layout.loadInto(uiLayer, layoutFile))
+            return false;
+        tree = layout.root();
         uiLayer->getRootWidget()->setName(name.c_str());
         btnA = layout.find<ve::ui::Button>("btn_a");
         btnB = layout.find<ve::ui::Button>("btn_b");
@@ -51,11 +66,22 @@ public:
             return false;
         btnA->addTouchEventListener(this, toucheventselector(GuideScreen::menuEventA));
         btnB->addTouchEventListener(this, toucheventselector(GuideScreen::menuEventB));
-        if (preset)
-            curGuide = *preset;
-        else
-            showCurrentGuideStep();
         return true;
+    }
+    // Takes the layout down; once a frame has passed nothing else holds it, so it goes at once.
+    void dropTree()
+    {
+        tree->removeFromParent();
+        tree = nullptr;
+        btnA = btnB = nullptr;
+    }
+    // The layout taken down and read afresh, as a screen that shows other data does.
+    void rebuild()
+    {
+        const std::string name = uiLayer->getRootWidget()->getName();
+        dropTree();
+        ASSERT_TRUE(build(name));
+        reshowGuideStep();
     }
     void menuEventA(ve::VeObject*, ve::ui::TouchEventType type)
     {
@@ -72,6 +98,8 @@ public:
         ++pressedB;
     }
 
+    std::string layoutFile;
+    ve::ui::Widget* tree = nullptr;
     ve::ui::Button* btnA = nullptr;
     ve::ui::Button* btnB = nullptr;
     int pressedA = 0;
@@ -113,6 +141,19 @@ ve::VeNode* fingerOn(ve::VeNode* carrier)
     return carrier ? carrier->getChildByTag(UIBaseGuideLayer::TAG_FINGER) : nullptr;
 }
 
+// The fingers a widget shows: a step's finger is hidden, not taken off, when the step is done.
+int visibleFingers(ve::ui::Widget* widget)
+{
+    int shown = 0;
+    ve::VeObject* object = nullptr;
+    VEARRAY_FOREACH(widget->getNodes(), object)
+    {
+        auto* node = static_cast<ve::VeNode*>(object);
+        shown += node->getTag() == UIBaseGuideLayer::TAG_FINGER && node->isVisible() ? 1 : 0;
+    }
+    return shown;
+}
+
 void answerTask(int answer)
 {
     SCIsTaskFinished pb;
@@ -135,6 +176,27 @@ protected:
         layout = dir.write("guide.json", layoutJson("guide.json", {{"Button", "btn_a", 200, 300, 120, 60},
                                                                     {"Layout", "panel_b", 700, 150, 300, 120},
                                                                     {"Button", "btn_b", 150, 60, 120, 60, "panel_b"}}));
+    }
+    // A main menu of the map, as the map adds it.
+    GuideScreen* addMenu(MapScreen* map)
+    {
+        GuideScreen* menu = GuideScreen::create(layout, "mainscene_1.json", &map->none);
+        EXPECT_NE(menu, nullptr);
+        if (menu)
+            map->addChild(menu, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
+        return menu;
+    }
+    // The main map with its menu, on the stage.
+    MapScreen* showMap(GuideScreen*& menu)
+    {
+        MapScreen* map = MapScreen::create(layout);
+        EXPECT_NE(map, nullptr);
+        menu = map ? addMenu(map) : nullptr;
+        if (!menu)
+            return nullptr;
+        scene->addChild(map, 1);
+        frame();
+        return map;
     }
     GuideScreen* show(const std::string& name, const NewGuideElement* preset = nullptr)
     {
@@ -285,13 +347,9 @@ TEST_F(GuideTest, TouchGateFollowsTheStepAndTheScreen)
 
 TEST_F(GuideTest, MainMapPointsAtBuildingsItsWidgetsAndTheMainMenu)
 {
-    MapScreen* map = MapScreen::create(layout);
+    GuideScreen* menu = nullptr;
+    MapScreen* map = showMap(menu);
     ASSERT_NE(map, nullptr);
-    GuideScreen* menu = GuideScreen::create(layout, "mainscene_1.json", &map->none);
-    ASSERT_NE(menu, nullptr);
-    map->addChild(menu, 1000, UIBaseGuideLayer::TAG_MAIN_MENU);
-    scene->addChild(map, 1);
-    frame();
 
     map->showCurrentGuideStep();
     EXPECT_EQ(map->getCurrentGuide().GUIDEID, 40);
@@ -322,4 +380,146 @@ TEST_F(GuideTest, MainMapPointsAtBuildingsItsWidgetsAndTheMainMenu)
     EXPECT_EQ(menuFinger->getPosition().x, 7);
     menu->onGuideWidgetTouched();
     EXPECT_TRUE(stepDone(3, 3));
+}
+
+TEST_F(GuideTest, PressesAfterTheTreeWasRebuiltTouchNothingOfTheOldTree)
+{
+    // Steps 1/1 to 1/3 done: row 14, the last of the screen, shows its finger on btn_a.
+    PlayerModule::instance().requestSetGuideStepFinish(1, 3);
+    GuideScreen* screen = show("guide_1.json");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 14);
+
+    // Any guided button finishes the step; the screen then rebuilds (its next-page button, say)
+    // and the old tree with the finger's button goes.
+    tap(screen->btnB);
+    EXPECT_TRUE(stepDone(1, 4));
+    EXPECT_EQ(screen->getGuideWidget(), nullptr);
+    screen->rebuild();
+    runFor(1);
+    tap(screen->btnB);
+    runFor(1);
+    tap(screen->btnA);
+    EXPECT_EQ(screen->pressedB, 2);
+    EXPECT_EQ(screen->pressedA, 1);
+}
+
+TEST_F(GuideTest, ARebuiltScreenShowsItsStepAgainOnTheNewTree)
+{
+    GuideScreen* screen = show("guide_1.json");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 11);
+    screen->rebuild();
+    frame();
+    EXPECT_EQ(screen->getCurrentGuide().GUIDEID, 11);
+    EXPECT_EQ(screen->getGuideWidget(), screen->btnA);
+    EXPECT_EQ(visibleFingers(screen->btnA), 1);
+    EXPECT_FALSE(stepDone(1, 1));
+    runFor(1);
+    tap(screen->btnA);
+    EXPECT_TRUE(stepDone(1, 1));
+    EXPECT_EQ(visibleFingers(screen->btnA), 0);
+
+    // The dialog is the layer's, not the tree's: a rebuild keeps the one shown.
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 12);
+    screen->rebuild();
+    frame();
+    int dialogs = 0;
+    ve::VeObject* child = nullptr;
+    VEARRAY_FOREACH(screen->getChildren(), child)
+    {
+        dialogs += static_cast<ve::VeNode*>(child)->getTag() == UIBaseGuideLayer::TAG_DIALOG ? 1 : 0;
+    }
+    EXPECT_EQ(dialogs, 1);
+    auto* dialog = dynamic_cast<ve::ui::TouchGroup*>(screen->getChildByTag(UIBaseGuideLayer::TAG_DIALOG));
+    ASSERT_NE(dialog, nullptr);
+    tap(dialog->getWidgetByName("backimage"));
+    EXPECT_TRUE(stepDone(1, 2));
+
+    // A step waiting for its task answer is shown on the tree standing when the answer comes.
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 13);
+    screen->rebuild();
+    answerTask(1);
+    runFor(0.25f);
+    ve::ui::Widget* panel = screen->btnB->getParentWidget();
+    EXPECT_EQ(screen->getGuideWidget(), panel);
+    EXPECT_EQ(visibleFingers(panel), 1);
+}
+
+TEST_F(GuideTest, AFingerGoesWithItsStepAndOnlyAShownStepIsFinished)
+{
+    GuideScreen* screen = show("guide_1.json");
+    ASSERT_NE(screen, nullptr);
+    // Looking for the step again shows the same one, with one finger.
+    screen->showCurrentGuideStep();
+    EXPECT_EQ(visibleFingers(screen->btnA), 1);
+    tap(screen->btnA);
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 12);
+    auto* dialog = dynamic_cast<ve::ui::TouchGroup*>(screen->getChildByTag(UIBaseGuideLayer::TAG_DIALOG));
+    ASSERT_NE(dialog, nullptr);
+    tap(dialog->getWidgetByName("backimage"));
+
+    // Waiting for its task answer the step is not shown: a guided press does not finish it.
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 13);
+    runFor(1);
+    tap(screen->btnA);
+    EXPECT_EQ(screen->pressedA, 2);
+    EXPECT_FALSE(stepDone(1, 3));
+    answerTask(1);
+    runFor(0.25f);
+    runFor(1);
+    tap(screen->btnB);
+    EXPECT_TRUE(stepDone(1, 3));
+
+    // Row 14 points at btn_a again, which keeps row 11's hidden finger: finished, none shows.
+    ASSERT_EQ(screen->getCurrentGuide().GUIDEID, 14);
+    EXPECT_EQ(visibleFingers(screen->btnA), 1);
+    frame();
+    screen->onGuideWidgetTouched();
+    EXPECT_TRUE(stepDone(1, 4));
+    EXPECT_EQ(visibleFingers(screen->btnA), 0);
+}
+
+TEST_F(GuideTest, AFingerWhoseTreeWentTakesNoTouch)
+{
+    GuideScreen* screen = show("guide_1.json");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getGuideWidget(), screen->btnA);
+    const ve::VePoint where = centreOf(screen->btnA);
+    // A screen that takes its tree down without showing the step again: the guide keeps the
+    // widget it points at, off the stage, and a touch where it stood reaches nothing.
+    screen->dropTree();
+    frame();
+    tap(where);
+    EXPECT_FALSE(stepDone(1, 1));
+    // A guided button of the screen still finishes the step, as any does.
+    screen->onGuideWidgetTouched();
+    EXPECT_TRUE(stepDone(1, 1));
+    EXPECT_EQ(screen->getGuideWidget(), nullptr);
+    screen->removeFromParent();
+    frame();
+}
+
+TEST_F(GuideTest, TheMainMapPointsAtTheMenuItHasNow)
+{
+    PlayerModule::instance().requestSetGuideStepFinish(3, 2);
+    GuideScreen* menu = nullptr;
+    MapScreen* map = showMap(menu);
+    ASSERT_NE(map, nullptr);
+    map->showCurrentGuideStep();
+    ASSERT_EQ(map->getGuideWidget(), menu->btnB);
+
+    // The map makes a new menu each time it enters the stage; the old one goes with its button.
+    menu->removeFromParent();
+    frame();
+    GuideScreen* fresh = addMenu(map);
+    ASSERT_NE(fresh, nullptr);
+    frame();
+    map->showCurrentGuideStep();
+    EXPECT_EQ(map->getGuideWidget(), fresh->btnB);
+    EXPECT_EQ(fresh->getGuideWidget(), fresh->btnB);
+    EXPECT_EQ(visibleFingers(fresh->btnB), 1);
+    fresh->onGuideWidgetTouched();
+    EXPECT_TRUE(stepDone(3, 3));
+    EXPECT_EQ(visibleFingers(fresh->btnB), 0);
 }

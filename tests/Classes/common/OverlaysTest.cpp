@@ -10,10 +10,12 @@
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/common/TipLayer.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/FaultFlood.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/modules/PlayerModule.h"
+#include "Classes/net/NetLog.h"
 #include "cscommon/msg/netmsg.pb.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/input/VeInputBridge.h"
@@ -25,9 +27,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 #include <functional>
+#include <vector>
 
 using namespace screentest;
 
@@ -631,9 +634,10 @@ TEST_F(OverlaysTest, TipsOverEveryScreenTakeTheirTouchesBeforeAScreenThatOpensAf
 }
 
 // The quit question, a system tip and the level notice arrive in every order; however they
-// arrived, the one drawn on top answers first (the level notice over the quit question, both
-// over the system tips), and the ones below answer after it. Their buttons overlap, so a touch
-// that reached a dialog under the top one would answer the wrong dialog.
+// arrived, the one drawn on top answers first, and the ones below answer after it. Of the quit
+// question and the level notice the one asked last is on top (Escape pressed under a level
+// notice asks over it); both lie over the system tips. Their buttons overlap, so a touch that
+// reached a dialog under the top one would answer the wrong dialog.
 TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
 {
     const std::vector<std::vector<std::string>> orders = {
@@ -660,20 +664,32 @@ TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
                 runFor(0.6f);   // the next level check
             }
         }
-        const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(quit);
-        ASSERT_EQ(notices.size(), 1u);
+        ASSERT_EQ(childrenOf<UITipLayer>(quit).size(), 1u);
         ASSERT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
         ASSERT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
 
-        tap(notices.front()->getWidgetByName("Button_queding_1"));
-        EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
-        EXPECT_EQ(childrenOf<TipLayer>(quit).size(), 1u);
+        auto answerNotice = [&] {
+            tap(childrenOf<UITipLayer>(quit).front()->getWidgetByName("Button_queding_1"));
+            EXPECT_TRUE(childrenOf<UITipLayer>(quit).empty());
+            frame();
+        };
+        auto cancelQuestion = [&] {
+            tap(tipButton(childrenOf<TipLayer>(quit).front(), 1));
+            EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
+            frame();
+        };
+        const bool questionOnTop = std::find(order.begin(), order.end(), "quit") >
+                                   std::find(order.begin(), order.end(), "level");
+        if (questionOnTop) {
+            cancelQuestion();
+            EXPECT_EQ(childrenOf<UITipLayer>(quit).size(), 1u) << "the notice stays under the question";
+            answerNotice();
+        } else {
+            answerNotice();
+            EXPECT_EQ(childrenOf<TipLayer>(quit).size(), 1u) << "the question stays under the notice";
+            cancelQuestion();
+        }
         EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
-        frame();
-        tap(tipButton(childrenOf<TipLayer>(quit).front(), 1));   // cancel the quit question
-        EXPECT_TRUE(childrenOf<TipLayer>(quit).empty());
-        EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
-        frame();
         tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
         EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
         EXPECT_EQ(quits, 0);
@@ -681,4 +697,71 @@ TEST_F(OverlaysTest, OverlayDialogsAnswerTopFirstWhateverOrderTheyArrivedIn)
         scene->removeChild(tips, true);
         frame();
     }
+}
+
+// A server that sends tips faster than anyone reads them: the stack keeps the newest within its
+// bound (a tip that ends the game is kept over the plain ones), each tip costs the nodes of one
+// tip, the screen beneath is dimmed as under one tip, and the top tip answers at the first touch.
+TEST_F(OverlaysTest, AFloodOfServerTipsKeepsABoundedStackUnderOneDim)
+{
+    // Floods are said by the network log, once per flood.
+    qx::reportAllFaults();
+    struct NetLogCapture {
+        explicit NetLogCapture(std::vector<std::string>& lines)
+        {
+            net::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        }
+        ~NetLogCapture() { net::setLogSink(nullptr); }
+    } capture(logLines);
+    SysTipLayer* tips = addSysTips();
+    frame();
+    SysTipLayer::showTipText("One tip");
+    frame();
+    const ve::test::Rgba underOne = readBack().at(20, 20);
+    const size_t nodesOfOne = nodesUnder(tips);
+    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    ASSERT_TRUE(childrenOf<TipLayer>(tips).empty());
+
+    SysTipLayer::showTipAndQuit("chong_fu_deng_lu");
+    size_t heapWhenFull = 0;
+    for (int i = 0; i < 400; ++i) {
+        if (i == 8)
+            heapBytesInUse(heapWhenFull);
+        SCTip tip;
+        tip.set_tip(100 + i);
+        SCTipWraper byId;
+        byId.init(tip);
+        PlayerModule::instance().msgTip(byId);
+        if (i % 50 == 0)
+            frame();
+    }
+    frame();
+    const std::vector<TipLayer*> stack = childrenOf<TipLayer>(tips);
+    ASSERT_EQ(stack.size(), SysTipLayer::MAX_TIPS);
+    std::vector<std::string> expected = {"Logged_in_elsewhere"};
+    for (int id = 500 - static_cast<int>(SysTipLayer::MAX_TIPS) + 1; id < 500; ++id)
+        expected.push_back("Undefined_tip_" + std::to_string(id));
+    EXPECT_EQ(tipTexts(tips), expected);
+    for (TipLayer* tip : stack)
+        EXPECT_EQ(tip->isDimShown(), tip == stack.back()) << tipText(tip);
+    EXPECT_LE(nodesUnder(tips), 1 + SysTipLayer::MAX_TIPS * (nodesOfOne - 1));
+    size_t heapAfter = 0;
+    // What stays allocated does not grow with the tips dropped (the bound leaves room for the
+    // GL driver's own swings; a dialog each would hold tens of megabytes).
+    if (heapBytesInUse(heapAfter)) {
+        EXPECT_LT(heapAfter, heapWhenFull + (size_t{8} << 20)) << (heapAfter - heapWhenFull) / 1024 << " KB more";
+    }
+    const ve::test::Rgba underMany = readBack().at(20, 20);
+    EXPECT_NEAR(underMany.r, underOne.r, 2);
+    EXPECT_NEAR(underMany.g, underOne.g, 2);
+    EXPECT_NEAR(underMany.b, underOne.b, 2);
+
+    // The top tip answers at once; the one beneath takes over the dim.
+    tap(tipButton(stack.back(), 0));
+    const std::vector<TipLayer*> left = childrenOf<TipLayer>(tips);
+    ASSERT_EQ(left.size(), SysTipLayer::MAX_TIPS - 1);
+    EXPECT_TRUE(left.back()->isDimShown());
+    EXPECT_EQ(quits, 0);
+    qx::reportAllFaults();
+    EXPECT_TRUE(logged("system tips: 393 dropped unanswered"));
 }

@@ -33,6 +33,10 @@
 #include <memory>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace screentest {
 
 namespace {
@@ -265,6 +269,26 @@ ve::VePoint centreOf(ve::VeNode* node)
             ve::VePoint(size.width * (0.5f - anchor.x), size.height * (0.5f - anchor.y)));
     }
     return node->convertToWorldSpace(ve::VePoint(size.width / 2, size.height / 2));
+}
+
+size_t nodesUnder(ve::VeNode* node)
+{
+    size_t count = 1;
+    ve::VeArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        count += nodesUnder(static_cast<ve::VeNode*>(children->objectAtIndex(i)));
+    return count;
+}
+
+bool heapBytesInUse(size_t& bytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    bytes = __sanitizer_get_current_allocated_bytes();
+    return true;
+#else
+    bytes = 0;
+    return false;
+#endif
 }
 
 std::string tipText(TipLayer* tip)

@@ -88,6 +88,11 @@ private:
 
 // The design point at the centre of a widget or node.
 ve::VePoint centreOf(ve::VeNode* node);
+// The node and every node beneath it.
+size_t nodesUnder(ve::VeNode* node);
+// Bytes allocated and not yet freed, as the address sanitizer counts them; false (and 0)
+// in a build without it.
+bool heapBytesInUse(size_t& bytes);
 // The text label a TipLayer shows.
 std::string tipText(TipLayer* tip);
 // The menu of a TipLayer's buttons (confirm first, then cancel).

@@ -1,14 +1,18 @@
 // The key-value stores on real files: round trip, file form, read-only refusal, atomic saves
-// under crashes, the remembered password never stored in the clear, and the program's own files
-// used only when a regular file stands at their names.
+// under crashes, the remembered password never stored in the clear, the program's own files
+// used only when a regular file stands at their names, and nothing planted at a name a writer
+// uses on its way written through.
 #include "Classes/core/SaveData.h"
 #include "Classes/core/XmlMap.h"
 #include "platform/files/LogFile.h"
 #include "tests/support/TempDir.h"
+#include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/StandinState.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -346,5 +350,182 @@ TEST(OwnFiles, OnlyARegularFileAtTheNameIsReadOrWritten)
             EXPECT_EQ(st.st_mode & 0777, 0644u);
             EXPECT_FALSE(std::ifstream(outside.file("none")).good());
         }
+    }
+}
+
+namespace {
+// What may stand at a name a writer uses on its way: a file of another's reached through a hard
+// or a symbolic link, a link to nothing, or a FIFO.
+enum class Planted { HardLink, SymbolicLink, LinkToNothing, Fifo };
+const Planted kPlanted[] = {Planted::HardLink, Planted::SymbolicLink, Planted::LinkToNothing, Planted::Fifo};
+
+const char* nameOf(Planted p)
+{
+    switch (p) {
+    case Planted::HardLink: return "a hard link";
+    case Planted::SymbolicLink: return "a symbolic link";
+    case Planted::LinkToNothing: return "a link to nothing";
+    case Planted::Fifo: return "a FIFO";
+    }
+    return "";
+}
+
+// Another's file (bytes and mode) that links planted in a data directory point at, and a name
+// in its directory that must never be made.
+struct Victim {
+    static constexpr const char* BYTES = "another's bytes\n";
+    static constexpr unsigned MODE = 0640;
+    TempDir outside;
+    std::string file = outside.write("victim", std::string(BYTES));
+    std::string nowhere = outside.file("nowhere");
+    Victim() { EXPECT_EQ(chmod(file.c_str(), MODE), 0); }
+
+    void plantAt(Planted p, const std::string& name) const
+    {
+        switch (p) {
+        case Planted::HardLink: ASSERT_EQ(link(file.c_str(), name.c_str()), 0) << name; break;
+        case Planted::SymbolicLink: ASSERT_EQ(symlink(file.c_str(), name.c_str()), 0) << name; break;
+        case Planted::LinkToNothing: ASSERT_EQ(symlink(nowhere.c_str(), name.c_str()), 0) << name; break;
+        case Planted::Fifo: ASSERT_EQ(mkfifo(name.c_str(), 0600), 0) << name; break;
+        }
+    }
+    void expectUntouched() const
+    {
+        EXPECT_EQ(readText(file), BYTES);
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, MODE);
+        EXPECT_NE(lstat(nowhere.c_str(), &st), 0) << "made through a link to nothing";
+    }
+};
+
+// One value saved through the game's save file (the remembered password sealed with the key).
+void saveOne(const std::string& dir, const std::string& key, const std::string& value)
+{
+    SaveData& save = SaveData::instance();
+    ASSERT_TRUE(save.initIn(dir + "/"));
+    save.setStringValue(key, value);
+    EXPECT_TRUE(save.save());
+    save.close();
+}
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0;
+}
+// A private store that holds the value.
+void expectStored(const std::string& path, const std::string& key, const std::string& value)
+{
+    XmlMap file;
+    ASSERT_TRUE(file.open(path, true));
+    EXPECT_EQ(file.getValue(key), value);
+    EXPECT_EQ(modeOf(path), 0600u);
+}
+} // namespace
+
+// Every store is written as a temporary file renamed into place. Whatever stands at the
+// temporary name (or at the name the log's older lines move to) is replaced, never opened:
+// another's file linked there keeps its bytes and mode, and the store is written whole.
+TEST(OwnFiles, NothingPlantedAtATemporaryNameIsWrittenThrough)
+{
+    const struct {
+        const char* planted;   // the name, in the data directory, where something is planted
+        std::function<void(const std::string& dir)> write;
+        std::function<void(const std::string& dir)> check;
+    } writers[] = {
+        {"save.xml.tmp",
+         [](const std::string& dir) { saveOne(dir, "anonymousid", "a2"); },
+         [](const std::string& dir) { expectStored(dir + "/save.xml", "anonymousid", "a2"); }},
+        {"save.key.tmp",
+         [](const std::string& dir) { saveOne(dir, "loginpw", "pw"); },
+         [](const std::string& dir) {
+             EXPECT_EQ(modeOf(dir + "/save.key"), 0600u);
+             EXPECT_EQ(TempDir::read(dir + "/save.key").size(), SecretBox::KEY_SIZE);
+             SaveData& save = SaveData::instance();
+             ASSERT_TRUE(save.initIn(dir + "/"));
+             EXPECT_EQ(save.getValue("loginpw"), "pw");
+             save.close();
+         }},
+        {"receipts.xml.tmp",
+         [](const std::string& dir) {
+             XmlMap receipts;
+             receipts.setFileMode(0600);
+             ASSERT_TRUE(receipts.open(dir + "/receipts.xml", false));
+             receipts.setValue("T1", "cmVjZWlwdA==");
+             EXPECT_TRUE(receipts.doSave());
+         },
+         [](const std::string& dir) { expectStored(dir + "/receipts.xml", "T1", "cmVjZWlwdA=="); }},
+        {"standin.state.tmp",
+         [](const std::string& dir) {
+             standin::LoginRoadScript script;
+             std::string error;
+             EXPECT_TRUE(script.keepStateIn(dir + "/standin.state", error)) << error;
+         },
+         [](const std::string& dir) {
+             standin::StandinState state;
+             std::string error;
+             EXPECT_TRUE(standin::readStateFile(dir + "/standin.state", state, error)) << error;
+             EXPECT_EQ(modeOf(dir + "/standin.state"), 0600u);
+         }},
+        {"velm.log.1",
+         [](const std::string& dir) {
+             std::string error;
+             const auto log = ve::platform::LogFile::open(dir + "/velm.log", 64, error);
+             ASSERT_TRUE(log) << error;
+             EXPECT_TRUE(log->writeLine(std::string(40, 'a')));
+             EXPECT_TRUE(log->writeLine(std::string(40, 'b')));   // moves the first line away
+         },
+         [](const std::string& dir) {
+             EXPECT_EQ(readText(dir + "/velm.log.1"), std::string(40, 'a') + "\n");
+             EXPECT_EQ(readText(dir + "/velm.log"), std::string(40, 'b') + "\n");
+             EXPECT_EQ(modeOf(dir + "/velm.log.1"), 0600u);
+         }},
+    };
+    for (const auto& writer : writers) {
+        for (Planted p : kPlanted) {
+            SCOPED_TRACE(std::string(nameOf(p)) + " at " + writer.planted);
+            TempDir dir;
+            const Victim victim;
+            victim.plantAt(p, dir.file(writer.planted));
+            writer.write(dir.path());
+            writer.check(dir.path());
+            victim.expectUntouched();
+            if (std::string(writer.planted) != "velm.log.1") {
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.file(writer.planted))));
+            }
+        }
+    }
+}
+
+// The log and the stand-in's lock are opened where they stand, but a file that another name
+// shares (a hard link) takes none of their bytes: the log starts a file of its own, and the
+// lock holds without its holder's name written.
+TEST(OwnFiles, AHardLinkAtTheLogOrTheLockTakesNothing)
+{
+    {
+        TempDir dir;
+        const Victim victim;
+        victim.plantAt(Planted::HardLink, dir.file("velm.log"));
+        std::string error;
+        const auto log = ve::platform::LogFile::open(dir.file("velm.log"), 4096, error);
+        ASSERT_TRUE(log) << error;
+        EXPECT_TRUE(log->writeLine("a line"));
+        EXPECT_EQ(readText(dir.file("velm.log")), "a line\n");
+        EXPECT_EQ(modeOf(dir.file("velm.log")), 0600u);
+        victim.expectUntouched();
+    }
+    {
+        TempDir dir;
+        const Victim victim;
+        victim.plantAt(Planted::HardLink, dir.file("standin.state.lock"));
+        standin::LoginRoadScript script;
+        std::string error;
+        ASSERT_TRUE(script.keepStateIn(dir.file("standin.state"), error)) << error;
+        victim.expectUntouched();
+        // The lock holds all the same: a second stand-in is kept out of the world.
+        standin::LoginRoadScript second;
+        EXPECT_FALSE(second.keepStateIn(dir.file("standin.state"), error));
+        EXPECT_NE(error.find("locked by another process"), std::string::npos) << error;
     }
 }

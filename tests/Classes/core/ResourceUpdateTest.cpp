@@ -328,6 +328,64 @@ TEST_F(ResourceUpdateTest, LinksInTheDataDirectoryAreNeverFollowed)
     EXPECT_EQ(local.begin()->first, "dir/good.txt");
 }
 
+// Each download and the local manifest are written as temporary files renamed into place;
+// whatever stands at a temporary name is replaced, never written through. With those names
+// linked to the install key (a hard or a symbolic link), a link to nothing or a FIFO there, the
+// key keeps its bytes and its mode 0600, nothing is made outside, and the files and the manifest
+// are written whole.
+TEST_F(ResourceUpdateTest, NothingPlantedAtATemporaryNameIsWrittenThrough)
+{
+    const std::string key(32, 'k');
+    const std::string keyPath = data.write("save.key", key);
+    ASSERT_EQ(::chmod(keyPath.c_str(), 0600), 0);
+    const ve::test::TempDir outside;
+    const std::string nowhere = outside.file("nowhere");
+    fs::create_directories(data.file("update"));
+    const struct {
+        const char* name;
+        void (*plant)(const std::string& key, const std::string& nowhere, const std::string& at);
+    } planted[] = {
+        {"hard", [](const std::string& k, const std::string&, const std::string& at) { fs::create_hard_link(k, at); }},
+        {"symbolic", [](const std::string& k, const std::string&, const std::string& at) { fs::create_symlink(k, at); }},
+        {"dangling", [](const std::string&, const std::string& n, const std::string& at) { fs::create_symlink(n, at); }},
+        {"fifo", [](const std::string&, const std::string&, const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    std::string text;
+    std::vector<std::string> written;
+    for (const auto& p : planted) {
+        SCOPED_TRACE(p.name);
+        // This round's files are new; the earlier rounds' are current and stay as they are.
+        const std::string top = std::string(p.name) + ".txt", nested = std::string("update/") + p.name + ".txt";
+        for (const std::string& name : {top, nested, std::string("res_crc.txt")})
+            p.plant(keyPath, nowhere, data.file(name + ".tmp"));
+        for (const std::string& name : {top, nested}) {
+            serve(name, "bytes of " + name);
+            text += line(name, "bytes of " + name) + "\n";
+            written.push_back(name);
+        }
+        manifest(text);
+        const auto progress = check().back();
+        ASSERT_TRUE(progress.finished);
+        EXPECT_EQ(progress.failure, "");
+
+        EXPECT_EQ(readText(keyPath), key);
+        struct stat st {};
+        ASSERT_EQ(::stat(keyPath.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_nlink, 1u) << "a planted name is left";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        for (const std::string& name : written) {
+            EXPECT_EQ(readText(data.file(name)), "bytes of " + name);
+            ASSERT_EQ(::lstat(data.file(name).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(data.file(name + ".tmp")))) << name;
+        }
+        EXPECT_EQ(DownloadMgr::parseManifest(readText(data.file("res_crc.txt"))).size(), written.size());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data.file("res_crc.txt.tmp"))));
+    }
+}
+
 // A file installed whose line cannot be recorded is named in the log as other server text is,
 // without the line's CR LF.
 TEST_F(ResourceUpdateTest, AnUnrecordedLineIsLoggedClean)

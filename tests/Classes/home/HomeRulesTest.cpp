@@ -3,12 +3,14 @@
 // chapter, the rank conditions and experience bar, the sign-in day, and the name in a table
 // text.
 #include "Classes/home/EmailLayer.h"
+#include "Classes/home/FeatureLock.h"
 #include "Classes/home/MainMapLayer.h"
 #include "Classes/home/NameText.h"
 #include "Classes/home/QianDaoUILayer.h"
 #include "Classes/home/TaskLayer.h"
 #include "Classes/home/ZhuChengLayer.h"
 #include "cscommon/msg/dbsync.pb.h"
+#include "cscommon/table/PlayerLvUpTable.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,39 @@ TEST(HomeRules, TaskGoTargets)
             EXPECT_EQ(target.c, row.c);
         }
     }
+}
+
+// One lock per feature, for the main map and the tasks alike: the level of its row opens it, and
+// below that the row's text says when. A row the table lacks keeps nothing locked.
+TEST(HomeRules, FeaturesOpenAtTheLevelOfTheirRow)
+{
+    using F = featurelock::Feature;
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv("LVUPID,LV,TEXT1,TEXT2,TEXT3\n"
+                                                         "int,int,string,string,string\n"
+                                                         "playerlvup:lock_rule\n"
+                                                         "1,2,a,b,Opens_at_2_forge\n"
+                                                         "7,8,a,b,Opens_at_8_arena\n"
+                                                         "11,12,a,b,Opens_at_12_wild\n"));
+    const struct {
+        F feature;
+        int level;
+        bool locked;
+        const char* text;
+    } rows[] = {
+        {F::WildBattles, 5, true, "Opens_at_12_wild"}, {F::WildBattles, 11, true, "Opens_at_12_wild"},
+        {F::WildBattles, 12, false, ""},                 {F::WildBattles, 40, false, ""},
+        {F::Arena, 7, true, "Opens_at_8_arena"},       {F::Arena, 8, false, ""},
+        {F::RuneForge, 1, true, "Opens_at_2_forge"},   {F::RuneForge, 2, false, ""},
+        {F::TrialTower, 1, false, ""},   // its row 3 is not in the table
+        {F::WildBattles, 0, true, "Opens_at_12_wild"},
+    };
+    for (const auto& row : rows) {
+        const featurelock::Lock lock = featurelock::lockOf(row.feature, row.level);
+        EXPECT_EQ(lock.locked, row.locked) << featurelock::openRow(row.feature) << " at level " << row.level;
+        EXPECT_EQ(lock.text, row.text) << featurelock::openRow(row.feature) << " at level " << row.level;
+    }
+    PlayerLvUpTable::instance()->clearForTests();
 }
 
 TEST(HomeRules, RandomChapterIsDrawnUniformlyOverEveryOpenChapter)

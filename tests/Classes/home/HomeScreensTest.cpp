@@ -2,7 +2,8 @@
 // city scrolls within its bounds and opens a building only on a tap, a building above the
 // player's level shows its text and opens nothing, the menu's fold state outlives the map and
 // its chat button keeps one chat layer, the sign-in panel marks and credits the day (its
-// stamps clear of the amounts), and the task list puts finished tasks first.
+// stamps clear of the amounts), the task list puts finished tasks first, and a task's go keeps
+// the map's level locks.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/common/UITipLayer.h"
@@ -17,6 +18,8 @@
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/table/OptionalTable.h"
+#include "cscommon/table/PlayerLvUpTable.h"
+#include "cscommon/table/TaskTable.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -357,7 +360,7 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
 
 TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)
 {
-    // Sample tasks: 1 and 2 are main tasks (2 finished, with a go target), 3 and 4 daily, 99 none.
+    // Sample tasks: 1 and 2 are main tasks (2 finished; both with a go target), 3 and 4 daily, 99 none.
     LogicPlayer& player = LogicPlayer::instance();
     player.setTaskDoingList(0, doing(1, 0, 0));
     player.setTaskDoingList(1, doing(99, 2, 0));
@@ -382,10 +385,82 @@ TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)
     EXPECT_TRUE(rowButton(0, "btn_task_go"));
     EXPECT_EQ(rowText(1, "lab_name"), "First\xC2\xA0steps");
     EXPECT_FALSE(rowButton(1, "btn_task_complete"));
-    EXPECT_FALSE(rowButton(1, "btn_task_go"));   // TARGET "0"
+    EXPECT_TRUE(rowButton(1, "btn_task_go"));   // stage 1-1
 
     const std::vector<TaskLayer::TaskDate> daily = TaskLayer::tasksOfType(TaskLayer::TYPE_DAILY);
     ASSERT_EQ(daily.size(), 1u);   // task 4 is not to be listed
     EXPECT_EQ(daily[0].row.ID, 3);
     EXPECT_EQ(daily[0].value, 4);
+}
+
+// A task's go leads only where the main map would: the wild battles stay shut below the level
+// of their row, which the notice names, and open from that level on.
+TEST_F(HomeScreensTest, TaskGoKeepsTheMapsLevelLocks)
+{
+    screens::RandomCheckPointLayer.set([] { return Opened::create("wild battles"); });
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n11,12,a,b,Opens_at_12\n"));
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setTaskDoingList(0, doing(2, 0, 1));   // "Grow stronger": wild battles, under way
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
+    ve::ui::Widget* go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    ASSERT_NE(go, nullptr);
+
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "");
+    const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(tasks);
+    ASSERT_EQ(notices.size(), 1u);
+    auto* text = dynamic_cast<ve::ui::Label*>(notices[0]->getWidgetByName("label_center"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->getStringValue()), "Opens_at_12");
+    tap(notices[0]->getWidgetByName("Button_queding_1"));
+    frame();
+    EXPECT_TRUE(childrenOf<UITipLayer>(tasks).empty());
+
+    player.setBaseLevel(12);
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "wild battles");
+}
+
+// The rune upgrade is reached on the map only through the forge, so a task's go to it waits for
+// the forge's level too.
+TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
+{
+    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
+    TaskTable::instance()->clearForTests();
+    ASSERT_TRUE(TaskTable::instance()->loadDataCsv(
+        "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
+        "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
+        "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
+        "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n"));
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n1,8,a,b,Forge_at_8\n"));
+    LogicPlayer::instance().setTaskDoingList(0, doing(5, 0, 0));
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    ASSERT_EQ(tasks->getListView()->getItems()->count(), 1u);
+    ve::ui::Widget* go = ve::ui::findWidgetByName(tasks->getListView()->getItem(0), "btn_task_go");
+    ASSERT_NE(go, nullptr);
+
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "");
+    ASSERT_EQ(childrenOf<UITipLayer>(tasks).size(), 1u);
+    tap(childrenOf<UITipLayer>(tasks)[0]->getWidgetByName("Button_queding_1"));
+    frame();
+
+    LogicPlayer::instance().setBaseLevel(8);
+    tap(go);
+    frame();
+    EXPECT_EQ(opened(), "rune upgrade");
 }

@@ -128,10 +128,14 @@ TEST_F(NetFixture, RegistrationAndBindingRoads)
     EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
 }
 
+// The game server refuses the login id the player's login sent: the tip says why, and the
+// game connection is closed with the login's wait ended, so the tip can be answered.
 TEST_F(NetFixture, LoginFailuresShowTheTipOfTheirReason)
 {
     SignalLog failed;
     Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
     const struct {
         int reason;
         std::vector<std::string> tips;
@@ -146,7 +150,11 @@ TEST_F(NetFixture, LoginFailuresShowTheTipOfTheirReason)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.reason);
         LoginModule::instance().setAnonymousId("");   // a first start each time
-        ASSERT_TRUE(loginAnonymously());
+        script->hold(5);
+        const size_t before = requests(Port::Game).size();
+        ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+        ASSERT_TRUE(pumpUntil([&] { return requests(Port::Game).size() > before; }));
+        ASSERT_EQ(waitLayer->pending().size(), 1u);
         tips.clear();
         quitTips.clear();
         logLines.clear();
@@ -161,7 +169,99 @@ TEST_F(NetFixture, LoginFailuresShowTheTipOfTheirReason)
         EXPECT_TRUE(logged(row.log)) << row.log;
         EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
         EXPECT_FALSE(gameConnected());
+        EXPECT_TRUE(waitLayer->pending().empty());
+        EXPECT_EQ(lost, 0);
+        script->release(5);   // its answers go nowhere: the connection is closed
     }
+    Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
+}
+
+// The game server turns away a player who is in the game: with no request of his, or by
+// refusing the login the game sent again after its link broke. Unless the reason ends the
+// program, he is not left in the game on a closed connection: both connections are closed at
+// once, nothing waits, and the lost-connection road takes him to the login screen.
+TEST_F(NetFixture, ARefusalOfAPlayerInTheGameTakesTheLostRoad)
+{
+    int lost = 0;
+    waitLayer->setLostConnectionHandler([&] { ++lost; });
+    const struct {
+        const char* name;
+        bool relogin;
+        int reason;
+        bool quits;
+    } rows[] = {
+        {"unasked, wrong name or password", false, 2, false},
+        {"unasked, no tip", false, 9, false},
+        {"relogin, wrong name or password", true, 2, false},
+        {"relogin, name taken", true, 4, false},
+        {"relogin, logged in elsewhere", true, 3, true},
+        {"unasked, logged in elsewhere", false, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoginModule::instance().setAnonymousId("");
+        ASSERT_TRUE(loginAnonymously());
+        if (row.relogin) {
+            script->setSilent(Port::Game, true);
+            const size_t before = requests(Port::Game).size();
+            server->reset(Port::Game);
+            ASSERT_TRUE(pumpUntil([&] {
+                return GameServer::instance().isAwaitingRelogin() && requests(Port::Game).size() > before;
+            }));
+            EXPECT_EQ(requests(Port::Game).back().id, 5);
+        }
+        lost = 0;
+        tips.clear();
+        quitTips.clear();
+        logLines.clear();
+        SCLoginFailed msg;
+        msg.set_reason(row.reason);
+        server->sendFrame(Port::Game, 4, msg.SerializeAsString());
+        ASSERT_TRUE(pumpUntil([&] { return !gameConnected(); }));
+        EXPECT_TRUE(tips.empty());
+        EXPECT_EQ(quitTips, row.quits ? std::vector<std::string>{"chong_fu_deng_lu"} : std::vector<std::string>{});
+        EXPECT_EQ(lost, row.quits ? 0 : 1);
+        if (!row.quits) {
+            EXPECT_TRUE(logged("the player's login is refused (reason " + std::to_string(row.reason) + ")"));
+            EXPECT_EQ(LoginServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+        }
+        EXPECT_FALSE(GameServer::instance().isRelogging());
+        EXPECT_TRUE(waitLayer->pending().empty());
+        EXPECT_TRUE(routes.empty());
+        // Given up: nothing reconnects.
+        const int accepted = server->accepted(Port::Game);
+        for (int i = 0; i < 30; ++i)
+            LogicFrame::instance().update(1.0f);
+        EXPECT_EQ(server->accepted(Port::Game), accepted);
+        script->setSilent(Port::Game, false);
+    }
+}
+
+// The login server refuses a bind (the name is taken): the player is in the game, whose
+// connection stays open and keeps serving his requests; another name binds.
+TEST_F(NetFixture, ARefusedBindLeavesTheGameConnectionAlone)
+{
+    script->addAccount("taken", "pw0");
+    SignalLog failed;
+    Signal::instance().sigConnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
+    ASSERT_TRUE(loginAnonymously());
+    tips.clear();
+    ASSERT_TRUE(LoginModule::instance().bindRegister(gameEntry(), "taken", "pw1", 1001));
+    ASSERT_TRUE(pumpUntil([&] { return !failed.seen.empty(); }));
+    EXPECT_EQ(tips, std::vector<std::string>{"yong_hu_ming_yi_zhu_ce"});
+    EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
+    EXPECT_EQ(LoginModule::instance().getLoginStep(), 7);
+    EXPECT_TRUE(gameConnected());
+    EXPECT_TRUE(GameServer::instance().canTakeRequests());
+
+    const SendResult sent = LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true);
+    ASSERT_TRUE(sent.sent);
+    EXPECT_TRUE(pumpUntil([&] { return !WaitRequestLayer::isWaiting(sent.seq); }));
+
+    ASSERT_TRUE(LoginModule::instance().bindRegister(gameEntry(), "freename", "pw1", 1001));
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 8; }));
+    EXPECT_TRUE(gameConnected());
+    EXPECT_EQ(tips.size(), 1u);
     Signal::instance().sigDisconnect(LoginModule::SIGNAL_LOGIN_FAILED, failed, &SignalLog::onSignal);
 }
 

@@ -172,14 +172,56 @@ TEST_F(NetFixture, RefusedGameConnectNeverReadsAsConnected)
     EXPECT_FALSE(LogicPlayer::sendGameMsg(CSRequestPlayerDataWraper(), true).sent);
 }
 
+// A game login whose connect fails, refused or unanswered for its ten seconds, never sent its
+// login id: the player is told the game server does not answer as soon as that is known, and
+// nothing is left waiting on the login screen. The enter button goes on with the login id and
+// gets in once the server answers.
+TEST_F(NetFixture, AGameLoginWhoseConnectFailsIsToldAtOnce)
+{
+    script->addAccount("alice", "secret");
+    UnansweringListener full;
+    const struct {
+        const char* name;
+        uint16_t port;
+        bool unanswered;
+    } cases[] = {{"refused", closedPort(), false}, {"unanswered", full.port(), true}};
+    LoginModule& login = LoginModule::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(login.beginNormalLogin(gameEntry(), "alice", "secret"));
+        ASSERT_TRUE(pumpUntil([&] { return login.getLoginStep() == 4; }));
+        login.setLoginStep(0);
+        tips.clear();
+        login.loginGameServer("127.0.0.1", c.port);   // a refusal may already be known here
+        if (c.unanswered) {
+            LogicFrame::instance().update(5.0f);
+            LogicFrame::instance().update(4.9f);
+            EXPECT_TRUE(tips.empty());
+            EXPECT_EQ(waitLayer->pending().size(), 1u);
+            LogicFrame::instance().update(0.2f);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return !tips.empty(); }));
+        }
+        EXPECT_EQ(tips, std::vector<std::string>{"you_xi_fu_wu_qi_wei_xiang_ying"});
+        EXPECT_TRUE(waitLayer->pending().empty());
+        EXPECT_EQ(login.getWaitState(), LoginModule::WAIT_IDLE);
+        EXPECT_EQ(GameServer::instance().connector().getState(), TcpConnector::STATE_CLOSED);
+        ASSERT_EQ(login.getLoginStep(), 4);
+
+        login.setLoginStep(0);
+        ASSERT_EQ(login.loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+        ASSERT_TRUE(pumpUntil([&] {
+            return login.getWaitState() == LoginModule::WAIT_LOGGED_IN && waitLayer->pending().empty();
+        }));
+        EXPECT_EQ(tips.size(), 1u);
+    }
+}
+
 // A server whose accept queue is full never answers the handshake: the connect must return
 // at once and leave the frame loop running. What was queued for it never reaches a later peer.
 TEST_F(NetFixture, UnansweredConnectDoesNotBlockAndItsQueueIsDropped)
 {
-    Listener listener(0);
-    std::vector<TcpConnector> fillers(4);
-    for (auto& filler : fillers)
-        filler.connect("127.0.0.1", listener.port());
+    UnansweringListener listener;
 
     TcpConnector connector;
     ASSERT_TRUE(connector.connect("127.0.0.1", listener.port()));

@@ -237,10 +237,7 @@ TEST_F(NetFixture, RouteAfterReconnectFollowsTheNicknamePrefix)
 // to come must not carry on a login the screen gave up.
 TEST_F(NetFixture, LoginServerWaitRunsOutAfterTenSeconds)
 {
-    Listener full(0);   // its accept queue filled: the handshake is never answered
-    std::vector<TcpConnector> fillers(4);
-    for (auto& filler : fillers)
-        filler.connect("127.0.0.1", full.port());
+    UnansweringListener full;
     const struct {
         const char* name;
         bool unansweredConnect;
@@ -524,10 +521,7 @@ TEST_F(NetFixture, ConnectsAreLoggedAndAnUnansweredGameConnectTimesOut)
     EXPECT_TRUE(logged("login server connect success"));
     EXPECT_TRUE(logged("game server connect success"));
 
-    Listener full(0);   // its accept queue filled: the handshake is never answered
-    std::vector<TcpConnector> fillers(4);
-    for (auto& filler : fillers)
-        filler.connect("127.0.0.1", full.port());
+    UnansweringListener full;
     logLines.clear();
     GameServer& game = GameServer::instance();
     ASSERT_TRUE(game.connect("127.0.0.1", full.port()));

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -198,4 +199,17 @@ public:
 private:
     int m_fd = -1;
     uint16_t m_port = 0;
+};
+
+// A listener whose accept queue is filled: the handshake of a further connect is never answered.
+class UnansweringListener : public Listener {
+public:
+    UnansweringListener() : Listener(0)
+    {
+        for (TcpConnector& filler : m_fillers)
+            filler.connect("127.0.0.1", port());
+    }
+
+private:
+    std::array<TcpConnector, 4> m_fillers;
 };

@@ -14,11 +14,20 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <sstream>
 
 extern char** environ;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The one bound of real time that all waits of a case share, under the five minutes a case is
+// given by the test script. The stand-in is another process: its start (the tables read under
+// the sanitizers, near a second of CPU) and its answers take as long as the host makes them,
+// tens of seconds on a loaded two-core machine. The bound only keeps a broken run from hanging.
+constexpr std::chrono::seconds kBound{240};
 
 // One velm_standin process on free ports; killed and reaped with the object if still running.
 class StandinProcess {
@@ -57,14 +66,16 @@ public:
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
 
-    // The first line it prints; empty when it ends first. The bound only keeps a broken run
-    // from hanging.
-    std::string firstLine()
+    // The first line it prints; empty when it ends first or the deadline passes.
+    std::string firstLine(Clock::time_point deadline)
     {
         std::string line;
-        for (int waits = 0; waits < 600 && m_out >= 0; ++waits) {
+        while (m_out >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                break;
             pollfd p{m_out, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
+            if (::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000))) <= 0)
                 continue;
             char c = 0;
             if (::read(m_out, &c, 1) != 1 || c == '\n')
@@ -75,9 +86,9 @@ public:
     }
 
     // "velm_standin: login 127.0.0.1:P game 127.0.0.1:Q http 127.0.0.1:R"
-    bool readPorts()
+    bool readPorts(Clock::time_point deadline)
     {
-        std::istringstream words(firstLine());
+        std::istringstream words(firstLine(deadline));
         std::string name, login, loginAddress, game, gameAddress;
         words >> name >> login >> loginAddress >> game >> gameAddress;
         const auto portOf = [](const std::string& address) {
@@ -145,15 +156,33 @@ protected:
         LoginModule::instance().setLoginStep(0);
     }
 
+    // The game's frames, each moving its clock on by the real time since the one before, as the
+    // game's loop does: the login's own waits (10 s for the login server, 10 s for a connect)
+    // never run out in less real time than in the game, however slow the stand-in is to answer.
+    bool pumpInRealTime(const std::function<bool()>& done)
+    {
+        Clock::time_point last = Clock::now();
+        while (last < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const Clock::time_point now = Clock::now();
+            LogicFrame::instance().update(std::chrono::duration<float>(now - last).count());
+            last = now;
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
     bool loggedIn()
     {
-        return pumpUntil([] {
+        return pumpInRealTime([] {
             return LoginModule::instance().getWaitState() == LoginModule::WAIT_LOGGED_IN &&
                    LogicPlayer::instance().getSyncDataFlushOver() == 1 && WaitRequestLayer::current()->pending().empty();
         });
     }
 
     ve::test::TempDir dir;
+    const Clock::time_point deadline = Clock::now() + kBound;
 };
 
 TEST_F(StandinRestartTest, ARestartedStandinLogsTheGuestInToTheCharacterItKept)
@@ -164,7 +193,7 @@ TEST_F(StandinRestartTest, ARestartedStandinLogsTheGuestInToTheCharacterItKept)
     int coins = 0;
     {
         StandinProcess standin({"--state", state}, dir.file("first.err"));
-        ASSERT_TRUE(standin.readPorts()) << fileText(dir.file("first.err"));
+        ASSERT_TRUE(standin.readPorts(deadline)) << fileText(dir.file("first.err"));
         ASSERT_TRUE(LoginServerAddress::instance().set("127.0.0.1:" + std::to_string(standin.loginPort)));
         ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(entryOf(standin)));
         ASSERT_TRUE(loggedIn());
@@ -173,7 +202,7 @@ TEST_F(StandinRestartTest, ARestartedStandinLogsTheGuestInToTheCharacterItKept)
         ASSERT_EQ(LogicPlayer::instance().getBaseNickName(), "USER_1");
 
         ASSERT_TRUE(PlayerModule::instance().requestRenameNickName("Keeper", 1).sent);
-        ASSERT_TRUE(pumpUntil([] {
+        ASSERT_TRUE(pumpInRealTime([] {
             return LogicPlayer::instance().getBaseNickName() == "Keeper" && WaitRequestLayer::current()->pending().empty();
         }));
         for (int i = 0; i < LogicPlayer::sizeServantPack(); ++i)
@@ -190,10 +219,10 @@ TEST_F(StandinRestartTest, ARestartedStandinLogsTheGuestInToTheCharacterItKept)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     StandinProcess standin({"--state", state, "--nickname", "USER_1"}, dir.file("second.err"));
-    ASSERT_TRUE(standin.readPorts()) << fileText(dir.file("second.err"));
+    ASSERT_TRUE(standin.readPorts(deadline)) << fileText(dir.file("second.err"));
     ASSERT_TRUE(LoginServerAddress::instance().set("127.0.0.1:" + std::to_string(standin.loginPort)));
     ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(entryOf(standin)));
-    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 6; })) << "the guest id was refused";
+    ASSERT_TRUE(pumpInRealTime([] { return LoginModule::instance().getLoginStep() == 6; })) << "the guest id was refused";
     const auto login = requests(Port::Login);
     EXPECT_TRUE(login.empty()) << "the in-process stand-in was asked";
     ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", standin.gamePort), EC_SUCCESS);
@@ -213,7 +242,7 @@ TEST_F(StandinRestartTest, AStateFileItCannotUseStopsItNamed)
 {
     const std::string state = dir.write("standin.state", std::string("velm_standin state 1\ndb 5\nab"));
     StandinProcess standin({"--state", state}, dir.file("err"));
-    const std::string line = standin.firstLine();
+    const std::string line = standin.firstLine(deadline);
     EXPECT_EQ(line, "");
     EXPECT_EQ(line.empty() ? standin.reap() : standin.terminate(), 1);
     EXPECT_NE(fileText(dir.file("err")).find("velm_standin: --state: " + state + ": record 'db' claims 5 bytes"),
@@ -228,11 +257,11 @@ TEST_F(StandinRestartTest, ASecondStandinOnTheSameWorldIsRefusedNamed)
 {
     const std::string state = dir.file("standin.state");
     StandinProcess first({"--state", state}, dir.file("first.err"));
-    ASSERT_TRUE(first.readPorts()) << fileText(dir.file("first.err"));
+    ASSERT_TRUE(first.readPorts(deadline)) << fileText(dir.file("first.err"));
     const std::string kept = fileText(state);
     {
         StandinProcess second({"--state", state}, dir.file("second.err"));
-        const std::string line = second.firstLine();
+        const std::string line = second.firstLine(deadline);
         EXPECT_EQ(line, "");
         EXPECT_EQ(line.empty() ? second.reap() : second.terminate(), 1);
     }
@@ -244,7 +273,7 @@ TEST_F(StandinRestartTest, ASecondStandinOnTheSameWorldIsRefusedNamed)
     EXPECT_EQ(first.terminate(), 0) << fileText(dir.file("first.err"));
 
     StandinProcess third({"--state", state}, dir.file("third.err"));
-    ASSERT_TRUE(third.readPorts()) << fileText(dir.file("third.err"));
+    ASSERT_TRUE(third.readPorts(deadline)) << fileText(dir.file("third.err"));
     EXPECT_EQ(third.terminate(), 0) << fileText(dir.file("third.err"));
 }
 

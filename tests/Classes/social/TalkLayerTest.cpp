@@ -2,6 +2,7 @@
 // the newest eight messages laid out newest at the bottom for the selected channel, the input
 // line that scrolls to its tail, and the sends it refuses while keeping the text.
 #include "tests/Classes/common/ScreenTestSupport.h"
+#include "tests/Classes/social/MaximalTalk.h"
 
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/core/LogicPlayer.h"
@@ -12,6 +13,8 @@
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeProtocols.h"
+
+#include <algorithm>
 
 using namespace screentest;
 
@@ -28,6 +31,16 @@ SCTalkWraper talk(int64_t from, int64_t to, const std::string& name, const std::
     pb.set_toplayer(to);
     pb.set_nickname(name);
     pb.set_msg(text);
+    SCTalkWraper msg;
+    msg.init(pb);
+    return msg;
+}
+
+// The longest talk a server can send: a body that fills one whole frame of the game connection.
+SCTalkWraper maximalTalk(int64_t from, const std::string& name, const std::string& pattern)
+{
+    const SCTalk pb = chattest::maximalTalk(from, name, pattern);
+    EXPECT_EQ(pb.ByteSizeLong(), chattest::kMaxTalkBody);
     SCTalkWraper msg;
     msg.init(pb);
     return msg;
@@ -272,6 +285,116 @@ TEST_F(TalkLayerTest, RefusedSendsKeepTheText)
     EXPECT_EQ(chat->getInput(), tooLong);
     chat->menuEventWorld(nullptr);
     EXPECT_TRUE(chat->isSendEnabled());
+}
+
+// A flood of the longest messages a server can send: each new one is broken into lines once,
+// older ones only when some of their rows come into sight, and the labels made are those of one
+// viewport, whatever the eight kept messages hold.
+TEST_F(TalkLayerTest, AFloodOfMaximalMessagesCostsOneViewportEach)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    tick();
+    const size_t nodesBefore = nodesUnder(chat);
+    // Eight short messages first: what the heap holds with eight messages kept.
+    for (int i = 0; i < 8; ++i)
+        TalkModule::instance().msgTalk(talk(50 + i, 1, "Ann", "short " + std::to_string(i)));
+    tick();
+    size_t heapShort = 0;
+    heapBytesInUse(heapShort);
+    const std::string pattern = "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me ";
+    constexpr size_t kMaxLabels = TalkLayer::VISIBLE_ROWS * 8;
+    TalkLayer::MessageLines newest;
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE("message " + std::to_string(i));
+        const SCTalkWraper msg = maximalTalk(100 + i, "P" + std::to_string(i), pattern);
+        TalkModule::instance().msgTalk(msg);
+        tick();
+        // The newest message fills the viewport: no other is broken into lines.
+        const std::vector<TalkLayer::MessageLines>& lines = chat->getMessageLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_GT(lines.front()->size(), 200u) << "a maximal message holds hundreds of lines";
+        EXPECT_NE(lines.front().get(), newest.get());
+        newest = lines.front();
+
+        std::vector<std::pair<std::string, ve::VePoint>> labels;
+        collectLabels(chat->getContent(), labels);
+        EXPECT_GE(labels.size(), static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
+        EXPECT_LE(labels.size(), kMaxLabels);
+        std::vector<std::pair<float, std::string>> bottomRow;
+        for (const auto& [text, at] : labels) {
+            EXPECT_LT(at.y, TalkLayer::VIEW_HEIGHT / 2) << text << ": above the viewport";
+            EXPECT_LT(at.x, TalkLayer::VIEW_WIDTH / 2) << text << ": right of the viewport";
+            if (at.y == -TalkLayer::VIEW_HEIGHT / 2)
+                bottomRow.emplace_back(at.x, text);
+        }
+        // The bottom row reads the end of the newest message.
+        std::sort(bottomRow.begin(), bottomRow.end());
+        std::string tail;
+        for (const auto& piece : bottomRow)
+            tail += piece.second;
+        const std::string& text = msg.getMsg();
+        ASSERT_FALSE(tail.empty());
+        EXPECT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0) << tail;
+    }
+    EXPECT_EQ(chat->getKept().size(), 8u);
+    EXPECT_LE(nodesUnder(chat), nodesBefore + kMaxLabels);
+    // Eight maximal messages kept hold little more than eight short ones: their texts and
+    // lines, not a label per line (the bound leaves room for the GL driver's own swings).
+    size_t heapAfter = 0;
+    if (heapBytesInUse(heapAfter)) {
+        EXPECT_LT(heapAfter, heapShort + (size_t{8} << 20)) << (heapAfter - heapShort) / 1024 << " KB more";
+    }
+
+    // A short message below it: the long one keeps the lines it was broken into.
+    TalkModule::instance().msgTalk(talk(7, 1, "Ann", "last word"));
+    tick();
+    const std::vector<TalkLayer::MessageLines>& lines = chat->getMessageLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].get(), newest.get());
+    EXPECT_TRUE(showsText(chat->getContent(), "last word"));
+}
+
+// A sender's name as long as a frame holds is shown by its start; the name's label still stands
+// for the whole name, so two such names that begin alike lead to their own senders.
+TEST_F(TalkLayerTest, NamesLongerThanTheLineShowTheirStartAndKeepTheirSender)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    const std::string start(6000, 'N');
+    TalkModule::instance().msgTalk(maximalTalk(4101, start + "first", "hi "));
+    tick();
+    // Only the first of these two fills its frame; the second is short of it.
+    TalkModule::instance().msgTalk(talk(4102, 1, start + "second", "hello"));
+    tick();
+    std::vector<TalkLayer::MessageLines> lines = chat->getMessageLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string& namePiece = lines[0]->front().at(1);
+    EXPECT_TRUE(namePiece.compare(0, start.size() + 6, start + "second") == 0 && namePiece.size() <= start.size() + 8)
+        << "the name piece holds the whole name and its colon";
+
+    std::vector<std::pair<std::string, ve::VePoint>> labels;
+    collectLabels(chat->getContent(), labels);
+    std::vector<ve::VeNode*> names;
+    ve::VeArray* children = chat->getContent()->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* label = static_cast<ve::VeNode*>(children->objectAtIndex(i));
+        const std::string shown = dynamic_cast<ve::VeLabelProtocol*>(label)->getString();
+        if (shown.compare(0, 3, "NNN") != 0)
+            continue;
+        EXPECT_LT(shown.size(), 200u) << "the label shows what the viewport can";
+        EXPECT_LE(label->getPositionX(), TalkLayer::VIEW_WIDTH / 2);
+        names.push_back(label);
+    }
+    ASSERT_EQ(names.size(), 1u) << "the older message's first line is above the viewport";
+
+    // The newest sender's name, tapped, picks that sender whole.
+    tap(ve::VePoint(names[0]->convertToWorldSpace(ve::VePoint(20, 10))));
+    ASSERT_TRUE(chat->hasPopup());
+    chat->menuEventPrivateTalk(nullptr);
+    EXPECT_EQ(chat->getPrivateTarget(), 4102);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The training hall's rules: countdown texts, panel places, the skills a training taught (with
 // the placeholder base a restart leaves), the forgotten position, the level-up prediction, the
-// band items, the choice of materials, and how levels and level locks read.
+// band items, the level-up's refusals, the choice of materials (the automatic fill against what
+// is held), and how levels and level locks read.
 #include "Classes/training/TrainingRules.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,92 @@ TEST(TrainingRulesTest, AutomaticMaterialsSkipHeroesTheLevelUpCannotTake)
         };
         EXPECT_EQ(autoMaterials(pack, -1, fits), c.taken) << "limit " << c.limit;
     }
+}
+
+// The automatic fill against what the player holds: a level-1 hero of a job whose second level
+// takes 4 iron ore (1000004) and whose third 6 coin pouches (1000001); every level needs 10
+// experience. Heroes A to D are worth 20 experience and 10 coins each (two levels alone), E 5
+// and 5. The fill keeps only sets the level-up takes, exactly the count held being enough, and
+// when it takes none it says what refuses the first hero alone.
+TEST(TrainingRulesTest, AutomaticFillTakesOnlyWhatTheLevelUpCanPayFor)
+{
+    const std::vector<BandRow> bands = {{1, 1, -1, 2, 1}, {1, 2, 1000004, 4, 2}, {1, 3, 1000001, 6, 3}};
+    const std::vector<MaterialWorth> worth = {{20, 10}, {20, 10}, {20, 10}, {20, 10}, {5, 5}};
+    enum { A, B, C, D, E };
+    struct Case {
+        const char* what;
+        int iron, pouches, coins, playerLevel;
+        bool withE;
+        std::vector<int> taken;
+        LevelUpCheck::Refusal limit;
+        int limitItem, limitHeld, limitCount;
+    };
+    const std::vector<Case> cases = {
+        {"everything held", 4, 6, 1000, 99, true, {A, B, C, D, E}, LevelUpCheck::None, 0, 0, 0},
+        // The report: four pouches, so no set may pass the third level.
+        {"pouches short", 4, 4, 1000, 99, true, {A, E}, LevelUpCheck::None, 0, 0, 0},
+        {"pouches short, nothing small", 4, 4, 1000, 99, false, {A}, LevelUpCheck::None, 0, 0, 0},
+        {"iron short, E adds experience only", 3, 6, 1000, 99, true, {E}, LevelUpCheck::None, 0, 0, 0},
+        {"iron short", 3, 6, 1000, 99, false, {}, LevelUpCheck::Item, 1000004, 3, 4},
+        {"none held", 0, 0, 1000, 99, false, {}, LevelUpCheck::Item, 1000004, 0, 4},
+        {"coins for one and E", 4, 6, 15, 99, true, {A, E}, LevelUpCheck::None, 0, 0, 0},
+        {"coins for none", 4, 6, 5, 99, false, {}, LevelUpCheck::Coins, 0, 0, 0},
+        {"player at level 4", 4, 6, 1000, 4, true, {A, E}, LevelUpCheck::None, 0, 0, 0},
+        {"player at level 2", 4, 6, 1000, 2, false, {}, LevelUpCheck::Beyond, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Candidate> pack;
+        for (int i = 0; i < (c.withE ? 5 : 4); ++i)
+            pack.push_back({i, 900001, 0, false});
+        auto check = [&](const std::vector<int>& set) {
+            LevelUpInput in;
+            in.level = 1;
+            in.playerLevel = c.playerLevel;
+            in.need = [](int) { return 10; };
+            for (int index : set)
+                in.materials.push_back(worth[static_cast<size_t>(index)]);
+            const LevelUpPrediction p = predictLevelUp(in);
+            const std::vector<BandItem> items =
+                p.levelGained ? bandItems(bands, 1, in.level, p.reached) : std::vector<BandItem>();
+            return checkLevelUp(p, c.coins, items, [&](int id) { return id == 1000004 ? c.iron : c.pouches; });
+        };
+        const AutoFill fill = autoFill(pack, -1, check);
+        EXPECT_EQ(fill.taken, c.taken) << c.what;
+        EXPECT_TRUE(fill.candidates) << c.what;
+        EXPECT_EQ(fill.limit.refusal, c.limit) << c.what;
+        if (c.limit == LevelUpCheck::Item) {
+            EXPECT_EQ(fill.limit.item.itemId, c.limitItem) << c.what;
+            EXPECT_EQ(fill.limit.held, c.limitHeld) << c.what;
+            EXPECT_EQ(fill.limit.item.count, c.limitCount) << c.what;
+        }
+        // What the fill takes, the level-up sends.
+        if (!fill.taken.empty()) {
+            EXPECT_EQ(check(fill.taken).refusal, LevelUpCheck::None) << c.what;
+        }
+    }
+    const AutoFill none = autoFill({{0, 900001, 3, false}, {1, 900002, 0, true}}, -1,
+                                   [](const std::vector<int>&) { return LevelUpCheck(); });
+    EXPECT_TRUE(none.taken.empty());
+    EXPECT_FALSE(none.candidates);
+}
+
+// The level-up's refusals come in one order: coins, a level above the player's, then each item
+// in band order (a "-1" band row asks for nothing).
+TEST(TrainingRulesTest, LevelUpRefusesCoinsFirstThenTheLevelThenTheFirstItemShort)
+{
+    LevelUpPrediction p;
+    p.coinCost = 50;
+    p.beyond = true;
+    const std::vector<BandItem> items = {{-1, 9}, {7, 2}, {8, 3}};
+    auto held = [](int id) { return id == 7 ? 2 : 1; };
+    EXPECT_EQ(checkLevelUp(p, 49, items, held).refusal, LevelUpCheck::Coins);
+    EXPECT_EQ(checkLevelUp(p, 50, items, held).refusal, LevelUpCheck::Beyond);
+    p.beyond = false;
+    const LevelUpCheck item = checkLevelUp(p, 50, items, held);
+    EXPECT_EQ(item.refusal, LevelUpCheck::Item);
+    EXPECT_EQ(item.item.itemId, 8);
+    EXPECT_EQ(item.held, 1);
+    EXPECT_EQ(checkLevelUp(p, 50, items, [](int) { return 3; }).refusal, LevelUpCheck::None);
 }
 
 TEST(TrainingRulesTest, MaterialListsKeepEightAndNeverTheChosenHero)

@@ -5,6 +5,9 @@
 
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/heroes/BuyDiamondLayer.h"
+#include "Classes/home/MainMenuMoney.h"
+#include "Classes/training/ServantUpLevelTipLayer.h"
 #include "Classes/training/SelectMaterialForUpLevelLayer.h"
 #include "Classes/training/SelectMaterialForUpLevelWidget.h"
 #include "Classes/training/HeroSkillTrain.h"
@@ -13,6 +16,11 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/WidgetSearch.h"
+#include "engine/input/VeKeypadDispatcher.h"
+#include "engine/particles/VeParticleSystemQuad.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace screentest;
 
@@ -228,6 +236,69 @@ TEST_F(TrainingScreensTest, EveryBandItemHasItsChipInsideThePanel)
     screen->setMaterials({});
     EXPECT_FALSE(frames[0]->isVisible());
     EXPECT_FALSE(frames[1]->isVisible());
+}
+
+// The glow over the chosen hero's figure stays under everything that opens over the screen:
+// the result's dim, the diamond shop opened from the money bar and the quit question. Under a
+// dim it shows at most dimmed; drawn over one it would add its full brightness.
+TEST_F(TrainingScreensTest, TheHerosGlowStaysUnderEveryPopUp)
+{
+    openLevelUp();
+    screen->setChosenServant(0);
+    runFor(1.5f);
+    const auto glows = childrenOf<ve::VeParticleSystemQuad>(screen);
+    ASSERT_EQ(glows.size(), 1u);
+    ve::VeNode* glow = glows.front();
+    // How much the glow adds to the picture around its source at (170, 150): the largest
+    // change of a channel between the frame drawn with it and the same frame (no time passing)
+    // without it.
+    auto glowShare = [&] {
+        const ve::test::Region region{110, 614 - 220, 120, 140};   // top-left coordinates
+        frame(0);
+        const ve::test::Frame with = readBack();
+        glow->setVisible(false);
+        frame(0);
+        const ve::test::Frame without = readBack();
+        glow->setVisible(true);
+        int largest = 0;
+        for (int y = region.y; y < region.y + region.height; ++y) {
+            for (int x = region.x; x < region.x + region.width; ++x) {
+                const ve::test::Rgba a = with.at(x, y);
+                const ve::test::Rgba b = without.at(x, y);
+                largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        }
+        return largest;
+    };
+    ASSERT_GT(glowShare(), 200) << "the glow shows";
+
+    ServantUpLevelTipLayer* tip = ServantUpLevelTipLayer::create(0, ServantUpLevelTipLayer::KIND_EXP, screen);
+    ASSERT_NE(tip, nullptr);
+    screen->addChild(tip, ServantUpLevelUILayer::Z_POPUP);
+    runFor(0.5f);
+    EXPECT_LT(glowShare(), 120) << "under the result's dim";
+    tip->removeFromParent();
+
+    // The money bar's diamond button opens the shop over the screen.
+    const auto bars = childrenOf<MainMenuMoney>(screen);
+    ASSERT_EQ(bars.size(), 1u);
+    const auto groups = childrenOf<ve::ui::TouchGroup>(bars.front());
+    ASSERT_FALSE(groups.empty());
+    ve::ui::Widget* buy = groups.front()->getWidgetByName("btn_buyDiamond");
+    ASSERT_NE(buy, nullptr);
+    tap(buy);
+    runFor(0.5f);
+    const auto shops = childrenOf<BuyDiamondLayer>(screen);
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_LT(glowShare(), 120) << "under the diamond shop";
+    shops.front()->removeFromParent();
+    runFor(0.5f);
+    ASSERT_GT(glowShare(), 200) << "the glow shows again";
+
+    // The back key asks whether to leave the game.
+    director->getKeypadDispatcher()->dispatchKeypadEvent(ve::kVeKeypadBack);
+    runFor(0.5f);
+    EXPECT_LT(glowShare(), 120) << "under the quit question";
 }
 
 } // namespace

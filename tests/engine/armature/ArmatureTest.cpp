@@ -9,6 +9,7 @@
 #include "engine/armature/VeDatas.h"
 #include "engine/armature/VeDisplayManager.h"
 #include "engine/core/VeArray.h"
+#include "engine/layers/VeLayer.h"
 #include "engine/particles/VeParticleSystemQuad.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -336,6 +338,66 @@ TEST_F(ArmatureTest, OnlyAShownArmatureForcesFrames)
     EXPECT_EQ(drawnOf(5), 0u);
     armature->getAnimation()->play("glow");
     EXPECT_EQ(drawnOf(5), 5u) << "played again";
+}
+
+// An armature standing still (no movement played, or its movement over) forces no frame; one of
+// its bones changing what it shows (its display, a nested armature's bone included, or its blend
+// function) is drawn in the next frame, and a frame drawn later shows the same.
+TEST_F(ArmatureTest, AStandingArmatureShowsWhatItsBonesChangeTo)
+{
+    VeLayerColor* grey = VeLayerColor::create(_veColor4B{128, 128, 128, 255}, 100, 100);
+    grey->setPosition(VePoint(150, 150));  // behind the body only
+    scene->addChild(grey);
+    VeArmature* armature = hero(200, 200);
+    ASSERT_NE(armature, nullptr);
+    step();
+    const unsigned standing = director->getDrawnFrames();
+    step();
+    ASSERT_EQ(director->getDrawnFrames(), standing) << "standing, it forces no frame";
+    VeBone* body = armature->getBone("body");
+    VeBone* arm = armature->getBone("arm");
+    VeBone* hand = armature->getBone("hand");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int x, y;
+        test::Rgba want;
+    };
+    const Case cases[] = {
+        {"the hand shows the nested armature", [&] { hand->changeDisplayWithIndex(1, false); }, 320, 240, kRed},
+        {"the nested armature's bone hides", [&] { hand->getChildArmature()->getBone("ring")->changeDisplayWithIndex(-1, false); },
+         320, 240, kBlack},
+        {"the hand shows its skin again", [&] { hand->changeDisplayWithIndex(0, false); }, 320, 200, kBlue},
+        {"the hand shows the nested armature again", [&] {
+             hand->changeDisplayWithIndex(1, false);
+             hand->getChildArmature()->getBone("ring")->changeDisplayWithIndex(0, false);
+         }, 320, 240, kRed},
+        {"the hand shows its skin once more", [&] { hand->changeDisplayWithIndex(0, false); }, 320, 200, kBlue},
+        {"the arm hides", [&] { arm->changeDisplayWithIndex(-1, false); }, 260, 200, kBlack},
+        {"the body blends additively", [&] { body->setBlendFunc(_veBlendFunc{GL_ONE, GL_ONE}); }, 200, 200,
+         test::Rgba{255, 128, 128, 255}},
+        {"the body blends as its armature", [&] { body->setBlendFunc(kVeBlendFuncPremultiplied); }, 200, 200, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned drawn = director->getDrawnFrames();
+        c.change();
+        EXPECT_TRUE(same(at(step(), c.x, c.y), c.want));
+        EXPECT_EQ(director->getDrawnFrames(), drawn + 1);
+        step();
+        EXPECT_EQ(director->getDrawnFrames(), drawn + 1) << "then it stands again";
+        veSceneChanged();
+        EXPECT_TRUE(same(at(step(), c.x, c.y), c.want)) << "a frame drawn later shows the same";
+    }
+
+    // Its movement over, it stands as well.
+    armature->getAnimation()->play("glow");
+    for (int i = 0; i < 20; ++i) step();
+    const unsigned ended = director->getDrawnFrames();
+    step();
+    ASSERT_EQ(director->getDrawnFrames(), ended);
+    hand->changeDisplayWithIndex(0, false);
+    EXPECT_TRUE(same(at(step(), 320, 200), kBlue));
 }
 
 TEST_F(ArmatureTest, MovementListsPlayEachEntryInTurn)

@@ -123,12 +123,22 @@ TEST_F(NodeTest, DrawPlaceTellsWhatIsDrawnOverWhat)
     LogNode* back = add(quit, "high.quit.back", -3);
     add(quit, "high.quit.buttons", 1);
     add(under, "under.child", 0);
+    // Enough children that the places made together index them in a table.
+    LogNode* wide = add(root, "wide", 7);
+    std::vector<LogNode*> wideChildren;
+    for (int i = 0; i < 20; ++i) wideChildren.push_back(add(wide, "wide." + std::to_string(i), i % 3 - 1));
     LogNode* elsewhere = LogNode::make("elsewhere");
 
     auto check = [&](const char* when) {
         std::vector<VeDrawPlace> places;
         for (LogNode* n : nodes) places.emplace_back(n);
         const VeDrawPlace other(elsewhere);
+        // The same places made together, with one that is no node among them.
+        VeDrawPlaces together;
+        const size_t none = together.add(nullptr);
+        for (LogNode* n : nodes) together.add(n);
+        const size_t apart = together.add(elsewhere);
+        EXPECT_FALSE(together.hasPlace(none)) << when;
         g_events.clear();
         root->visit();
         const std::vector<std::string> drawn = draws();
@@ -137,13 +147,20 @@ TEST_F(NodeTest, DrawPlaceTellsWhatIsDrawnOverWhat)
             EXPECT_FALSE(places[i].isInTreeOf(other)) << when;
             EXPECT_FALSE(places[i].isDrawnOver(other)) << when;
             EXPECT_FALSE(places[i].encloses(other) || other.encloses(places[i])) << when;
+            EXPECT_FALSE(together.isDrawnOver(i + 1, apart) || together.isDrawnOver(apart, i + 1)) << when;
+            EXPECT_FALSE(together.encloses(i + 1, apart) || together.encloses(apart, i + 1)) << when;
+            EXPECT_FALSE(together.isDrawnOver(i + 1, none) || together.encloses(none, i + 1)) << when;
             for (size_t j = 0; j < nodes.size(); ++j) {
                 EXPECT_EQ(places[i].isDrawnOver(places[j]), rank(nodes[i]) > rank(nodes[j]))
                     << when << ": " << nodes[i]->m_name << " over " << nodes[j]->m_name;
+                EXPECT_EQ(together.isDrawnOver(i + 1, j + 1), rank(nodes[i]) > rank(nodes[j]))
+                    << when << ": " << nodes[i]->m_name << " over " << nodes[j]->m_name << ", placed together";
                 bool ancestor = false;
                 for (VeNode* n = nodes[j]; n && !ancestor; n = n->getParent()) ancestor = n == nodes[i];
                 EXPECT_EQ(places[i].encloses(places[j]), ancestor)
                     << when << ": " << nodes[i]->m_name << " encloses " << nodes[j]->m_name;
+                EXPECT_EQ(together.encloses(i + 1, j + 1), ancestor)
+                    << when << ": " << nodes[i]->m_name << " encloses " << nodes[j]->m_name << ", placed together";
             }
         }
     };
@@ -153,6 +170,9 @@ TEST_F(NodeTest, DrawPlaceTellsWhatIsDrawnOverWhat)
     add(high, "high.late", 0);      // arrives after the quit question, under the notice
     quit->reorderChild(back, 2);    // from under the question to over its buttons
     under->setZOrder(9);            // the whole branch goes over the others
+    wide->reorderChild(wideChildren[3], 0);   // after the wide branch's other children of z 0
+    wideChildren[11]->removeFromParent();     // the later ones move up a place
+    nodes.erase(std::find(nodes.begin(), nodes.end(), wideChildren[11]));
     check("after reordering");
 }
 

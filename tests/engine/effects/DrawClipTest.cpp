@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ve {
@@ -185,6 +187,64 @@ TEST_F(DrawClipTest, ClippingWithoutOrWithInvisibleStencilDrawsNothing)
     scene->addChild(invisible);
     const test::Frame frame = drawFrame();
     EXPECT_TRUE(test::regionMatches(frame, {0, 0, w, h}, kBlack, 0));
+}
+
+// A stencil given to a clipping node already on screen is part of the scene from then on:
+// moving it, drawing into it or hiding it shows in the next frame the loop draws; the stencil
+// it replaced leaves, and its changes bring no frame.
+TEST_F(DrawClipTest, AStencilGivenOnScreenIsDrawnAsItChanges)
+{
+    VeClippingNode* clip = VeClippingNode::createWithStencil(rectNode(100, 100, 200, 200));
+    clip->addChild(fullScreen({255, 0, 0, 255}));
+    scene->addChild(clip);
+    drawFrame();
+    VeNode* replaced = clip->getStencil();
+    replaced->retain();
+    VeDrawNode* stencil = rectNode(300, 100, 400, 200);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<int, int>> red, black;  // 20 x 20 squares by their lower left corner, GL
+    };
+    const Case cases[] = {
+        {"given", [&] { clip->setStencil(stencil); }, {{340, 140}}, {{140, 140}}},
+        {"moved", [&] { stencil->setPosition(VePoint(200, 0)); }, {{540, 140}}, {{340, 140}}},
+        {"drawn into", [&] {
+             const auto more = square(300, 300, 400, 400);
+             stencil->drawPolygon(more.data(), 4, kGreen, 0, kNoBorder);
+         }, {{540, 140}, {540, 340}}, {{340, 340}}},
+        {"hidden", [&] { stencil->setVisible(false); }, {}, {{540, 140}, {540, 340}}},
+        {"shown", [&] { stencil->setVisible(true); }, {{540, 140}, {540, 340}}, {}},
+        {"cleared", [&] { stencil->clear(); }, {}, {{540, 140}, {540, 340}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned drawn = director->getDrawnFrames();
+        c.change();
+        const test::Frame frame = drawFrame();
+        EXPECT_EQ(director->getDrawnFrames(), drawn + 1);
+        for (auto [x, y] : c.red) EXPECT_TRUE(test::regionMatches(frame, gl(frame, x, y, 20, 20), kRedPixel, 0)) << x << "," << y;
+        for (auto [x, y] : c.black) EXPECT_TRUE(test::regionMatches(frame, gl(frame, x, y, 20, 20), kBlack, 0)) << x << "," << y;
+        drawFrame();
+        EXPECT_EQ(director->getDrawnFrames(), drawn + 1) << "and nothing more after it";
+    }
+    EXPECT_TRUE(stencil->isRunning());
+    EXPECT_FALSE(replaced->isRunning());
+    const unsigned drawn = director->getDrawnFrames();
+    replaced->setPosition(VePoint(50, 50));
+    drawFrame();
+    EXPECT_EQ(director->getDrawnFrames(), drawn) << "the replaced stencil is on no picture";
+    replaced->release();
+
+    stencil->retain();
+    clip->setStencil(nullptr);
+    EXPECT_FALSE(stencil->isRunning()) << "taken away";
+    clip->setStencil(stencil);
+    stencil->release();
+    clip->retain();
+    clip->removeFromParent();
+    EXPECT_FALSE(stencil->isRunning()) << "it leaves with its node";
+    clip->release();
 }
 
 TEST_F(DrawClipTest, EightNestedLevelsClipAndTheNinthDrawsUnclipped)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ve {
@@ -119,6 +121,54 @@ TEST_F(MotionStreakTest, RibbonIsDrawnAlongThePath)
     const test::Region along{150, frame.height - 300 - 5, 200, 10};
     EXPECT_TRUE(test::regionMatches(frame, along, {255, 0, 0, 255}, 8));
     EXPECT_TRUE(test::regionMatches(frame, {150, frame.height - 300 - 40, 200, 20}, {0, 0, 0, 255}, 0));
+}
+
+// While its ribbon shows, every frame of a streak is drawn (the ribbon fades). With fewer than
+// two points it draws nothing and moves the scene revision no more, until the followed point
+// moves on; a ribbon reset is gone in the next frame.
+TEST_F(MotionStreakTest, AStreakWithNothingToDrawDrawsNoFrames)
+{
+    // Frames of 1/20 s: whether the loop drew one, and whether the ribbon shows at (200, 300)
+    // (red, fading towards its tail).
+    auto step = [&] {
+        const auto [drawn, frame] = nextFrame(50000);
+        const test::Rgba mid = frame.at(200, frame.height - 1 - 300);
+        return std::make_pair(drawn, mid.r > 128 && mid.g < 40 && mid.b < 40);
+    };
+    drawFrame();  // the scene enters
+    VeMotionStreak* s = streak(0.5f, -1, 20);
+    scene->addChild(s);
+    s->setPosition(VePoint(100, 300));
+    step();
+    s->setPosition(VePoint(300, 300));
+    const auto [drawnRibbon, redRibbon] = step();
+    EXPECT_TRUE(drawnRibbon);
+    EXPECT_TRUE(redRibbon);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(step().first) << "fading, frame " << i;
+    for (int i = 0; i < 6; ++i) step();
+    ASSERT_LE(s->getPointCount(), 1u) << "faded";
+    const std::uint64_t revision = veSceneRevision();
+    for (int i = 0; i < 5; ++i) {
+        const auto [drawn, red] = step();
+        EXPECT_FALSE(drawn);
+        EXPECT_FALSE(red);
+    }
+    EXPECT_EQ(veSceneRevision(), revision);
+
+    // Moved on: two points again, and the ribbon is drawn.
+    bool shown = false;
+    for (float x : {150.0f, 250.0f}) {
+        s->setPosition(VePoint(x, 300));
+        shown = step().second || shown;
+    }
+    EXPECT_TRUE(shown);
+    ASSERT_GT(s->getPointCount(), 1u);
+    s->reset();
+    s->setPosition(VePoint(250, 300));  // standing where it was: nothing new to draw
+    const auto [drawnReset, redReset] = step();
+    EXPECT_TRUE(drawnReset);
+    EXPECT_FALSE(redReset) << "the reset ribbon is gone";
+    EXPECT_FALSE(step().first);
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ TEST_F(TouchTest, TouchPointsAreInDesignPoints)
 }
 
 // A double click whose first press opened or closed something: the second press reaches
-// nothing. Later, farther, with nothing changed, or as a second finger, it arrives as ever.
+// nothing. Later, farther, with nothing changed in front of what took the first, or as a second
+// finger, it arrives as ever.
 TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
 {
     struct Case {
@@ -239,6 +240,7 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         float x;            // where the second press lands (the first at 10)
         bool firstStaysDown;
         const char* reached;  // who the second press reaches, "" for nobody
+        bool joinsBehind = false;  // the first press also registers a handler asked after the button
     } cases[] = {
         {"opened, clicked again at once", true, true, 0.06, 10, false, ""},
         {"closed, clicked again at once", false, true, 0.06, 10, false, ""},
@@ -246,6 +248,7 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         {"opened, clicked again elsewhere", true, true, 0.06, 60, false, "popup"},
         {"nothing changed", true, false, 0.06, 10, false, "button"},
         {"a second finger", true, true, 0.06, 10, true, "popup"},
+        {"a handler joined behind the button", true, false, 0.06, 10, false, "button", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,9 +260,12 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         dispatcher->addTargetedDelegate(button, 0, true);
         if (!c.opens)
             dispatcher->addTargetedDelegate(popup, -10, true);
+        Receiver* behind = Receiver::make("behind");
         button->onBegan = [&] {
             if (c.changes && c.opens)
                 dispatcher->addTargetedDelegate(popup, -10, true);
+            if (c.joinsBehind)
+                dispatcher->addTargetedDelegate(behind, 10, true);
             button->onBegan = nullptr;
         };
         popup->onBegan = [&] {

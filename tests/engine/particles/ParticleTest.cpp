@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -345,6 +347,65 @@ TEST_F(ParticleTest, EmissionLifetimeAndRemoval)
     once->update(0.4f);
     EXPECT_EQ(once->getParent(), nullptr);
     once->release();
+}
+
+// While a system has particles or emits, each frame of its simulation is drawn. With neither it
+// shows nothing and moves the scene revision no more, until it is reset or given a rate to emit.
+TEST_F(ParticleTest, ASystemWithNothingToDrawDrawsNoFrames)
+{
+    // Frames of 1/20 s: whether the loop drew one, and whether a particle shows at (200, 200).
+    auto step = [&] {
+        const auto [drawn, frame] = nextFrame(50000);
+        return std::make_pair(drawn, test::regionMatches(frame, {197, frame.height - 203, 6, 6}, {255, 255, 255, 255}, 8));
+    };
+    drawFrame();  // the scene enters
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    auto* texture = new VeTexture2D();  // held here: each system in turn releases it
+    ASSERT_TRUE(texture->initWithData(pixels.data(), kVeTexture2DPixelFormat_RGBA8888, 4, 4, VeSize(4, 4)));
+
+    struct Case {
+        const char* name;
+        float rate, duration;
+        std::function<void(VeParticleSystemQuad*)> wake;
+    };
+    const Case cases[] = {
+        {"emission over, then reset", 100, 0.1f, [](VeParticleSystemQuad* s) { s->resetSystem(); }},
+        {"no rate, then given one", 0, kVeParticleDurationInfinity,
+         [](VeParticleSystemQuad* s) { s->setEmissionRate(100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VeParticleSystemQuad* s = simple(1);
+        s->setTexture(texture);
+        s->setLifespan(0.3f);
+        s->setEmissionRate(c.rate);
+        s->setDuration(c.duration);
+        s->setPosition(VePoint(200, 200));
+        scene->addChild(s);
+        bool shown = false;
+        for (int i = 0; i < 12; ++i) {
+            const auto [drawn, white] = step();
+            shown = shown || white;
+            EXPECT_TRUE(drawn || c.rate == 0 || i >= 6) << "frame " << i << " of its simulation";
+        }
+        EXPECT_EQ(shown, c.rate > 0);
+        ASSERT_EQ(s->getParticleCount(), 0u);
+        const std::uint64_t revision = veSceneRevision();
+        for (int i = 0; i < 5; ++i) {
+            const auto [drawn, white] = step();
+            EXPECT_FALSE(drawn);
+            EXPECT_FALSE(white);
+        }
+        EXPECT_EQ(veSceneRevision(), revision);
+
+        c.wake(s);
+        const auto [drawn, white] = step();
+        EXPECT_TRUE(drawn);
+        EXPECT_TRUE(white) << "it emits again";
+        s->removeFromParent();
+        drawFrame();
+    }
+    texture->release();
 }
 
 TEST_F(ParticleTest, FreeParticlesStayInTheWorldAndGroupedOnesFollow)

@@ -4,12 +4,15 @@
 #include "engine/core/VeScheduler.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeSprite.h"
+#include "engine/sprites/VeSpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/VeScale9Sprite.h"
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ve::test::ui {
 namespace {
@@ -103,6 +106,38 @@ TEST_F(ImageWidgetsTest, NineSliceEdgeCases)
     s->placePieces();
     EXPECT_FLOAT_EQ(s->getCenterPiece()->getScaleX(), 0);
     EXPECT_FLOAT_EQ(s->getCenterPiece()->getScaleY(), 0);
+}
+
+// Drawn once at its image's size, then rebuilt at that same size (new insets, an inset, another
+// frame): the new pieces are placed in the next frame, and in every frame after it.
+TEST_F(ImageWidgetsTest, ANineSliceRebuiltAtItsSizeIsPlaced)
+{
+    VeScale9Sprite* s = VeScale9Sprite::create();
+    ASSERT_TRUE(s->initWithFile(files.image("nine30.png").c_str()));
+    s->setPosition(VePoint(300, 300));  // anchor at the centre: covers 285..315
+    scene->addChild(s);
+    drawFrame();
+    struct Case {
+        const char* name;
+        std::function<void()> rebuild;
+    };
+    const Case cases[] = {
+        {"cap insets", [&] { s->setCapInsets(VeRect(10, 10, 10, 10)); }},
+        {"an inset", [&] { s->setLeftInset(5); }},
+        {"another frame", [&] { s->changeSpriteFrame(VeSpriteFrameCache::instance()->getSpriteFrameByName("panel9.png")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.rebuild();
+        ASSERT_FLOAT_EQ(s->getContentSize().width, 30);
+        for (bool again : {false, true}) {
+            if (again) veSceneChanged();
+            const Frame f = drawFrame();
+            EXPECT_TRUE(areaIs(f, 287, 287, 6, 6, kYellow)) << "bottom left corner" << (again ? ", drawn again" : "");
+            EXPECT_TRUE(areaIs(f, 307, 307, 6, 6, kYellow)) << "top right corner" << (again ? ", drawn again" : "");
+            EXPECT_TRUE(areaIs(f, 297, 297, 6, 6, kMagenta)) << "centre" << (again ? ", drawn again" : "");
+        }
+    }
 }
 
 TEST_F(ImageWidgetsTest, ImageViewTakesTheImageSizeOrScalesToItsOwn)

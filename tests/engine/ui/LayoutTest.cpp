@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ve::test::ui {
 namespace {
 
@@ -199,7 +201,29 @@ struct ClipCase {
     int type;
 };
 
-class ClippingTest : public LayoutTest, public ::testing::WithParamInterface<ClipCase> {};
+class ClippingTest : public LayoutTest, public ::testing::WithParamInterface<ClipCase> {
+protected:
+    // A 200 x 150 clip at (100, 100) in `parent` with a 200 x 200 green image spilling over its
+    // top, and inside it a 100 x 100 clip reaching past its right and bottom edges (at 150, -50)
+    // with a blue image; both of the type under test. Answers the inner clip.
+    Layout* addClipNest(Widget* parent, Layout*& outer)
+    {
+        const int type = GetParam().type;
+        outer = addLayout(parent, LAYOUT_ABSOLUTE, {200, 150}, {100, 100});
+        outer->setClippingType(type);
+        outer->setClippingEnabled(true);
+        ImageView* big = colourBlock("green200.png", {200, 200});
+        big->setPosition(VePoint(100, 100));
+        outer->addChild(big);
+        Layout* inner = addLayout(outer, LAYOUT_ABSOLUTE, {100, 100}, {150, -50});
+        inner->setClippingType(type);
+        inner->setClippingEnabled(true);
+        ImageView* blue = colourBlock("blue200.png", {200, 200});
+        blue->setPosition(VePoint(50, 50));
+        inner->addChild(blue);
+        return inner;
+    }
+};
 
 TEST_P(ClippingTest, NestedClippingLayoutsCutTheirChildrenToTheirRectangles)
 {
@@ -207,20 +231,9 @@ TEST_P(ClippingTest, NestedClippingLayoutsCutTheirChildrenToTheirRectangles)
     Layout* root = addLayout(group->getRootWidget(), LAYOUT_ABSOLUTE, {1024, 614});
     root->setBackGroundColorType(LAYOUT_COLOR_SOLID);
     root->setBackGroundColor(VeColor3B{0, 0, 0});
-    // Outer clip: 100..300 x 100..250; a 200 x 200 green image inside spills over its top.
-    Layout* outer = addLayout(root, LAYOUT_ABSOLUTE, {200, 150}, {100, 100});
-    outer->setClippingType(type);
-    outer->setClippingEnabled(true);
-    ImageView* big = colourBlock("green200.png", {200, 200});
-    big->setPosition(VePoint(100, 100));
-    outer->addChild(big);
-    // Inner clip reaches past the outer's right and bottom edges: 250..350 x 50..150 in the world.
-    Layout* inner = addLayout(outer, LAYOUT_ABSOLUTE, {100, 100}, {150, -50});
-    inner->setClippingType(type);
-    inner->setClippingEnabled(true);
-    ImageView* blue = colourBlock("blue200.png", {200, 200});
-    blue->setPosition(VePoint(50, 50));
-    inner->addChild(blue);
+    // Outer clip: 100..300 x 100..250; inner clip: 250..350 x 50..150 in the world.
+    Layout* outer = nullptr;
+    Layout* inner = addClipNest(root, outer);
     // Something drawn after the nest is not clipped.
     ImageView* after = colourBlock("red64x32.png", {64, 32});
     after->setPosition(VePoint(600, 400));
@@ -246,6 +259,39 @@ TEST_P(ClippingTest, NestedClippingLayoutsCutTheirChildrenToTheirRectangles)
     inner->setClippingEnabled(false);
     inner->setClippingEnabled(true);
     EXPECT_TRUE(areaIs(drawFrame(), 302, 52, 60, 96, kBlack));
+}
+
+// A clipping layout moved, or under a parent that moved, cuts at its new place in the next frame.
+TEST_P(ClippingTest, MovedClippingLayoutsCutWhereTheyAreNow)
+{
+    Layout* root = addLayout(group->getRootWidget(), LAYOUT_ABSOLUTE, {1024, 614});
+    Layout* holder = addLayout(root, LAYOUT_ABSOLUTE, {1024, 614});
+    Layout* outer = nullptr;
+    addClipNest(holder, outer);
+    drawFrame();
+
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        int x, y;        // where the outer clip's lower left corner is now, in the world
+        int oldX, oldY;  // where it was
+    };
+    const Case cases[] = {
+        {"the layout moved", [&] { outer->setPosition(VePoint(400, 100)); }, 400, 100, 100, 100},
+        {"its parent moved", [&] { holder->setPosition(VePoint(0, 200)); }, 400, 300, 400, 100},
+        {"both moved back", [&] { holder->setPosition(VePoint(0, 0)); outer->setPosition(VePoint(100, 100)); },
+         100, 100, 400, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        const Frame f = drawFrame();
+        EXPECT_TRUE(areaIs(f, c.x + 2, c.y + 52, 140, 96, kGreen));
+        EXPECT_TRUE(areaIs(f, c.x + 2, c.y + 152, 196, 40, kBlack)) << "spill above the outer clip";
+        EXPECT_TRUE(areaIs(f, c.x + 152, c.y + 2, 46, 46, kBlue)) << "inner inside both clips";
+        EXPECT_TRUE(areaIs(f, c.x + 202, c.y + 2, 60, 46, kBlack)) << "inner beyond the outer's right edge";
+        EXPECT_TRUE(areaIs(f, c.oldX + 2, c.oldY + 52, 140, 96, kBlack)) << "nothing left where it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ClippingTest,

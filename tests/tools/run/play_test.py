@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """run.sh's launcher (tools/run/play.sh) with the test build's programs: ended by Ctrl-C it
-exits with the game's clean status and leaves nothing running; killed outright, its stand-in
-ends too and leaves the world free; relative paths are taken from the directory it was started
-in.
+exits with the game's clean status and leaves nothing running; killed outright, its game and
+its stand-in end too and leave the world free; asked for help it only prints the usage;
+relative paths are taken from the directory it was started in.
 
 usage: play_test.py PLAY_SH VELM STANDIN ASSETS
 """
@@ -18,8 +18,8 @@ PLAY, VELM, STANDIN, ASSETS = sys.argv[1:5]
 BOUND = 120  # seconds; only keeps a broken run from hanging
 
 
-def start(cwd, out, *args):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+def start(cwd, out, *args, env=None):
+    env = {k: v for k, v in (os.environ if env is None else env).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     # A session of its own, as a terminal's foreground job: Ctrl-C goes to the whole group.
     return subprocess.Popen([PLAY, VELM, STANDIN, ASSETS, *args], cwd=cwd, env=env,
                             start_new_session=True, stdout=out, stderr=subprocess.STDOUT)
@@ -95,21 +95,24 @@ class PlayTest(unittest.TestCase):
             self.assertEqual(run.returncode, 0, text(out.name))
             self.assertTrue(group_gone(run.pid), "a process of the run is still there")
 
-    def test_a_killed_launcher_takes_its_stand_in_along(self):
+    def test_a_killed_launcher_takes_its_game_and_stand_in_along(self):
         with tempfile.TemporaryDirectory() as tmp, open(os.path.join(tmp, "out"), "w") as out:
             log = os.path.join(tmp, "data", "velm.log")
             run = start(tmp, out, "--data-dir", "data")
             try:
                 self.await_game(log, run, out)
-                standins = [p for p in children(run.pid) if exe(p) == os.path.realpath(STANDIN)]
-                self.assertEqual(len(standins), 1, text(out.name))
+                started = {name: [p for p in children(run.pid) if exe(p) == os.path.realpath(binary)]
+                           for name, binary in (("stand-in", STANDIN), ("game", VELM))}
+                for name, pids in started.items():
+                    self.assertEqual(len(pids), 1, f"{name}: {text(out.name)}")
                 # The launcher alone is killed, as an editor's stop button or the OOM killer would.
                 os.kill(run.pid, signal.SIGKILL)
                 run.wait(timeout=BOUND)
                 deadline = time.monotonic() + BOUND
-                while not gone(standins[0]):
-                    self.assertLess(time.monotonic(), deadline, "the stand-in outlived its launcher")
-                    time.sleep(0.1)
+                for name, pids in started.items():
+                    while not gone(pids[0]):
+                        self.assertLess(time.monotonic(), deadline, f"the {name} outlived its launcher")
+                        time.sleep(0.1)
                 # Its world is free: a new stand-in keeps it.
                 again = subprocess.Popen([STANDIN, "--login-port", "0", "--game-port", "0", "--http-port", "0",
                                           "--state", os.path.join(tmp, "data", "standin.state")],
@@ -127,6 +130,27 @@ class PlayTest(unittest.TestCase):
                     pass
                 if run.poll() is None:
                     run.wait()
+
+    def test_help_only_prints_the_usage(self):
+        """Asked for help, whichever way the data directory would be found, nothing is started
+        and nothing written: no data directory, no stand-in's world, no game log."""
+        with tempfile.TemporaryDirectory() as tmp:
+            base = {k: v for k, v in os.environ.items() if k not in ("XDG_DATA_HOME", "HOME")}
+            cases = [
+                ("--help, --data-dir given", ["--help", "--data-dir", "data"], dict(base)),
+                ("-h, data under XDG_DATA_HOME", ["-h"], dict(base, XDG_DATA_HOME=os.path.join(tmp, "xdg"))),
+                ("--help, data under HOME", ["--frames", "5", "--help"], dict(base, HOME=os.path.join(tmp, "home"))),
+                ("--help, no data directory to be found", ["--help"], dict(base)),
+            ]
+            for name, args, env in cases:
+                with self.subTest(name), open(os.path.join(tmp, "out"), "w") as out:
+                    run = start(tmp, out, *args, env=env)
+                    run.wait(timeout=BOUND)
+                    output = text(out.name)
+                    self.assertEqual(run.returncode, 0, output)
+                    self.assertIn("usage: velm", output)
+                    self.assertNotIn("velm_standin", output)
+                    self.assertEqual(sorted(os.listdir(tmp)), ["out"], output)
 
     def test_relative_paths_are_the_callers(self):
         with tempfile.TemporaryDirectory() as tmp:

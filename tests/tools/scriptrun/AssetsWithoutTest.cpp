@@ -1,6 +1,7 @@
 // Runs on resources without some of their parts: the copy lacks exactly what the script names
-// (a file, layout widgets with what they hold, ui texts), the resources themselves stay whole,
-// the copy goes with its owner, and a name that is not there fails with its line.
+// (a file, layout widgets with what they hold, ui texts) or has the tutorial steps it adds, the
+// resources themselves stay whole, the copy goes with its owner, and a name that is not there
+// fails with its line.
 #include "tools/scriptrun/AssetsWithout.h"
 
 #include "tests/support/TempDir.h"
@@ -20,6 +21,8 @@ const char* const kLayout =
     R"({"classname": "Button", "options": {"name": "surebtn"}, "children": []}]}]}})";
 
 const char* const kTexts = "ID,SCRIPT\nstring,string\nuitext:sample_data\nque_ding,OK\nqu_xiao,Cancel\nextra_note,Note\n";
+
+const char* const kGuide = "GUIDEID,TRIGGERTYPE\nint,int\nnewguide:sample_data\n1,2,GameMainScene";
 
 std::string text(const std::string& path)
 {
@@ -42,6 +45,7 @@ protected:
         res.write("gameui/popup.json", kLayout);
         res.write("table/uitext.csv", kTexts);
         res.write("ui/extra.png", "png");
+        res.write("table/newguide.csv", kGuide);
     }
     ve::test::TempDir res;
 };
@@ -88,6 +92,7 @@ TEST_F(AssetsWithoutTest, WhatIsNotThereFailsWithItsLine)
         {"assets-without uitext que_ding no_such_key\nidle 1\n", "t.run:1: table/uitext.csv has no text \"no_such_key\""},
         {"assets-without table/uitext.csv cancelbtn\nidle 1\n", "table/uitext.csv is not a layout file"},
         {"tap @1,1\nassets-without ui/extra.png\n", "t.run:2: assets-without comes before the game starts"},
+        {"tap @1,1\nguide-step task_1.json Tab_main\n", "t.run:2: guide-step comes before the game starts"},
     };
     for (const auto& c : cases) {
         std::string resDir = res.path();
@@ -96,6 +101,23 @@ TEST_F(AssetsWithoutTest, WhatIsNotThereFailsWithItsLine)
         EXPECT_FALSE(copy.make(steps(c.script), resDir, error)) << c.script;
         EXPECT_NE(error.find(c.complaint), std::string::npos) << c.script << "\n  gave: " << error;
     }
+}
+
+TEST_F(AssetsWithoutTest, GuideStepsFollowTheTableEachLineInAModuleOfItsOwn)
+{
+    std::string resDir = res.path();
+    ResourceCopy copy;
+    std::string error;
+    ASSERT_TRUE(copy.make(steps("guide-step lingzhou_1.json createbtn 2\nguide-step task_1.json Tab_main\nidle 1\n"),
+                          resDir, error))
+        << error;
+    // Step n of a module is shown while it is not done: each press brings the next.
+    EXPECT_EQ(text(resDir + "/table/newguide.csv"),
+              std::string(kGuide) + "\n"
+                                    "100001,0,lingzhou_1.json,1,0,100,1,2,createbtn,0,0,0,100,1,nil,nil\n"
+                                    "100002,0,lingzhou_1.json,1,0,100,2,2,createbtn,0,0,0,100,2,nil,nil\n"
+                                    "101001,0,task_1.json,1,0,101,1,2,Tab_main,0,0,0,101,1,nil,nil\n");
+    EXPECT_EQ(text(res.file("table/newguide.csv")), kGuide);
 }
 
 TEST_F(AssetsWithoutTest, AScriptThatTakesNothingAwayPlaysOnTheResources)

@@ -67,6 +67,7 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"wait connection chat", "a connection is login or game"},
         {"expect tips 2x", "is not a count of tip dialogs"},
         {"expect nodes MailItem 5x", "is not a count of nodes"},
+        {"expect alert", "wrong number of words"},
         {"shot ../escape", "is not a screenshot name"},
         {"shot failed", "is not a screenshot name"},
         {"standin full-sync maybe", "neither on nor off"},
@@ -90,6 +91,10 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"standin guide 1,,2", "is not a tutorial progress"},
         {"standin guide 256", "is not a tutorial progress"},
         {"watch now", "wrong number of words"},
+        {"guide-step lingzhou_1.json", "say the screen"},
+        {"guide-step lingzhou_1.json a,b", "cannot stand in the tutorial table"},
+        {"guide-step lingzhou_1.json createbtn 0", "a number from 1 to 255"},
+        {"guide-step lingzhou_1.json createbtn 2x", "a number from 1 to 255"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = errorsOf(std::string("idle 1\n") + c.line + "\n");

@@ -296,12 +296,12 @@ TEST(StandinState, AKeptScriptWritesOnlyWhatARequestChanged)
 TEST(StandinState, AStateThatCannotBeUsedIsLeftAsItWas)
 {
     const ve::test::TempDir dir;
-    // Nothing waits for a writer at a FIFO, whichever of the state's names it takes.
+    // Nothing waits for a writer at a FIFO at the state's name or its lock's. (One at its
+    // temporary name is replaced by the new file: tests/Classes/core/LocalStoreTest.cpp.)
     const auto fifo = [&dir](const std::string& name) {
         EXPECT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0) << name;
         return dir.file(name);
     };
-    fifo("temp.state.tmp");
     fifo("locked.state.lock");
     const struct {
         const char* name;
@@ -312,7 +312,6 @@ TEST(StandinState, AStateThatCannotBeUsedIsLeftAsItWas)
         {"a directory", dir.path(), ""},
         {"in a missing directory", dir.file("missing/standin.state"), "missing/standin.state.lock: No such file"},
         {"a FIFO", fifo("fifo.state"), "fifo.state: not a regular file"},
-        {"a FIFO at its temporary name", dir.file("temp.state"), "temp.state.tmp: "},
         {"a FIFO at its lock", dir.file("locked.state"), "locked.state.lock: not a regular file"},
     };
     const auto contents = [](const std::string& path) {

@@ -205,8 +205,8 @@ def tasks():
             L.list_view('SV_task_1', (42, 128, 940, 464), margin=8),
             L.close('Btn_close', 966, 8))
     L.write(doc)
-    # the reward panel
-    panel_doc = L.Doc('task_2.json', 1024, 614, touch=False)
+    # The reward panel dims the list behind it and takes its touches: only Collect acts.
+    panel_doc = L.Doc('task_2.json', 1024, 614, colour=(8, 10, 18), opacity=160, touch=True)
     panel = L.image('deco_panel', (312, 180, 400, 260), art.panel())
     panel.add(S.title('Reward', (60, -18, 280, 44)),
               L.image('complete_reward1_icon', (60, 60, 80, 80), art.Img('gameui/ui/reward_empty.png', 80, 80, None), stretch=True),
