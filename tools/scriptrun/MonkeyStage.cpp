@@ -264,7 +264,7 @@ bool pointTakesControl(const Control& control, const ve::VePoint& point)
 }
 
 std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePoint& point,
-                                    const std::vector<std::vector<std::string>>& takers)
+                                    const std::vector<std::vector<std::string>>& takers, bool moved)
 {
     std::vector<std::string> keys;
     for (const ControlGroup& group : choices.groups) {
@@ -272,7 +272,8 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
             continue;
         for (const Control& c : group.controls) {
             if (c.box.containsPoint(point) && pointTakesControl(c, point)) {
-                keys.push_back(c.key());
+                if (!moved || c.scrolls)
+                    keys.push_back(c.key());
                 break;
             }
         }

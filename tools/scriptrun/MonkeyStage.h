@@ -68,9 +68,10 @@ PlayerChoices choicesNow(Runner& runner);
 bool pointTakesControl(const Control& control, const ve::VePoint& point);
 
 // The controls a touch at `point` reached (as `key()`s): in each group that claimed it (`takers`:
-// the class chains of the handlers that did), the control the touch selected there.
+// the class chains of the handlers that did), the control the touch selected there. A touch that
+// `moved` away (a drag, a stroke) presses no button: it reached only a scroll, list or page view.
 std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePoint& point,
-                                    const std::vector<std::vector<std::string>>& takers);
+                                    const std::vector<std::vector<std::string>>& takers, bool moved);
 
 // What marks a change a player sees as the screen doing something: the active screen, the
 // screens and dialogs on stage, the controls they hold and the texts they show (not positions

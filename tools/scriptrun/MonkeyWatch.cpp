@@ -51,9 +51,11 @@ bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
         m_backTried = false;
     } else {
         // What the step tried, found on the stage it left unchanged.
-        if (runner.touchesBegun() != m_touches)
-            for (const std::string& key : controlsAt(choices, runner.lastPressAt(), runner.lastTouchTakers()))
+        if (runner.touchesBegun() != m_touches) {
+            const bool moved = step.command == "drag" || step.command == "stroke";
+            for (const std::string& key : controlsAt(choices, runner.lastPressAt(), runner.lastTouchTakers(), moved))
                 m_tried.insert(key);
+        }
         if (step.command == "back")
             m_backTried = true;
         if (step.command == "stroke")
