@@ -36,7 +36,8 @@ ve::VePoint pointOf(MonkeyRandom& random, const Control& c, const ve::VeSize& sc
     const double x0 = std::max(1.0f, c.box.getMinX()), x1 = std::min(screen.width - 1.0f, c.box.getMaxX());
     const double y0 = std::max(1.0f, c.box.getMinY()), y1 = std::min(screen.height - 1.0f, c.box.getMaxY());
     for (int tries = 0; tries < 6 && x0 < x1 && y0 < y1; ++tries) {
-        const ve::VePoint p(static_cast<float>(random.between(x0, x1)), static_cast<float>(random.between(y0, y1)));
+        const ve::VePoint p =
+            asScripted(ve::VePoint(static_cast<float>(random.between(x0, x1)), static_cast<float>(random.between(y0, y1))));
         if (pointTakesControl(c, p))
             return p;
     }

@@ -82,7 +82,8 @@ bool pressPoint(Control& c, const ve::VeRect& visible, const Above& above)
     for (int k = 0; k < 26; ++k) {
         const float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
         const float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
-        const ve::VePoint p(visible.getMinX() + fx * visible.size.width, visible.getMinY() + fy * visible.size.height);
+        const ve::VePoint p =
+            asScripted(ve::VePoint(visible.getMinX() + fx * visible.size.width, visible.getMinY() + fy * visible.size.height));
         if (pointTakesControl(c, p) && !coveredAt(above, p)) {
             c.centre = p;
             return true;
@@ -253,6 +254,11 @@ PlayerChoices choicesNow(Runner& runner)
     choices.loginConnected = runner.session().server().openConnections(standin::Port::Login) > 0;
     choices.level = LogicPlayer::instance().getBaseLevel();
     return choices;
+}
+
+ve::VePoint asScripted(const ve::VePoint& p)
+{
+    return ve::VePoint(std::round(p.x * 10.0f) / 10.0f, std::round(p.y * 10.0f) / 10.0f);
 }
 
 bool pointTakesControl(const Control& control, const ve::VePoint& point)

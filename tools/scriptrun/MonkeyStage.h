@@ -63,6 +63,10 @@ struct PlayerChoices {
 
 PlayerChoices choicesNow(Runner& runner);
 
+// The point as a replay's line carries it (tenths of a design point): a press is checked where
+// it will land, not a hair inside an edge the printed point lies beyond.
+ve::VePoint asScripted(const ve::VePoint& p);
+
 // Whether a touch beginning at `point` reaches the control: the widget a touch there selects in
 // its own touch group, or the menu item under it.
 bool pointTakesControl(const Control& control, const ve::VePoint& point);
