@@ -28,13 +28,17 @@ std::string number(double value)
 }
 
 // A point of the control: its press point, or now and then a random point of it that a touch
-// there still takes (the press point when a few tries find none).
+// there still takes (the press point when a few tries find none). The random point keeps a
+// point off the box's edges: on the edge itself the touch's way through the view's pixels
+// decides by a rounding error whether the control takes it.
 ve::VePoint pointOf(MonkeyRandom& random, const Control& c, const ve::VeSize& screen)
 {
     if (random.chance(0.7))
         return c.centre;
-    const double x0 = std::max(1.0f, c.box.getMinX()), x1 = std::min(screen.width - 1.0f, c.box.getMaxX());
-    const double y0 = std::max(1.0f, c.box.getMinY()), y1 = std::min(screen.height - 1.0f, c.box.getMaxY());
+    const double x0 = std::max(1.0f, c.box.getMinX() + 1.0f);
+    const double x1 = std::min(screen.width - 1.0f, c.box.getMaxX() - 1.0f);
+    const double y0 = std::max(1.0f, c.box.getMinY() + 1.0f);
+    const double y1 = std::min(screen.height - 1.0f, c.box.getMaxY() - 1.0f);
     for (int tries = 0; tries < 6 && x0 < x1 && y0 < y1; ++tries) {
         const ve::VePoint p =
             asScripted(ve::VePoint(static_cast<float>(random.between(x0, x1)), static_cast<float>(random.between(y0, y1))));
