@@ -3,6 +3,7 @@
 #include "tools/scriptrun/AssetsWithout.h"
 #include "tools/scriptrun/Conditions.h"
 #include "tools/scriptrun/Messages.h"
+#include "tools/scriptrun/MonkeyWatch.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/StoreScript.h"
 #include "tools/scriptrun/BattleTestHost.h"
@@ -31,6 +32,8 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace scriptrun {
 
@@ -222,7 +225,57 @@ bool drag(Runner& r, const Step& s)
     return true;
 }
 
+// Wheel notches: a number from -20 to 20.
+bool notches(const std::string& text, float& value, std::string& error)
+{
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    if (!text.empty() && *end == '\0' && std::isfinite(value) && value >= -20 && value <= 20)
+        return true;
+    error = "\"" + text + "\" is not a number of wheel notches (-20 to 20)";
+    return false;
+}
+
+bool wheel(Runner& r, const Step& s)
+{
+    r.awaitPressedAnswers();
+    size_t i = 0;
+    Target target;
+    std::string error;
+    parseTarget(s, i, target, error);
+    float up = 0, right = 0;
+    notches(s.args[i].text, up, error);
+    if (i + 1 < s.args.size())
+        notches(s.args[i + 1].text, right, error);
+    ve::VePoint p;
+    if (!r.resolve(target, p))
+        return false;
+    r.wheel(p, right, up);
+    r.frame();
+    return true;
+}
+
 // --- stand-in commands ---------------------------------------------------------------------------
+
+// The tutorial's progress: the steps done of modules 1, 2, ... separated by commas ("2,0,1").
+bool guideSteps(const std::string& text, std::vector<int>& steps, std::string& error)
+{
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        const long step = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end || step < 0 || step > 255 || steps.size() >= 256) {
+            error = "\"" + text + "\" is not a tutorial progress (steps 0 to 255 of modules 1, 2, ... separated by commas)";
+            return false;
+        }
+        steps.push_back(static_cast<int>(step));
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
 
 bool checkStandin(const Step& s, std::string& error)
 {
@@ -243,6 +296,10 @@ bool checkStandin(const Step& s, std::string& error)
     }
     if (what == "account")
         return count(s, 3, 3, error);
+    if (what == "guide") {
+        std::vector<int> steps;
+        return count(s, 2, 2, error) && guideSteps(s.args[1].text, steps, error);
+    }
     if (what == "full-sync" || what == "compress-sync")
         return count(s, 2, 2, error) && onOff(s.args[1].text, on, error);
     if (what == "silent")
@@ -281,6 +338,10 @@ bool standinSet(Runner& r, const Step& s)
             script.setReturningPlayer();
     } else if (what == "account") {
         script.addAccount(s.args[1].text, s.args[2].text);
+    } else if (what == "guide") {
+        std::vector<int> steps;
+        guideSteps(s.args[1].text, steps, error);
+        script.setGuideProgress(steps);
     } else if (what == "full-sync") {
         onOff(s.args[1].text, on, error);
         script.setFullSync(on);
@@ -607,6 +668,21 @@ std::vector<CommandSpec> makeTable()
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, longPress});
     t.push_back({"drag", "drag FROM TO [SECONDS]   (default 0.5 s)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 2, true); }, drag});
+    t.push_back({"wheel", "wheel TARGET NOTCHES [RIGHT]   (the mouse wheel over TARGET: NOTCHES up, negative down; RIGHT to the right)",
+                 true,
+                 [](const Step& s, std::string& e) {
+                     size_t i = 0;
+                     Target target;
+                     float up = 0, right = 0;
+                     if (!parseTarget(s, i, target, e))
+                         return false;
+                     if (i >= s.args.size())
+                         return (e = "the notches are missing (up, then optionally right)", false);
+                     if (s.args.size() > i + 2)
+                         return (e = "unexpected words after the notches", false);
+                     return notches(s.args[i].text, up, e) && (i + 1 == s.args.size() || notches(s.args[i + 1].text, right, e));
+                 },
+                 wheel});
     t.push_back({"type", "type \"TEXT\"   (into the text field attached to the keyboard)", true,
                  [](const Step& s, std::string& e) { return count(s, 1, 1, e); },
                  [](Runner& r, const Step& s) {
@@ -676,6 +752,14 @@ std::vector<CommandSpec> makeTable()
                      std::string e;
                      seconds(s.args[0].text, v, e);
                      r.jump(v);
+                     return true;
+                 }});
+    t.push_back({"watch",
+                 "watch   (from here on, the random-press run's checks after every step: the wait overlay shown past\n"
+                 "        30 s, or 30 s in which no control, the back key nor a rune acted while each was tried)",
+                 true, [](const Step& s, std::string& e) { return count(s, 0, 0, e); },
+                 [](Runner& r, const Step&) {
+                     r.setStepCheck(std::make_shared<MonkeyWatch>());
                      return true;
                  }});
     t.push_back({"restart", "restart   (the game ends and starts again on the same data directory and stand-ins)", true,
@@ -775,8 +859,9 @@ std::vector<CommandSpec> makeTable()
                      return true;
                  }});
     t.push_back({"standin",
-                 "standin nickname NAME | player returning|bare | account NAME PASSWORD | full-sync on|off |\n"
-                 "        compress-sync on|off | silent login|game on|off | unreachable login on|off | update sample|none",
+                 "standin nickname NAME | player returning|bare | account NAME PASSWORD | guide STEP,STEP,... |\n"
+                 "        full-sync on|off | compress-sync on|off | silent login|game on|off | unreachable login on|off |\n"
+                 "        update sample|none",
                  false, checkStandin, standinSet});
     t.push_back({"assets-without",
                  "assets-without FILE [WIDGET...] | assets-without uitext KEY...\n"

@@ -6,7 +6,10 @@
 #include "Classes/battle/BattleFieldLayer.h"
 
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/WaitRequestLayer.h"
+#include "Classes/net/GameServer.h"
 #include "Classes/core/XmlMap.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/armature/VeArmature.h"
@@ -23,7 +26,8 @@ namespace scriptrun {
 const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
     "           node CLASS [at X,Y] | nodes CLASS COUNT | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* |\n"
-    "           taken-by CLASS|nobody | connection login|game | quit | battle over|frozen|entering | alert \"TEXT\"\n"
+    "           taken-by CLASS|nobody | connection login|game | quit | battle over|frozen|entering | waiting |\n"
+    "           alert \"TEXT\"\n"
     "           (any of them after \"no\" for the opposite)";
 
 namespace {
@@ -43,7 +47,8 @@ const Form kForms[] = {
     {"save", Condition::Save, 2, 2},         {"taken-by", Condition::TakenBy, 1, 1},
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
     {"tips", Condition::TipCount, 1, 1},     {"battle", Condition::Battle, 1, 1},
-    {"nodes", Condition::NodeCount, 2, 2},   {"alert", Condition::Alert, 1, 1},
+    {"nodes", Condition::NodeCount, 2, 2},   {"waiting", Condition::Waiting, 0, 0},
+    {"alert", Condition::Alert, 1, 1},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -218,6 +223,20 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
     case Condition::Quit:
         found = runner.quitRequested() ? "the game asked to end" : "the game goes on";
         return runner.quitRequested();
+    case Condition::Waiting: {
+        // What the game waits for from a server: a request's answer, the login again after a
+        // lost connection, the update server (the server list, the update check).
+        WaitRequestLayer* wait = WaitRequestLayer::current();
+        std::vector<std::string> what;
+        for (unsigned short seq : wait ? wait->pending() : std::set<unsigned short>())
+            what.push_back("request " + std::to_string(seq));
+        if (GameServer::instance().isRelogging())
+            what.push_back("the login after a lost connection");
+        if (DownloadMgr::instance().isWorking())
+            what.push_back("the update server");
+        found = what.empty() ? "the game waits for no server" : "the game waits for " + listed(what);
+        return !what.empty();
+    }
     case Condition::Alert: {
         std::vector<std::string>& alerts = runner.alerts();
         std::vector<std::string> quoted;
@@ -272,7 +291,8 @@ std::string Condition::describe() const
             text += " " + f.path + "=" + f.value;
         break;
     case Save: text += " " + name + " \"" + value + "\""; break;
-    case Quit: break;
+    case Quit:
+    case Waiting: break;
     case TipCount: text += " " + std::to_string(count); break;
     case Node:
         text += " " + name;
@@ -370,7 +390,8 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
             c.name = arg(0);
         break;
     }
-    case Condition::Quit: break;
+    case Condition::Quit:
+    case Condition::Waiting: break;
     case Condition::Battle:
         c.name = arg(0);
         if (c.name != "over" && c.name != "frozen" && c.name != "entering") {

@@ -1,6 +1,7 @@
 #include "tools/scriptrun/Runner.h"
 
 #include "Classes/core/WaitRequestLayer.h"
+#include "Classes/net/GameServer.h"
 
 #include "tools/scriptrun/Commands.h"
 #include "tools/scriptrun/ContactSheet.h"
@@ -100,6 +101,8 @@ bool Runner::play(const std::vector<Step>& steps, size_t begin, size_t end)
         const CommandSpec* spec = findCommand(m_step->command);
         if (!spec->run(*this, *m_step) && !m_failed)
             fail("the step to succeed", "it did not");
+        if (!m_failed && m_stepCheck && m_gameRunning)
+            m_stepCheck->afterStep(*this, *m_step);
         if (!m_failed && m_session.closeRequested())
             fail("the script to end before the window", "the window was closed");
         if (m_restart) {
@@ -116,6 +119,13 @@ void Runner::frame(bool draw)
 {
     ++m_frames;
     m_session.countFrame();
+    // What the game sent before this frame, and what a script pushed, is answered and written
+    // before the frame reads: a script meets the stand-in's answers in the same frames however
+    // busy the machine, so a run plays the same each time. (A jump of the clock runs thousands
+    // of frames: there only while the game awaits answers.)
+    WaitRequestLayer* wait = WaitRequestLayer::current();
+    if (draw || (wait && !wait->pending().empty()) || GameServer::instance().isRelogging())
+        m_session.server().settle();
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     if (ve::platform::WindowSurface* window = m_session.window()) {
         window->pollEvents();
@@ -287,6 +297,7 @@ void Runner::paceDeliberatePress(const ve::VePoint& point)
 
 void Runner::touchDown(const ve::VePoint& point)
 {
+    ++m_touchesBegun;
     m_lastPressAt = point;
     m_lastPressTime = ve::VeDoubleClickGuard::now();
     float x = 0, y = 0;
@@ -318,6 +329,13 @@ void Runner::touchUp(const ve::VePoint& point)
     float x = 0, y = 0;
     toFramePixels(point, x, y);
     ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesEnd(1, &m_touchId, &x, &y);
+}
+
+void Runner::wheel(const ve::VePoint& point, float notchesRight, float notchesUp)
+{
+    float x = 0, y = 0;
+    toFramePixels(point, x, y);
+    ve::VeDirector::sharedDirector()->getOpenGLView()->handleWheel(x, y, notchesRight, notchesUp);
 }
 
 bool Runner::backKey()

@@ -11,6 +11,7 @@
 #include "engine/core/VeGeometry.h"
 #include "platform/clock/Clock.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,6 +29,16 @@ struct Target {
 // Reads a target from args[i] (one word, or two for "text"/"uitext"); advances i.
 bool parseTarget(const Step& step, size_t& i, Target& target, std::string& error);
 
+class Runner;
+
+// A check made after every step that passed (the random-press run's); false fails the step,
+// with the reason given through Runner::fail.
+class StepCheck {
+public:
+    virtual ~StepCheck() = default;
+    virtual bool afterStep(Runner& runner, const Step& step) = 0;
+};
+
 class Runner {
 public:
     static constexpr float kFrame = 1.0f / Session::kFramesPerSecond;
@@ -43,8 +54,14 @@ public:
     // A restart step ends the game; the run goes on at the step after it in a new game.
     void requestRestart() { m_restart = true; }
     bool restartRequested() const { return m_restart; }
-    // The step to go on with, and the request forgotten.
-    size_t takeRestart() { m_restart = false; return m_resumeAt; }
+    // The step to go on with, and the request forgotten (and the quit: the new game has not
+    // asked to end).
+    size_t takeRestart()
+    {
+        m_restart = false;
+        m_quitRequested = false;
+        return m_resumeAt;
+    }
     // Writes the contact sheet of the run's screenshots.
     bool finish(std::string& error);
     void setGameRunning(bool running) { m_gameRunning = running; }
@@ -85,6 +102,13 @@ public:
     void touchDown(const ve::VePoint& point);
     void touchMove(const ve::VePoint& point);
     void touchUp(const ve::VePoint& point);
+    // The mouse wheel over a point: notches to the right and up (away from the user).
+    void wheel(const ve::VePoint& point, float notchesRight, float notchesUp);
+    // How many touches began so far, and where the latest began.
+    int64_t touchesBegun() const { return m_touchesBegun; }
+    const ve::VePoint& lastPressAt() const { return m_lastPressAt; }
+    void setStepCheck(std::shared_ptr<StepCheck> check) { m_stepCheck = std::move(check); }
+    StepCheck* stepCheck() const { return m_stepCheck.get(); }
     // The classes (innermost first) of each handler that claimed the latest touch.
     const std::vector<std::vector<std::string>>& lastTouchTakers() const { return m_takers; }
     bool backKey();
@@ -134,6 +158,8 @@ private:
     bool m_realTime = false;
     IdleCost m_idle;
     int m_nextTouchId = 1;
+    int64_t m_touchesBegun = 0;
+    std::shared_ptr<StepCheck> m_stepCheck;
     int m_touchId = 0;
     ve::VePoint m_lastPressAt;
     double m_lastPressTime = -1;

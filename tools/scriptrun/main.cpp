@@ -1,9 +1,14 @@
-// velm_script: plays one scripted run of the game (see README.md, "Scripted runs").
+// velm_script: plays one scripted run of the game (see README.md, "Scripted runs"), or a
+// random-press run.
 //   velm_script [--window] [--out DIR] [--res-dir DIR] SCRIPT
+//   velm_script --monkey SEED [--steps N] [--start START] [--out DIR] [--res-dir DIR]
 // Exit status 0 when every step passed, 1 when one failed (or the game did not start), 2 for
 // bad usage or a script that does not parse; nothing runs before the whole script is checked.
 #include "tools/scriptrun/AssetsWithout.h"
 #include "tools/scriptrun/Commands.h"
+#include "tools/scriptrun/Games.h"
+#include "tools/scriptrun/Monkey.h"
+#include "tools/scriptrun/MonkeyStarts.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
@@ -11,6 +16,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "platform/base/MessageBox.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -21,21 +27,40 @@ namespace {
 
 const char* const kUsage =
     "usage: velm_script [--window | --real-time] [--out DIR] [--res-dir DIR] SCRIPT\n"
+    "       velm_script --monkey SEED [--steps N] [--start START] [--window] [--out DIR] [--res-dir DIR]\n"
     "  --window       replay in a window at 60 frames per second (headless otherwise)\n"
     "  --real-time    headless at 60 frames per second of real time, for measuring (skipped\n"
     "                 frames are then not checked against a fresh drawing)\n"
-    "  --out DIR      screenshots, contact.png and velm.log (default: SCRIPT without .run, here)\n"
+    "  --out DIR      screenshots, contact.png and velm.log (default: SCRIPT without .run, or\n"
+    "                 monkey-SEED, here)\n"
     "  --res-dir DIR  resource directory (default: the source tree's assets/)\n"
+    "  --monkey SEED  a random-press run of the seed (0 to 2^64-1) instead of a script: N player\n"
+    "                 actions drawn at random (--steps, default 200) from START (--start: any,\n"
+    "                 login, story, returning, slot or a screen slot's name; default any), each\n"
+    "                 written to DIR/replay.run as it is played; a failure prints the seed and the\n"
+    "                 start with the last steps as a script (DIR/replay_tail.run)\n"
     "  --help         this text and the commands\n";
 
 struct Options {
     bool window = false;
     bool realTime = false;
     bool help = false;
+    bool monkey = false;
+    scriptrun::MonkeyOptions monkeyRun;
     std::string out;
     std::string resDir;
     std::string script;
 };
+
+bool wholeNumber(const std::string& text, unsigned long long max, unsigned long long& value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value <= max;
+}
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error)
 {
@@ -47,6 +72,25 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
             o.window = true;
         } else if (arg == "--real-time") {
             o.realTime = true;
+        } else if (arg == "--monkey" || arg == "--steps" || arg == "--start") {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                error = arg + " needs a value";
+                return false;
+            }
+            const std::string value = argv[++i];
+            unsigned long long number = 0;
+            if (arg == "--start") {
+                o.monkeyRun.start = value;
+            } else if (!wholeNumber(value, arg == "--monkey" ? ~0ull : 100000, number) ||
+                       (arg == "--steps" && number == 0)) {
+                error = arg + (arg == "--monkey" ? " needs a seed (a whole number)" : " needs a number of steps from 1 to 100000");
+                return false;
+            } else if (arg == "--monkey") {
+                o.monkey = true;
+                o.monkeyRun.seed = number;
+            } else {
+                o.monkeyRun.steps = static_cast<int>(number);
+            }
         } else if (arg == "--out" || arg == "--res-dir") {
             if (i + 1 >= argc || !*argv[i + 1]) {
                 error = arg + " needs a directory";
@@ -63,7 +107,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
             return false;
         }
     }
-    if (!o.help && o.script.empty()) {
+    if (o.monkey && !o.script.empty()) {
+        error = "a random-press run plays no script (" + o.script + ")";
+        return false;
+    }
+    if (o.monkey && o.realTime) {
+        error = "a random-press run is not measured in real time";
+        return false;
+    }
+    if (!o.help && !o.monkey && o.script.empty()) {
         error = "no script given";
         return false;
     }
@@ -87,6 +139,51 @@ void clearOldOutput(const std::string& out, const std::vector<scriptrun::Step>& 
             std::filesystem::remove(out + "/" + step.args[0].text + ".png", ec);
 }
 
+// The resource directory checked and the output directory made (absolute from then on).
+bool prepareDirectories(Options& options, std::string& error)
+{
+    if (options.resDir.empty())
+        options.resDir = defaultResDir();
+    if (!std::filesystem::is_directory(options.resDir + "/table")) {
+        error = options.resDir + " is not a resource directory (it has no table/ folder; --res-dir)";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.out, ec);
+    if (!std::filesystem::is_directory(options.out)) {
+        error = "cannot make the output directory " + options.out;
+        return false;
+    }
+    options.out = std::filesystem::absolute(options.out, ec).lexically_normal().string();
+    return true;
+}
+
+int playMonkey(Options& options)
+{
+    std::string error;
+    if (options.out.empty())
+        options.out = "monkey-" + std::to_string(options.monkeyRun.seed);
+    if (!prepareDirectories(options, error)) {
+        std::fprintf(stderr, "velm_script: %s\n", error.c_str());
+        return 2;
+    }
+    // The pictures of an earlier run in the same directory.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(options.out, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("step_", 0) == 0 && entry.path().extension() == ".png")
+            std::filesystem::remove(entry.path(), ec);
+    }
+    clearOldOutput(options.out, {});
+    for (const char* name : {"replay.run", "replay_tail.run"})
+        std::filesystem::remove(options.out + "/" + name, ec);
+    scriptrun::MonkeyOptions& run = options.monkeyRun;
+    run.out = options.out;
+    run.resDir = options.resDir;
+    run.window = options.window;
+    return scriptrun::runMonkey(run);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,9 +196,12 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.help) {
-        std::printf("%scommands:\n%s", kUsage, scriptrun::commandUsage().c_str());
+        std::printf("%s  START: %s\ncommands:\n%s", kUsage, scriptrun::monkeyStartNames().c_str(),
+                    scriptrun::commandUsage().c_str());
         return 0;
     }
+    if (options.monkey)
+        return playMonkey(options);
     std::vector<std::string> errors;
     const std::vector<scriptrun::Step> steps = scriptrun::loadScript(options.script, errors);
     if (!errors.empty()) {
@@ -111,11 +211,8 @@ int main(int argc, char** argv)
     }
     if (options.out.empty())
         options.out = std::filesystem::path(options.script).stem().string();
-    if (options.resDir.empty())
-        options.resDir = defaultResDir();
-    if (!std::filesystem::is_directory(options.resDir + "/table")) {
-        std::fprintf(stderr, "velm_script: %s is not a resource directory (it has no table/ folder; --res-dir)\n",
-                     options.resDir.c_str());
+    if (!prepareDirectories(options, error)) {
+        std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 2;
     }
     // A run without some widgets, texts or files plays on a copy of the resources without them.
@@ -124,13 +221,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 2;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(options.out, ec);
-    if (!std::filesystem::is_directory(options.out)) {
-        std::fprintf(stderr, "velm_script: cannot make the output directory %s\n", options.out.c_str());
-        return 2;
-    }
-    options.out = std::filesystem::absolute(options.out, ec).lexically_normal().string();
     clearOldOutput(options.out, steps);
 
     scriptrun::Session session;
@@ -143,31 +233,20 @@ int main(int argc, char** argv)
     GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
     ve::platform::setMessageBoxObserver([&runner](const std::string& text, const std::string&) { runner.onAlert(text); });
 
-    size_t next = scriptrun::Runner::firstGameStep(steps);
-    bool passed = runner.play(steps, 0, next);
-    // One game, or one after each restart step, on the same data directory and stand-ins.
-    while (passed && next < steps.size()) {
+    const size_t first = scriptrun::Runner::firstGameStep(steps);
+    bool passed = runner.play(steps, 0, first);
+    if (passed) {
         scriptrun::SessionOptions game;
         game.resDir = options.resDir;
         game.outDir = options.out;
         game.window = options.window;
-        if (!session.prepareGame(game, error)) {
+        bool prepared = true;
+        passed = scriptrun::playGames(session, runner, game, first, steps.size(),
+                                      [&](size_t from) { return runner.play(steps, from, steps.size()); }, error, prepared);
+        if (!prepared) {
             std::fprintf(stderr, "velm_script: %s\n", error.c_str());
             return 1;
         }
-        runner.setGameRunning(true);
-        const size_t from = next;
-        const bool launched = session.runGame([&] { passed = runner.play(steps, from, steps.size()); });
-        runner.setGameRunning(false);
-        if (!launched) {
-            std::fprintf(stderr, "velm_script: the game did not start (see %s/velm.log)\n", options.out.c_str());
-            passed = false;
-        }
-        session.endGame(runner.restartRequested());
-        if (!runner.restartRequested())
-            break;
-        next = runner.takeRestart();
-        session.forgetGame();
     }
     GameMainScene::setQuitHandler(nullptr);
     ve::platform::setMessageBoxObserver(nullptr);

@@ -190,6 +190,14 @@ void LoginRoadScript::setReturningPlayer()
     m_world.makeReturning();
 }
 
+void LoginRoadScript::setGuideProgress(const std::vector<int>& steps)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_world.db().clear_guidesteparray();
+    for (size_t m = 0; m < steps.size(); ++m)
+        m_world.setGuideStep(static_cast<int>(m) + 1, steps[m]);
+}
+
 void LoginRoadScript::setGameReply(uint16_t requestId, GameReply reply)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -73,6 +73,8 @@ public:
     syncsample::PlayerRecords servedFullSync() const;
     // The player becomes the returning player of the home screens (StandinWorld::makeReturning).
     void setReturningPlayer();
+    // The tutorial's progress: the steps done of modules 1, 2, ... (0: none of that module).
+    void setGuideProgress(const std::vector<int>& steps);
     // The bare player of the screen tests ("Bob", nothing else, ModuleReplies.h): their scripts
     // give the player what they need by pushes, which the world would not know of.
     void setBarePlayer();

@@ -99,7 +99,6 @@ void activeArray(StandinWorld& world, const Request&, Reply& reply)
     reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kBattleArrayActiveFieldNumber);
 }
 
-// One byte of progress per tutorial module, four modules to a word.
 void guideStep(StandinWorld& world, const Request&, Reply& reply)
 {
     CSGuideStepFinish msg;
@@ -110,14 +109,7 @@ void guideStep(StandinWorld& world, const Request&, Reply& reply)
         // The client stored the step as it sent it.
         return reply.restore(SYNC_BASE_PLAYER_DB, world.db(), PBPlayerDB::kGuideStepArrayFieldNumber);
     }
-    const int m = msg.module() - 1;
-    PBPlayerDB& db = world.db();
-    while (db.guidesteparray_size() <= m / 4)
-        db.add_guidesteparray(0);
-    const int shift = (m % 4) * 8;
-    const uint32_t word = static_cast<uint32_t>(db.guidesteparray(m / 4));
-    db.set_guidesteparray(m / 4, static_cast<int32_t>((word & ~(0xFFu << shift)) |
-                                                      (static_cast<uint32_t>(msg.step()) << shift)));
+    world.setGuideStep(msg.module(), msg.step());
 }
 
 // A new player's first name creates the character; later a rename costs one of the renames left.

@@ -163,6 +163,22 @@ void StandinServer::sync()
                        [&] { return m_commandsDone >= target || !m_running; });
 }
 
+void StandinServer::settle()
+{
+    // The first pass's commands run before it reads and writes the connections; the second
+    // begins once the first has done both.
+    for (int pass = 0; pass < 2 && m_running; ++pass) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_commands.push_back({Port::Game, Command::Sync, {}});
+            ++m_commandsQueued;
+            char c = 0;
+            (void)!::write(m_wake[1], &c, 1);
+        }
+        sync();
+    }
+}
+
 std::vector<Request> StandinServer::requests(Port p) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

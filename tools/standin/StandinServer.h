@@ -62,6 +62,10 @@ public:
 
     // Blocks until every queued command has run (or the server stopped).
     void sync();
+    // Blocks until the server has run the commands queued so far, taken in what the clients sent
+    // before the call and written what it answered (two passes of its loop): a client that
+    // reads afterwards finds the answers there, however busy the machine.
+    void settle();
 
     std::vector<Request> requests(Port p) const;
     int accepted(Port p) const;

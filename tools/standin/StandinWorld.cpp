@@ -345,6 +345,17 @@ PBPlayerSummaryInfo StandinWorld::summaryOf(const OtherPlayer& other) const
     return summary;
 }
 
+void StandinWorld::setGuideStep(int module, int step)
+{
+    const int m = module - 1;
+    PBPlayerDB& db = m_state.db;
+    while (db.guidesteparray_size() <= m / 4)
+        db.add_guidesteparray(0);
+    const int shift = (m % 4) * 8;
+    const uint32_t word = static_cast<uint32_t>(db.guidesteparray(m / 4));
+    db.set_guidesteparray(m / 4, static_cast<int32_t>((word & ~(0xFFu << shift)) | (static_cast<uint32_t>(step) << shift)));
+}
+
 void StandinWorld::makeReturning()
 {
     if (!hasCharacter())

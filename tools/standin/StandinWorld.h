@@ -90,6 +90,9 @@ public:
     // of the home screens done; heroes, teams and runes as character creation gave them.
     void makeReturning();
     void rename(const std::string& nickname);
+    // The tutorial's progress: the last step done of a module (1-based, up to 255), kept as one
+    // byte per module, four modules to a word.
+    void setGuideStep(int module, int step);
     // The records as given (the full-sync player); the world follows them from then on.
     void adopt(const PBPlayerDB& db, const PBPersistenceDB& persistence, const PBPlayerCacheData& cache);
     // Gives records that set every field (sample values) this world's heroes, teams, runes,

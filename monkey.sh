@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Random-press runs over many seeds: builds velm_script with AddressSanitizer + UBSan (the
+# tests' build, build/test) and plays `velm_script --monkey SEED --steps STEPS --start START` for
+# each seed, VELM_JOBS at a time (default: one per core), each into build/test/monkey/<start>-<seed>/
+# (its log beside the replay). Every failing seed is printed with its report and the replay of its
+# last steps, then replayed by velm_script to say which replay brings the failure back. The exit
+# status is 1 when any seed failed.
+# ./monkey.sh [SEEDS] [STEPS] [START]
+#   SEEDS  a count (1 to N), a range A-B or a list A,B,C (default 100)
+#   STEPS  player actions per run (default 300)
+#   START  any (the seed draws it), login, story, returning, slot or a screen slot's name
+#          (default any)
+set -euo pipefail
+cd "$(dirname "$0")"
+seeds_arg="${1:-100}"
+steps="${2:-300}"
+start="${3:-any}"
+jobs="${VELM_JOBS:-$(nproc)}"
+
+case "$seeds_arg" in
+  *-*) seeds=$(seq "${seeds_arg%-*}" "${seeds_arg#*-}") ;;
+  *,*) seeds=$(tr ',' ' ' <<<"$seeds_arg") ;;
+  *) seeds=$(seq 1 "$seeds_arg") ;;
+esac
+for s in $seeds; do
+  [[ "$s" =~ ^[0-9]+$ ]] || { echo "monkey.sh: \"$seeds_arg\" names no seeds (N, A-B or A,B,C)" >&2; exit 2; }
+done
+[[ "$steps" =~ ^[0-9]+$ ]] || { echo "monkey.sh: \"$steps\" is not a number of steps" >&2; exit 2; }
+
+./tools/deps/install-deps.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_WERROR=ON \
+  -DVELM_BUILD_TESTS=ON >/dev/null
+cmake --build build/test -j "$jobs" --target velm_script
+# The sanitizer settings of the tests (test.sh and cmake/Velm.cmake say why each).
+asan_options=$(sed -n 's/^set(VELM_TEST_ASAN_OPTIONS "\(.*\)")$/\1/p' cmake/Velm.cmake)
+export ASAN_OPTIONS="$asan_options:${ASAN_OPTIONS:-}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export EGL_PLATFORM=surfaceless LP_NUM_THREADS=2 VELM_SOURCE_DIR="$PWD"
+script="$PWD/build/test/tools/scriptrun/velm_script"
+top="$PWD/build/test/monkey"
+mkdir -p "$top"
+
+# One seed: passed or FAILED, its report in <out>/monkey.log.
+run_seed() {
+  local seed="$1" out="$top/$start-$1" began=$SECONDS
+  mkdir -p "$out"
+  if "$script" --monkey "$seed" --steps "$steps" --start "$start" --out "$out" >"$out/monkey.log" 2>&1; then
+    echo "passed: seed $seed ($((SECONDS - began)) s)"
+  else
+    echo "FAILED: seed $seed ($((SECONDS - began)) s; see $out/monkey.log)"
+  fi
+}
+export -f run_seed
+export script top start steps
+
+began=$SECONDS
+count=$(wc -w <<<"$seeds")
+echo "== $count seeds, $steps steps each, start $start, $jobs at a time"
+printf '%s\n' $seeds | xargs -P "$jobs" -I{} bash -c 'run_seed {}' | tee "$top/results-$start.txt"
+failed=$(sed -n 's/^FAILED: seed \([0-9]*\).*/\1/p' "$top/results-$start.txt" | sort -n)
+echo "== $((count - $(wc -w <<<"$failed"))) of $count passed in $((SECONDS - began)) s"
+[ -z "$failed" ] && exit 0
+
+# What a failure was: the sanitizer's summary, the failed check or the undefined behaviour.
+what_failed() {
+  grep -m1 -oE 'SUMMARY: .*|expected: .*|runtime error: .*' "$1" || echo "the run failed (see $1)"
+}
+# A failure's replay is played again (the subshell keeps the shell's own crash notice out):
+# whether it fails the same way.
+brings_back() {
+  ( "$script" --out "$2" "$1" >"$2.log" 2>&1; exit $? ) 2>/dev/null && return 1
+  [ "$(what_failed "$2.log")" = "$3" ]
+}
+for seed in $failed; do
+  out="$top/$start-$seed"
+  what=$(what_failed "$out/monkey.log")
+  echo
+  echo "==== seed $seed: $what"
+  sed -n '/^velm_script: random-press run FAILED/,$p' "$out/monkey.log"
+  # The start with the last steps alone, else the whole run.
+  if brings_back "$out/replay_tail.run" "$out/replay_tail" "$what"; then
+    echo "== seed $seed: replaying $out/replay_tail.run fails the same way (see $out/replay_tail.log)"
+  elif brings_back "$out/replay.run" "$out/replay" "$what"; then
+    echo "== seed $seed: the last steps alone do not; replaying the whole $out/replay.run fails the same way" \
+      "(see $out/replay.log)"
+  else
+    echo "== seed $seed: neither replay failed the same way (see $out/replay_tail.log, $out/replay.log)"
+  fi
+done
+echo
+echo "monkey.sh: failed seeds: $(tr '\n' ' ' <<<"$failed")"
+exit 1

@@ -1,0 +1,28 @@
+#pragma once
+// The random-press run's moves: one player action drawn at random among what the stage offers
+// now, written as a script line (with a comment naming the control), so that every run prints
+// as a script velm_script replays. Presses on controls come most often, so a run makes its way
+// through the screens; once nothing has acted for a while, the controls, the back key and the
+// rune gestures not tried since are pressed first, so a screen without a way out is found.
+#include "tools/scriptrun/MonkeyRandom.h"
+#include "tools/scriptrun/MonkeyStage.h"
+
+#include <string>
+
+namespace scriptrun {
+
+class MonkeyWatch;
+class Runner;
+
+// Seconds without anything acting after which untried controls come first.
+constexpr double kMonkeyProbeAfter = 10;
+
+std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch,
+                       const Runner& runner);
+
+// Text a player might type: words, digits, punctuation, quotes, CJK, long runs.
+std::string randomText(MonkeyRandom& random);
+// The text as one script word: in double quotes, with \" and \\ escaped.
+std::string quotedWord(const std::string& text);
+
+} // namespace scriptrun

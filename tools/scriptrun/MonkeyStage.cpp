@@ -1,0 +1,310 @@
+#include "tools/scriptrun/MonkeyStage.h"
+
+#include "tools/scriptrun/Runner.h"
+#include "tools/scriptrun/Stage.h"
+
+#include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/core/WaitRequestLayer.h"
+#include "Classes/gesture/GestureLayer.h"
+#include "Classes/home/MainMapLayer.h"
+#include "engine/core/VeDirector.h"
+#include "engine/input/VeIMEDispatcher.h"
+#include "engine/input/VeKeypadDispatcher.h"
+#include "engine/input/VeTouchDispatcher.h"
+#include "engine/menu/VeMenu.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TouchGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scriptrun {
+
+namespace {
+
+// The screen or dialog a touch group or menu belongs to: the first class above it that is
+// more than a plain layer.
+std::string holderOf(ve::VeNode* node)
+{
+    for (ve::VeNode* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
+        const std::string name = className(n);
+        if (name != "TouchGroup" && name != "VeLayer" && name != "VeNode" && name != "VeLayerColor")
+            return name;
+    }
+    return className(node);
+}
+
+ve::VeRect worldBox(ve::VeNode* space, float x0, float y0, float x1, float y1)
+{
+    const ve::VePoint corners[] = {space->convertToWorldSpace(ve::VePoint(x0, y0)),
+                                   space->convertToWorldSpace(ve::VePoint(x1, y0)),
+                                   space->convertToWorldSpace(ve::VePoint(x0, y1)),
+                                   space->convertToWorldSpace(ve::VePoint(x1, y1))};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const ve::VePoint& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return ve::VeRect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// The part of the box on screen; empty when none is.
+bool onScreen(const ve::VeRect& box, const ve::VeSize& screen, ve::VeRect& visible)
+{
+    const float x0 = std::max(0.0f, box.getMinX()), x1 = std::min(screen.width, box.getMaxX());
+    const float y0 = std::max(0.0f, box.getMinY()), y1 = std::min(screen.height, box.getMaxY());
+    if (x1 - x0 < 1.0f || y1 - y0 < 1.0f)
+        return false;
+    visible = ve::VeRect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+// The touch groups a touch asks before the control's own: a widget of theirs under the point
+// takes the touch (a dialog's panel over the screen beneath).
+using Above = std::vector<ve::ui::TouchGroup*>;
+
+bool coveredAt(const Above& above, const ve::VePoint& p)
+{
+    for (ve::ui::TouchGroup* group : above)
+        if (group->widgetAt(group->getRootWidget(), p))
+            return true;
+    return false;
+}
+
+// The point a press aims at: the centre of what shows on screen or, where another widget
+// covers it there, the first point of a 5 x 5 grid over it that reaches the control.
+bool pressPoint(Control& c, const ve::VeRect& visible, const Above& above)
+{
+    for (int k = 0; k < 26; ++k) {
+        const float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
+        const float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
+        const ve::VePoint p =
+            asScripted(ve::VePoint(visible.getMinX() + fx * visible.size.width, visible.getMinY() + fy * visible.size.height));
+        if (pointTakesControl(c, p) && !coveredAt(above, p)) {
+            c.centre = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve::VeSize& screen, const Above& above,
+                    ControlGroup& out)
+{
+    if (!widget->isVisible() || !widget->isEnabled())
+        return;
+    const ve::VeSize& size = widget->getSize();
+    if (widget->isTouchEnabled() && size.width >= 1.0f && size.height >= 1.0f) {
+        const ve::VePoint& anchor = widget->getAnchorPoint();
+        Control c;
+        c.name = widget->getName();
+        c.kind = className(widget);
+        c.holder = out.holder;
+        c.box = worldBox(widget, -anchor.x * size.width, -anchor.y * size.height, (1 - anchor.x) * size.width,
+                         (1 - anchor.y) * size.height);
+        c.scrolls = dynamic_cast<ve::ui::ScrollView*>(widget) || dynamic_cast<ve::ui::PageView*>(widget);
+        c.group = group;
+        c.widget = widget;
+        ve::VeRect visible;
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
+            out.controls.push_back(c);
+    }
+    ve::VeArray* children = widget->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        if (auto* child = dynamic_cast<ve::ui::Widget*>(children->objectAtIndex(i)))
+            collectWidgets(group, child, screen, above, out);
+    }
+}
+
+bool isQuitQuestion(const std::vector<std::string>& chain)
+{
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        if (chain[i] == "TipLayer" && chain[i + 1] == "QuitLayer")
+            return true;
+    return false;
+}
+
+ControlGroup groupOf(ve::VeNode* node)
+{
+    ControlGroup group;
+    group.holder = holderOf(node);
+    group.chain = classChain(node);
+    group.quitQuestion = isQuitQuestion(group.chain);
+    return group;
+}
+
+void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, ControlGroup& out)
+{
+    ve::VeArray* children = menu->ve::VeNode::getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* item = dynamic_cast<ve::VeMenuItem*>(children->objectAtIndex(i));
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
+        const ve::VeRect r = item->rect();
+        Control c;
+        c.kind = className(item);
+        c.holder = out.holder;
+        c.box = worldBox(menu, r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
+        c.item = item;
+        ve::VeRect visible;
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, {}))
+            out.controls.push_back(c);
+    }
+}
+
+// The main map's buildings take taps of their own (they are pictures, not widgets): the box its
+// tap test uses, around where the building stands.
+void collectBuildings(MainMapLayer* map, const ve::VeSize& screen, const Above& above, ControlGroup& out)
+{
+    for (const MainMapLayer::CityStruct& city : map->getCityStruct()) {
+        ve::VeNode* node = city.node;
+        if (!node || !isShown(node))
+            continue;
+        ve::VeNode* parent = node->getParent();
+        const ve::VePoint origin = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        const float w = node->getContentSize().width * node->getScale();
+        const float h = node->getContentSize().height * node->getScale();
+        Control c;
+        c.name = city.name;
+        c.kind = "building";
+        c.holder = out.holder;
+        c.box = ve::VeRect(origin.x - w / 2, origin.y - h / 2, w, h);
+        ve::VeRect visible;
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
+            out.controls.push_back(c);
+    }
+}
+
+} // namespace
+
+std::string Control::key() const
+{
+    char box[96];
+    std::snprintf(box, sizeof box, "@%.0f,%.0f,%.0f,%.0f", std::floor(this->box.getMinX()),
+                  std::floor(this->box.getMinY()), std::floor(this->box.size.width), std::floor(this->box.size.height));
+    return holder + "/" + kind + "/" + name + box;
+}
+
+std::string Control::describe() const
+{
+    return (name.empty() ? std::string("(unnamed)") : name) + " (" + kind + " in " + holder + ")";
+}
+
+size_t PlayerChoices::controlCount() const
+{
+    size_t n = 0;
+    for (const ControlGroup& g : groups)
+        n += g.controls.size();
+    return n;
+}
+
+PlayerChoices choicesNow(Runner& runner)
+{
+    PlayerChoices choices;
+    if (!ve::VeDirector::hasSharedDirector() || !ve::VeDirector::sharedDirector()->getRunningScene())
+        return choices;
+    ve::VeDirector* director = ve::VeDirector::sharedDirector();
+    choices.screen = director->getWinSize();
+    // Menus are asked before the touch groups (their priority is below every group's).
+    for (ve::VeNode* node : shownNodes()) {
+        auto* menu = dynamic_cast<ve::VeMenu*>(node);
+        if (menu && menu->isEnabled()) {
+            ControlGroup group = groupOf(menu);
+            collectMenu(menu, choices.screen, group);
+            if (!group.controls.empty())
+                choices.groups.push_back(std::move(group));
+        }
+        if (dynamic_cast<GestureLayer*>(node))
+            choices.gestures = true;
+    }
+    // The touch groups and the main map in the order a touch asks them, each control only
+    // where no group asked before takes the touch.
+    touchGroupsOnStage();  // puts the handlers in drawing order
+    Above above;
+    ve::VeArray* handlers = director->getTouchDispatcher()->getTargetedHandlers();
+    for (unsigned i = 0; handlers && i < handlers->count(); ++i) {
+        ve::VeTouchDelegate* delegate = static_cast<ve::VeTouchHandler*>(handlers->objectAtIndex(i))->getDelegate();
+        if (auto* map = dynamic_cast<MainMapLayer*>(delegate); map && map->isTouchOn() && isShown(map)) {
+            ControlGroup group;
+            group.holder = "MainMapLayer";
+            group.chain = classChain(map);
+            collectBuildings(map, choices.screen, above, group);
+            if (!group.controls.empty())
+                choices.groups.push_back(std::move(group));
+        }
+        auto* touchGroup = dynamic_cast<ve::ui::TouchGroup*>(delegate);
+        // The wait overlay's panel only catches the touches nothing else takes: nothing a player
+        // aims at.
+        if (!touchGroup || !touchGroup->getRootWidget() || !isShown(touchGroup) ||
+            dynamic_cast<WaitRequestLayer*>(touchGroup->getParent()))
+            continue;
+        ControlGroup group = groupOf(touchGroup);
+        collectWidgets(touchGroup, touchGroup->getRootWidget(), choices.screen, above, group);
+        if (!group.controls.empty())
+            choices.groups.push_back(std::move(group));
+        above.push_back(touchGroup);
+    }
+    choices.backKey = director->getKeypadDispatcher()->handlerCount() > 0;
+    choices.textField = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate() != nullptr;
+    choices.gameConnected = runner.session().server().openConnections(standin::Port::Game) > 0;
+    choices.loginConnected = runner.session().server().openConnections(standin::Port::Login) > 0;
+    choices.level = LogicPlayer::instance().getBaseLevel();
+    return choices;
+}
+
+ve::VePoint asScripted(const ve::VePoint& p)
+{
+    return ve::VePoint(std::round(p.x * 10.0f) / 10.0f, std::round(p.y * 10.0f) / 10.0f);
+}
+
+bool pointTakesControl(const Control& control, const ve::VePoint& point)
+{
+    if (control.widget)
+        return control.group && control.group->widgetAt(control.group->getRootWidget(), point) == control.widget;
+    // A menu item or a building: its box.
+    return control.box.containsPoint(point);
+}
+
+std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePoint& point,
+                                    const std::vector<std::vector<std::string>>& takers, bool moved)
+{
+    std::vector<std::string> keys;
+    for (const ControlGroup& group : choices.groups) {
+        if (std::find(takers.begin(), takers.end(), group.chain) == takers.end())
+            continue;
+        for (const Control& c : group.controls) {
+            if (c.box.containsPoint(point) && pointTakesControl(c, point)) {
+                if (!moved || c.scrolls)
+                    keys.push_back(c.key());
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
+std::string stageMakeup(const PlayerChoices& choices)
+{
+    std::string makeup = className(GameMainScene::getActiveLayer());
+    for (const ControlGroup& group : choices.groups) {
+        if (group.quitQuestion)
+            continue;
+        makeup += "|" + group.holder + ":";
+        for (const Control& c : group.controls)
+            makeup += c.kind + "/" + c.name + ",";
+    }
+    size_t tips = 0;
+    for (ve::VeNode* tip : shownTips())
+        tips += !isQuitQuestion(classChain(tip));
+    makeup += "|tips " + std::to_string(tips) + "|";
+    for (const ShownText& text : shownTexts())
+        if (!isQuitQuestion(classChain(text.node)))
+            makeup += text.text + "|";
+    return makeup;
+}
+
+} // namespace scriptrun

@@ -1,0 +1,87 @@
+#pragma once
+// What a player can do on the stage now, for the random-press run: the shown, enabled
+// controls a touch reaches (widgets in the touch groups, items of the menus, the main map's
+// buildings; not those under a widget of a group the touch asks first), grouped by the touch
+// group, menu or map that holds them in the order the touch asks them, and whether the
+// back key, a text field, the rune gestures and the game connection are there. The pointers
+// of a control hold only until the next frame runs; what outlives it is its key.
+#include "engine/core/VeGeometry.h"
+
+#include <string>
+#include <vector>
+
+namespace ve {
+class VeMenuItem;
+namespace ui {
+class TouchGroup;
+class Widget;
+} // namespace ui
+} // namespace ve
+
+namespace scriptrun {
+
+class Runner;
+
+struct Control {
+    std::string name;      // widget name; empty for an unnamed widget or a menu item
+    std::string kind;      // its class ("Button", "VeMenuItemSprite"), or "building"
+    std::string holder;    // the class of the screen or dialog holding it
+    ve::VeRect box;        // design points (y up)
+    ve::VePoint centre;
+    bool scrolls = false;  // a scroll, list or page view: where drags and the wheel matter
+    ve::ui::TouchGroup* group = nullptr;   // until the next frame: the group and widget, or
+    ve::ui::Widget* widget = nullptr;      // the menu item
+    ve::VeMenuItem* item = nullptr;
+
+    // Tells controls apart within one state of the stage.
+    std::string key() const;
+    // "change_btn (Button in TeamSelLayer)", for the comments of a replay script.
+    std::string describe() const;
+};
+
+struct ControlGroup {
+    std::string holder;
+    std::vector<std::string> chain;   // the classes of the touch group or menu and its ancestors
+    // The question the back key asks ("leave the game?"): asking it and answering it leave the
+    // screen as it was, so it is no way out.
+    bool quitQuestion = false;
+    std::vector<Control> controls;
+};
+
+struct PlayerChoices {
+    std::vector<ControlGroup> groups;
+    bool backKey = false;     // a layer is registered to take the back key
+    bool textField = false;   // a text field is attached to the keyboard
+    bool gestures = false;    // a rune gesture layer is on stage
+    bool gameConnected = false;
+    bool loginConnected = false;
+    int level = 0;            // the player's level, for a pushed level rise
+    ve::VeSize screen;        // the design size
+
+    size_t controlCount() const;
+};
+
+PlayerChoices choicesNow(Runner& runner);
+
+// The point as a replay's line carries it (tenths of a design point): a press is checked where
+// it will land, not a hair inside an edge the printed point lies beyond.
+ve::VePoint asScripted(const ve::VePoint& p);
+
+// Whether a touch beginning at `point` reaches the control: the widget a touch there selects in
+// its own touch group, or the menu item under it.
+bool pointTakesControl(const Control& control, const ve::VePoint& point);
+
+// The controls a touch at `point` reached (as `key()`s): in each group that claimed it (`takers`:
+// the class chains of the handlers that did), the control the touch selected there. A touch that
+// `moved` away (a drag, a stroke) presses no button: it reached only a scroll, list or page view.
+std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePoint& point,
+                                    const std::vector<std::vector<std::string>>& takers, bool moved);
+
+// What marks a change a player sees as the screen doing something: the active screen, the
+// screens and dialogs on stage, the controls they hold and the texts they show (not positions
+// or animations, which move on their own, nor the quit question). A text that changes on its
+// own (a countdown) makes the screen count as acting: the check then stays silent rather than
+// blame a screen that moves.
+std::string stageMakeup(const PlayerChoices& choices);
+
+} // namespace scriptrun

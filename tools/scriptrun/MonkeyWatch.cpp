@@ -1,0 +1,91 @@
+#include "tools/scriptrun/MonkeyWatch.h"
+
+#include "tools/scriptrun/Stage.h"
+
+#include "Classes/core/GameMainScene.h"
+#include "Classes/gesture/GSMouseGesture.h"
+
+#include <cstdlib>
+
+namespace scriptrun {
+
+namespace {
+
+std::string seconds(double s)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+} // namespace
+
+double MonkeyWatch::quietSeconds(const Runner& runner) const { return runner.virtualSeconds() - m_actedAt; }
+
+std::vector<const Control*> MonkeyWatch::untriedControls(const PlayerChoices& choices) const
+{
+    std::vector<const Control*> out;
+    for (const ControlGroup& group : choices.groups)
+        if (!group.quitQuestion)
+            for (const Control& c : group.controls)
+                if (!m_tried.count(c.key()))
+                    out.push_back(&c);
+    return out;
+}
+
+bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
+{
+    const PlayerChoices choices = choicesNow(runner);
+    const std::string makeup = stageMakeup(choices);
+    standin::StandinServer& server = runner.session().server();
+    const size_t requests = server.requests(standin::Port::Login).size() + server.requests(standin::Port::Game).size();
+    // Leaving the game is no way out of a screen; starting it again is a new screen.
+    const bool acted = !m_started || makeup != m_makeup || requests != m_requests || step.command == "restart";
+    if (acted) {
+        m_started = true;
+        m_makeup = makeup;
+        m_requests = requests;
+        m_actedAt = runner.virtualSeconds();
+        m_tried.clear();
+        m_signs.clear();
+        m_backTried = false;
+    } else {
+        // What the step tried, found on the stage it left unchanged.
+        if (runner.touchesBegun() != m_touches) {
+            const bool moved = step.command == "drag" || step.command == "stroke";
+            for (const std::string& key : controlsAt(choices, runner.lastPressAt(), runner.lastTouchTakers(), moved))
+                m_tried.insert(key);
+        }
+        if (step.command == "back")
+            m_backTried = true;
+        if (step.command == "stroke")
+            m_signs.insert(std::atoi(step.args[0].text.c_str()));
+    }
+    m_touches = runner.touchesBegun();
+    return checkWayOut(runner, choices);
+}
+
+bool MonkeyWatch::checkWayOut(Runner& runner, const PlayerChoices& choices)
+{
+    if (quietSeconds(runner) < kStuckSeconds || !untriedControls(choices).empty())
+        return true;
+    if (choices.backKey && !m_backTried)
+        return true;
+    if (choices.gestures)
+        for (int sign : gestureCatalogueSigns())
+            if (!signTried(sign))
+                return true;
+    std::vector<std::string> pressed;
+    for (const ControlGroup& group : choices.groups)
+        if (!group.quitQuestion)
+            for (const Control& c : group.controls)
+                pressed.push_back(c.describe());
+    const std::string screen = className(GameMainScene::getActiveLayer());
+    return runner.fail("a way out of " + screen + ": a control, the back key or a rune that acts",
+                       "nothing acted for " + seconds(quietSeconds(runner)) + " while " +
+                           (pressed.empty() ? "no control was on stage" : "every control was pressed: " + listed(pressed)) +
+                           (choices.gestures ? ", every rune gesture drawn" : "") +
+                           (choices.backKey ? ", and the back key only asked to leave the game" : ", and no layer took the back key"));
+}
+
+} // namespace scriptrun
