@@ -251,13 +251,19 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
                 bool bClaimed = false;
                 if (uIndex == VETOUCHBEGAN) {
                     // What the press asked and what took it, for weighing the press after it.
+                    // The target is asked before the press lands: taking it may change what
+                    // the handler answers (a menu tracking its item takes no other press).
                     const bool bWeighed = m_clickGuard.isLastPress(pTouch);
-                    if (bWeighed) pHandler->setAskedAt(m_clickGuard.lastPressNumber());
+                    VePressTarget target;
+                    if (bWeighed) {
+                        pHandler->setAskedAt(m_clickGuard.lastPressNumber());
+                        if (pHandler->isSwallowsTouches())
+                            target = pHandler->getDelegate()->pressTargetAt(pTouch->getLocation());
+                    }
                     bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
                     if (bClaimed) pHandler->getClaimedTouches()->addObject(pTouch);
                     if (bClaimed && bWeighed && pHandler->isSwallowsTouches())
-                        m_clickGuard.noteTaken(pHandler->getJoined(),
-                                               pHandler->getDelegate()->pressTargetAt(pTouch->getLocation()));
+                        m_clickGuard.noteTaken(pHandler->getJoined(), target);
                 } else if (pHandler->getClaimedTouches()->containsObject(pTouch)) {
                     bClaimed = true;
                     switch (uIndex) {

@@ -1,6 +1,7 @@
 // Quick presses on touch groups of real buttons, through the GL view and the dispatcher: the
 // second press of a double click acts on the control the first one pressed, still there or
 // rebuilt in its place, and on nothing the first press brought under the pointer.
+#include "engine/menu/VeMenu.h"
 #include "engine/ui/Button.h"
 #include "tests/engine/ui/UIFixtures.h"
 
@@ -193,6 +194,48 @@ TEST_F(DoubleClickTest, TheSecondPressActsOnlyOnTheControlTheFirstPressed)
         if (c.first == Case::Held) lift(200, 300, 1);
         EXPECT_EQ(released, c.released);
     }
+}
+
+// A menu's item that logs its activations and runs what one does.
+class ActingItem : public VeMenuItem {
+public:
+    static ActingItem* create()
+    {
+        auto* item = new ActingItem();
+        item->initWithTarget(nullptr, nullptr);
+        item->setContentSize(VeSize(64, 32));
+        item->autorelease();
+        return item;
+    }
+    void activate() override
+    {
+        VeMenuItem::activate();
+        ++activations;
+        if (act) act();
+    }
+    int activations = 0;
+    std::function<void()> act;
+};
+
+TEST_F(DoubleClickTest, QuickPressesOnAMenuItemEachAct)
+{
+    ActingItem* item = ActingItem::create();
+    item->setPosition(VePoint(200, 300));
+    VeMenu* menu = VeMenu::create(item, nullptr);
+    menu->setPosition(VePoint(0, 0));
+    scene->addChild(menu);
+    // Its press opens a screen elsewhere, as a menu of screens does.
+    item->act = [this, item] {
+        item->act = nullptr;
+        button(layerAbove(5)->getRootWidget(), "far", "far", 800, 100);
+    };
+    press(200, 300, 1);
+    lift(200, 300, 1);
+    later(0.3);
+    press(200, 300, 2);
+    lift(200, 300, 2);
+    EXPECT_EQ(item->activations, 2);
+    item->act = nullptr;
 }
 
 } // namespace
