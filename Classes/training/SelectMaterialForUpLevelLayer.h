@@ -40,7 +40,6 @@ public:
     void menuEventClose(ve::VeObject* sender, ve::ui::TouchEventType type);
 
     const std::vector<SelectMaterialForUpLevelWidget*>& getCells() const { return m_vCells; }
-    bool isEmptyNoteShown() const { return m_emptyNote.isShown(); }
 
 private:
     using TouchGroup::init;

@@ -174,9 +174,8 @@ VeSet* VeDoubleClickGuard::filter(VeSet* touches, Phase phase)
         if (ending)
             m_dropped.erase(found);
         if (kept == touches) {
-            kept = VeSet::create();
-            for (VeObject* each : *touches)
-                kept->addObject(each);
+            kept = touches->copy();
+            kept->autorelease();
         }
         kept->removeObject(const_cast<VeTouch*>(touch));
     }

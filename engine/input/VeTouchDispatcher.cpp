@@ -389,8 +389,8 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
         m_clickGuard.begins(touch, now, m_uJoined, drop);
         if (!drop) continue;
         if (kept == touches) {
-            kept = VeSet::create();
-            for (VeObject* each : *touches) kept->addObject(each);
+            kept = touches->copy();
+            kept->autorelease();
         }
         kept->removeObject(touch);
     }
