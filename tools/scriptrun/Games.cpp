@@ -2,6 +2,9 @@
 
 #include "tools/scriptrun/Runner.h"
 
+#include "Classes/core/GameMainScene.h"
+#include "platform/base/MessageBox.h"
+
 #include <cstdio>
 
 namespace scriptrun {
@@ -31,6 +34,18 @@ bool playGames(Session& session, Runner& runner, const SessionOptions& options, 
         session.forgetGame();
     }
     return passed;
+}
+
+GameHooks::GameHooks(Runner& runner)
+{
+    GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
+    ve::platform::setMessageBoxObserver([&runner](const std::string& text, const std::string&) { runner.onAlert(text); });
+}
+
+GameHooks::~GameHooks()
+{
+    GameMainScene::setQuitHandler(nullptr);
+    ve::platform::setMessageBoxObserver(nullptr);
 }
 
 } // namespace scriptrun

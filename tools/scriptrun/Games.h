@@ -18,4 +18,14 @@ class Runner;
 bool playGames(Session& session, Runner& runner, const SessionOptions& options, size_t first, size_t end,
                const std::function<bool(size_t from)>& play, std::string& error, bool& prepared);
 
+// While it lives, the game's quit and its platform alerts reach the runner; on every way out of a
+// run they are taken back, so nothing points at a runner that is gone.
+class GameHooks {
+public:
+    explicit GameHooks(Runner& runner);
+    ~GameHooks();
+    GameHooks(const GameHooks&) = delete;
+    GameHooks& operator=(const GameHooks&) = delete;
+};
+
 } // namespace scriptrun

@@ -9,8 +9,6 @@
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
 
-#include "Classes/core/GameMainScene.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,7 +127,7 @@ int playHere(const MonkeyOptions& options)
         return 1;
     }
     Runner runner(session, options.out);
-    GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
+    std::optional<GameHooks> hooks(std::in_place, runner);
     const size_t first = Runner::firstGameStep(steps);
     bool passed = runner.play(steps, 0, first);
     int taken = 0;
@@ -180,7 +179,7 @@ int playHere(const MonkeyOptions& options)
         if (!prepared)
             std::fprintf(stderr, "velm_script: %s\n", error.c_str());
     }
-    GameMainScene::setQuitHandler(nullptr);
+    hooks.reset();
     if (!runner.finish(error)) {
         std::fprintf(stderr, "velm_script: the contact sheet: %s\n", error.c_str());
         passed = false;

@@ -223,7 +223,7 @@ PlayerChoices choicesNow(Runner& runner)
     }
     // The touch groups and the main map in the order a touch asks them, each control only
     // where no group asked before takes the touch.
-    touchGroupsOnStage();  // puts the handlers in drawing order
+    director->getTouchDispatcher()->orderHandlersByDrawing();
     Above above;
     ve::VeArray* handlers = director->getTouchDispatcher()->getTargetedHandlers();
     for (unsigned i = 0; handlers && i < handlers->count(); ++i) {

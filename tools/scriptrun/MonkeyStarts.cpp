@@ -3,12 +3,11 @@
 #include "tools/standin/StandinTables.h"
 
 #include "Classes/core/ScreenSlot.h"
+#include "cscommon/table/TableEnv.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace scriptrun {
 
@@ -29,11 +28,9 @@ const std::vector<std::string> kGuestLogin = {"wait widget btn_anony within 15",
 bool guideModules(const std::string& resDir, std::map<int, int>& lastStep, std::string& error)
 {
     const std::string path = resDir + "/table/newguide.csv";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
+    std::string content;
     standin::StandinTable table;
-    if (!in || !table.parse("newguide", content.str(), error)) {
+    if (!readFileBytes(path, content) || !table.parse("newguide", content, error)) {
         error = path + ": " + (error.empty() ? "cannot be read" : error);
         return false;
     }

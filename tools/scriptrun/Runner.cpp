@@ -101,8 +101,8 @@ bool Runner::play(const std::vector<Step>& steps, size_t begin, size_t end)
         const CommandSpec* spec = findCommand(m_step->command);
         if (!spec->run(*this, *m_step) && !m_failed)
             fail("the step to succeed", "it did not");
-        if (!m_failed && m_stepCheck && m_gameRunning)
-            m_stepCheck->afterStep(*this, *m_step);
+        if (!m_failed && m_stepCheck && m_gameRunning && !m_stepCheck->afterStep(*this, *m_step) && !m_failed)
+            fail("the run's checks to pass", "they did not");
         if (!m_failed && m_session.closeRequested())
             fail("the script to end before the window", "the window was closed");
         if (m_restart) {

@@ -145,8 +145,6 @@ bool isShown(ve::VeNode* node)
     return true;
 }
 
-std::vector<ve::ui::TouchGroup*> touchGroupsOnStage() { return touchGroups(); }
-
 ve::ui::Widget* findWidget(const std::string& name)
 {
     for (ve::ui::TouchGroup* group : touchGroups()) {

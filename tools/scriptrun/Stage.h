@@ -27,8 +27,6 @@ std::vector<std::string> classChain(ve::VeNode* node);
 // The node and every ancestor visible, no widget among them disabled, and on stage.
 bool isShown(ve::VeNode* node);
 
-// The shown touch groups on stage in the order the next touch asks them.
-std::vector<ve::ui::TouchGroup*> touchGroupsOnStage();
 // The shown widget of that name that a touch would reach first; null when there is none.
 ve::ui::Widget* findWidget(const std::string& name);
 // The names of the shown widgets in the touch groups on stage (each once, in touch order).

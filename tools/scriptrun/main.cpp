@@ -13,14 +13,12 @@
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
 
-#include "Classes/core/GameMainScene.h"
-#include "platform/base/MessageBox.h"
-
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -230,8 +228,7 @@ int main(int argc, char** argv)
     }
     scriptrun::Runner runner(session, options.out);
     runner.setRealTime(options.realTime);
-    GameMainScene::setQuitHandler([&runner] { runner.onGameQuit(); });
-    ve::platform::setMessageBoxObserver([&runner](const std::string& text, const std::string&) { runner.onAlert(text); });
+    std::optional<scriptrun::GameHooks> hooks(std::in_place, runner);
 
     const size_t first = scriptrun::Runner::firstGameStep(steps);
     bool passed = runner.play(steps, 0, first);
@@ -248,8 +245,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    GameMainScene::setQuitHandler(nullptr);
-    ve::platform::setMessageBoxObserver(nullptr);
+    hooks.reset();
     if (!runner.finish(error)) {
         std::fprintf(stderr, "velm_script: the contact sheet: %s\n", error.c_str());
         passed = false;

@@ -763,5 +763,6 @@ TEST_F(OverlaysTest, AFloodOfServerTipsKeepsABoundedStackUnderOneDim)
     EXPECT_TRUE(left.back()->isDimShown());
     EXPECT_EQ(quits, 0);
     qx::reportAllFaults();
-    EXPECT_TRUE(logged("system tips: 393 dropped unanswered"));
+    // The game-ending tip stays: every one of the 400 but the seven beside it went unanswered.
+    EXPECT_TRUE(logged("system tips: " + std::to_string(400 - (SysTipLayer::MAX_TIPS - 1)) + " dropped unanswered"));
 }

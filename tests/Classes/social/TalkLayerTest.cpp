@@ -375,8 +375,6 @@ TEST_F(TalkLayerTest, NamesLongerThanTheLineShowTheirStartAndKeepTheirSender)
     EXPECT_TRUE(namePiece.compare(0, start.size() + 6, start + "second") == 0 && namePiece.size() <= start.size() + 8)
         << "the name piece holds the whole name and its colon";
 
-    std::vector<std::pair<std::string, ve::VePoint>> labels;
-    collectLabels(chat->getContent(), labels);
     std::vector<ve::VeNode*> names;
     ve::VeArray* children = chat->getContent()->getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i) {

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace scriptrun {
 namespace {
@@ -140,11 +142,10 @@ TEST(MonkeyStarts, AScreenSlotComesWithATutorialProgressWithinTheTable)
 TEST(MonkeyReplay, TheTailKeepsTheStartAndTheLastSteps)
 {
     ve::test::TempDir dir;
-    const std::string path = dir.path() + "/replay.run";
     std::string replay = "# seed 5\nstandin player returning\ntest-login\nwatch\n# --- the run's steps\n";
     for (int i = 1; i <= 50; ++i)
         replay += "idle 0." + std::to_string(i % 10) + "   # step " + std::to_string(i) + "\n";
-    std::ofstream(path) << replay;
+    const std::string path = dir.write("replay.run", replay);
 
     const std::string tail = monkeyReplayTail(path, 40);
     EXPECT_EQ(tail.rfind("# seed 5\nstandin player returning\ntest-login\nwatch\n# --- the run's steps\n", 0), 0u);
@@ -157,7 +158,7 @@ TEST(MonkeyReplay, TheTailKeepsTheStartAndTheLastSteps)
     EXPECT_TRUE(errors.empty());
 
     // A run cut short before its first step (a crash while starting) keeps the start whole.
-    std::ofstream(path) << "# seed 5\ntest-login\nwatch\n";
+    dir.write("replay.run", std::string("# seed 5\ntest-login\nwatch\n"));
     EXPECT_EQ(monkeyReplayTail(path, 40), "# seed 5\ntest-login\nwatch\n");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/layers/VeScene.h"
 #include "platform/image/Image.h"
 #include "tests/support/TempDir.h"
+#include "tools/standin/StandinTables.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,7 @@ bool colourAt(const ve::platform::Image& image, int x, int y, int r, int g, int 
 
 TEST(StaleCheckTest, AChangeThatMovesNoRevisionFailsTheRunWhereItShows)
 {
-    const char* source = std::getenv("VELM_SOURCE_DIR");
-    ASSERT_TRUE(source && *source) << "VELM_SOURCE_DIR names the source tree";
-    const std::string res = std::string(source) + "/assets";
+    const std::string res = standin::StandinTables::defaultResDir();
     ve::test::TempDir out;
     Session session;
     std::string error;
@@ -65,6 +64,15 @@ TEST(StaleCheckTest, AChangeThatMovesNoRevisionFailsTheRunWhereItShows)
     options.resDir = res;
     options.outDir = out.path();
     ASSERT_TRUE(session.prepareGame(options, error)) << error;
+    // The game ends even when an assertion stops the test: the binary's other tests start their own.
+    struct Ending {
+        Session& session;
+        ~Ending()
+        {
+            session.endGame();
+            session.forgetGame();
+        }
+    } ending{session};
     ve::VeScene* scene = ve::VeScene::create();
     ve::VeDirector::sharedDirector()->runWithScene(scene);
     SecretColour* square = SecretColour::create();
@@ -87,9 +95,6 @@ TEST(StaleCheckTest, AChangeThatMovesNoRevisionFailsTheRunWhereItShows)
         EXPECT_NE(said.find(words), std::string::npos) << words << " in: " << said;
     EXPECT_TRUE(colourAt(picture(out.file("stale_shown.png")), 200, 200, 255, 0, 0)) << "the picture left on screen";
     EXPECT_TRUE(colourAt(picture(out.file("stale_fresh.png")), 200, 200, 0, 255, 0)) << "the scene drawn anew";
-
-    session.endGame();
-    session.forgetGame();
 }
 
 } // namespace
