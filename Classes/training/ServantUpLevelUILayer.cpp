@@ -238,7 +238,7 @@ void ServantUpLevelUILayer::showServantInfo()
     m_pLife[1]->setText(std::to_string(m_prediction.lifeAfter));
     if (in.materials.empty())
         return;
-    calcItemNeed(jobOf(hero), in.level, m_prediction.reached);
+    m_vItems = itemNeed(jobOf(hero), in.level, m_prediction.reached);
     showItemNeed();
 }
 
@@ -294,31 +294,28 @@ void ServantUpLevelUILayer::showItemNeed()
     m_itemChips.arrange();
 }
 
-void ServantUpLevelUILayer::calcItemNeed(int job, int from, int to) { m_vItems = itemNeed(job, from, to); }
-
-std::vector<training::BandItem> ServantUpLevelUILayer::itemNeed(int job, int from, int to)
+std::vector<training::BandRow> ServantUpLevelUILayer::bandRows()
 {
     std::vector<training::BandRow> rows;
     for (const HeroTrainElement& row : HeroTrainTable::instance()->getAllHeroTrainElement())
         rows.push_back({row.JOB, row.LEVEL, row.ITEMID, row.COUNT, row.NUMBER});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const training::BandRow& a, const training::BandRow& b) { return a.number < b.number; });
-    return training::bandItems(rows, job, from, to);
+    return rows;
 }
 
-training::LevelUpCheck ServantUpLevelUILayer::checkMaterials(const std::vector<int>& materials) const
+std::vector<training::BandItem> ServantUpLevelUILayer::itemNeed(int job, int from, int to)
+{
+    return training::bandItems(bandRows(), job, from, to);
+}
+
+training::LevelUpCheck ServantUpLevelUILayer::checkMaterials(const std::vector<int>& materials,
+                                                             const std::vector<training::BandRow>& rows) const
 {
     const LogicPlayer& player = LogicPlayer::instance();
-    const training::LevelUpInput in = predictionInput(materials);
-    const training::LevelUpPrediction prediction = training::predictLevelUp(in);
-    std::vector<training::BandItem> items;
-    if (prediction.levelGained && !in.materials.empty()) {
-        const HeroElement hero =
-            HeroTable::instance()->getHeroElement(player.getServantPack(m_nChosenServant).getIdType());
-        items = itemNeed(jobOf(hero), in.level, prediction.reached);
-    }
-    return training::checkLevelUp(prediction, player.getMoneyCoin(), items,
-                                  [&player](int itemId) { return getItemCount(player.getItemPack(), itemId); });
+    const HeroElement hero = HeroTable::instance()->getHeroElement(player.getServantPack(m_nChosenServant).getIdType());
+    return training::checkMaterialSet(predictionInput(materials), rows, jobOf(hero), player.getMoneyCoin(),
+                                      [&player](int itemId) { return getItemCount(player.getItemPack(), itemId); });
 }
 
 // --- actions ------------------------------------------------------------------------------------
@@ -383,8 +380,10 @@ void ServantUpLevelUILayer::menuEventAutoMaterial(ve::VeObject*, ve::ui::TouchEv
     }
     // Only what the level-up can take: no material set it would refuse for coins, for a level
     // above the player's or for an item short.
-    const training::AutoFill fill = training::autoFill(
-        pack, m_nChosenServant, [this](const std::vector<int>& materials) { return checkMaterials(materials); });
+    const std::vector<training::BandRow> rows = bandRows();
+    const training::AutoFill fill = training::autoFill(pack, m_nChosenServant, [this, &rows](const std::vector<int>& materials) {
+        return checkMaterials(materials, rows);
+    });
     setMaterials(fill.taken);
     if (!fill.taken.empty())
         return;
@@ -436,7 +435,7 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
     // check of the game. The check reads the player as the last sync left it, and the
     // prediction shown is brought up to date with it.
     showServantInfo();
-    const training::LevelUpCheck check = checkMaterials(m_vMaterials);
+    const training::LevelUpCheck check = checkMaterials(m_vMaterials, bandRows());
     if (check.refusal != training::LevelUpCheck::None) {
         warnRefusal(check);
         return;

@@ -68,10 +68,11 @@ public:
 
 private:
     void showServantModel();
-    void calcItemNeed(int job, int from, int to);
+    // The level bands of the hero train table, in their order.
+    static std::vector<training::BandRow> bandRows();
     static std::vector<training::BandItem> itemNeed(int job, int from, int to);
     // What the level-up would say of these materials for the chosen hero.
-    training::LevelUpCheck checkMaterials(const std::vector<int>& materials) const;
+    training::LevelUpCheck checkMaterials(const std::vector<int>& materials, const std::vector<training::BandRow>& rows) const;
     void warnRefusal(const training::LevelUpCheck& check);
     void showItemNeed();
     // The prediction's input for the chosen hero with these materials.

@@ -156,6 +156,16 @@ LevelUpCheck checkLevelUp(const LevelUpPrediction& prediction, int coins, const 
     return check;
 }
 
+LevelUpCheck checkMaterialSet(const LevelUpInput& in, const std::vector<BandRow>& rows, int job, int coins,
+                              const std::function<int(int)>& held)
+{
+    const LevelUpPrediction prediction = predictLevelUp(in);
+    std::vector<BandItem> items;
+    if (prediction.levelGained && !in.materials.empty())
+        items = bandItems(rows, job, in.level, prediction.reached);
+    return checkLevelUp(prediction, coins, items, held);
+}
+
 AutoFill autoFill(const std::vector<Candidate>& pack, int chosen,
                   const std::function<LevelUpCheck(const std::vector<int>&)>& check)
 {

@@ -99,6 +99,10 @@ struct LevelUpCheck {
 // count needed is enough). `held` gives the count held of an item id.
 LevelUpCheck checkLevelUp(const LevelUpPrediction& prediction, int coins, const std::vector<BandItem>& items,
                           const std::function<int(int)>& held);
+// The check of a level-up of these materials for a hero of `job`: the items of the bands it
+// passes (none when it gains no level or takes no material) as `checkLevelUp` weighs them.
+LevelUpCheck checkMaterialSet(const LevelUpInput& in, const std::vector<BandRow>& rows, int job, int coins,
+                              const std::function<int(int)>& held);
 
 struct Candidate {
     int packIndex = -1;

@@ -278,10 +278,7 @@ TEST(TrainingRulesTest, AutomaticFillTakesOnlyWhatTheLevelUpCanPayFor)
             in.need = [](int) { return 10; };
             for (int index : set)
                 in.materials.push_back(worth[static_cast<size_t>(index)]);
-            const LevelUpPrediction p = predictLevelUp(in);
-            const std::vector<BandItem> items =
-                p.levelGained ? bandItems(bands, 1, in.level, p.reached) : std::vector<BandItem>();
-            return checkLevelUp(p, c.coins, items, [&](int id) { return id == 1000004 ? c.iron : c.pouches; });
+            return checkMaterialSet(in, bands, 1, c.coins, [&](int id) { return id == 1000004 ? c.iron : c.pouches; });
         };
         const AutoFill fill = autoFill(pack, -1, check);
         EXPECT_EQ(fill.taken, c.taken) << c.what;
