@@ -45,7 +45,6 @@ LoginLayer* LoginLayer::create(bool showLogo, std::string server)
 
 bool LoginLayer::init(bool showLogo, std::string server)
 {
-    m_bPanelShown = false;
     m_bUpdateBarShown = false;
     m_pLoginProgress = nullptr;
     if (!VeLayer::init())
@@ -113,7 +112,7 @@ int LoginLayer::onLoginSuccess(unsigned short, int)
 // start anew.
 int LoginLayer::onLoginFailed(unsigned short, int)
 {
-    if (m_bPanelShown)
+    if (m_pLoginPanel)
         showLanding();
     return 0;
 }
@@ -131,7 +130,7 @@ void LoginLayer::setCurrentServer(std::string name)
     const bool placeholder = m_strCurrentServer == XmlServerListMap::ServerInfo().name;
     if (changed && !placeholder && !save.save())
         GAME_LOG("the chosen game server could not be written to save.xml");
-    if (m_bPanelShown && m_pCurrentServerLabel)
+    if (m_pCurrentServerLabel)
         m_pCurrentServerLabel->setText(m_strCurrentServer);
 }
 
@@ -318,7 +317,6 @@ void LoginLayer::showLanding(ve::VeNode* form)
 {
     if (!form) form = LandingLayer::create(this);
     if (form) {
-        m_bPanelShown = false;
         setSubLayer(form);
     }
 }
@@ -326,7 +324,6 @@ void LoginLayer::showLanding(ve::VeNode* form)
 void LoginLayer::showRegister()
 {
     if (RegisterLayer* form = RegisterLayer::create(this, RegisterLayer::MODE_REGISTER)) {
-        m_bPanelShown = false;
         setSubLayer(form);
     }
 }
@@ -334,7 +331,6 @@ void LoginLayer::showRegister()
 void LoginLayer::showServerList()
 {
     if (ServerListLayer* list = ServerListLayer::create(this)) {
-        m_bPanelShown = false;
         setSubLayer(list);
     }
 }
@@ -354,7 +350,6 @@ void LoginLayer::showLoginPanel()
     if (!layout.ok())
         return;
 
-    m_bPanelShown = true;
     m_pLoginPanel = group;
     m_pEnterBtn = enter;
     m_pChangeServerBtn = change;
@@ -382,7 +377,7 @@ void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
     }
     if (sender != m_pEnterBtn)
         return;
-    if (m_bPanelShown) {
+    if (m_pLoginPanel) {
         m_pLoginProgress->setEnabled(true);
         m_pProgressBottom->setVisible(true);
         m_pServerArea->setVisible(false);
@@ -418,7 +413,7 @@ void LoginLayer::update(float dt)
     takeListedServer();
 
     LoginModule& login = LoginModule::instance();
-    if (m_bPanelShown && m_pLoginProgress && m_pLoginProgress->isEnabled()) {
+    if (m_pLoginProgress && m_pLoginProgress->isEnabled()) {
         const float p = login.getLoginProgress();
         m_pLoginProgress->setPercent(static_cast<int>(p * 100));
         if (p >= 1.0f) {

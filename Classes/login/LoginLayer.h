@@ -75,7 +75,7 @@ public:
     void showServerList();
     void showLoginPanel();
     ve::VeNode* getSubLayer() const { return m_pSubLayer; }
-    bool isPanelShown() const { return m_bPanelShown; }
+    bool isPanelShown() const { return m_pLoginPanel != nullptr; }
 
     // The update's progress as the frame hands it over from the download manager's snapshot.
     void setUpdateProgress(int percent);
@@ -107,7 +107,6 @@ private:
     void reportCheckStarted();
     void enterGame();
 
-    bool m_bPanelShown = false;
     int m_nPreparedParts = 0;
     // Made ahead and retained until put up (or until this screen goes without them).
     ve::VeNode* m_pPreparedBusy = nullptr;
