@@ -77,7 +77,7 @@ void VeMotionStreak::update(float delta)
 {
     if (!m_bStartingPositionInitialized) return;
     // A ribbon needs two points. While one shows (or has just gone), every update changes it.
-    if (m_uNuPoints > 1) markPictureChanged();
+    const bool wasShown = m_uNuPoints > 1;
     delta *= m_fFadeDelta;
 
     unsigned int mov = 0;
@@ -137,7 +137,7 @@ void VeMotionStreak::update(float delta)
     }
     if (!m_bFastMode) vertexLineToPolygon(m_pointVertexes.data(), m_fStroke, m_vertices.data(), 0, m_uNuPoints);
 
-    if (m_uNuPoints > 1) markPictureChanged();
+    if (wasShown || m_uNuPoints > 1) markPictureChanged();
 
     if (m_uNuPoints && m_uPreviousNuPoints != m_uNuPoints) {
         const float n = static_cast<float>(m_uNuPoints);
