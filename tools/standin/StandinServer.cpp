@@ -119,41 +119,22 @@ void StandinServer::stop()
     m_changed.notify_all();
 }
 
-void StandinServer::sendBytes(Port p, std::string bytes)
+void StandinServer::enqueue(Command command)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_commands.push_back({p, Command::Bytes, std::move(bytes)});
+    m_commands.push_back(std::move(command));
     ++m_commandsQueued;
     char c = 0;
-    (void)!::write(m_wake[1], &c, 1);
+    (void)!::write(m_wake[1], &c, 1);   // wakes the server loop
 }
 
-void StandinServer::drip(Port p, std::string bytes)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_commands.push_back({p, Command::Drip, std::move(bytes)});
-    ++m_commandsQueued;
-    char c = 0;
-    (void)!::write(m_wake[1], &c, 1);
-}
+void StandinServer::sendBytes(Port p, std::string bytes) { enqueue({p, Command::Bytes, std::move(bytes)}); }
 
-void StandinServer::closeOrderly(Port p)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_commands.push_back({p, Command::Close, {}});
-    ++m_commandsQueued;
-    char c = 0;
-    (void)!::write(m_wake[1], &c, 1);
-}
+void StandinServer::drip(Port p, std::string bytes) { enqueue({p, Command::Drip, std::move(bytes)}); }
 
-void StandinServer::reset(Port p)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_commands.push_back({p, Command::Reset, {}});
-    ++m_commandsQueued;
-    char c = 0;
-    (void)!::write(m_wake[1], &c, 1);
-}
+void StandinServer::closeOrderly(Port p) { enqueue({p, Command::Close, {}}); }
+
+void StandinServer::reset(Port p) { enqueue({p, Command::Reset, {}}); }
 
 void StandinServer::sync()
 {
@@ -168,13 +149,7 @@ void StandinServer::settle()
     // The first pass's commands run before it reads and writes the connections; the second
     // begins once the first has done both.
     for (int pass = 0; pass < 2 && m_running; ++pass) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_commands.push_back({Port::Game, Command::Sync, {}});
-            ++m_commandsQueued;
-            char c = 0;
-            (void)!::write(m_wake[1], &c, 1);
-        }
+        enqueue({Port::Game, Command::Sync, {}});
         sync();
     }
 }

@@ -81,6 +81,8 @@ private:
         enum Kind { Bytes, Drip, Close, Reset, Sync } kind;
         std::string bytes;
     };
+    // Queued for the server loop, which it wakes.
+    void enqueue(Command command);
 
     void run();
     void acceptOn(int index);
