@@ -27,15 +27,11 @@ for s in $seeds; do
 done
 [[ "$steps" =~ ^[0-9]+$ ]] || { echo "monkey.sh: \"$steps\" is not a number of steps" >&2; exit 2; }
 
-./tools/deps/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_WERROR=ON \
-  -DVELM_BUILD_TESTS=ON >/dev/null
+source tools/deps/test-build.sh
+configure_test_build
 cmake --build build/test -j "$jobs" --target velm_script
-# The sanitizer settings of the tests (test.sh and cmake/Velm.cmake say why each).
-asan_options=$(sed -n 's/^set(VELM_TEST_ASAN_OPTIONS "\(.*\)")$/\1/p' cmake/Velm.cmake)
-export ASAN_OPTIONS="$asan_options:${ASAN_OPTIONS:-}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-export EGL_PLATFORM=surfaceless LP_NUM_THREADS=2 VELM_SOURCE_DIR="$PWD"
+export_test_env
+export LP_NUM_THREADS=2 VELM_SOURCE_DIR="$PWD"
 script="$PWD/build/test/tools/scriptrun/velm_script"
 top="$PWD/build/test/monkey"
 mkdir -p "$top"

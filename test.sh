@@ -17,16 +17,11 @@ print_times() {
 }
 trap print_times EXIT
 
-./tools/deps/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_WERROR=ON \
-  -DVELM_BUILD_TESTS=ON >/dev/null
+source tools/deps/test-build.sh
+configure_test_build
 cmake --build build/test -j "$jobs"
 build_s=$((SECONDS - start))
-# The sanitizer settings the tests' own entries carry (cmake/Velm.cmake says why each).
-asan_options=$(sed -n 's/^set(VELM_TEST_ASAN_OPTIONS "\(.*\)")$/\1/p' cmake/Velm.cmake)
-export ASAN_OPTIONS="$asan_options:${ASAN_OPTIONS:-}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-export EGL_PLATFORM=surfaceless
+export_test_env
 
 # Each test binary also runs whole, as one process (the ctest entry whole.<binary>, label
 # `whole` with the binary's labels), among the cases so that no binary runs alone at the end.

@@ -1,0 +1,19 @@
+# Sourced by test.sh and monkey.sh, from the source tree: the sanitizer build both play and the
+# environment its programs run in, kept in one place so that neither reconfigures the other's tree.
+
+# Installs what is missing and configures build/test.
+configure_test_build() {
+  ./tools/deps/install-deps.sh
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_WERROR=ON \
+    -DVELM_BUILD_TESTS=ON >/dev/null
+}
+
+# The sanitizer settings the tests' own entries carry (cmake/Velm.cmake says why each) and the
+# headless GL platform.
+export_test_env() {
+  local asan_options
+  asan_options=$(sed -n 's/^set(VELM_TEST_ASAN_OPTIONS "\(.*\)")$/\1/p' cmake/Velm.cmake)
+  export ASAN_OPTIONS="$asan_options:${ASAN_OPTIONS:-}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+  export EGL_PLATFORM=surfaceless
+}
