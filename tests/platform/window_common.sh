@@ -35,7 +35,7 @@ within() {
     sleep 0.1
   done
 }
-logged() { grep -qF "$1" "$work/data/velm.log" 2>/dev/null; }
+logged() { grep -qF "$1" "$game_log" 2>/dev/null; }
 x_events() { python3 "$here/x_events.py" "$@"; }
 # Whether the rectangle $2.. (the whole window if none) of $window shows a picture: no more
 # than a sliver of it black. Its picture lands in OUTDIR/$1.png.
@@ -69,7 +69,7 @@ start_standin() {
 start_velm() {
   mkdir -p "$work/data"
   "$velm" --window --res-dir "$assets" --data-dir "$work/data" \
-    --login-server "$login" --update-server "$http" "$@" >"$work/velm.out" 2>&1 &
+    --login-server "$login" --update-server "$http" "$@" >"$program_out" 2>&1 &
   velm_pid=$!
   pids+=("$velm_pid")
   await_window velm
@@ -88,7 +88,7 @@ close_window() {
   within 60 bash -c "! kill -0 $velm_pid 2>/dev/null" || fail "the program did not end when its window was closed"
   wait "$velm_pid"
   local status=$?
-  cp "$work/data/velm.log" "$out/velm.log" 2>/dev/null
+  cp "$game_log" "$out/velm.log" 2>/dev/null
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  grep -q "frames drawn" "$work/velm.out" || fail "the program did not end through its own exit"
+  grep -q "frames drawn" "$program_out" || fail "the program did not end through its own exit"
 }

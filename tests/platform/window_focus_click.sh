@@ -23,7 +23,7 @@ sleep 1
 
 # Another window takes the focus; one click on Enter brings the game's window back and acts.
 xdotool mousemove --window "$window" 512 480
-python3 "$here/x_events.py" focusclick "$window" || fail "could not click through the focus"
+x_events focusclick "$window" || fail "could not click through the focus"
 within 10 logged "begin anonymous login" || fail "the click that focused the window did not press Enter"
 close_window
 echo "window_focus_click: passed"
