@@ -41,10 +41,10 @@ public:
 
     // The text of a tip number, as showTipById shows it.
     std::string tipText(int id) const;
-
-private:
     // The tips standing, oldest first.
     std::vector<TipLayer*> standingTips() const;
+
+private:
     static void show(const std::string& text, bool quit);
     // Drops the oldest tips until one more fits.
     void makeRoom();
