@@ -62,10 +62,15 @@ bool endpointOf(const sockaddr_storage& addr, Endpoint& out)
 }
 
 // The owner of the socket listed in `table` with these local and remote ends; -1 when none is.
-long ownerIn(const char* table, const std::string& local, const std::string& remote)
+// `readable` is cleared when the table cannot be read.
+long ownerIn(const char* table, const std::string& local, const std::string& remote, bool& readable)
 {
     if (local.empty()) return -1;
     std::ifstream in(table);
+    if (!in) {
+        readable = false;
+        return -1;
+    }
     std::string line;
     std::getline(in, line);   // the column names
     while (std::getline(in, line)) {
@@ -96,10 +101,13 @@ bool loopbackPeerIsOurs(int fd, std::string& why)
     }
     // The peer's socket has the peer's end as its local one; an IPv4 peer may have a dual-stack
     // socket, listed among the IPv6 ones with mapped addresses.
-    long owner = ownerIn("/proc/net/tcp", peer.v4, self.v4);
-    if (owner < 0) owner = ownerIn("/proc/net/tcp6", peer.v6, self.v6);
+    bool readable = true;
+    long owner = ownerIn("/proc/net/tcp", peer.v4, self.v4, readable);
+    if (owner < 0) owner = ownerIn("/proc/net/tcp6", peer.v6, self.v6, readable);
     if (owner < 0) {
-        why = peer.shown + ": no socket of this machine is its end (closed already, or not local)";
+        // Who cannot be told is not served.
+        why = peer.shown + (readable ? ": no socket of this machine is its end (closed already, or not local)"
+                                     : ": its owner cannot be told (/proc/net/tcp or tcp6 cannot be read)");
         return false;
     }
     if (static_cast<uid_t>(owner) != ::geteuid()) {

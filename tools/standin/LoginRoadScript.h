@@ -113,9 +113,9 @@ public:
     bool finish(std::string& error);
 
     // A request whose change cannot be written to the kept file is not answered at all: the
-    // world goes back to what the file holds, the failure is logged and the connection is hung
-    // up, so the client takes it as a lost link (a receipt it keeps is sent again after its
-    // next login) and never as done.
+    // world goes back to what it was before the request, the failure is logged and the
+    // connection is hung up, so the client takes it as a lost link (a receipt it keeps is sent
+    // again after its next login) and never as done.
     void onRequest(Port port, const Request& request, const ReplyFn& reply, const HangUpFn& hangUp) override;
 
 private:
