@@ -184,6 +184,8 @@ def _():
     ids = [928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842]
     diamonds = [60, 300, 980, 1980, 3280, 6480, 300]
     prices = [6, 30, 98, 198, 328, 648, 30]
+    # Only the bonus of these is once only: the packs themselves sell again, without it, so the
+    # description once bought (LISTDES1) says the bonus was had, not that the pack is gone.
     limited = {928376494, 928380201, 928376653}
     rows = []
     # the month card leads the list; the shop keeps the pack at position 7 off its list
@@ -192,11 +194,12 @@ def _():
         month = k == 7
         d = diamonds[k - 1]
         real = d if month else d + d // 10
+        des = ('nil' if k == 3 else '30 days of diamonds' if month
+               else f'Get {real} on the first purchase' if cid in limited else f'Get {real} with the bonus')
         rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=prices[k - 1], DIAMOND=d,
                         LISTNAME='Month card' if month else f'{d} diamonds', ICON=f'shop/charge_{k}.png',
-                        LISTDES='nil' if k == 3 else '30 days of diamonds' if month else f'Get {real} with the bonus',
-                        TYPE=2 if month else 1, REALDIAMOND=real, DIAMOND1=100 if month else d // 10,
-                        LISTDES1='Once only' if cid in limited else 'nil'))
+                        LISTDES=des, TYPE=2 if month else 1, REALDIAMOND=real, DIAMOND1=100 if month else d // 10,
+                        LISTDES1=f'Bonus received: each purchase now gives {d}' if cid in limited else 'nil'))
     return rows
 
 
