@@ -738,7 +738,7 @@ UITEXTS = {
     'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card days left: %d.',
     'chong_zhi_shi_bai': 'The payment did not go through.\\nNothing was charged.',
     'chong_zhi_wei_que_ren': 'The payment was not confirmed.\\nPlease contact support.',
-    'chong_zhi_deng_dai': 'Payment received.\\nIt is credited once you are back online.',
+    'chong_zhi_deng_dai': 'Payment received.\\nIt will be credited once the server confirms it.',
     'ti_li_gou_mai': 'Buy stamina', 'tip_buy_phy': 'Buy %d stamina?\\n(%d of %d bought today)',
 }
 
