@@ -141,7 +141,7 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
 
 // A line measured never holds more units than a line broken by units alone, so the text from
 // the start of the last `rowsInSight` lines by units breaks, measured, into at least as many
-// lines: those end the message as they would had all of it been measured from its start.
+// lines: the rows in sight are all measured ones, and they read the message's end.
 std::vector<ChatLayout::Line> ChatLayout::splitLinesInSight(const std::string& text, int used, Line current,
                                                             const LineBox& box, size_t rowsInSight)
 {
