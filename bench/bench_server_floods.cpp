@@ -1,7 +1,8 @@
 // What a server's floods cost the frame that takes them. A new chat message on the open chat
 // panel that already keeps eight messages, each as long as one frame of the game connection
 // holds, against what any panel must do for such a message: break its text into lines (the
-// widths of its characters known) and make the labels of the rows the viewport shows. A system
+// widths of its characters known) and make the labels of the rows the viewport shows; the same
+// for messages of characters never met before. A system
 // tip arriving on a full stack of tips, against making one tip and putting it on stage. Each
 // pair runs in turns and is compared by medians; drawing the frame is left out of both sides
 // (it costs the same for any picture of the panel or the tip).
@@ -18,14 +19,18 @@
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/label/VeLabelTTF.h"
+#include "engine/label/VeSystemFont.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/layers/VeScene.h"
+#include "platform/font/TextRasterizer.h"
+#include "platform/font/Utf8Decode.h"
 #include "tests/Classes/social/MaximalTalk.h"
 
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 
-#include <map>
 #include <string>
+#include <vector>
 
 using namespace ve;
 using namespace ve::bench;
@@ -53,32 +58,67 @@ SCTalkWraper maximalTalk(int64_t from)
     return msg;
 }
 
-// The least a panel does for a new message: its lines broken once and the labels of the rows in
-// sight made (the message's last rows: it is longer than the viewport), the previous ones
-// dropped.
+// The least a panel does for a new message: a flat walk over the widths of its characters,
+// known before the timing, breaking where the units or the line's width run out as the panel's
+// lines do (bracket groups aside), and a label made for each row in sight (the message's last
+// rows: it is longer than the viewport), the previous ones dropped.
 class PlainChatLimit {
 public:
-    explicit PlainChatLimit(VeScene* scene) : m_pHolder(VeNode::create())
+    explicit PlainChatLimit(VeScene* scene)
+        : m_pHolder(VeNode::create()), m_metrics(TalkLayer::FONT, TalkLayer::FONT_SIZE)
     {
         scene->addChild(m_pHolder);
         m_prefix = UITextTableUtil::instance()->getText("shi_jie_new");
         m_colon = UITextTableUtil::instance()->getText("mao_hao");
-        m_box.units = ChatLayout::LINE_UNITS;
-        m_box.width = TalkLayer::LINE_WIDTH;
-        m_box.charWidth = [this](const std::string& ch) { return width(ch); };
+    }
+
+    // The widths of the message's characters, worked out before the timing.
+    void prepare(const SCTalkWraper& msg)
+    {
+        const std::string& text = msg.getMsg();
+        m_cells.clear();
+        for (size_t i = 0; i < text.size();) {
+            const ChatLayout::Char ch = ChatLayout::charAt(text, i);
+            const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+            m_cells.push_back({static_cast<unsigned char>(ch.bytes), static_cast<unsigned char>(ch.units),
+                               m_metrics.charWidth(platform::decodeUtf8Char(p, ch.bytes).cp)});
+            i += ch.bytes;
+        }
+        m_headWidth = m_metrics.textWidth(m_prefix + msg.getNickName() + m_colon);
     }
 
     void take(const SCTalkWraper& msg)
     {
         m_pHolder->removeAllChildren();
-        const std::string name = msg.getNickName() + m_colon;
-        const std::vector<ChatLayout::Line> lines = ChatLayout::splitLines(
-            msg.getMsg(), ChatLayout::firstLineUsed(ChatLayout::CHANNEL_WORLD, m_prefix, msg.getNickName()),
-            ChatLayout::Line{m_prefix, name}, m_box);
+        const std::string& text = msg.getMsg();
+        m_starts.assign(1, 0);
+        int units = ChatLayout::firstLineUsed(ChatLayout::CHANNEL_WORLD, m_prefix, msg.getNickName());
+        float width = m_headWidth;
+        size_t at = 0;
+        for (const Cell& cell : m_cells) {
+            if (width > 0 && width + cell.width > TalkLayer::LINE_WIDTH) {
+                m_starts.push_back(at);
+                units = 0;
+                width = 0;
+            }
+            units += cell.units;
+            width += cell.width;
+            at += cell.bytes;
+            if (units >= ChatLayout::LINE_UNITS && at < text.size()) {
+                m_starts.push_back(at);
+                units = 0;
+                width = 0;
+            }
+        }
+        m_starts.push_back(text.size());
         float y = -TalkLayer::VIEW_HEIGHT / 2;
-        for (size_t li = lines.size(), row = 0; li-- > 0 && row < TalkLayer::VISIBLE_ROWS; ++row) {
+        for (size_t li = m_starts.size() - 1, row = 0; li-- > 0 && row < TalkLayer::VISIBLE_ROWS; ++row) {
             float x = -178;
-            for (const std::string& piece : lines[li]) {
+            std::vector<std::string> pieces;
+            if (li == 0)
+                pieces = {m_prefix, msg.getNickName() + m_colon};
+            pieces.push_back(text.substr(m_starts[li], m_starts[li + 1] - m_starts[li]));
+            for (const std::string& piece : pieces) {
                 VeLabelTTF* label = VeLabelTTF::createWithFont(piece.c_str(), TalkLayer::FONT, TalkLayer::FONT_SIZE);
                 label->setAnchorPoint(VePoint(0, 0));
                 label->setPosition(VePoint(x, y));
@@ -90,22 +130,17 @@ public:
     }
 
 private:
-    // Widths measured once, before the timing, as the panel has them.
-    float width(const std::string& ch)
-    {
-        auto it = m_widths.find(ch);
-        if (it != m_widths.end())
-            return it->second;
-        VeLabelTTF* label = VeLabelTTF::createWithFont(ch.c_str(), TalkLayer::FONT, TalkLayer::FONT_SIZE);
-        const float w = label->getContentSize().width;
-        m_widths.emplace(ch, w);
-        return w;
-    }
-
+    struct Cell {
+        unsigned char bytes;
+        unsigned char units;
+        float width;
+    };
     VeNode* m_pHolder;
+    VeFontMetrics m_metrics;
     std::string m_prefix, m_colon;
-    ChatLayout::LineBox m_box;
-    std::map<std::string, float> m_widths;
+    std::vector<Cell> m_cells;
+    float m_headWidth = 0;
+    std::vector<size_t> m_starts;
 };
 
 void drainTalk()
@@ -136,7 +171,8 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
     for (int i = 0; i < 8; ++i)
         TalkModule::instance().msgTalk(maximalTalk(from++));
     chat->updateTalk(0);
-    limit.take(maximalTalk(from));   // every character's width measured
+    limit.prepare(maximalTalk(from));
+    limit.take(maximalTalk(from));
     drawDirectorFrame();
 
     CostSamples panel, plain;
@@ -148,6 +184,7 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
             chat->updateTalk(0);
         });
         panel.add(cost);
+        limit.prepare(msg);
         plain.add(timeOnce([&] { limit.take(msg); }));
         labels = chat->getContent()->getChildrenCount();
         VePoolManager::sharedPoolManager()->pop();
@@ -164,6 +201,112 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
     endBenchDirector();
 }
 BENCHMARK(BM_ChatNewMessageOnEightMaximal)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Characters the sample font has not (the fallback font draws them), none of them measured or
+// drawn before: the syllables of Hangul, or the ideographs outside GB2312, of which the sample
+// font holds the GB2312 set.
+std::vector<char32_t> unseenCharacters(bool hangul)
+{
+    std::vector<char32_t> pool;
+    if (hangul) {
+        for (char32_t cp = 0xAC00; cp <= 0xD7A3; ++cp)
+            pool.push_back(cp);
+        return pool;
+    }
+    iconv_t gb = iconv_open("GB2312", "UTF-32LE");
+    for (char32_t cp = 0x4E00; cp <= 0x9FA5; ++cp) {
+        char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF), 0, 0};
+        char out[8];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t inLeft = sizeof in, outLeft = sizeof out;
+        if (gb == reinterpret_cast<iconv_t>(-1) || iconv(gb, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            pool.push_back(cp);
+        if (gb != reinterpret_cast<iconv_t>(-1))
+            iconv(gb, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (gb != reinterpret_cast<iconv_t>(-1))
+        iconv_close(gb);
+    return pool;
+}
+
+// A world message that fills its frame with characters of the pool from `first` on.
+SCTalkWraper unseenTalk(int64_t from, const std::vector<char32_t>& pool, size_t first)
+{
+    std::string text;
+    for (size_t i = 0; text.size() + 3 <= chattest::kMaxTalkBody - 64; ++i) {
+        const char32_t cp = pool[(first + i) % pool.size()];
+        text += static_cast<char>(0xE0 | (cp >> 12));
+        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    SCTalkWraper msg;
+    msg.init(chattest::maximalTalk(from, "Trader" + std::to_string(from), text));
+    return msg;
+}
+
+// The same panel and limit as above, for a maximal message of characters that neither has met:
+// every glyph and advance kept is dropped before each side takes its message (the fonts stay
+// open), so each timing meets all the message's characters anew, as a client does when a
+// sender cycles through rare characters. The limit's widths are worked out before its timing.
+void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, bool hangul)
+{
+    if (!benchSurface())
+        return state.SkipWithError("no GL surface");
+    if (!loadAssets())
+        return state.SkipWithError("the sample tables did not load");
+    const std::vector<char32_t> pool = unseenCharacters(hangul);
+    if (pool.size() < 1000)
+        return state.SkipWithError("too few characters outside the sample font");
+    VeScene* scene = startBenchDirector();
+    LogicPlayer::instance().setBaseId(kOwnId);
+    drainTalk();
+    TalkLayer* chat = TalkLayer::create();
+    PlainChatLimit limit(scene);
+    if (!chat) {
+        endBenchDirector();
+        return state.SkipWithError("the chat panel could not be made");
+    }
+    scene->addChild(chat);
+    chat->menuEventOpen(nullptr);
+    int64_t from = 100;
+    size_t first = 0;
+    constexpr size_t kStep = 997;   // each message starts elsewhere in the pool
+    for (int i = 0; i < 8; ++i, first += kStep)
+        TalkModule::instance().msgTalk(unseenTalk(from++, pool, first));
+    chat->updateTalk(0);
+    drawDirectorFrame();
+
+    CostSamples panel, plain;
+    size_t labels = 0;
+    for (auto _ : state) {
+        const SCTalkWraper msg = unseenTalk(from++, pool, first);
+        first += kStep;
+        platform::forgetKeptGlyphs();
+        const Cost cost = timeOnce([&] {
+            TalkModule::instance().msgTalk(msg);
+            chat->updateTalk(0);
+        });
+        panel.add(cost);
+        limit.prepare(msg);
+        platform::forgetKeptGlyphs();
+        plain.add(timeOnce([&] { limit.take(msg); }));
+        labels = chat->getContent()->getChildrenCount();
+        VePoolManager::sharedPoolManager()->pop();
+        state.SetIterationTime(cost.wall);
+    }
+    if (chat->getKept().size() != 8)
+        state.SkipWithError("the panel does not keep eight messages");
+    reportCost(state, panel.median(), plain.median(), "limit");
+    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
+    state.counters["labels"] = static_cast<double>(labels);
+    chat->removeFromParentAndCleanup(true);
+    drainTalk();
+    LogicPlayer::instance().setBaseId(-1);
+    endBenchDirector();
+}
+BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, cjk, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, hangul, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SysTipOnFullStack(benchmark::State& state)
 {

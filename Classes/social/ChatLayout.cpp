@@ -1,38 +1,21 @@
 #include "Classes/social/ChatLayout.h"
 
+#include "platform/font/Utf8Decode.h"
+
+#include <iterator>
+
 namespace {
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// The byte length a lead byte announces; 0 for a byte that cannot start a character.
-size_t announcedLength(unsigned char b)
-{
-    if (b < 0x80)
-        return 1;
-    if (b >= 0xC2 && b <= 0xDF)
-        return 2;
-    if (b >= 0xE0 && b <= 0xEF)
-        return 3;
-    if (b >= 0xF0 && b <= 0xF4)
-        return 4;
-    return 0;
-}
-
 const char* const FULL_WIDTH_COLON = "\xEF\xBC\x9A";
 } // namespace
 
+// Decoded as the text rasterizer decodes it, so a malformed byte that counts as a character
+// here is the one replacement character a label draws for it.
 ChatLayout::Char ChatLayout::charAt(const std::string& text, size_t i)
 {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80)
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+    if (*p < 0x80)
         return {1, 1};
-    const size_t length = announcedLength(lead);
-    if (length == 0 || i + length > text.size())
-        return {1, 2};
-    for (size_t k = 1; k < length; ++k) {
-        if (!isContinuation(static_cast<unsigned char>(text[i + k])))
-            return {1, 2};
-    }
-    return {length, 2};
+    return {ve::platform::decodeUtf8Char(p, text.size() - i).bytes, 2};
 }
 
 std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, int used, Line current, int lineUnits)
@@ -153,6 +136,32 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
     }
     append(text.substr(s), runW);
     close();
+    return lines;
+}
+
+// A line measured never holds more units than a line broken by units alone, so the text from
+// the start of the last `rowsInSight` lines by units breaks, measured, into at least as many
+// lines: the rows in sight are all measured ones, and they read the message's end.
+std::vector<ChatLayout::Line> ChatLayout::splitLinesInSight(const std::string& text, int used, Line current,
+                                                            const LineBox& box, size_t rowsInSight)
+{
+    const bool measured = box.width > 0 && box.charWidth;
+    LineBox units;
+    units.units = box.units;
+    const size_t headPieces = current.size();
+    std::vector<Line> lines = splitLines(text, used, current, units);
+    if (!measured || lines.size() <= rowsInSight)
+        return measured ? splitLines(text, used, std::move(current), box) : lines;
+    // The pieces hold the text whole and in order, after the first line's head pieces.
+    const size_t unmeasured = lines.size() - rowsInSight;
+    size_t offset = 0;
+    for (size_t li = 0; li < unmeasured; ++li) {
+        for (size_t pi = li == 0 ? headPieces : 0; pi < lines[li].size(); ++pi)
+            offset += lines[li][pi].size();
+    }
+    lines.resize(unmeasured);
+    std::vector<Line> tail = splitLines(text.substr(offset), 0, Line{}, box);
+    lines.insert(lines.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
     return lines;
 }
 

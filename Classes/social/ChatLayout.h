@@ -2,8 +2,9 @@
 // How chat messages become lines: text measured in width units (one unit for an ASCII byte,
 // two for any other character), broken into lines of a fixed width with "[...]" groups kept
 // whole, and the one-line text of the small bar. Chat texts are other players' bytes, so every
-// walk decodes UTF-8 itself: a character is never split, an invalid or truncated byte counts as
-// one two-unit character of its own, and nothing is read past the end.
+// walk decodes UTF-8 strictly, as the text rasterizer does: a character is never split, an
+// invalid, overlong or truncated byte counts as one two-unit character of its own, and nothing
+// is read past the end.
 //
 // Units only estimate what a font draws (a wide letter or a wide font takes more than its
 // units), so when the drawn width of each character is known a line also ends before the
@@ -54,6 +55,11 @@ public:
     static std::vector<Line> splitLines(const std::string& text, int used, Line current, int lineUnits = LINE_UNITS);
     // The same, each line also no wider than the box's width.
     static std::vector<Line> splitLines(const std::string& text, int used, Line current, const LineBox& box);
+    // The same as the measured splitLines for the last `rowsInSight` lines, the only ones a
+    // player sees of a long message (it is shown from its end): the lines before them are
+    // broken by units alone, and their characters are never measured.
+    static std::vector<Line> splitLinesInSight(const std::string& text, int used, Line current, const LineBox& box,
+                                               size_t rowsInSight);
     // The drawn width of a text, character by character.
     static float textWidth(const std::string& text, const CharWidth& charWidth);
     // Units the prefix and the sender's name take on a message's first line.

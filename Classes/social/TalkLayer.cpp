@@ -18,6 +18,7 @@
 #include "engine/menu/VeMenu.h"
 #include "engine/menu/VeMenuItem.h"
 #include "engine/render/VeSprite.h"
+#include "platform/font/Utf8Decode.h"
 
 TalkLayer* TalkLayer::s_pLive = nullptr;
 
@@ -88,11 +89,10 @@ bool TalkLayer::init()
     m_pChannelCaption = ve::VeLabelTTF::createWithFont(text("shi_jie").c_str(), FONT, FONT_SIZE);
     m_pPanelMenu = ve::VeMenu::create();
     m_pChatBtnMenu = ve::VeMenu::create();
-    m_pMeasureLabel = ve::VeLabelTTF::createWithFont("", FONT, FONT_SIZE);
     if (!m_pSmallBarBg || !m_pPanel || !m_pPanelBg || !m_pInputBar || !m_pInputHotspot || !m_pChatBtn ||
         !m_pSendBtn || !m_pCloseBtn || !m_pWorldTab || !m_pPrivateTab || !m_pCorpsTab || !m_pTextField ||
         !m_pCursor || !m_pSmallBarLabel || !m_pStencil || !m_pViewport || !m_pContent || !m_pChannelCaption ||
-        !m_pPanelMenu || !m_pChatBtnMenu || !m_pMeasureLabel) {
+        !m_pPanelMenu || !m_pChatBtnMenu) {
         GAME_LOG("TalkLayer: a picture of the chat panel could not be made");
         return false;
     }
@@ -142,8 +142,6 @@ bool TalkLayer::init()
     m_pChannelCaption->setAnchorPoint(VePoint(0, 0));
     m_pChannelCaption->setPosition(VePoint(20, 30));
     addChild(m_pChannelCaption);
-    m_pMeasureLabel->setVisible(false);
-    addChild(m_pMeasureLabel);
 
     m_pPanelMenu->addChild(m_pInputHotspot);
     m_pPanelMenu->addChild(m_pSendBtn);
@@ -550,6 +548,7 @@ void TalkLayer::updateTalk(float)
     }
     if (!m_bDirty)
         return;
+    m_metrics.refresh();
     m_pContent->removeAllChildren();
     m_vMessageLines.clear();
     m_vNameLabels.clear();
@@ -611,17 +610,12 @@ size_t TalkLayer::addMessageLines(size_t kept)
 
 // Labels draw a text as wide as its characters' advances together, so a character measured
 // alone tells what it adds to any line.
-float TalkLayer::charWidth(const std::string& ch)
+float TalkLayer::charWidth(const std::string& ch) const
 {
-    auto it = m_mapCharWidths.find(ch);
-    if (it != m_mapCharWidths.end())
-        return it->second;
-    m_pMeasureLabel->setString(ch.c_str());
-    const float width = m_pMeasureLabel->getContentSize().width;
-    if (m_mapCharWidths.size() >= MAX_MEASURED_CHARS)
-        m_mapCharWidths.clear();
-    m_mapCharWidths.emplace(ch, width);
-    return width;
+    if (ch.empty())
+        return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(ch.data());
+    return m_metrics.charWidth(ve::platform::decodeUtf8Char(bytes, ch.size()).cp);
 }
 
 ChatLayout::LineBox TalkLayer::lineBox(float width)
@@ -636,7 +630,7 @@ ChatLayout::LineBox TalkLayer::lineBox(float width)
 TalkLayer::MessageLines TalkLayer::splitMessageLines(const std::string& msgText, int used, ChatLayout::Line current)
 {
     return std::make_shared<const std::vector<ChatLayout::Line>>(
-        ChatLayout::splitLines(msgText, used, std::move(current), lineBox(LINE_WIDTH)));
+        ChatLayout::splitLinesInSight(msgText, used, std::move(current), lineBox(LINE_WIDTH), VISIBLE_ROWS));
 }
 
 // Labels are made for what the viewport shows and no more: the rows below its top edge, and of

@@ -8,6 +8,7 @@
 // partner of the one on stage, which leaves its parent, so no message is lost to a hidden twin.
 #include "Classes/social/ChatLayout.h"
 #include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
+#include "engine/label/VeSystemFont.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/text_input/VeTextFieldTTF.h"
 
@@ -110,8 +111,8 @@ private:
     float fieldWidth() const;
     void adopt(TalkLayer& other);
 
-    // The drawn width of one character in the chat's font, measured once.
-    float charWidth(const std::string& ch);
+    // The drawn width of one character (its bytes) in the chat's font.
+    float charWidth(const std::string& ch) const;
     ChatLayout::LineBox lineBox(float width);
 
     void keepMessage(const SCTalkWraper& msg);
@@ -176,11 +177,8 @@ private:
     std::string m_strPickedName;
     ve::VeLabelTTF* m_pChannelCaption = nullptr;
     bool m_bClosed = true;
-    ve::VeLabelTTF* m_pMeasureLabel = nullptr;   // hidden; measures characters
-    // Widths of the characters met, forgotten all at once past MAX_MEASURED_CHARS: the
-    // characters of other players' texts are theirs to choose.
-    std::map<std::string, float> m_mapCharWidths;
-    static constexpr size_t MAX_MEASURED_CHARS = 4096;
+    // Widths of characters as the chat's labels draw them, from the font's advances.
+    ve::VeFontMetrics m_metrics{FONT, FONT_SIZE};
 
     static TalkLayer* s_pLive;
 };

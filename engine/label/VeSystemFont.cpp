@@ -2,6 +2,7 @@
 
 #include "engine/core/VeFileUtils.h"
 #include "engine/render/VeImage.h"
+#include "engine/render/VeRenderSupport.h"
 #include "platform/files/FileSystem.h"
 #include "platform/font/TextRasterizer.h"
 
@@ -96,6 +97,32 @@ std::shared_ptr<const platform::FileBytes> veFontFileBytes(const std::string& na
 
 namespace {
 
+// A font named by a file is drawn from the file's bytes, with the file's name as the family its
+// missing characters are looked up for.
+void setFont(platform::TextStyle& style, const std::string& fontName)
+{
+    style.fontName = fontName;
+    if (isFontFileName(fontName)) {
+        style.fontFile = veFontFileBytes(fontName);
+        style.fontName = familyFromFileName(fontName);
+    }
+}
+
+// The pixel size a label of the font size draws at (VeLabelTTF::makeFontDefinition).
+int labelPixelSize(float fontSize, float scale)
+{
+    const float size = fontSize * scale;
+    return size > 0.0f ? static_cast<int>(std::min(size, 65536.0f)) : 0;
+}
+
+platform::TextStyle measureStyle(const std::string& fontName, float fontSize, float scale)
+{
+    platform::TextStyle style;
+    setFont(style, fontName);
+    style.pixelSize = labelPixelSize(fontSize, scale);
+    return style;
+}
+
 platform::TextAlignH horizontal(int mask)
 {
     switch (mask & 0x0F) {
@@ -136,11 +163,7 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
     style.strokeB = request.strokeB;
     style.strokeSize = request.strokeSize;
 
-    style.fontName = request.fontName;
-    if (isFontFileName(request.fontName)) {
-        style.fontFile = veFontFileBytes(request.fontName);
-        style.fontName = familyFromFileName(request.fontName);
-    }
+    setFont(style, request.fontName);
 
     platform::TextBitmap bitmap;
     std::string error;
@@ -154,6 +177,25 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
 }
 
 } // namespace
+
+VeFontMetrics::VeFontMetrics(const std::string& fontName, float fontSize)
+    : m_fontName(fontName), m_fontSize(fontSize), m_scale(veContentScaleFactor()),
+      m_measure(measureStyle(fontName, fontSize, m_scale))
+{
+}
+
+float VeFontMetrics::charWidth(char32_t cp) const { return static_cast<float>(m_measure.advance(cp)) / m_scale; }
+
+float VeFontMetrics::textWidth(const std::string& utf8) const
+{
+    return static_cast<float>(m_measure.textWidth(utf8)) / m_scale;
+}
+
+void VeFontMetrics::refresh()
+{
+    m_scale = veContentScaleFactor();
+    m_measure = platform::TextMeasure(measureStyle(m_fontName, m_fontSize, m_scale));
+}
 
 void veInstallSystemFontRenderer()
 {

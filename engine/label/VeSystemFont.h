@@ -5,6 +5,7 @@
 // family that the platform looks up.
 
 #include "platform/files/FileBytes.h"
+#include "platform/font/TextMeasure.h"
 
 #include <memory>
 #include <string>
@@ -17,5 +18,27 @@ std::shared_ptr<const platform::FileBytes> veFontFileBytes(const std::string& na
 
 // Makes VeImage's text initialiser draw through the platform's fonts. Idempotent.
 void veInstallSystemFontRenderer();
+
+// Widths, in points, of texts as a system-font label (VeLabelTTF) of one font and size draws
+// them with no box and no effects, worked out from the font's advances: nothing is drawn, and
+// a text's width is its characters' widths together, so a text can be fitted or broken to a
+// width character by character and show exactly that wide.
+class VeFontMetrics {
+public:
+    VeFontMetrics(const std::string& fontName, float fontSize);
+
+    // What the character adds to a label's line.
+    float charWidth(char32_t cp) const;
+    // A label's width for the text.
+    float textWidth(const std::string& utf8) const;
+    // Takes the font file again when it changed (a resource update), as the next label does.
+    void refresh();
+
+private:
+    std::string m_fontName;
+    float m_fontSize;
+    float m_scale;
+    platform::TextMeasure m_measure;
+};
 
 } // namespace ve

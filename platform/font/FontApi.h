@@ -14,8 +14,8 @@
 
 #define VE_FONTCONFIG_FUNCTIONS(X)                                                                  \
     X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString)               \
-    X(FcPatternAddCharSet) X(FcPatternGetString) X(FcPatternGetInteger) X(FcCharSetCreate)         \
-    X(FcCharSetAddChar) X(FcCharSetDestroy) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch)
+    X(FcPatternGetString) X(FcPatternGetInteger) X(FcPatternGetCharSet) X(FcCharSetHasChar)         \
+    X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcFontSort) X(FcFontSetDestroy)
 
 namespace ve::platform {
 

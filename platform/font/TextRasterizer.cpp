@@ -1,304 +1,22 @@
 #include "platform/font/TextRasterizer.h"
 
-#include "platform/font/FontApi.h"
+#include "platform/font/FontLibrary.h"
+#include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <future>
-#include <list>
-#include <map>
-#include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace ve::platform {
 
 namespace {
 
-// Past FontLibrary's start both are loaded, or no text is drawn (ok() is false).
-const FreeTypeApi& freeType() { return *freeTypeApi(); }
-const FontconfigApi& fontconfig() { return *fontconfigApi(); }
-
-constexpr int kMaxPixelSize = 512;
-constexpr size_t kMaxRememberedMatches = 4096;
-
-struct FaceDeleter {
-    void operator()(FT_FaceRec_* face) const { freeType().FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
-// Setting a size runs the font's hinting set-up program: skip it when the face has the size.
-bool setPixelSize(FT_Face face, int pixelSize)
-{
-    if (face->size && face->size->metrics.x_ppem == pixelSize && face->size->metrics.y_ppem == pixelSize)
-        return true;
-    return freeType().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
-}
-
-// A glyph as FreeType renders it at one size: its advance and its coverage, rows packed.
-struct RenderedGlyph {
-    bool gray = false;  // only grey coverage is drawn
-    int advance = 0;    // 0 for a glyph FreeType refuses, which draws nothing
-    int left = 0, top = 0;
-    int width = 0, rows = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-// Process-wide FreeType library and the faces opened from font files, kept for reuse: labels
-// are rebuilt often and opening a face costs far more than drawing a short text.
-class FontLibrary {
-public:
-    static FontLibrary& instance()
-    {
-        static FontLibrary s_library;
-        return s_library;
-    }
-
-    bool ok() const { return m_library != nullptr && m_fcReady; }
-
-    // One match through fontconfig, whose first match reads the font caches; nothing of the
-    // library's own state is touched, so it may run beside the thread that draws text.
-    void warmUp()
-    {
-        std::string path;
-        int index = 0;
-        if (m_fcReady) match("sans-serif", -1, path, index);
-    }
-    FT_Library library() const { return m_library; }
-
-    // The face fontconfig picks for a family, or for a family and one character it must have.
-    FT_Face faceFor(const std::string& family, long codepoint)
-    {
-        auto key = std::make_pair(family, codepoint);
-        auto found = m_matches.find(key);
-        if (found != m_matches.end()) return found->second;
-        FT_Face face = nullptr;
-        std::string path;
-        int index = 0;
-        if (match(family, codepoint, path, index)) face = openFile(path, index);
-        // Texts from other players can hold any character: keep the memo bounded.
-        if (m_matches.size() >= kMaxRememberedMatches) m_matches.clear();
-        m_matches.emplace(key, face);
-        return face;
-    }
-
-    // The face opened from font bytes, kept (with the bytes it reads) for as long as the same
-    // bytes object comes back; null when the bytes are no font.
-    FT_Face memoryFace(const std::shared_ptr<const FileBytes>& bytes)
-    {
-        auto found = m_memoryFaces.find(bytes.get());
-        if (found != m_memoryFaces.end()) return found->second.face.get();
-        if (m_memoryFaces.size() >= kMaxMemoryFaces) {
-            // A face opened later may sit where a closed one was: its glyphs go with it.
-            forgetGlyphs();
-            m_memoryFaces.clear();
-        }
-        FT_Face face = nullptr;
-        if (freeType().FT_New_Memory_Face(m_library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
-            face = nullptr;
-        MemoryFace& entry = m_memoryFaces[bytes.get()];
-        entry.bytes = bytes;
-        entry.face.reset(face);
-        return face;
-    }
-
-    // Texts from other players can hold any character, at any size: the glyphs kept are bounded
-    // by the bytes they hold, the least recently used going first. Called before a text, never
-    // while one holds its glyphs (a text may take the cache past its bound until the next).
-    void trimGlyphs()
-    {
-        while (m_glyphBytes > kMaxKeptGlyphBytes && !m_glyphOrder.empty()) {
-            auto oldest = m_glyphs.find(m_glyphOrder.back());
-            m_glyphBytes -= keptBytes(oldest->second.glyph);
-            m_glyphs.erase(oldest);
-            m_glyphOrder.pop_back();
-        }
-    }
-
-    KeptGlyphs keptGlyphs() const { return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs}; }
-
-    // The glyph at the face's size, loaded (hinted) and rendered once: texts are rendered again
-    // and again (a field's placeholder at each of its settings, countdowns every second) and
-    // mostly from the same few characters, and hinting a glyph costs more than drawing it.
-    const RenderedGlyph& glyph(FT_Face face, int pixelSize, FT_UInt index)
-    {
-        const GlyphKey key{face, pixelSize, index};
-        auto found = m_glyphs.find(key);
-        if (found != m_glyphs.end()) {
-            m_glyphOrder.splice(m_glyphOrder.begin(), m_glyphOrder, found->second.use);
-            return found->second.glyph;
-        }
-        m_glyphOrder.push_front(key);
-        KeptGlyph& kept = m_glyphs[key];
-        kept.use = m_glyphOrder.begin();
-        RenderedGlyph& g = kept.glyph;
-        ++m_renderedGlyphs;
-        render(face, pixelSize, index, g);
-        m_glyphBytes += keptBytes(g);
-        return g;
-    }
-
-private:
-    static void render(FT_Face face, int pixelSize, FT_UInt index, RenderedGlyph& g)
-    {
-        if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bm = slot->bitmap;
-        g.advance = static_cast<int>(slot->advance.x >> 6);
-        g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
-        if (!g.gray) return;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.width = static_cast<int>(bm.width);
-        g.rows = static_cast<int>(bm.rows);
-        g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
-        for (int row = 0; row < g.rows; ++row)
-            std::memcpy(g.coverage.data() + static_cast<size_t>(row) * g.width,
-                        bm.buffer + static_cast<long>(row) * bm.pitch, static_cast<size_t>(g.width));
-    }
-
-    struct GlyphKey {
-        FT_Face face;
-        int pixelSize;
-        FT_UInt index;
-        bool operator==(const GlyphKey& o) const { return face == o.face && pixelSize == o.pixelSize && index == o.index; }
-    };
-    struct GlyphKeyHash {
-        size_t operator()(const GlyphKey& k) const
-        {
-            const size_t h = std::hash<const void*>()(k.face);
-            return h ^ ((static_cast<size_t>(k.index) << 12 | static_cast<size_t>(k.pixelSize)) * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    // A kept glyph and its place in the order of use (most recent first).
-    struct KeptGlyph {
-        RenderedGlyph glyph;
-        std::list<GlyphKey>::iterator use;
-    };
-    // Its coverage and what keeping it costs besides (the entry, the key in the order list).
-    static size_t keptBytes(const RenderedGlyph& g)
-    {
-        return g.coverage.capacity() + sizeof(KeptGlyph) + sizeof(GlyphKey) + 4 * sizeof(void*);
-    }
-
-    struct MemoryFace {
-        std::shared_ptr<const FileBytes> bytes; // FreeType reads them while the face lives
-        FacePtr face;
-    };
-    static constexpr size_t kMaxMemoryFaces = 8;
-
-    FontLibrary()
-    {
-        if (freeTypeApi() && freeType().FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
-        m_fcReady = fontconfigApi() && fontconfig().FcInit() == FcTrue;
-    }
-    ~FontLibrary()
-    {
-        forgetGlyphs();
-        m_matches.clear();
-        m_faces.clear();
-        m_memoryFaces.clear();
-        if (m_library) freeType().FT_Done_FreeType(m_library);
-        if (m_fcReady) fontconfig().FcFini();
-    }
-
-    void forgetGlyphs()
-    {
-        m_glyphs.clear();
-        m_glyphOrder.clear();
-        m_glyphBytes = 0;
-    }
-
-    bool match(const std::string& family, long codepoint, std::string& path, int& index)
-    {
-        FcPattern* pattern = fontconfig().FcPatternCreate();
-        if (!pattern) return false;
-        if (!family.empty())
-            fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcCharSet* charset = nullptr;
-        if (codepoint >= 0) {
-            charset = fontconfig().FcCharSetCreate();
-            fontconfig().FcCharSetAddChar(charset, static_cast<FcChar32>(codepoint));
-            fontconfig().FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-        }
-        fontconfig().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        fontconfig().FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* matched = fontconfig().FcFontMatch(nullptr, pattern, &result);
-        bool found = false;
-        FcChar8* file = nullptr;
-        if (matched && fontconfig().FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
-            path = reinterpret_cast<const char*>(file);
-            if (fontconfig().FcPatternGetInteger(matched, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-            found = true;
-        }
-        if (matched) fontconfig().FcPatternDestroy(matched);
-        if (charset) fontconfig().FcCharSetDestroy(charset);
-        fontconfig().FcPatternDestroy(pattern);
-        return found;
-    }
-
-    FT_Face openFile(const std::string& path, int index)
-    {
-        auto key = std::make_pair(path, index);
-        auto found = m_faces.find(key);
-        if (found != m_faces.end()) return found->second.get();
-        FT_Face face = nullptr;
-        if (freeType().FT_New_Face(m_library, path.c_str(), index, &face) != 0) return nullptr;
-        m_faces.emplace(key, FacePtr(face));
-        return face;
-    }
-
-    FT_Library m_library = nullptr;
-    bool m_fcReady = false;
-    std::map<std::pair<std::string, int>, FacePtr> m_faces;
-    std::map<std::pair<std::string, long>, FT_Face> m_matches;
-    std::map<const void*, MemoryFace> m_memoryFaces;
-    std::unordered_map<GlyphKey, KeptGlyph, GlyphKeyHash> m_glyphs;
-    std::list<GlyphKey> m_glyphOrder;
-    size_t m_glyphBytes = 0;
-    std::uint64_t m_renderedGlyphs = 0;
-};
-
-// Malformed bytes become U+FFFD; a NUL ends the text.
-std::vector<char32_t> decodeUtf8(const std::string& text)
-{
-    std::vector<char32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end && *p != 0) {
-        unsigned char c = *p;
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || end - p <= extra) {
-            out.push_back(0xFFFD);
-            ++p;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool valid = true;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++p;
-            continue;
-        }
-        out.push_back(cp);
-        p += extra + 1;
-    }
-    return out;
-}
-
 struct Glyph {
     char32_t cp;
     const RenderedGlyph* rendered;  // held by the font library until the text is drawn
-    int advance() const { return rendered->advance; }
+    int advance;                    // the same as the text measure gives
 };
 
 struct Line {
@@ -315,18 +33,10 @@ public:
 
     Glyph shape(char32_t cp)
     {
-        FT_Face face = m_primary;
-        FT_UInt index = freeType().FT_Get_Char_Index(face, cp);
-        if (index == 0 && cp != '\n') {
-            if (FT_Face fallback = FontLibrary::instance().faceFor(m_family, static_cast<long>(cp))) {
-                if (FT_UInt fi = freeType().FT_Get_Char_Index(fallback, cp)) {
-                    face = fallback;
-                    index = fi;
-                }
-            }
-        }
-        const RenderedGlyph& rendered = FontLibrary::instance().glyph(face, m_pixelSize, index);
-        return Glyph{cp, &rendered};
+        FontLibrary& fonts = FontLibrary::instance();
+        const GlyphRef ref = fonts.glyphFor(m_primary, m_family, cp);
+        const RenderedGlyph& rendered = fonts.glyph(ref.face, m_pixelSize, ref.index);
+        return Glyph{cp, &rendered, fonts.advance(ref.face, m_pixelSize, ref.index)};
     }
 
     std::vector<Line> breakLines(const std::vector<char32_t>& text, int wrapWidth)
@@ -339,7 +49,7 @@ public:
             }
             Glyph g = shape(cp);
             Line& line = lines.back();
-            if (wrapWidth > 0 && !line.glyphs.empty() && line.width + g.advance() > wrapWidth && cp != ' ') {
+            if (wrapWidth > 0 && !line.glyphs.empty() && line.width + g.advance > wrapWidth && cp != ' ') {
                 // Break after the last blank when the line has one, else before this character.
                 // A no-break space counts as a blank here: the game's text table cannot hold a
                 // plain blank, so its texts write every blank as one.
@@ -352,12 +62,12 @@ public:
                     line.glyphs.erase(cut, line.glyphs.end());
                 }
                 line.width = 0;
-                for (const Glyph& x : line.glyphs) line.width += x.advance();
-                for (const Glyph& x : next.glyphs) next.width += x.advance();
+                for (const Glyph& x : line.glyphs) line.width += x.advance;
+                for (const Glyph& x : next.glyphs) next.width += x.advance;
                 lines.push_back(std::move(next));
             }
             lines.back().glyphs.push_back(g);
-            lines.back().width += g.advance();
+            lines.back().width += g.advance;
         }
         return lines;
     }
@@ -506,6 +216,8 @@ void prepareSystemFonts()
 
 KeptGlyphs keptGlyphs() { return FontLibrary::instance().keptGlyphs(); }
 
+void forgetKeptGlyphs() { FontLibrary::instance().forgetGlyphs(); }
+
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error)
 {
     out = TextBitmap{};
@@ -514,15 +226,13 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         error = "text rendering: FreeType or fontconfig failed to start";
         return false;
     }
-    if (style.pixelSize <= 0 || style.pixelSize > kMaxPixelSize) {
+    if (style.pixelSize <= 0 || style.pixelSize > kMaxTextPixelSize) {
         error = "text rendering: font size " + std::to_string(style.pixelSize) + " out of range";
         return false;
     }
 
     fonts.trimGlyphs();
-    // A font given as bytes that cannot be opened falls back to the name.
-    FT_Face fileFace = style.fontFile && !style.fontFile->empty() ? fonts.memoryFace(style.fontFile) : nullptr;
-    FT_Face primary = fileFace ? fileFace : fonts.faceFor(style.fontName, -1);
+    FT_Face primary = fonts.primaryFace(style);
     if (!primary) {
         error = "text rendering: no font found for \"" + style.fontName + "\"";
         return false;
@@ -576,7 +286,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         for (const Glyph& g : lines[i].glyphs) {
             if (x >= w) break;
             drawGlyph(g, x, static_cast<int>(baseline), mask, w, h);
-            x += g.advance();
+            x += g.advance;
         }
     }
 

@@ -41,6 +41,8 @@ struct TextBitmap {
     std::vector<std::uint8_t> rgba; // premultiplied RGBA8888, row 0 at the top
 };
 
+// Largest font size drawn, in pixels.
+constexpr int kMaxTextPixelSize = 512;
 // Largest side of a text bitmap; longer texts are clipped to it.
 constexpr int kMaxTextBitmapSide = 4096;
 // Largest stroke size and shadow blur honoured, in pixels; larger values are clamped.
@@ -56,13 +58,22 @@ void prepareSystemFonts();
 // Rendered glyphs are kept per face, size and glyph for the texts after, within this many
 // bytes; past it the least recently used go.
 constexpr size_t kMaxKeptGlyphBytes = 8u << 20;
+// Advances worked out per face, size and glyph (TextMeasure) are kept within this many per
+// generation: past it the older generation goes and the newer becomes the older, so the
+// characters in use stay.
+constexpr size_t kMaxKeptAdvances = 16384;
 struct KeptGlyphs {
     size_t count = 0;
     size_t bytes = 0;            // coverage and bookkeeping
     std::uint64_t rendered = 0;  // glyphs rendered by FreeType so far (a kept one is not again)
+    size_t advances = 0;         // advances kept (TextMeasure)
+    std::uint64_t measured = 0;  // advances loaded from FreeType so far, rendering aside
 };
 // What is kept now (for tests and measurements).
 KeptGlyphs keptGlyphs();
+// Drops every glyph and advance kept (for measurements: the texts after meet every character
+// anew, as texts of characters never drawn before do).
+void forgetKeptGlyphs();
 
 // False with a one-line reason when no font can be loaded. An empty text gives a bitmap of
 // the box size (0 x 0 without a box).

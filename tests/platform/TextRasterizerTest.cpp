@@ -1,11 +1,16 @@
 #include "platform/font/TextRasterizer.h"
 
+#include "platform/font/TextMeasure.h"
+#include "platform/font/Utf8Decode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace ve::platform {
 namespace {
@@ -258,6 +263,120 @@ TEST(TextRasterizer, KeptGlyphsAreBoundedByBytesLeastRecentlyUsedFirst)
     EXPECT_EQ(rendered(), before) << "the glyph used all along is still kept";
     render("B", sans(470));
     EXPECT_EQ(rendered(), before + 1) << "the glyph used longest ago was dropped";
+}
+
+
+// Other players' bytes: only well-formed UTF-8 is a character; every other byte is one U+FFFD,
+// and a sequence cut short or broken reads no byte past its end.
+TEST(TextRasterizer, Utf8IsDecodedStrictly)
+{
+    constexpr char32_t R = kReplacementCharacter;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<char32_t> chars;
+    } cases[] = {
+        {"ascii", "a/", {'a', '/'}},
+        {"two bytes", "\xC3\xA9", {0xE9}},
+        {"three bytes, lowest", "\xE0\xA0\x80", {0x800}},
+        {"last before the surrogates", "\xED\x9F\xBF", {0xD7FF}},
+        {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
+        {"highest", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"the replacement character itself", "\xEF\xBF\xBD", {R}},
+        {"overlong slash, two bytes", "\xC0\xAF", {R, R}},
+        {"overlong, C1", "\xC1\xBF", {R, R}},
+        {"overlong slash, three bytes", "\xE0\x80\xAF", {R, R, R}},
+        {"overlong, four bytes", "\xF0\x8F\xBF\xBF", {R, R, R, R}},
+        {"high surrogate", "\xED\xA0\x80", {R, R, R}},
+        {"low surrogate", "\xED\xBF\xBF", {R, R, R}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"F5 lead", "\xF5\x80\x80\x80", {R, R, R, R}},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", {R, R, R, R, R}},
+        {"stray continuation", "\x80x", {R, 'x'}},
+        {"cut short at the end", "a\xE6\xBC", {'a', R, R}},
+        {"broken by ASCII", "\xE6x\xBC", {R, 'x', R}},
+        {"NUL ends the text", std::string("ab\0\xC3\xA9", 5), {'a', 'b'}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeUtf8(c.bytes), c.chars) << c.name;
+
+    // The rasterizer draws what the decoder reads: an overlong slash is two replacement
+    // characters, never a slash.
+    const TextBitmap overlong = render("\xC0\xAF", sans(20));
+    EXPECT_EQ(overlong.rgba, render("\xEF\xBF\xBD\xEF\xBF\xBD", sans(20)).rgba);
+    EXPECT_NE(overlong.width, render("/", sans(20)).width);
+    EXPECT_EQ(render("\xED\xA0\x80", sans(20)).rgba, render("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", sans(20)).rgba);
+}
+
+// A text measured from its characters' advances is exactly as wide as it is drawn, in a font
+// named or given as a file, with characters of the font, of fallback fonts and of none.
+TEST(TextRasterizer, MeasuredWidthIsTheDrawnWidth)
+{
+    const char* source = std::getenv("VELM_SOURCE_DIR");
+    const std::string sampleFont = std::string(source ? source : ".") + "/assets/fonts/stxihei.ttf";
+    TextStyle kit;
+    kit.fontName = "stxihei";
+    kit.fontFile = std::make_shared<const FileBytes>(fontBytes(sampleFont.c_str()));
+    const std::string texts[] = {
+        "Hello, World! 42",
+        "\xC3\x87" "a d\xC3\xA9" "j\xC3\xA0 vu, na\xC3\xAF" "ve",             // accented
+        "\xE4\xB8\xAD\xE6\x96\x87\xE6\xBC\xA2\xE5\xAD\x97",                   // CJK
+        "\xE4\xB9\x82\xE4\xB9\x9C\xE9\xBE\x98",                               // CJK beyond the kit's font
+        "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\xA7\x90",                   // Hangul
+        "\xF0\x9F\x98\x80 \xF0\x9F\xA6\x84 ok",                              // emoji, one in no font
+        "\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80 \xE6\xBC x",      // invalid bytes
+        "[Dragon Blade]\nWWWWWWWWWWWW iiii",                                        // two lines
+        "",
+    };
+    for (const TextStyle& base : {sans(20), kit}) {
+        for (int size : {13, 20, 31}) {
+            TextStyle style = base;
+            style.pixelSize = size;
+            const TextMeasure measure(style);
+            ASSERT_TRUE(measure.ok());
+            for (const std::string& text : texts) {
+                const int drawn = render(text, style).width;
+                EXPECT_EQ(measure.textWidth(text), drawn) << text << " at " << size << " in " << base.fontName;
+                if (text.find('\n') != std::string::npos) continue;
+                int sum = 0;
+                for (char32_t cp : decodeUtf8(text)) sum += measure.advance(cp);
+                EXPECT_EQ(sum, drawn) << text << ": character by character";
+            }
+        }
+    }
+    TextStyle none = sans(0);
+    EXPECT_FALSE(TextMeasure(none).ok());
+    EXPECT_EQ(TextMeasure(none).textWidth("abc"), 0);
+}
+
+// Advances are kept for the characters met, within two generations: past the bound the older
+// generation goes, never all at once, and a character in use all along is never loaded again.
+TEST(TextRasterizer, KeptAdvancesAreBoundedAndKeepWhatIsInUse)
+{
+    forgetKeptGlyphs();
+    const TextMeasure measure(sans(17));
+    const int a = measure.advance('A');
+    const std::uint64_t loadsBefore = keptGlyphs().measured;
+    bool passedBound = false;
+    std::uint64_t newChars = 0;
+    for (int size : {15, 16, 18, 19}) {
+        const TextMeasure other(sans(size));
+        for (char32_t cp = 0xAC00; cp < 0xAC00 + 5000; ++cp) {
+            other.advance(cp);
+            ++newChars;
+            if (cp % 64 == 0) {
+                ASSERT_EQ(measure.advance('A'), a);
+            }
+            const KeptGlyphs kept = keptGlyphs();
+            ASSERT_LE(kept.advances, 2 * kMaxKeptAdvances);
+            if (passedBound) {
+                ASSERT_GE(kept.advances, kMaxKeptAdvances) << "never emptied at once";
+            }
+            passedBound = passedBound || kept.advances > kMaxKeptAdvances;
+        }
+    }
+    EXPECT_TRUE(passedBound);
+    EXPECT_EQ(keptGlyphs().measured, loadsBefore + newChars) << "'A' was kept all along, each new one loaded once";
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeProtocols.h"
+#include "engine/label/VeSystemFont.h"
+#include "platform/font/TextRasterizer.h"
+#include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
 
@@ -63,6 +66,28 @@ void collectLabels(ve::VeNode* node, std::vector<std::pair<std::string, ve::VePo
             out.emplace_back(label->getString(), child->getPosition());
         collectLabels(child, out);
     }
+}
+
+// The UTF-8 bytes of a character.
+std::string utf8(char32_t cp)
+{
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
 }
 
 bool showsText(ve::VeNode* root, const std::string& text)
@@ -393,6 +418,82 @@ TEST_F(TalkLayerTest, NamesLongerThanTheLineShowTheirStartAndKeepTheirSender)
     ASSERT_TRUE(chat->hasPopup());
     chat->menuEventPrivateTalk(nullptr);
     EXPECT_EQ(chat->getPrivateTarget(), 4102);
+}
+
+
+// The chat breaks and fits lines with widths taken from the font's advances, character by
+// character: a text of any characters, measured so, is exactly as wide as its label draws it.
+TEST_F(TalkLayerTest, TheChatMeasuresWhatItsLabelsDraw)
+{
+    const ve::VeFontMetrics metrics(TalkLayer::FONT, TalkLayer::FONT_SIZE);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"ascii", "[World] Trader7: Selling [Dragon Blade] cheap!"},
+        {"accented", "\xC3\x87" "a d\xC3\xA9" "j\xC3\xA0 vu"},
+        {"CJK of the kit's font", "\xE6\xBC\xA2\xE5\xAD\x97\xEF\xBC\x9A\xE4\xB8\xAD\xE6\x96\x87"},
+        {"CJK beyond it", "\xE4\xB9\x82\xE4\xB9\x9C\xE9\xBE\x98"},
+        {"Hangul", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"},
+        {"emoji, one in no font", "\xF0\x9F\x98\x80\xF0\x9F\xA6\x84!"},
+        {"invalid bytes", "\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE6\xBC"},
+        {"wide letters", "WWWWMMMM@@@@"},
+    };
+    for (const auto& c : cases) {
+        ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(c.text.c_str(), TalkLayer::FONT, TalkLayer::FONT_SIZE);
+        ASSERT_NE(label, nullptr) << c.name;
+        const float drawn = label->getContentSize().width;
+        EXPECT_GT(drawn, 0) << c.name;
+        EXPECT_EQ(metrics.textWidth(c.text), drawn) << c.name;
+        float sum = 0;
+        for (size_t i = 0; i < c.text.size();) {
+            const size_t bytes = ChatLayout::charAt(c.text, i).bytes;
+            const auto* p = reinterpret_cast<const unsigned char*>(c.text.data()) + i;
+            sum += metrics.charWidth(ve::platform::decodeUtf8Char(p, bytes).cp);
+            i += bytes;
+        }
+        EXPECT_EQ(sum, drawn) << c.name << ": character by character, as the chat walks it";
+    }
+}
+
+// A message of characters never drawn before: only what the rows in sight show is measured and
+// drawn, not the thousands of characters above them, and the rows in sight read its end.
+TEST_F(TalkLayerTest, ANewMessageOfUnseenCharactersMeasuresOnlyTheRowsInSight)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    tick();
+    std::string pattern;
+    constexpr char32_t kDistinct = 2000;
+    for (char32_t cp = 0xB000; cp < 0xB000 + kDistinct; ++cp)
+        pattern += utf8(cp);
+    const SCTalkWraper msg = maximalTalk(77, "Kim", pattern);
+    ve::platform::forgetKeptGlyphs();
+    const ve::platform::KeptGlyphs before = ve::platform::keptGlyphs();
+    TalkModule::instance().msgTalk(msg);
+    tick();
+    const ve::platform::KeptGlyphs after = ve::platform::keptGlyphs();
+    ASSERT_EQ(chat->getMessageLines().size(), 1u);
+    EXPECT_GT(chat->getMessageLines().front()->size(), 150u);
+    // Nine rows of at most 17 such characters each, measured and then drawn, and the small bar.
+    const std::uint64_t work = (after.measured - before.measured) + (after.rendered - before.rendered);
+    EXPECT_LT(work, 600u) << "of " << kDistinct << " characters";
+
+    std::vector<std::pair<std::string, ve::VePoint>> labels;
+    collectLabels(chat->getContent(), labels);
+    std::string bottom;
+    std::vector<std::pair<float, std::string>> bottomRow;
+    for (const auto& [text, at] : labels) {
+        if (at.y == -TalkLayer::VIEW_HEIGHT / 2)
+            bottomRow.emplace_back(at.x, text);
+    }
+    std::sort(bottomRow.begin(), bottomRow.end());
+    for (const auto& piece : bottomRow)
+        bottom += piece.second;
+    const std::string& text = msg.getMsg();
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_EQ(text.compare(text.size() - bottom.size(), bottom.size(), bottom), 0) << bottom;
 }
 
 } // namespace

@@ -1,0 +1,284 @@
+#include "platform/font/FontLibrary.h"
+
+#include <cstring>
+
+namespace ve::platform {
+
+namespace {
+
+// Past FontLibrary's start both are loaded, or no text is drawn (ok() is false).
+const FreeTypeApi& freeType() { return *freeTypeApi(); }
+const FontconfigApi& fontconfig() { return *fontconfigApi(); }
+
+} // namespace
+
+// Setting a size runs the font's hinting set-up program: skip it when the face has the size.
+bool setPixelSize(FT_Face face, int pixelSize)
+{
+    if (face->size && face->size->metrics.x_ppem == pixelSize && face->size->metrics.y_ppem == pixelSize)
+        return true;
+    return freeType().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+}
+
+void FontLibrary::FaceDeleter::operator()(FT_FaceRec_* face) const { freeType().FT_Done_Face(face); }
+
+FontLibrary& FontLibrary::instance()
+{
+    static FontLibrary s_library;
+    return s_library;
+}
+
+FontLibrary::FontLibrary()
+{
+    if (freeTypeApi() && freeType().FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+    m_fcReady = fontconfigApi() && fontconfig().FcInit() == FcTrue;
+}
+
+FontLibrary::~FontLibrary()
+{
+    forgetGlyphs();
+    dropFallbacks();
+    m_familyFaces.clear();
+    m_faces.clear();
+    m_memoryFaces.clear();
+    if (m_library) freeType().FT_Done_FreeType(m_library);
+    if (m_fcReady) fontconfig().FcFini();
+}
+
+void FontLibrary::warmUp()
+{
+    std::string path;
+    int index = 0;
+    if (m_fcReady) match("sans-serif", path, index);
+}
+
+FT_Face FontLibrary::primaryFace(const TextStyle& style)
+{
+    // A font given as bytes that cannot be opened falls back to the name.
+    FT_Face fileFace = style.fontFile && !style.fontFile->empty() ? memoryFace(style.fontFile) : nullptr;
+    return fileFace ? fileFace : faceFor(style.fontName);
+}
+
+// The family names come from the program and its data files, not from players: few of them.
+FT_Face FontLibrary::faceFor(const std::string& family)
+{
+    auto found = m_familyFaces.find(family);
+    if (found != m_familyFaces.end()) return found->second;
+    FT_Face face = nullptr;
+    std::string path;
+    int index = 0;
+    if (match(family, path, index)) face = openFile(path, index);
+    if (m_familyFaces.size() >= kMaxFamilies) m_familyFaces.clear();
+    m_familyFaces.emplace(family, face);
+    return face;
+}
+
+// The face opened from font bytes, kept (with the bytes it reads) for as long as the same
+// bytes object comes back; null when the bytes are no font.
+FT_Face FontLibrary::memoryFace(const std::shared_ptr<const FileBytes>& bytes)
+{
+    auto found = m_memoryFaces.find(bytes.get());
+    if (found != m_memoryFaces.end()) return found->second.face.get();
+    if (m_memoryFaces.size() >= kMaxMemoryFaces) {
+        // A face opened later may sit where a closed one was: what was kept of it goes with it.
+        forgetGlyphs();
+        m_memoryFaces.clear();
+    }
+    FT_Face face = nullptr;
+    if (freeType().FT_New_Memory_Face(m_library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
+        face = nullptr;
+    MemoryFace& entry = m_memoryFaces[bytes.get()];
+    entry.bytes = bytes;
+    entry.face.reset(face);
+    return face;
+}
+
+GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char32_t cp)
+{
+    const FT_UInt index = freeType().FT_Get_Char_Index(primary, cp);
+    if (index != 0 || !m_fcReady) return {primary, index};
+    // Asked of fontconfig once per family; a character then costs a look at the coverage of
+    // the fonts ranked before the one that has it.
+    for (FallbackFont& font : fallbackFor(family).entries) {
+        if (!font.charset || !fontconfig().FcCharSetHasChar(font.charset, cp)) continue;
+        if (!font.opened) {
+            font.opened = true;
+            font.face = openFile(font.path, font.index);
+        }
+        if (!font.face) continue;
+        if (const FT_UInt fallback = freeType().FT_Get_Char_Index(font.face, cp)) return {font.face, fallback};
+    }
+    return {primary, 0};
+}
+
+FontLibrary::FallbackList& FontLibrary::fallbackFor(const std::string& family)
+{
+    auto found = m_fallbacks.find(family);
+    if (found != m_fallbacks.end()) return found->second;
+    if (m_fallbacks.size() >= kMaxFamilies) dropFallbacks();
+    FallbackList& list = m_fallbacks[family];
+    FcPattern* pattern = familyPattern(family);
+    if (!pattern) return list;
+    FcResult result = FcResultNoMatch;
+    // Trimmed: a font that covers nothing the fonts before it do not is left out.
+    list.fonts = fontconfig().FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    fontconfig().FcPatternDestroy(pattern);
+    for (int i = 0; list.fonts && i < list.fonts->nfont; ++i) {
+        FcPattern* font = list.fonts->fonts[i];
+        FcChar8* file = nullptr;
+        if (fontconfig().FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FallbackFont entry;
+        entry.path = reinterpret_cast<const char*>(file);
+        if (fontconfig().FcPatternGetInteger(font, FC_INDEX, 0, &entry.index) != FcResultMatch) entry.index = 0;
+        if (fontconfig().FcPatternGetCharSet(font, FC_CHARSET, 0, &entry.charset) != FcResultMatch) continue;
+        list.entries.push_back(std::move(entry));
+    }
+    return list;
+}
+
+void FontLibrary::dropFallbacks()
+{
+    for (auto& [family, list] : m_fallbacks) {
+        if (list.fonts) fontconfig().FcFontSetDestroy(list.fonts);
+    }
+    m_fallbacks.clear();
+}
+
+FcPattern* FontLibrary::familyPattern(const std::string& family)
+{
+    FcPattern* pattern = fontconfig().FcPatternCreate();
+    if (!pattern) return nullptr;
+    if (!family.empty())
+        fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fontconfig().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fontconfig().FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+bool FontLibrary::match(const std::string& family, std::string& path, int& index)
+{
+    FcPattern* pattern = familyPattern(family);
+    if (!pattern) return false;
+    FcResult result = FcResultNoMatch;
+    FcPattern* matched = fontconfig().FcFontMatch(nullptr, pattern, &result);
+    bool found = false;
+    FcChar8* file = nullptr;
+    if (matched && fontconfig().FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+        if (fontconfig().FcPatternGetInteger(matched, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        found = true;
+    }
+    if (matched) fontconfig().FcPatternDestroy(matched);
+    fontconfig().FcPatternDestroy(pattern);
+    return found;
+}
+
+FT_Face FontLibrary::openFile(const std::string& path, int index)
+{
+    auto key = std::make_pair(path, index);
+    auto found = m_faces.find(key);
+    if (found != m_faces.end()) return found->second.get();
+    FT_Face face = nullptr;
+    if (freeType().FT_New_Face(m_library, path.c_str(), index, &face) != 0) return nullptr;
+    m_faces.emplace(key, FacePtr(face));
+    return face;
+}
+
+// Texts from other players can hold any character: two generations of advances, the older
+// dropped whole when the newer is full, so the characters in use are never all forgotten at once.
+int FontLibrary::advance(FT_Face face, int pixelSize, FT_UInt index)
+{
+    const GlyphKey key{face, pixelSize, index};
+    auto found = m_advances.find(key);
+    if (found != m_advances.end()) return found->second;
+    int value = 0;
+    auto older = m_olderAdvances.find(key);
+    if (older != m_olderAdvances.end()) {
+        value = older->second;
+    } else {
+        value = loadAdvance(face, pixelSize, index);
+    }
+    if (m_advances.size() >= kMaxKeptAdvances) {
+        m_olderAdvances = std::move(m_advances);
+        m_advances.clear();
+    }
+    m_advances.emplace(key, value);
+    return value;
+}
+
+// The glyph loaded as it is for drawing (the same hinting), without rendering it: its advance
+// is then the one the drawn text moves by.
+int FontLibrary::loadAdvance(FT_Face face, int pixelSize, FT_UInt index)
+{
+    ++m_measuredAdvances;
+    if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
+    return static_cast<int>(face->glyph->advance.x >> 6);
+}
+
+void FontLibrary::trimGlyphs()
+{
+    while (m_glyphBytes > kMaxKeptGlyphBytes && !m_glyphOrder.empty()) {
+        auto oldest = m_glyphs.find(m_glyphOrder.back());
+        m_glyphBytes -= keptBytes(oldest->second.glyph);
+        m_glyphs.erase(oldest);
+        m_glyphOrder.pop_back();
+    }
+}
+
+void FontLibrary::forgetGlyphs()
+{
+    m_glyphs.clear();
+    m_glyphOrder.clear();
+    m_glyphBytes = 0;
+    m_advances.clear();
+    m_olderAdvances.clear();
+}
+
+// Texts are rendered again and again (a field's placeholder at each of its settings,
+// countdowns every second) and mostly from the same few characters.
+const RenderedGlyph& FontLibrary::glyph(FT_Face face, int pixelSize, FT_UInt index)
+{
+    const GlyphKey key{face, pixelSize, index};
+    auto found = m_glyphs.find(key);
+    if (found != m_glyphs.end()) {
+        m_glyphOrder.splice(m_glyphOrder.begin(), m_glyphOrder, found->second.use);
+        return found->second.glyph;
+    }
+    m_glyphOrder.push_front(key);
+    KeptGlyph& kept = m_glyphs[key];
+    kept.use = m_glyphOrder.begin();
+    RenderedGlyph& g = kept.glyph;
+    ++m_renderedGlyphs;
+    render(face, pixelSize, index, g);
+    m_glyphBytes += keptBytes(g);
+    return g;
+}
+
+void FontLibrary::render(FT_Face face, int pixelSize, FT_UInt index, RenderedGlyph& g)
+{
+    if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
+    const FT_GlyphSlot slot = face->glyph;
+    // The load that rendered it gave its advance too: kept, so it is not loaded again for that.
+    const GlyphKey key{face, pixelSize, index};
+    if (m_advances.find(key) == m_advances.end() && m_advances.size() < kMaxKeptAdvances)
+        m_advances.emplace(key, static_cast<int>(slot->advance.x >> 6));
+    const FT_Bitmap& bm = slot->bitmap;
+    g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (!g.gray) return;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+    for (int row = 0; row < g.rows; ++row)
+        std::memcpy(g.coverage.data() + static_cast<size_t>(row) * g.width,
+                    bm.buffer + static_cast<long>(row) * bm.pitch, static_cast<size_t>(g.width));
+}
+
+// Its coverage and what keeping it costs besides (the entry, the key in the order list).
+size_t FontLibrary::keptBytes(const RenderedGlyph& g)
+{
+    return g.coverage.capacity() + sizeof(KeptGlyph) + sizeof(GlyphKey) + 4 * sizeof(void*);
+}
+
+} // namespace ve::platform

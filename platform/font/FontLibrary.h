@@ -1,0 +1,147 @@
+#pragma once
+// The process-wide FreeType library, the faces it opened and what was worked out from them,
+// kept for reuse by the rasterizer and the text measure: labels are rebuilt often, opening a
+// face costs far more than drawing a short text, and hinting a glyph more than drawing it.
+// Used from the thread that draws text (warmUp aside).
+#include "platform/font/FontApi.h"
+#include "platform/font/TextRasterizer.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ve::platform {
+
+// A glyph as FreeType renders it at one size: its coverage, rows packed.
+struct RenderedGlyph {
+    bool gray = false;  // only grey coverage is drawn
+    int left = 0, top = 0;
+    int width = 0, rows = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+// Where a character is drawn from: a face and the glyph in it (index 0: the missing-glyph box).
+struct GlyphRef {
+    FT_Face face = nullptr;
+    FT_UInt index = 0;
+};
+
+bool setPixelSize(FT_Face face, int pixelSize);
+
+class FontLibrary {
+public:
+    static FontLibrary& instance();
+
+    bool ok() const { return m_library != nullptr && m_fcReady; }
+    // One match through fontconfig, whose first match reads the font caches; nothing of the
+    // library's own state is touched, so it may run beside the thread that draws text.
+    void warmUp();
+
+    // The face a style draws with: its font file when that opens, else the face fontconfig
+    // picks for its family. Null when neither gives one.
+    FT_Face primaryFace(const TextStyle& style);
+    // The face and glyph a character is drawn from: the primary face when it has the
+    // character, else the first face of the family's fallback list that covers it.
+    GlyphRef glyphFor(FT_Face primary, const std::string& family, char32_t cp);
+    // What the glyph adds to a line at the size, in whole pixels, as drawn; 0 for a glyph
+    // FreeType refuses.
+    int advance(FT_Face face, int pixelSize, FT_UInt index);
+    // The glyph at the size, loaded (hinted) and rendered once.
+    const RenderedGlyph& glyph(FT_Face face, int pixelSize, FT_UInt index);
+
+    // Texts from other players can hold any character, at any size: the glyphs kept are
+    // bounded by the bytes they hold, the least recently used going first. Called before a
+    // text, never while one holds its glyphs (a text may take the cache past its bound until
+    // the next).
+    void trimGlyphs();
+    KeptGlyphs keptGlyphs() const
+    {
+        return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs, m_advances.size() + m_olderAdvances.size(),
+                m_measuredAdvances};
+    }
+    // Drops every kept glyph and advance (faces stay open).
+    void forgetGlyphs();
+
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+private:
+    FontLibrary();
+    ~FontLibrary();
+
+    struct FaceDeleter {
+        void operator()(FT_FaceRec_* face) const;
+    };
+    using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
+
+    struct GlyphKey {
+        FT_Face face;
+        int pixelSize;
+        FT_UInt index;
+        bool operator==(const GlyphKey& o) const { return face == o.face && pixelSize == o.pixelSize && index == o.index; }
+    };
+    struct GlyphKeyHash {
+        size_t operator()(const GlyphKey& k) const
+        {
+            const size_t h = std::hash<const void*>()(k.face);
+            return h ^ ((static_cast<size_t>(k.index) << 12 | static_cast<size_t>(k.pixelSize)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    // A kept glyph and its place in the order of use (most recent first).
+    struct KeptGlyph {
+        RenderedGlyph glyph;
+        std::list<GlyphKey>::iterator use;
+    };
+    static size_t keptBytes(const RenderedGlyph& g);
+
+    struct MemoryFace {
+        std::shared_ptr<const FileBytes> bytes; // FreeType reads them while the face lives
+        FacePtr face;
+    };
+    static constexpr size_t kMaxMemoryFaces = 8;
+
+    // The fonts fontconfig ranks for a family, each with the characters it covers; a face is
+    // opened only when a character first needs it.
+    struct FallbackFont {
+        std::string path;
+        int index = 0;
+        FcCharSet* charset = nullptr;  // owned by the font set
+        bool opened = false;
+        FT_Face face = nullptr;
+    };
+    struct FallbackList {
+        FcFontSet* fonts = nullptr;
+        std::vector<FallbackFont> entries;
+    };
+    static constexpr size_t kMaxFamilies = 64;
+
+    FT_Face faceFor(const std::string& family);
+    FT_Face memoryFace(const std::shared_ptr<const FileBytes>& bytes);
+    FallbackList& fallbackFor(const std::string& family);
+    void dropFallbacks();
+    FcPattern* familyPattern(const std::string& family);
+    bool match(const std::string& family, std::string& path, int& index);
+    FT_Face openFile(const std::string& path, int index);
+    int loadAdvance(FT_Face face, int pixelSize, FT_UInt index);
+    void render(FT_Face face, int pixelSize, FT_UInt index, RenderedGlyph& g);
+
+    FT_Library m_library = nullptr;
+    bool m_fcReady = false;
+    std::map<std::pair<std::string, int>, FacePtr> m_faces;
+    std::map<std::string, FT_Face> m_familyFaces;
+    std::map<std::string, FallbackList> m_fallbacks;
+    std::map<const void*, MemoryFace> m_memoryFaces;
+    std::unordered_map<GlyphKey, KeptGlyph, GlyphKeyHash> m_glyphs;
+    std::list<GlyphKey> m_glyphOrder;
+    size_t m_glyphBytes = 0;
+    std::uint64_t m_renderedGlyphs = 0;
+    std::uint64_t m_measuredAdvances = 0;
+    std::unordered_map<GlyphKey, int, GlyphKeyHash> m_advances, m_olderAdvances;
+};
+
+} // namespace ve::platform
