@@ -5,11 +5,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 namespace ve::bench {
+
+// VELM_BENCH_SMOKE set: the test build's one short pass under the sanitizers, which shows that
+// the rows run and times nothing; rows that fix their number of runs make one.
+inline bool smokeRun()
+{
+    static const bool smoke = std::getenv("VELM_BENCH_SMOKE") != nullptr;
+    return smoke;
+}
+inline int runsOr(int runs) { return smokeRun() ? 1 : runs; }
 
 inline double cpuSeconds()
 {

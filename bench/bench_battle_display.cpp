@@ -251,6 +251,6 @@ void BM_BattleSkipped(benchmark::State& state)
     reportCost(state, skipped.median(), idle.median(), "idle_frame");
     endBenchDirector();
 }
-BENCHMARK(BM_BattleSkipped)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BattleSkipped)->Unit(benchmark::kMillisecond)->Iterations(ve::bench::runsOr(3));
 
 } // namespace

@@ -5,8 +5,10 @@
 // bare EGL program that draws one picture and then wakes 60 times a second with nothing to draw,
 // run in turns with velm_script in the same run. Both sides count only their idle loop: the CPU
 // time of the thread that runs it over its ticks, each program measuring its own (the stand-ins'
-// threads, the set-up and the exit are left out). That is the loop's whole cost only while
-// llvmpipe draws on the calling thread (LP_NUM_THREADS=0, as bench.sh runs it).
+// threads, the set-up and the exit are left out, and so is the time velm_script's loop thread
+// spends before each frame letting its in-process stand-ins settle: a player's game has no
+// stand-in to wait for). That is the loop's whole cost only while llvmpipe draws on the calling
+// thread (LP_NUM_THREADS=0, as bench.sh runs it).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,7 +29,8 @@ namespace {
 
 using ve::bench::medianOf;
 
-constexpr double kIdleSeconds = 3.0;
+// Half a second in a smoke pass, which only shows that the row runs.
+double idleSeconds() { return ve::bench::smokeRun() ? 0.5 : 3.0; }
 
 struct Output {
     std::string text;  // what the program printed
@@ -68,7 +71,7 @@ Output run(const std::vector<std::string>& args)
 // The bare program's CPU per idle second: its ticks alone, as it reports them.
 double bareCpuMsPerIdleSecond()
 {
-    const Output bare = run({BARE_IDLE_BINARY, std::to_string(kIdleSeconds)});
+    const Output bare = run({BARE_IDLE_BINARY, std::to_string(idleSeconds())});
     const size_t at = bare.text.find("bare_egl_idle: ");
     long ticks = 0;
     double cpuMs = 0;
@@ -93,7 +96,7 @@ std::string idleScript(const std::string& name, const std::string& dir)
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, got, out);
-    std::fprintf(out, "\nidle %g\n", kIdleSeconds);
+    std::fprintf(out, "\nidle %g\n", idleSeconds());
     std::fclose(in);
     std::fclose(out);
     return path;
@@ -101,7 +104,8 @@ std::string idleScript(const std::string& name, const std::string& dir)
 
 struct IdleRun {
     long long drawn = 0, looped = 0;
-    double cpuMs = 0;  // of the last idle step (the one appended), the frame loop's thread's CPU time
+    double cpuMs = 0;     // of the last idle step (the one appended), the frame loop's thread's CPU time
+    double settleMs = 0;  // that thread's CPU in letting the stand-ins settle, left out of cpuMs
     bool ok = false;
 };
 
@@ -111,8 +115,9 @@ IdleRun runIdle(const std::string& script, const std::string& outDir)
     const Output out = run({VELM_SCRIPT_BINARY, "--real-time", "--out", outDir, script});
     const size_t at = out.text.find("last idle step: ");
     if (!out.ok || at == std::string::npos) return r;
-    r.ok = std::sscanf(out.text.c_str() + at, "last idle step: %lld of %lld frames drawn, %lf ms of CPU", &r.drawn,
-                       &r.looped, &r.cpuMs) == 3;
+    r.ok = std::sscanf(out.text.c_str() + at,
+                       "last idle step: %lld of %lld frames drawn, %lf ms of CPU, %lf more letting the stand-ins settle",
+                       &r.drawn, &r.looped, &r.cpuMs, &r.settleMs) == 4;
     return r;
 }
 
@@ -131,7 +136,7 @@ void BM_IdleScreen(benchmark::State& state, const char* name)
         state.SkipWithError("cannot copy the idle script");
         return;
     }
-    std::vector<double> shares, velmCpu, bareCpu;
+    std::vector<double> shares, velmCpu, settleCpu, bareCpu;
     for (auto _ : state) {
         const IdleRun idle = runIdle(script, dir + "/out");
         const double bare = bareCpuMsPerIdleSecond();
@@ -139,22 +144,24 @@ void BM_IdleScreen(benchmark::State& state, const char* name)
             state.SkipWithError("velm_script or bare_egl_idle failed");
             break;
         }
-        const double idleSeconds = idle.looped / 60.0;
+        const double seconds = idle.looped / 60.0;
         shares.push_back(static_cast<double>(idle.drawn) / static_cast<double>(idle.looped));
-        velmCpu.push_back(idle.cpuMs / idleSeconds);
+        velmCpu.push_back(idle.cpuMs / seconds);
+        settleCpu.push_back(idle.settleMs / seconds);
         bareCpu.push_back(bare);
-        state.SetIterationTime(idleSeconds);
+        state.SetIterationTime(seconds);
     }
     std::filesystem::remove_all(dir);
     if (shares.empty()) return;
     state.counters["drawn_share"] = medianOf(shares);
     state.counters["cpu_ms_per_idle_s"] = medianOf(velmCpu);
+    state.counters["settle_ms_per_idle_s"] = medianOf(settleCpu);
     state.counters["bare_cpu_ms_per_idle_s"] = medianOf(bareCpu);
     state.counters["cpu_x_bare_idle"] = medianOf(velmCpu) / medianOf(bareCpu);
 }
 
-BENCHMARK_CAPTURE(BM_IdleScreen, main_map, "main_map")->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_IdleScreen, arena, "arena")->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_IdleScreen, checkpoints, "checkpoints")->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleScreen, main_map, "main_map")->UseManualTime()->Iterations(ve::bench::runsOr(3))->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleScreen, arena, "arena")->UseManualTime()->Iterations(ve::bench::runsOr(3))->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleScreen, checkpoints, "checkpoints")->UseManualTime()->Iterations(ve::bench::runsOr(3))->Unit(benchmark::kSecond);
 
 } // namespace

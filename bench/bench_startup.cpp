@@ -240,7 +240,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     state.counters["peak_x_logo"] = medianOf(velm.peak) / medianOf(logo.peak);
     state.counters["runs_missed"] = missed;
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(ve::bench::runsOr(11))->Unit(benchmark::kMillisecond);
 
 // "velm: login form drawn at frame N; frames until then: median X ms, longest Y ms (frame K)"
 bool parseFrames(const std::string& line, double& medianMs, double& longestMs)
@@ -291,6 +291,6 @@ void BM_StartupToLoginForm(benchmark::State& state)
     state.counters["longest_frame_ms"] = medianOf(longestFrame);
     state.counters["longest_frame_x_median"] = medianOf(longestPerMedian);
 }
-BENCHMARK(BM_StartupToLoginForm)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToLoginForm)->UseManualTime()->Iterations(ve::bench::runsOr(9))->Unit(benchmark::kMillisecond);
 
 } // namespace

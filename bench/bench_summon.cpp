@@ -131,6 +131,6 @@ void BM_TenSummonWorstFrame(benchmark::State& state)
     std::vector<unsigned int> left;
     while (EggModule::instance().popPickServant(left)) {}
 }
-BENCHMARK(BM_TenSummonWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TenSummonWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(ve::bench::runsOr(5));
 
 } // namespace

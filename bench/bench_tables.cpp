@@ -160,8 +160,8 @@ void BM_TableLoadBinFresh(benchmark::State& state) { loadFresh(state, "bin"); }
 void BM_TableLoadCsvFresh(benchmark::State& state) { loadFresh(state, "csv"); }
 // Target (x100, .bin): at most 2.5x the limit in CPU and wall time. A fixed number of runs:
 // a process start is long and noisy, and the medians need enough of them.
-BENCHMARK(BM_TableLoadBinFresh)->Arg(1)->Arg(100)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLoadCsvFresh)->Arg(1)->Arg(100)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoadBinFresh)->Arg(1)->Arg(100)->Iterations(ve::bench::runsOr(21))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoadCsvFresh)->Arg(1)->Arg(100)->Iterations(ve::bench::runsOr(21))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole start-up sequence (tables, load checks, derived indices, map files) from .bin.
 void BM_LoadTablesSequenceBin(benchmark::State& state)

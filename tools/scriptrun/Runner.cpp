@@ -124,8 +124,13 @@ void Runner::frame(bool draw)
     // busy the machine, so a run plays the same each time. (A jump of the clock runs thousands
     // of frames: there only while the game awaits answers.)
     WaitRequestLayer* wait = WaitRequestLayer::current();
-    if (draw || (wait && !wait->pending().empty()) || GameServer::instance().isRelogging())
+    if (draw || (wait && !wait->pending().empty()) || GameServer::instance().isRelogging()) {
+        // The wait for the stand-in is the runner's, not the game's: an idle step leaves it out.
+        const double before = m_countingIdle ? threadCpuSeconds() : 0;
         m_session.server().settle();
+        if (m_countingIdle)
+            m_idleSettleSeconds += threadCpuSeconds() - before;
+    }
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     if (ve::platform::WindowSurface* window = m_session.window()) {
         window->pollEvents();
@@ -169,16 +174,26 @@ void Runner::idle(double seconds)
 {
     const int64_t frames = std::llround(seconds * Session::kFramesPerSecond);
     const int64_t loop0 = m_loopFrames, drawn0 = m_drawnFrames;
-    timespec cpu0{}, cpu1{};
     // The frame loop's own thread: the in-process stand-ins' threads, which a player's game
-    // does not run, are not counted.
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    // does not run, are not counted, nor is this thread's handing over to them before each frame.
+    m_countingIdle = true;
+    m_idleSettleSeconds = 0;
+    const double cpu0 = threadCpuSeconds();
     for (int64_t i = 0; i < frames && !m_session.closeRequested(); ++i)
         frame(true);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    const double cpu1 = threadCpuSeconds();
+    m_countingIdle = false;
     m_idle.loopFrames = m_loopFrames - loop0;
     m_idle.drawnFrames = m_drawnFrames - drawn0;
-    m_idle.cpuSeconds = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
+    m_idle.cpuSeconds = cpu1 - cpu0 - m_idleSettleSeconds;
+    m_idle.settleSeconds = m_idleSettleSeconds;
+}
+
+double Runner::threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void Runner::jump(double seconds)

@@ -133,11 +133,13 @@ public:
     // measuring an idle screen's cost); skipped frames are then not checked.
     void setRealTime(bool realTime) { m_realTime = realTime; }
     // What the last `idle` step ran: frames through the loop, frames drawn, and the CPU time of
-    // the thread that runs the frame loop.
+    // the thread that runs the frame loop, less what that thread spent letting the in-process
+    // stand-ins settle before each frame (settleSeconds, which a player's game does not spend).
     struct IdleCost {
         int64_t loopFrames = 0;
         int64_t drawnFrames = 0;
         double cpuSeconds = 0;
+        double settleSeconds = 0;
     };
     const IdleCost& idleCost() const { return m_idle; }
 
@@ -146,6 +148,7 @@ public:
 private:
     void reportFailure();
     void checkSkippedFrame();
+    static double threadCpuSeconds();
 
     Session& m_session;
     std::string m_outDir;
@@ -157,6 +160,8 @@ private:
     int m_staleCheckEvery = kStaleCheckEvery;
     bool m_realTime = false;
     IdleCost m_idle;
+    bool m_countingIdle = false;       // inside an idle step
+    double m_idleSettleSeconds = 0;    // its thread's CPU in the stand-ins' settling
     int m_nextTouchId = 1;
     int64_t m_touchesBegun = 0;
     std::shared_ptr<StepCheck> m_stepCheck;

@@ -253,10 +253,10 @@ int main(int argc, char** argv)
     const scriptrun::Runner::IdleCost& idle = runner.idleCost();
     std::fprintf(passed ? stdout : stderr,
                  "velm_script: %s: %s (%zu steps, %.2f s of virtual time, %lld of %lld frames drawn; last idle step: %lld "
-                 "of %lld frames drawn, %.1f ms of CPU; pictures in %s)\n",
+                 "of %lld frames drawn, %.1f ms of CPU, %.1f more letting the stand-ins settle; pictures in %s)\n",
                  options.script.c_str(), passed ? "passed" : "FAILED", steps.size(), runner.virtualSeconds(),
                  static_cast<long long>(runner.drawnFrames()), static_cast<long long>(runner.loopFrames()),
                  static_cast<long long>(idle.drawnFrames), static_cast<long long>(idle.loopFrames),
-                 idle.cpuSeconds * 1e3, options.out.c_str());
+                 idle.cpuSeconds * 1e3, idle.settleSeconds * 1e3, options.out.c_str());
     return passed ? 0 : 1;
 }
