@@ -1,5 +1,6 @@
 #include "Classes/home/TaskLayer.h"
 
+#include "Classes/common/FeatureLock.h"
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
@@ -9,7 +10,6 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
-#include "Classes/home/FeatureLock.h"
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ItemTable.h"
@@ -73,9 +73,8 @@ std::optional<featurelock::Feature> lockedBy(TaskLayer::GoScreen screen)
     case TaskLayer::GoScreen::RandomCheckPoint: return featurelock::Feature::WildBattles;
     case TaskLayer::GoScreen::Tower: return featurelock::Feature::TrialTower;
     case TaskLayer::GoScreen::Arena: return featurelock::Feature::Arena;
-    case TaskLayer::GoScreen::RuneCompound:
-    case TaskLayer::GoScreen::RunePromotion:   // on the map, only through the forge
-        return featurelock::Feature::RuneForge;
+    case TaskLayer::GoScreen::RuneCompound: return featurelock::Feature::RuneForge;
+    case TaskLayer::GoScreen::RunePromotion: return featurelock::Feature::RuneUpgrade;
     default: return std::nullopt;
     }
 }

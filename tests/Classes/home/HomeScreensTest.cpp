@@ -15,6 +15,8 @@
 #include "Classes/home/MainMenu.h"
 #include "Classes/home/QianDaoUILayer.h"
 #include "Classes/home/TaskLayer.h"
+#include "Classes/heroes/RuneCompoundUILayer.h"
+#include "Classes/heroes/RunePromotionUILayer.h"
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/table/OptionalTable.h"
@@ -63,6 +65,19 @@ std::string opened()
 {
     auto* layer = dynamic_cast<Opened*>(GameMainScene::getActiveLayer());
     return layer ? layer->what : std::string();
+}
+
+// Whether a shown label under `node` reads `text`.
+bool showsText(ve::VeNode* node, const std::string& text)
+{
+    if (!node || !node->isVisible())
+        return false;
+    if (auto* label = dynamic_cast<ve::ui::Label*>(node); label && label->getStringValue() == text)
+        return true;
+    for (ve::VeNode* child : childrenOf<ve::VeNode>(node))
+        if (showsText(child, text))
+            return true;
+    return false;
 }
 
 PBDoingTaskWraper doing(int id, int status, int value)
@@ -467,4 +482,60 @@ TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
     tap(go);
     frame();
     EXPECT_EQ(opened(), "rune upgrade");
+}
+
+// One level opens the rune upgrade whichever road leads there: a task's go and the forge's
+// upgrade tab both refuse a level-5 player with the upgrade row's text (the forge itself is open
+// from level 2) and both open it at level 7, as the sample rows have it.
+TEST_F(HomeScreensTest, TheRuneUpgradeOpensAtOneLevelByTheTaskAndByTheForge)
+{
+    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
+    TaskTable::instance()->clearForTests();
+    ASSERT_TRUE(TaskTable::instance()->loadDataCsv(
+        "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
+        "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
+        "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
+        "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n"));
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n"
+        "1,2,a,b,Forge_at_2\n6,7,a,b,Upgrade_at_7\n"));
+    LogicPlayer& player = LogicPlayer::instance();
+
+    for (const int level : {5, 7}) {
+        SCOPED_TRACE("player level " + std::to_string(level));
+        const bool open = level >= 7;
+        player.setBaseLevel(level);
+
+        // The task's road.
+        TaskLayer* tasks = nullptr;
+        ve::ui::Widget* go = nullptr;
+        openOnlyTask(doing(5, 0, 0), tasks, go);
+        ASSERT_NE(go, nullptr);
+        tap(go);
+        frame();
+        EXPECT_EQ(opened(), open ? "rune upgrade" : "");
+        if (!open) {
+            const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(tasks);
+            ASSERT_EQ(notices.size(), 1u);
+            auto* text = dynamic_cast<ve::ui::Label*>(notices[0]->getWidgetByName("label_center"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::string(text->getStringValue()), "Upgrade_at_7");
+        }
+
+        // The map's road: the forge, then its upgrade tab.
+        RuneCompoundUILayer* forge = RuneCompoundUILayer::create();
+        ASSERT_NE(forge, nullptr);
+        GameMainScene::switchActiveLayer(forge, true);
+        frame();
+        ve::ui::Widget* tab = forge->getUILayer()->getWidgetByName("shengjiimage");
+        ASSERT_NE(tab, nullptr);
+        tap(tab);
+        frame();
+        EXPECT_EQ(dynamic_cast<RunePromotionUILayer*>(GameMainScene::getActiveLayer()) != nullptr, open);
+        if (!open) {
+            EXPECT_EQ(GameMainScene::getActiveLayer(), forge);
+            EXPECT_TRUE(showsText(forge, "Upgrade_at_7"));
+        }
+    }
 }
