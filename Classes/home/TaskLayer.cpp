@@ -10,13 +10,13 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
+#include "Classes/home/TaskPrizeText.h"
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ItemTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "cscommon/table/TableUtil.h"
 #include "cscommon/table/TownTable.h"
-#include "cscommon/table/UITextTableUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -441,14 +441,7 @@ void TaskLayer::updateTask(float)
 
 void TaskLayer::showPrize(const PBBattlePrizeWraper& prize)
 {
-    std::string text;
-    if (prize.getCoin() > 0)
-        text = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_jinbi", prize.getCoin());
-    if (prize.getDiamond() > 0) {
-        if (!text.empty())
-            text += "\n";
-        text += UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_zuan_shi", prize.getDiamond());
-    }
+    const std::string text = taskprize::noticeText(prize);
     if (!text.empty())
         showNotice(text);
 }

@@ -18,7 +18,9 @@
 #include "Classes/heroes/RuneCompoundUILayer.h"
 #include "Classes/heroes/RunePromotionUILayer.h"
 #include "Classes/modules/TaskModule.h"
+#include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 #include "cscommon/msg/dbsync.pb.h"
+#include "cscommon/msg/netmsg.pb.h"
 #include "cscommon/table/OptionalTable.h"
 #include "cscommon/table/PlayerLvUpTable.h"
 #include "cscommon/table/TaskTable.h"
@@ -537,5 +539,57 @@ TEST_F(HomeScreensTest, TheRuneUpgradeOpensAtOneLevelByTheTaskAndByTheForge)
             EXPECT_EQ(GameMainScene::getActiveLayer(), forge);
             EXPECT_TRUE(showsText(forge, "Upgrade_at_7"));
         }
+    }
+}
+
+// The reward notice names everything the server gave: each item and hero of the prize list
+// with its count (an empty entry names nothing), and the coins, within the notice's two lines.
+TEST_F(HomeScreensTest, TheRewardNoticeNamesEveryReward)
+{
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    const struct {
+        int coins;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, {"Task_rewards:", "Iron ore x3, Gem shard x2, New_hero: Brynn"}},
+        // The coin text of the test table breaks its own line: the notice keeps to its two.
+        {50, {"Task_rewards: Iron ore x3, Gem shard x2, New_hero: Brynn", "Buy_50_coins? Prices_go_up_by_%5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins");
+        SCNoticeModuleTaskPrize msg;
+        PBBattlePrize* prize = msg.mutable_prize();
+        prize->set_exp(0);
+        prize->set_coin(c.coins);
+        prize->set_diamond(0);
+        prize->set_friendpoint(0);
+        for (const auto& [id, count] : {std::pair{1000004, 3}, {1000002, 2}, {900002, 1}, {-1, 0}}) {
+            prize->add_prize(id);
+            prize->add_prizecount(count);
+        }
+        SCNoticeModuleTaskPrizeWraper notice;
+        notice.init(msg);
+        TaskModule::instance().msgNoticeModuleTaskPrize(notice);
+        runFor(0.5f);
+        const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(tasks);
+        ASSERT_EQ(notices.size(), 1u);
+        std::vector<std::string> lines;
+        for (const char* name : {"label_center", "Label_end"}) {
+            auto* label = dynamic_cast<ve::ui::Label*>(notices[0]->getWidgetByName(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible()) << name;
+            // (the sample texts keep their blanks as no-break spaces)
+            std::string shown = label->getStringValue();
+            for (size_t at = shown.find("\xC2\xA0"); at != std::string::npos; at = shown.find("\xC2\xA0", at))
+                shown.replace(at, 2, " ");
+            lines.push_back(shown);
+        }
+        EXPECT_EQ(lines, c.lines);
+        tap(notices[0]->getWidgetByName("Button_queding_1"));
+        frame();
+        ASSERT_TRUE(childrenOf<UITipLayer>(tasks).empty());
     }
 }
