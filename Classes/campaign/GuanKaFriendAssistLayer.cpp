@@ -323,7 +323,7 @@ void GuanKaFriendAssistLayer::menuCloseEvent(ve::VeObject*, ve::ui::TouchEventTy
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED)
         return;
-    onGuideWidgetTouched();
+    // Leaving is not what a step asks for: the step stays, and the finger is back next time.
     m_nState = CLOSED;
 }
 

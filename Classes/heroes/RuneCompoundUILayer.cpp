@@ -12,7 +12,6 @@
 #include "Classes/heroes/RuneRules.h"
 #include "Classes/heroes/RuneWidget.h"
 #include "Classes/modules/RuneModule.h"
-#include "cscommon/table/PlayerLvUpTable.h"
 #include "cscommon/table/RuneTable.h"
 #include "cscommon/table/RuneTableUtil.h"
 #include "cscommon/table/UITextTableUtil.h"
@@ -214,17 +213,17 @@ void RuneCompoundUILayer::menuPromotionTabEvent(ve::VeObject*, ve::ui::TouchEven
     if (!isEnded(type))
         return;
     onGuideWidgetTouched();
-    if (checkFunctionOpen(PROMOTION_ROW))
+    if (checkFunctionOpen(featurelock::Feature::RuneUpgrade))
         GameMainScene::switchActiveLayer(RunePromotionUILayer::create(), true);
 }
 
-bool RuneCompoundUILayer::checkFunctionOpen(int row)
+bool RuneCompoundUILayer::checkFunctionOpen(featurelock::Feature feature)
 {
-    const PlayerLvUpElement element = PlayerLvUpTable::instance()->getPlayerLvUpElement(row);
+    const featurelock::Lock lock = featurelock::lockOf(feature, LogicPlayer::instance().getBaseLevel());
     m_openTip.hide();
-    if (LogicPlayer::instance().getBaseLevel() >= element.LV)
+    if (!lock.locked)
         return true;
-    m_openTip.show(element.TEXT3, this, callfunc_selector(RuneCompoundUILayer::hideOpenTip));
+    m_openTip.show(lock.text, this, callfunc_selector(RuneCompoundUILayer::hideOpenTip));
     return false;
 }
 

@@ -2,6 +2,7 @@
 // The rune forge: every rune that can be made from stone pieces, and for the selected one its
 // picture, effect, casting cost and the pieces it costs against the pieces held. Crafting sends
 // the request; a success plays a short flash, then says so. A tab leads to the rune upgrade.
+#include "Classes/common/FeatureLock.h"
 #include "Classes/common/UIBaseGuideLayer.h"
 #include "Classes/heroes/CenterNotice.h"
 #include "Classes/heroes/RuneFlash.h"
@@ -22,7 +23,6 @@ class RuneCompoundUILayer : public UIBaseGuideLayer {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/lingzhou_1.json";
     static constexpr const char* ROOT_NAME = "lingzhou_1.json";
-    static constexpr int PROMOTION_ROW = 6;
 
     static RuneCompoundUILayer* create();
 
@@ -38,9 +38,9 @@ public:
     void onEffectFrameEvent(ve::extension::VeBone* bone, const char* event, int originFrame, int currentFrame);
     void onTipClosed(ve::VeObject* sender);
     void hideOpenTip();
-    // Whether the player's level opens the feature of playerlvup row `row`; if not, its text
-    // shows for two seconds.
-    bool checkFunctionOpen(int row);
+    // Whether the player's level opens the feature (the rule the main map and the tasks ask);
+    // if not, its lock text shows for two seconds.
+    bool checkFunctionOpen(featurelock::Feature feature);
 
     int getSelectionRuneId() const { return m_nSelectionRuneID; }
     bool canCompound() const { return m_bCanCompound; }

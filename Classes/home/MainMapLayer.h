@@ -5,7 +5,7 @@
 // on the screen, largest at the centre. The main menu is its child, and the daily sign-in panel
 // while a sign-in prize waits.
 #include "Classes/common/UIBaseGuideLayer.h"
-#include "Classes/home/FeatureLock.h"
+#include "Classes/common/FeatureLock.h"
 
 #include <string>
 #include <vector>

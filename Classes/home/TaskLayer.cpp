@@ -1,5 +1,6 @@
 #include "Classes/home/TaskLayer.h"
 
+#include "Classes/common/FeatureLock.h"
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
@@ -9,14 +10,13 @@
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/WaitRequestLayer.h"
-#include "Classes/home/FeatureLock.h"
+#include "Classes/home/TaskPrizeText.h"
 #include "Classes/modules/TaskModule.h"
 #include "cscommon/table/HeroTable.h"
 #include "cscommon/table/ItemTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "cscommon/table/TableUtil.h"
 #include "cscommon/table/TownTable.h"
-#include "cscommon/table/UITextTableUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -73,9 +73,8 @@ std::optional<featurelock::Feature> lockedBy(TaskLayer::GoScreen screen)
     case TaskLayer::GoScreen::RandomCheckPoint: return featurelock::Feature::WildBattles;
     case TaskLayer::GoScreen::Tower: return featurelock::Feature::TrialTower;
     case TaskLayer::GoScreen::Arena: return featurelock::Feature::Arena;
-    case TaskLayer::GoScreen::RuneCompound:
-    case TaskLayer::GoScreen::RunePromotion:   // on the map, only through the forge
-        return featurelock::Feature::RuneForge;
+    case TaskLayer::GoScreen::RuneCompound: return featurelock::Feature::RuneForge;
+    case TaskLayer::GoScreen::RunePromotion: return featurelock::Feature::RuneUpgrade;
     default: return std::nullopt;
     }
 }
@@ -442,14 +441,7 @@ void TaskLayer::updateTask(float)
 
 void TaskLayer::showPrize(const PBBattlePrizeWraper& prize)
 {
-    std::string text;
-    if (prize.getCoin() > 0)
-        text = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_jinbi", prize.getCoin());
-    if (prize.getDiamond() > 0) {
-        if (!text.empty())
-            text += "\n";
-        text += UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_zuan_shi", prize.getDiamond());
-    }
+    const std::string text = taskprize::noticeText(prize);
     if (!text.empty())
         showNotice(text);
 }

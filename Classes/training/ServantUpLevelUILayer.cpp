@@ -16,12 +16,9 @@
 #include "cscommon/table/ModelTable.h"
 #include "cscommon/table/ServantUtil.h"
 #include "cscommon/table/UITextTableUtil.h"
-#include "engine/actions/VeActionInstant.h"
-#include "engine/actions/VeActionInterval.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/particles/VeParticleSystemQuad.h"
-#include "engine/support/VeUTF8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -43,9 +40,6 @@ std::string itemName(int itemId)
     const ItemElement row = ItemTable::instance()->getItemElement(itemId);
     return row.isValidate() && !row.NAME.empty() ? row.NAME : std::to_string(itemId);
 }
-
-// About ten characters a second, never less than the usual warning time.
-constexpr float kReadSecondsPerCharacter = 0.1f;
 
 ModelElement modelOf(const HeroElement& hero)
 {
@@ -105,6 +99,10 @@ bool ServantUpLevelUILayer::init()
     if (!layout.ok())
         return false;
     m_strNoMaterialText = m_pNoMaterial->getStringValue();
+    m_strNoBeyondText = m_pNoBeyond->getStringValue();
+    m_afterColour = m_pLevel[1]->getColor();
+    m_warningColour = m_pNoBeyond->getColor();
+    m_pWarning = nullptr;
     m_itemChips.bind(m_pItemFrame, m_pItemIcon, m_pItemCount);
     for (ve::ui::Widget* w : {static_cast<ve::ui::Widget*>(m_pInfoPanel), static_cast<ve::ui::Widget*>(m_pNoServant),
                               static_cast<ve::ui::Widget*>(m_pNoMaterial), static_cast<ve::ui::Widget*>(m_pNoBeyond),
@@ -125,6 +123,7 @@ bool ServantUpLevelUILayer::init()
     m_nDisplayedServant = -1;
     m_nLastLevel = -1;
     m_nLastExp = -1;
+    m_nLastPlayerLevel = LogicPlayer::instance().getBaseLevel();
     m_fButtonTimer = BUTTON_PAUSE;
     return true;
 }
@@ -147,10 +146,8 @@ void ServantUpLevelUILayer::setChosenServant(int packIndex)
 {
     m_nChosenServant = packIndex >= 0 && packIndex < LogicPlayer::getMaxServantNum() ? packIndex : -1;
     // A warning asking for a hero is answered once one is chosen.
-    if (m_nChosenServant >= 0) {
-        m_pNoServant->stopAllActions();
-        m_pNoServant->setVisible(false);
-    }
+    if (m_nChosenServant >= 0 && m_pWarning == m_pNoServant)
+        clearWarning();
     // A hero raised with itself as material would be consumed by its own level-up.
     const std::vector<int> kept = training::cleanMaterials(m_vMaterials, m_nChosenServant);
     if (kept != m_vMaterials)
@@ -212,6 +209,7 @@ void ServantUpLevelUILayer::showServantInfo()
     m_vItems.clear();
     if (m_nChosenServant < 0) {
         m_pInfoPanel->setVisible(false);
+        showLimit();
         return;
     }
     m_pInfoPanel->setVisible(true);
@@ -227,6 +225,7 @@ void ServantUpLevelUILayer::showServantInfo()
         m_pLevel[0]->setText(std::to_string(in.level));
         m_pLevel[1]->setText(std::to_string(in.level));
         m_pExpBar->setPercent(m_prediction.barPercent);
+        showLimit();
         return;
     }
     m_pExpPanel->setVisible(false);
@@ -236,10 +235,33 @@ void ServantUpLevelUILayer::showServantInfo()
     m_pLevel[1]->setText(std::to_string(m_prediction.reached));
     m_pAtk[1]->setText(std::to_string(m_prediction.atkAfter));
     m_pLife[1]->setText(std::to_string(m_prediction.lifeAfter));
+    showLimit();
     if (in.materials.empty())
         return;
     m_vItems = itemNeed(jobOf(hero), in.level, m_prediction.reached);
     showItemNeed();
+}
+
+std::string ServantUpLevelUILayer::beyondText() const
+{
+    // The limit named: the player's own level, which no hero may pass.
+    const std::string level = text("deng_ji");
+    return m_strNoBeyondText + " (" + (level.empty() ? std::string() : level + " ") +
+           std::to_string(LogicPlayer::instance().getBaseLevel()) + ")";
+}
+
+void ServantUpLevelUILayer::showLimit()
+{
+    // The next level shown without materials is marked too: no material could lift the hero there.
+    const bool beyond = m_nChosenServant >= 0 && m_prediction.levelGained &&
+                        m_prediction.reached > LogicPlayer::instance().getBaseLevel();
+    for (ve::ui::Label* after : {m_pLevel[1], m_pAtk[1], m_pLife[1]})
+        after->setColor(beyond ? m_warningColour : m_afterColour);
+    if (m_pWarning)
+        return;
+    m_pNoBeyond->setVisible(beyond);
+    if (beyond)
+        m_pNoBeyond->setText(beyondText());
 }
 
 training::LevelUpInput ServantUpLevelUILayer::predictionInput(const std::vector<int>& materials) const
@@ -323,24 +345,25 @@ training::LevelUpCheck ServantUpLevelUILayer::checkMaterials(const std::vector<i
 void ServantUpLevelUILayer::warn(ve::ui::Label* label)
 {
     // The three warnings share one place: only the newest is shown.
-    for (ve::ui::Label* other : {m_pNoServant, m_pNoMaterial, m_pNoBeyond}) {
-        other->stopAllActions();
+    for (ve::ui::Label* other : {m_pNoServant, m_pNoMaterial, m_pNoBeyond})
         other->setVisible(false);
-    }
     label->setVisible(true);
-    const float seconds =
-        std::max(WARNING_TIME, kReadSecondsPerCharacter * static_cast<float>(ve::utf8Length(label->getStringValue())));
-    label->runAction(ve::VeSequence::create(
-        ve::VeDelayTime::create(seconds),
-        ve::VeCallFuncN::create(this, callfuncN_selector(ServantUpLevelUILayer::hideNode)), nullptr));
+    m_pWarning = label;
 }
 
-void ServantUpLevelUILayer::hideNode(ve::VeNode* node) { node->setVisible(false); }
+void ServantUpLevelUILayer::clearWarning()
+{
+    for (ve::ui::Label* other : {m_pNoServant, m_pNoMaterial, m_pNoBeyond})
+        other->setVisible(false);
+    m_pWarning = nullptr;
+    showLimit();
+}
 
 void ServantUpLevelUILayer::menuEventSelectServant(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (!isEnded(type))
         return;
+    clearWarning();
     m_nDisplayedServant = -1;
     if (SelectServantUpLevelLayer* picker = SelectServantUpLevelLayer::create(this)) {
         addChild(picker, Z_POPUP);
@@ -352,6 +375,7 @@ void ServantUpLevelUILayer::menuEventSelectMaterial(ve::VeObject*, ve::ui::Touch
 {
     if (!isEnded(type))
         return;
+    clearWarning();
     if (m_nChosenServant < 0) {
         warn(m_pNoServant);
         return;
@@ -366,6 +390,7 @@ void ServantUpLevelUILayer::menuEventAutoMaterial(ve::VeObject*, ve::ui::TouchEv
 {
     if (!isEnded(type))
         return;
+    clearWarning();
     if (m_nChosenServant < 0) {
         warn(m_pNoServant);
         return;
@@ -405,7 +430,10 @@ void ServantUpLevelUILayer::warnRefusal(const training::LevelUpCheck& check)
         m_pNoMaterial->setText(text("jin_bi_bu_zu_wu_fa_sheng_ji"));
         warn(m_pNoMaterial);
         return;
-    case training::LevelUpCheck::Beyond: warn(m_pNoBeyond); return;
+    case training::LevelUpCheck::Beyond:
+        m_pNoBeyond->setText(beyondText());
+        warn(m_pNoBeyond);
+        return;
     case training::LevelUpCheck::Item:
         // The item short is named with what is held and needed.
         m_pNoMaterial->setText(text("sheng_ji_cai_liao_bu_zu") + " " + itemName(check.item.itemId) + " " +
@@ -419,6 +447,7 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
 {
     if (!isEnded(type))
         return;
+    clearWarning();
     // Coins can fall short only for a chosen hero with materials: asking for those first still
     // puts the coin warning ahead of every other that applies.
     if (m_nChosenServant < 0) {
@@ -447,6 +476,15 @@ void ServantUpLevelUILayer::menuEventUpLevel(ve::VeObject*, ve::ui::TouchEventTy
 
 void ServantUpLevelUILayer::updateState(float dt)
 {
+    // The player's level moves the limit: the prediction follows it.
+    const int playerLevel = LogicPlayer::instance().getBaseLevel();
+    if (playerLevel != m_nLastPlayerLevel) {
+        m_nLastPlayerLevel = playerLevel;
+        // A refusal for the old limit no longer holds.
+        if (m_pWarning == m_pNoBeyond)
+            m_pWarning = nullptr;
+        showServantInfo();
+    }
     if (m_nChosenServant < 0) {
         showServantModel();
     } else {

@@ -1,8 +1,10 @@
 #pragma once
 // The level-up tab of the training hall: the hero to raise, up to eight material heroes, and
 // before confirming what they are worth (experience, level reached, attack and life there,
-// coins and every item the level bands passed need, each with the count held). The synced hero
-// tells when the server has raised it; the result tip then shows the gain.
+// coins and every item the level bands passed need, each with the count held). A level reached
+// above the player's own, which the level-up refuses, is marked as such; a refusal stays until
+// the next press. The synced hero tells when the server has raised it; the result tip then shows
+// the gain.
 #include "Classes/training/BandItemChips.h"
 #include "Classes/training/TrainingRules.h"
 #include "engine/ui/TouchGroup.h"
@@ -28,7 +30,6 @@ public:
     static constexpr const char* LAYOUT_FILE = "gameui/heroservasntupLevel.json";
     static constexpr float STATE_INTERVAL = 0.2f;
     static constexpr float BUTTON_PAUSE = 2.0f;
-    static constexpr float WARNING_TIME = 2.0f;
     // The hero's figure, its glow just over it, and the pop-ups (pickers, result) over both; the
     // money bar's dialogs lie higher still, so the glow never shows through a pop-up.
     static constexpr int Z_FIGURE = 10;
@@ -64,7 +65,8 @@ public:
     void menuEventClose(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventTrain(ve::VeObject* sender, ve::ui::TouchEventType type);
     void menuEventForget(ve::VeObject* sender, ve::ui::TouchEventType type);
-    void hideNode(ve::VeNode* node);
+    // The refusal or warning on show (null when none): it stays until the next press.
+    ve::ui::Label* getWarning() const { return m_pWarning; }
 
 private:
     void showServantModel();
@@ -77,8 +79,14 @@ private:
     void showItemNeed();
     // The prediction's input for the chosen hero with these materials.
     training::LevelUpInput predictionInput(const std::vector<int>& materials) const;
-    // A warning stays at least WARNING_TIME, longer for a text that takes longer to read.
+    // Shows one warning in the place the three share, until the next press.
     void warn(ve::ui::Label* label);
+    // A press answers the warning on show; the standing mark of the level limit comes back.
+    void clearWarning();
+    // The level limit of the prediction: the values past the player's level in the warning colour
+    // and, unless a warning holds the place, the limit's note beside the button.
+    void showLimit();
+    std::string beyondText() const;
     void showNow(int level, int atk, int life);
 
     int m_nAtkBefore = 0;
@@ -108,7 +116,12 @@ private:
     ve::ui::Label* m_pNoServant = nullptr;
     ve::ui::Label* m_pNoMaterial = nullptr;
     ve::ui::Label* m_pNoBeyond = nullptr;
+    ve::ui::Label* m_pWarning = nullptr;
     std::string m_strNoMaterialText;
+    std::string m_strNoBeyondText;
+    ve::VeColor3B m_afterColour{};
+    ve::VeColor3B m_warningColour{};
+    int m_nLastPlayerLevel = -1;
     training::LevelUpPrediction m_prediction;
     ve::VeParticleSystemQuad* m_pParticle = nullptr;
     std::vector<training::BandItem> m_vItems;

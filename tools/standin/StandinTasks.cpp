@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kTaskSlots = 20;   // the client keeps this many task records
 constexpr int kNoCount = 0;
+constexpr int kHeroReward = 1000005;   // REWARD2 naming a hero: NUM2 is the hero id
 
 PBDoingTask* addTask(StandinWorld& world, int taskId)
 {
@@ -61,6 +62,34 @@ bool knownKind(const TableRow& task)
 }
 
 } // namespace
+
+std::vector<TaskReward> taskRewards(const StandinWorld& world, const TableRow& task)
+{
+    std::vector<TaskReward> rewards;
+    const struct {
+        const char* reward;
+        const char* count;
+        bool heroMark;   // whether the column may name a hero
+    } columns[] = {{"REWARD1", "NUM1", false}, {"REWARD2", "NUM2", true}};
+    for (const auto& column : columns) {
+        const int id = task.num(column.reward);
+        const int count = task.num(column.count);
+        TaskReward reward;
+        if (column.heroMark && id == kHeroReward)
+            reward = {count, 1, true};
+        else
+            reward = {id, count, false};
+        const bool known = reward.hero ? world.tables()["hero"].find(reward.id) != nullptr
+                                       : world.tables()["item"].find(reward.id) != nullptr;
+        if (known && reward.count > 0) {
+            rewards.push_back(reward);
+        } else if (id > 0) {
+            world.log("task " + std::to_string(task.key()) + ": " + column.reward + " " + std::to_string(id) + " x" +
+                      std::to_string(count) + " names nothing to give");
+        }
+    }
+    return rewards;
+}
 
 PBDoingTask* heldTask(StandinWorld& world, int taskId)
 {

@@ -6,6 +6,8 @@
 // taken once, and a main task's place then goes to the next main task.
 #include "tools/standin/StandinWorld.h"
 
+#include <vector>
+
 namespace standin {
 
 // What the player did that a task may count.
@@ -35,6 +37,16 @@ void renewDailyTasks(StandinWorld& world);
 void countPlay(StandinWorld& world, Play play, int count = 1, int where = 0, int kind = 0);
 // The main task after `taskId` in the table (-1 when it was the last).
 int nextMainTask(const StandinWorld& world, int taskId);
+// One reward of a task: `count` of item `id`, or (hero) one hero of id `id`.
+struct TaskReward {
+    int id = -1;
+    int count = 0;
+    bool hero = false;
+};
+// The rewards a task row names, as the task screen shows them: REWARD1 an item with NUM1 its
+// count, REWARD2 an item with NUM2, or the hero mark (1000005) with NUM2 the hero. A column that
+// names no item or hero of the tables, or no positive count, gives nothing (logged).
+std::vector<TaskReward> taskRewards(const StandinWorld& world, const TableRow& task);
 // The record of the player's task `taskId`; null when the player does not hold it.
 PBDoingTask* heldTask(StandinWorld& world, int taskId);
 

@@ -1,15 +1,12 @@
-// Tasks: a finished task's reward (its task.csv rewards: the first is coins, the second an item
-// or, for the hero mark, the hero its count names) followed by the next main task, and the
-// question whether a task is finished.
+// Tasks: a finished task's rewards, exactly what the task screen shows for it (the item of
+// REWARD1, NUM1 of them; the item of REWARD2, NUM2 of them, or for the hero mark the hero NUM2
+// names), followed by the next main task, and the question whether a task is finished.
 #include "tools/standin/StandinTasks.h"
-#include "tools/standin/Saturating.h"
 #include "tools/standin/WorldReplies.h"
 
 namespace standin {
 
 namespace {
-
-constexpr int kHeroReward = 1000005;   // REWARD2 naming a hero: NUM2 is the hero id
 
 void reward(StandinWorld& world, const Request&, Reply& reply)
 {
@@ -20,19 +17,31 @@ void reward(StandinWorld& world, const Request&, Reply& reply)
     const TableRow* row = world.tables()["task"].find(msg.taskid());
     if (!task || !row || task->status() != kTaskFinished)
         return reply.refuse("task " + std::to_string(msg.taskid()) + " is not finished");
+    const std::vector<TaskReward> rewards = taskRewards(world, *row);
+    // All or nothing: a reward without room leaves the task finished, to be taken once there is.
+    const PBPlayerDB before = world.db();
     PBBattlePrize prize;
     prize.set_exp(0);
-    prize.set_coin(row->num("NUM1"));
+    prize.set_coin(0);
     prize.set_diamond(0);
     prize.set_friendpoint(0);
-    world.db().set_moneycoin(saturatingAdd(world.db().moneycoin(), prize.coin()));
-    const int item = row->num("REWARD2");
-    const int id = item == kHeroReward ? row->num("NUM2") : item;
-    const int count = item == kHeroReward ? 1 : row->num("NUM2");
-    prize.add_prize(id > 0 ? id : -1);
-    prize.add_prizecount(id > 0 ? count : 0);
-    if (id > 0)
-        world.givePrize(id, count);
+    for (const TaskReward& each : rewards) {
+        const bool given = each.hero ? world.addServant(world.newServant(each.id)) >= 0
+                                     : world.changeItems(each.id, each.count);
+        if (!given) {
+            world.db() = before;
+            return reply.refuse(std::string(each.hero ? "the hero pack" : "the item pack") + " has no room for " +
+                                    std::to_string(each.id) + " x" + std::to_string(each.count) + " of task " +
+                                    std::to_string(msg.taskid()),
+                                each.hero ? TIP_HERO_PACK_FULL : 0);
+        }
+        prize.add_prize(each.id);
+        prize.add_prizecount(each.count);
+    }
+    if (rewards.empty()) {
+        prize.add_prize(-1);
+        prize.add_prizecount(0);
+    }
     // A main task's place goes to the next main task; a daily task waits for the next day.
     const int next = row->num("TASKTPYE") == kMainTask ? nextMainTask(world, msg.taskid()) : -1;
     if (next > 0) {

@@ -659,6 +659,7 @@ UITEXTS = {
     'qing_ming_tian_ji_xu': 'Come back tomorrow!', 'nin_de_ti_li_bu_zu': 'Not enough stamina.',
     'xv_yao_sha_guang_suo_you_de_guai_wu': 'Defeat every monster first.',
     'mei_you_you_jian': 'No mail.', 'mei_you_ren_wu': 'No tasks here.',
+    'ren_wu_jiang_li': 'Task rewards:', 'xin_ying_ling': 'New hero:',
     # social
     'nin_de_ti_li_yi_man_bu_neng_huo_qu_ti_li': 'Your stamina is full.',
     'hao_you_to_last_limit': 'Friend places are at their maximum.', 'zuan_shi_bu_zu': 'Not enough diamonds.',

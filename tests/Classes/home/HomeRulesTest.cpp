@@ -3,7 +3,7 @@
 // chapter, the rank conditions and experience bar, the sign-in day, and the name in a table
 // text.
 #include "Classes/home/EmailLayer.h"
-#include "Classes/home/FeatureLock.h"
+#include "Classes/common/FeatureLock.h"
 #include "Classes/home/MainMapLayer.h"
 #include "Classes/home/NameText.h"
 #include "Classes/home/QianDaoUILayer.h"
@@ -141,6 +141,7 @@ TEST(HomeRules, FeaturesOpenAtTheLevelOfTheirRow)
                                                          "int,int,string,string,string\n"
                                                          "playerlvup:lock_rule\n"
                                                          "1,2,a,b,Opens_at_2_forge\n"
+                                                         "6,7,a,b,Opens_at_7_upgrade\n"
                                                          "7,8,a,b,Opens_at_8_arena\n"
                                                          "11,12,a,b,Opens_at_12_wild\n"));
     const struct {
@@ -153,6 +154,9 @@ TEST(HomeRules, FeaturesOpenAtTheLevelOfTheirRow)
         {F::WildBattles, 12, false, ""},                 {F::WildBattles, 40, false, ""},
         {F::Arena, 7, true, "Opens_at_8_arena"},       {F::Arena, 8, false, ""},
         {F::RuneForge, 1, true, "Opens_at_2_forge"},   {F::RuneForge, 2, false, ""},
+        // The upgrade lies behind the forge: its own row, and the forge's before it.
+        {F::RuneUpgrade, 1, true, "Opens_at_2_forge"}, {F::RuneUpgrade, 5, true, "Opens_at_7_upgrade"},
+        {F::RuneUpgrade, 7, false, ""},
         {F::TrialTower, 1, false, ""},   // its row 3 is not in the table
         {F::WildBattles, 0, true, "Opens_at_12_wild"},
     };

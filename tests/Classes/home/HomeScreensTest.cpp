@@ -15,8 +15,12 @@
 #include "Classes/home/MainMenu.h"
 #include "Classes/home/QianDaoUILayer.h"
 #include "Classes/home/TaskLayer.h"
+#include "Classes/heroes/RuneCompoundUILayer.h"
+#include "Classes/heroes/RunePromotionUILayer.h"
 #include "Classes/modules/TaskModule.h"
+#include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 #include "cscommon/msg/dbsync.pb.h"
+#include "cscommon/msg/netmsg.pb.h"
 #include "cscommon/table/OptionalTable.h"
 #include "cscommon/table/PlayerLvUpTable.h"
 #include "cscommon/table/TaskTable.h"
@@ -63,6 +67,19 @@ std::string opened()
 {
     auto* layer = dynamic_cast<Opened*>(GameMainScene::getActiveLayer());
     return layer ? layer->what : std::string();
+}
+
+// Whether a shown label under `node` reads `text`.
+bool showsText(ve::VeNode* node, const std::string& text)
+{
+    if (!node || !node->isVisible())
+        return false;
+    if (auto* label = dynamic_cast<ve::ui::Label*>(node); label && label->getStringValue() == text)
+        return true;
+    for (ve::VeNode* child : childrenOf<ve::VeNode>(node))
+        if (showsText(child, text))
+            return true;
+    return false;
 }
 
 PBDoingTaskWraper doing(int id, int status, int value)
@@ -467,4 +484,112 @@ TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
     tap(go);
     frame();
     EXPECT_EQ(opened(), "rune upgrade");
+}
+
+// One level opens the rune upgrade whichever road leads there: a task's go and the forge's
+// upgrade tab both refuse a level-5 player with the upgrade row's text (the forge itself is open
+// from level 2) and both open it at level 7, as the sample rows have it.
+TEST_F(HomeScreensTest, TheRuneUpgradeOpensAtOneLevelByTheTaskAndByTheForge)
+{
+    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
+    TaskTable::instance()->clearForTests();
+    ASSERT_TRUE(TaskTable::instance()->loadDataCsv(
+        "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
+        "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
+        "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
+        "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n"));
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n"
+        "1,2,a,b,Forge_at_2\n6,7,a,b,Upgrade_at_7\n"));
+    LogicPlayer& player = LogicPlayer::instance();
+
+    for (const int level : {5, 7}) {
+        SCOPED_TRACE("player level " + std::to_string(level));
+        const bool open = level >= 7;
+        player.setBaseLevel(level);
+
+        // The task's road.
+        TaskLayer* tasks = nullptr;
+        ve::ui::Widget* go = nullptr;
+        openOnlyTask(doing(5, 0, 0), tasks, go);
+        ASSERT_NE(go, nullptr);
+        tap(go);
+        frame();
+        EXPECT_EQ(opened(), open ? "rune upgrade" : "");
+        if (!open) {
+            const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(tasks);
+            ASSERT_EQ(notices.size(), 1u);
+            auto* text = dynamic_cast<ve::ui::Label*>(notices[0]->getWidgetByName("label_center"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::string(text->getStringValue()), "Upgrade_at_7");
+        }
+
+        // The map's road: the forge, then its upgrade tab.
+        RuneCompoundUILayer* forge = RuneCompoundUILayer::create();
+        ASSERT_NE(forge, nullptr);
+        GameMainScene::switchActiveLayer(forge, true);
+        frame();
+        ve::ui::Widget* tab = forge->getUILayer()->getWidgetByName("shengjiimage");
+        ASSERT_NE(tab, nullptr);
+        tap(tab);
+        frame();
+        EXPECT_EQ(dynamic_cast<RunePromotionUILayer*>(GameMainScene::getActiveLayer()) != nullptr, open);
+        if (!open) {
+            EXPECT_EQ(GameMainScene::getActiveLayer(), forge);
+            EXPECT_TRUE(showsText(forge, "Upgrade_at_7"));
+        }
+    }
+}
+
+// The reward notice names everything the server gave: each item and hero of the prize list
+// with its count (an empty entry names nothing), and the coins, within the notice's two lines.
+TEST_F(HomeScreensTest, TheRewardNoticeNamesEveryReward)
+{
+    TaskLayer* tasks = TaskLayer::create();
+    ASSERT_NE(tasks, nullptr);
+    GameMainScene::getActiveLayer()->addChild(tasks);
+    frame();
+    const struct {
+        int coins;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, {"Task_rewards:", "Iron ore x3, Gem shard x2, New_hero: Brynn"}},
+        // The coin text of the test table breaks its own line: the notice keeps to its two.
+        {50, {"Task_rewards: Iron ore x3, Gem shard x2, New_hero: Brynn", "Buy_50_coins? Prices_go_up_by_%5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins");
+        SCNoticeModuleTaskPrize msg;
+        PBBattlePrize* prize = msg.mutable_prize();
+        prize->set_exp(0);
+        prize->set_coin(c.coins);
+        prize->set_diamond(0);
+        prize->set_friendpoint(0);
+        for (const auto& [id, count] : {std::pair{1000004, 3}, {1000002, 2}, {900002, 1}, {-1, 0}}) {
+            prize->add_prize(id);
+            prize->add_prizecount(count);
+        }
+        SCNoticeModuleTaskPrizeWraper notice;
+        notice.init(msg);
+        TaskModule::instance().msgNoticeModuleTaskPrize(notice);
+        runFor(0.5f);
+        const std::vector<UITipLayer*> notices = childrenOf<UITipLayer>(tasks);
+        ASSERT_EQ(notices.size(), 1u);
+        std::vector<std::string> lines;
+        for (const char* name : {"label_center", "Label_end"}) {
+            auto* label = dynamic_cast<ve::ui::Label*>(notices[0]->getWidgetByName(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible()) << name;
+            // (the sample texts keep their blanks as no-break spaces)
+            std::string shown = label->getStringValue();
+            for (size_t at = shown.find("\xC2\xA0"); at != std::string::npos; at = shown.find("\xC2\xA0", at))
+                shown.replace(at, 2, " ");
+            lines.push_back(shown);
+        }
+        EXPECT_EQ(lines, c.lines);
+        tap(notices[0]->getWidgetByName("Button_queding_1"));
+        frame();
+        ASSERT_TRUE(childrenOf<UITipLayer>(tasks).empty());
+    }
 }

@@ -302,3 +302,70 @@ TEST_F(TrainingScreensTest, TheHerosGlowStaysUnderEveryPopUp)
 }
 
 } // namespace
+
+// The preview shows what Level up will do: a level past the player's own, which the level-up
+// refuses, is marked (the values after it in the warning colour, the limit named beside the
+// button), and a refusal stays until the next press however long the player reads it.
+TEST_F(TrainingScreensTest, ALevelPastThePlayersOwnIsMarkedAndARefusalStaysUntilThePress)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setBaseLevel(5);
+    player.setMoneyCoin(100000);
+    openLevelUp();
+    auto label = [this](const char* name) { return dynamic_cast<ve::ui::Label*>(screen->getWidgetByName(name)); };
+    ve::ui::Label* const after[] = {label("ig_level2"), label("ig_attack2"), label("ig_life2")};
+    ve::ui::Label* note = label("Label_nobeyond");
+    ve::ui::Label* noMaterial = label("Label_nomaterial");
+    ve::ui::Widget* levelUp = screen->getWidgetByName("Button_90");
+    for (ve::ui::Label* l : after)
+        ASSERT_NE(l, nullptr);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(noMaterial, nullptr);
+    ASSERT_NE(levelUp, nullptr);
+    const ve::VeColor3B green = after[0]->getColor();
+    const ve::VeColor3B warning = note->getColor();
+    auto colourIs = [](ve::ui::Label* l, ve::VeColor3B c) {
+        const ve::VeColor3B& got = l->getColor();
+        return got.r == c.r && got.g == c.g && got.b == c.b;
+    };
+
+    screen->setChosenServant(0);
+    screen->setMaterials({1, 2, 3, 4, 5, 6});
+    frame();
+    ASSERT_GT(screen->getPrediction().reached, 5);
+    for (ve::ui::Label* l : after)
+        EXPECT_TRUE(colourIs(l, warning)) << l->getName();
+    EXPECT_TRUE(note->isVisible());
+    std::string limit = note->getStringValue();
+    for (size_t at = limit.find("\xC2\xA0"); at != std::string::npos; at = limit.find("\xC2\xA0", at))
+        limit.replace(at, 2, " ");   // (the sample texts keep their blanks as no-break spaces)
+    EXPECT_EQ(limit, "Above your own level (Lv 5)");
+
+    // Level up refuses it, and the refusal is still there long after.
+    tap(levelUp);
+    frame();
+    EXPECT_EQ(screen->getWarning(), note);
+    runFor(3);   // past the two seconds a warning used to last
+    EXPECT_EQ(screen->getWarning(), note);
+    EXPECT_TRUE(note->isVisible());
+
+    // A higher player level lifts the limit: nothing is marked any more.
+    player.setBaseLevel(50);
+    runFor(0.5f);
+    for (ve::ui::Label* l : after)
+        EXPECT_TRUE(colourIs(l, green)) << l->getName();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(screen->getWarning(), nullptr);
+
+    // Without materials Level up asks for them until the next press (the material picker's).
+    screen->setMaterials({});
+    tap(levelUp);
+    frame();
+    runFor(3);   // past the two seconds a warning used to last
+    EXPECT_TRUE(noMaterial->isVisible());
+    EXPECT_EQ(screen->getWarning(), noMaterial);
+    tap(screen->getWidgetByName("Button_88"));
+    frame();
+    EXPECT_FALSE(noMaterial->isVisible());
+    EXPECT_EQ(screen->getWarning(), nullptr);
+}

@@ -862,16 +862,22 @@ TEST_F(TaskFixture, AClaimGivesThePrizeOnceAndTheNextMainTaskTakesItsPlace)
                             [](const std::string& l) { return l.find("task 1 is not finished") != std::string::npos; }));
 
     checkpoint(1);
+    // The rewards the task shows: a hundred coin pouches and a gem shard, and no coins.
     const int coins = world.db().moneycoin();
+    const int pouches = world.itemCount(1000001);
     const int items = world.itemCount(1000002);
     const auto frames = claim(1);
     SCNoticeModuleTaskPrize notice;
     ASSERT_TRUE(message(frames, SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
-    EXPECT_EQ(notice.prize().coin(), 100);
-    ASSERT_EQ(notice.prize().prize_size(), 1);
-    EXPECT_EQ(notice.prize().prize(0), 1000002);
-    EXPECT_EQ(notice.prize().prizecount(0), 1);
-    EXPECT_EQ(world.db().moneycoin(), coins + 100);
+    EXPECT_EQ(notice.prize().coin(), 0);
+    ASSERT_EQ(notice.prize().prize_size(), 2);
+    ASSERT_EQ(notice.prize().prizecount_size(), 2);
+    EXPECT_EQ(notice.prize().prize(0), 1000001);
+    EXPECT_EQ(notice.prize().prizecount(0), 100);
+    EXPECT_EQ(notice.prize().prize(1), 1000002);
+    EXPECT_EQ(notice.prize().prizecount(1), 1);
+    EXPECT_EQ(world.db().moneycoin(), coins);
+    EXPECT_EQ(world.itemCount(1000001), pouches + 100);
     EXPECT_EQ(world.itemCount(1000002), items + 1);
     expectOrder(frames, 7);
     // Task 2 holds the place of task 1; task 1 still counts as finished.
@@ -890,12 +896,59 @@ TEST_F(TaskFixture, AClaimGivesThePrizeOnceAndTheNextMainTaskTakesItsPlace)
     checkpoint(1, true);
     const int heroes = world.db().servantpack_size();
     ASSERT_TRUE(message(claim(3), SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
-    EXPECT_EQ(notice.prize().prize(0), 900002);
-    EXPECT_EQ(notice.prize().prizecount(0), 1);
+    ASSERT_EQ(notice.prize().prize_size(), 2);
+    EXPECT_EQ(notice.prize().prize(0), 1000001);
+    EXPECT_EQ(notice.prize().prizecount(0), 100);
+    EXPECT_EQ(notice.prize().prize(1), 900002);
+    EXPECT_EQ(notice.prize().prizecount(1), 1);
     ASSERT_EQ(world.db().servantpack_size(), heroes + 1);
     EXPECT_EQ(world.db().servantpack(heroes).idtype(), 900002);
     EXPECT_EQ(status(3), -1);
     EXPECT_FALSE(message(claim(3), SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
+}
+
+// A reward without room is not half given: the claim is refused (the hero pack's with its
+// tip), nothing of the other reward is kept, and the task stays finished until there is room.
+TEST_F(TaskFixture, AClaimWithoutRoomGivesNothingAndKeepsTheTask)
+{
+    createCharacter();
+    checkpoint(1);
+    checkpoint(1, true);
+    checkpoint(1, true);
+    ASSERT_EQ(status(1), 2);
+    ASSERT_EQ(status(3), 2);
+    PBPlayerDB& db = world.db();
+    // Every item slot held by an item no task gives.
+    db.clear_itempack();
+    for (int i = 0; i < StandinWorld::kItemSlots; ++i) {
+        PBItemData* item = db.add_itempack();
+        item->set_id(1090000 + i);
+        item->set_count(1);
+    }
+    const struct {
+        int task;
+        bool fullOfHeroes;
+        int tip;
+    } cases[] = {{1, false, 0}, {3, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("task " + std::to_string(c.task));
+        if (c.fullOfHeroes) {
+            // Room for the pouches again, none for the hero.
+            db.mutable_itempack(0)->set_id(-1);
+            while (world.addServant(world.newServant(900001)) >= 0) {}
+        }
+        const std::string before = snapshot();
+        const auto frames = claim(c.task);
+        SCNoticeModuleTaskPrize notice;
+        EXPECT_FALSE(message(frames, SCMsg::kNoticeModuleTaskPrizeFieldNumber, notice));
+        SCTip tip;
+        EXPECT_EQ(message(frames, SCMsg::kTipFieldNumber, tip), c.tip != 0);
+        if (c.tip != 0) {
+            EXPECT_EQ(tip.tip(), c.tip);
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(status(c.task), 2);
+    }
 }
 
 // --- corps -----------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 #pragma once
-// The features the player's level opens. The main map's buildings and a task's go button lead to
-// the same screens, so both ask this one rule: no road opens a screen the other calls locked.
+// The features the player's level opens. The main map's buildings, the forge's upgrade tab and a
+// task's go button lead to the same screens, so all ask this one rule: no road opens a screen
+// another calls locked.
 #include <string>
 
 namespace featurelock {
 
-enum class Feature { RuneForge, TrialTower, Arena, WildBattles };
+// RuneUpgrade is reached through the forge only, so the forge's lock holds for it as well.
+enum class Feature { RuneForge, RuneUpgrade, TrialTower, Arena, WildBattles };
 
 // The playerlvup row whose LV opens the feature.
 int openRow(Feature feature);
