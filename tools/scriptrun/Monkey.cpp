@@ -238,7 +238,7 @@ int runMonkey(const MonkeyOptions& options)
     const unsigned long long seed = options.seed;
     const std::string replay = options.out + "/replay.run";
     std::error_code ec;
-    const bool replayWritten = std::filesystem::exists(replay, ec);
+    const bool replayWritten = std::filesystem::is_regular_file(replay, ec);
     if (end.stoppedBy) {
         std::fprintf(stderr,
                      "velm_script: random-press run stopped by signal %d (%s): seed %llu, start %s (%s; the run's process: "
