@@ -29,6 +29,7 @@ set -m
 group=""
 stop() {
   trap '' TERM INT HUP
+  set +m   # no job notices for what is ended here
   if [ -n "$group" ]; then
     kill -TERM -- "-$group" 2>/dev/null || true
     for _ in $(seq 300); do
@@ -105,10 +106,11 @@ echo "== $((count - $(wc -w <<<"$failed"))) of $count passed in $((SECONDS - beg
 what_failed() {
   grep -m1 -oE 'SUMMARY: .*|expected: .*|runtime error: .*' "$1" || echo "the run failed (see $1)"
 }
-# A failure's replay is played again (the subshell keeps the shell's own crash notice out):
-# whether it fails the same way.
+# A failure's replay is played again (as a job whose shell's crash notice goes nowhere): whether
+# it fails the same way.
+replay_once() { "$script" --out "$2" "$1" >"$2.log" 2>&1; }
 brings_back() {
-  in_group "$script" --out "$2" "$1" >"$2.log" 2>/dev/null && return 1
+  in_group replay_once "$1" "$2" 2>/dev/null && return 1
   [ "$(what_failed "$2.log")" = "$3" ]
 }
 for seed in $failed; do
