@@ -35,6 +35,7 @@ public:
     {
         for (const char* name : {SaveData::FILE_NAME, SaveData::KEY_FILE_NAME})
             std::remove((path_ + name).c_str());
+        std::remove(XmlMap::setAsideName(path_ + SaveData::FILE_NAME, 0).c_str());
         rmdir(path_.c_str());
     }
     ScratchStoreDir(const ScratchStoreDir&) = delete;

@@ -1,6 +1,7 @@
 // Arbitrary bytes as save.xml, opened through the store as the program opens it (with an
 // install key beside it). The sealed password reads as a text or as nothing; a value that
-// is set and saved comes back, and every pair read from the file survives the save.
+// is set and saved comes back, every pair read from the file survives the save, and a file
+// that does not parse is set aside whole.
 #include "Classes/core/SaveData.h"
 #include "Classes/core/SecretBox.h"
 #include "StoreFuzz.h"
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     if (size > (1u << 20)) return 0;
     const std::string file = dir.path() + SaveData::FILE_NAME;
+    const std::string aside = XmlMap::setAsideName(file, 0);
+    std::remove(aside.c_str());
     std::FILE* f = std::fopen(file.c_str(), "wb");
     if (!f) return 0;
     if (size > 0) std::fwrite(data, 1, size, f);
@@ -30,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveData& save = SaveData::instance();
     if (!save.initIn(dir.path())) std::abort();
     const std::map<std::string, std::string> read = save.store().pairs();
+    // A file that does not parse is kept aside whole, and the store starts empty.
+    struct stat st {};
+    if (stat(aside.c_str(), &st) == 0 && (!read.empty() || static_cast<std::size_t>(st.st_size) != size))
+        std::abort();
     (void)save.getValue(SaveData::SECRET_KEY);
 
     save.setStringValue("fuzz_probe", "kept");

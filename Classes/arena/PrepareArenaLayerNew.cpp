@@ -360,7 +360,7 @@ void PrepareArenaLayerNew::showBuyChallengeTip()
     const int price = arenarules::growingPrice(tables->getOptionalValue(kPriceBase), tables->getOptionalValue(kPriceStep),
                                                bought, tables->getOptionalValue(kPriceCap));
     const int limit = std::max(tables->getVipValue(VIP_ARENA, player.getVipLevel()), 0);
-    const std::string question = formatTableInts(text("jing_ji_chang_shi_lian_ta_tiao_zhan"), {price, bought, limit});
+    const std::string question = formatTableInts(UITextTableUtil::instance()->getCountText("jing_ji_chang_shi_lian_ta_tiao_zhan", price), {price, bought, limit});
     if (UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL, question,
                                                 CallbackListener(this, &PrepareArenaLayerNew::onBuyChallengeTip)))
         addChild(tip, 2);

@@ -291,8 +291,10 @@ void RandomCheckPointLayer::showBuyQuestion()
         return;
     const int bought = player.getDayLimitDanBuyChallengeTimes();
     const int limit = std::max(TableUtil::instance()->getVipValue(VIP_RANDOM, player.getVipLevel()), 0);
+    const int price = challengePrice();
     showTip(UITipLayer::BUTTONS_CONFIRM_CANCEL,
-            formatTableInts(text("jing_ji_chang_shi_lian_ta_tiao_zhan"), {challengePrice(), bought, limit}),
+            formatTableInts(UITextTableUtil::instance()->getCountText("jing_ji_chang_shi_lian_ta_tiao_zhan", price),
+                            {price, bought, limit}),
             &RandomCheckPointLayer::onBuyChallengeResult);
 }
 

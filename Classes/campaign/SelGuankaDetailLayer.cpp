@@ -533,8 +533,9 @@ void SelGuankaDetailLayer::showBuyTip()
         if (allowed < 0)
             allowed = 0;
     }
-    const std::string text = buyTipText(UITextTableUtil::instance()->getText("gou_mai_guan_qia_tiao_zhan_ci_shu"),
-                                        optional(FIGHT_PRICE_OPTION), bought, allowed);
+    const int price = optional(FIGHT_PRICE_OPTION);
+    const std::string text = buyTipText(
+        UITextTableUtil::instance()->getCountText("gou_mai_guan_qia_tiao_zhan_ci_shu", price), price, bought, allowed);
     UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM_CANCEL, text,
                                             CallbackListener(this, &SelGuankaDetailLayer::callbackBuyTip));
     if (tip)

@@ -3,7 +3,8 @@
 // place: every writer of one takes its name from here, and the resource update refuses any
 // download onto one of them. Writers add their own endings to these names (NAME.tmp while a
 // file is written, velm.log.1 for the older log lines, standin.state.lock while a stand-in
-// holds its world), so a name that begins with a kept one counts as kept too.
+// holds its world, save.xml.bad and receipts.xml.bad.N for a damaged store set aside), so a
+// name that begins with a kept one counts as kept too.
 #include <string_view>
 
 struct KeptFiles {

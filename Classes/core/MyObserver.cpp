@@ -6,7 +6,9 @@
 #include "Classes/core/LoginSignals.h"
 #include "Classes/core/ModuleSlot.h"
 #include "Classes/core/Purchase.h"
+#include "Classes/core/Screens.h"
 #include "Classes/net/Signal.h"
+#include "cscommon/table/UITextTableUtil.h"
 
 #include <algorithm>
 
@@ -65,8 +67,11 @@ void MyObserver::detach()
     if (ChargeRequests* requests = chargeRequests())
         requests->setChargeResultHandler(nullptr);
     Signal::instance().sigDisconnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
+    // A write that failed before is tried once more here.
     m_receipts.close();
     m_awaiting.clear();
+    m_transactionOf.clear();
+    m_bUnsaved = false;
     Purchase::instance().forgetRequest();
 }
 
@@ -150,21 +155,67 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
     Purchase::instance().endPayment();
     const std::string text =
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
+    // The same transaction told again with the same receipt (a store repeats what is not
+    // finished) is one payment: kept and sent once.
+    for (const auto& [key, kept] : m_receipts.pairs()) {
+        if (transactionIdOf(key) == t.id && kept == text) {
+            GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
+            m_transactionOf[key] = t.id;
+            return;
+        }
+    }
+    const std::string key = keyFor(t.id);
+    if (key != t.id)
+        GAME_LOG("store: another receipt is kept as %s; %s is kept as %s", t.id.c_str(), t.id.c_str(), key.c_str());
     // Kept on disk first: a receipt that never reaches the server is not lost.
-    m_receipts.setValue(t.id, text);
-    m_receipts.doSave();
-    sendReceipt(t.id, text);
+    m_receipts.setValue(key, text);
+    m_transactionOf[key] = t.id;
+    saveReceipts();
+    sendReceipt(key, text, true);
 }
 
-void MyObserver::sendReceipt(const std::string& transactionId, const std::string& text)
+std::string MyObserver::keyFor(const std::string& transactionId) const
+{
+    const auto& kept = m_receipts.pairs();
+    std::string key = transactionId;
+    for (int n = 2; kept.count(key) || m_transactionOf.count(key); ++n)
+        key = transactionId + "~" + std::to_string(n);
+    return key;
+}
+
+std::string MyObserver::transactionIdOf(const std::string& key)
+{
+    const size_t mark = key.rfind('~');
+    if (mark == std::string::npos || mark + 1 == key.size())
+        return key;
+    for (size_t i = mark + 1; i < key.size(); ++i)
+        if (key[i] < '0' || key[i] > '9')
+            return key;
+    return key.substr(0, mark);
+}
+
+void MyObserver::saveReceipts()
+{
+    if (m_receipts.doSave()) {
+        if (m_bUnsaved)
+            GAME_LOG("store: the kept receipts are written again");
+        m_bUnsaved = false;
+        return;
+    }
+    // The receipts stay in memory, are sent all the same, and go to the file at the next chance.
+    GAME_LOG("store: the kept receipts could not be written; they are kept in memory and written again later");
+    m_bUnsaved = true;
+}
+
+void MyObserver::sendReceipt(const std::string& key, const std::string& text, bool paid)
 {
     ChargeRequests* requests = chargeRequests();
     const SendResult sent = requests ? requests->requestChargeReceipt(text) : SendResult();
     if (!sent.sent) {
-        GAME_LOG("store: receipt of %s not sent; it goes after the next login", transactionId.c_str());
+        GAME_LOG("store: receipt %s not sent; it goes after the next login", key.c_str());
         return;
     }
-    m_awaiting.push_back(transactionId);
+    m_awaiting.push_back({key, text, static_cast<int>(sent.seq), paid});
     Purchase::instance().setReceiptSent(static_cast<int>(sent.seq));
 }
 
@@ -172,22 +223,65 @@ void MyObserver::onChargeResult(int result)
 {
     if (m_awaiting.empty())
         return;
-    const std::string id = m_awaiting.front();
+    const Sent answered = m_awaiting.front();
     m_awaiting.pop_front();
-    GAME_LOG("store: %s answered (%d); finished", id.c_str(), result);
-    m_receipts.removeValue(id);
-    m_receipts.doSave();
-    if (m_pStore)
-        m_pStore->finishTransaction(id);
+    GAME_LOG("store: %s answered (%d); finished", answered.key.c_str(), result);
+    // Only the receipt that was sent is dropped, and only its own transaction finished.
+    const auto kept = m_receipts.pairs().find(answered.key);
+    if (kept != m_receipts.pairs().end() && kept->second == answered.text) {
+        m_receipts.removeValue(answered.key);
+        saveReceipts();
+        std::string id;
+        const auto live = m_transactionOf.find(answered.key);
+        if (live != m_transactionOf.end()) {
+            id = live->second;
+            m_transactionOf.erase(live);
+        } else {
+            // Kept by an earlier launch: the store may still hold its transaction under that id,
+            // unless the id now names another payment of this launch.
+            id = transactionIdOf(answered.key);
+            for (const auto& [key, other] : m_transactionOf)
+                if (other == id)
+                    id.clear();
+        }
+        if (!id.empty() && m_pStore)
+            m_pStore->finishTransaction(id);
+    } else if (m_bUnsaved) {
+        saveReceipts();
+    }
     // A request a reset cut off is followed by the purchase itself, which has told the player.
-    if (Purchase::instance().onChargeAnswered(result) && chargeRequests())
+    Purchase& purchase = Purchase::instance();
+    const bool last = purchase.getState() == 1 && purchase.getRequestSeq() == answered.seq;
+    if (purchase.onChargeAnswered(result)) {
+        if (chargeRequests())
+            chargeRequests()->fetchChargeResult();
+    } else if (!(answered.paid && last)) {
+        tellAnswer(answered, result);
+        // The shop has nothing left to show of this request.
+        if (last)
+            purchase.setState(0);
+    }
+}
+
+// Only the shop that paid, while it still awaits the answer of its own request, shows it; any
+// other answer (a receipt sent again after a login, or one the shop already called pending) is
+// told here, and taken, so that no later payment can take it for its own.
+void MyObserver::tellAnswer(const Sent& answered, int result)
+{
+    GAME_LOG("store: %s %s", answered.key.c_str(), result == 1 ? "credited" : "not credited");
+    if (chargeRequests())
         chargeRequests()->fetchChargeResult();
+    const char* tip = result == 1 ? Purchase::CREDITED_TIP : Purchase::NOT_CREDITED_TIP;
+    if (!UITextTableUtil::instance()->getText(tip).empty())
+        screens::showSysTip(tip);
 }
 
 int MyObserver::onLoginSuccess(unsigned short, int)
 {
     m_awaiting.clear();
-    for (const auto& [id, text] : m_receipts.pairs())
-        sendReceipt(id, text);
+    if (m_bUnsaved)
+        saveReceipts();
+    for (const auto& [key, text] : m_receipts.pairs())
+        sendReceipt(key, text, false);
     return 0;
 }

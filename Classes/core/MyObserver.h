@@ -4,6 +4,11 @@
 // server. A transaction is finished only once the server has answered its receipt request;
 // receipts not yet answered are kept (receipts.xml beside the save file, written atomically)
 // and sent again after the next login. Receipts are never logged.
+//
+// receipts.xml keeps each receipt under a key of its own payment: its transaction id, or that
+// id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
+// again), so no kept receipt is ever replaced. A server answer finishes the payment whose
+// receipt it answers, and drops that receipt only while the key still holds it.
 #include "Classes/core/KeptFiles.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Store.h"
@@ -11,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 
 class MyObserver : public StoreListener {
@@ -26,6 +32,8 @@ public:
         virtual ~ChargeRequests() = default;
         // Sends a completed purchase's receipt (Base64) to the game server.
         virtual SendResult requestChargeReceipt(const std::string& receipt) = 0;
+        // What fetchChargeResult gives when no store result came since the last fetch.
+        static constexpr int NO_RESULT = -1;
         // Takes the store result the server last sent.
         virtual int fetchChargeResult() = 0;
         // Who hears each store result the server sends; an empty function: nobody.
@@ -55,13 +63,33 @@ public:
 
     size_t pendingReceipts() const { return m_receipts.pairs().size(); }
 
+    // Whether every kept receipt is written to receipts.xml (false after a failed write, until
+    // a later one succeeds).
+    bool receiptsSaved() const { return !m_bUnsaved; }
+
 private:
+    struct Sent {
+        std::string key;    // in receipts.xml
+        std::string text;   // the Base64 receipt sent
+        int seq = -1;       // of its request
+        bool paid = false;  // sent as its payment completed (not again after a login)
+    };
     void completeTransaction(const StoreTransaction& t);
-    void sendReceipt(const std::string& transactionId, const std::string& text);
+    // The key of a new receipt: its transaction id, or that id made unique among the kept ones.
+    std::string keyFor(const std::string& transactionId) const;
+    // The transaction id a key was made from.
+    static std::string transactionIdOf(const std::string& key);
+    void sendReceipt(const std::string& key, const std::string& text, bool paid);
+    // Tells the player how a payment ended that no shop follows any more.
+    void tellAnswer(const Sent& answered, int result);
+    // Writes the kept receipts; a failed write is logged and tried again at the next chance.
+    void saveReceipts();
     void alert(const std::string& text);
 
     Store* m_pStore = nullptr;
     int m_nBuyType = -1;
-    XmlMap m_receipts;              // transaction id to Base64 receipt, until answered
-    std::deque<std::string> m_awaiting;   // transaction ids sent this session, oldest first
+    XmlMap m_receipts;               // payment key to Base64 receipt, until answered
+    std::deque<Sent> m_awaiting;     // receipts sent this session, oldest first
+    std::map<std::string, std::string> m_transactionOf;   // key to this store's transaction id
+    bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory
 };

@@ -47,6 +47,7 @@ public:
     void setCatalogue(std::vector<StoreProduct> products);
     const std::vector<StoreProduct>& catalogue() const { return m_catalogue; }
     // The receipt of a purchase the store completes itself: "local-store:<transaction>:<product>".
+    // Transaction ids ("T" and 32 hex digits) are random, so no two payments share a receipt.
     static std::string receiptOf(const std::string& transactionId, const std::string& productId);
 
     void setListener(StoreListener* listener) override { m_pListener = listener; }
@@ -65,6 +66,8 @@ public:
     const std::vector<std::string>& payments() const { return m_payments; }
     const std::vector<std::string>& finished() const { return m_finished; }
     std::vector<std::string> unfinished() const;
+    // Every transaction the store reported ended (purchased, failed or restored), oldest first.
+    const std::vector<StoreTransaction>& transactions() const { return m_transactions; }
 
 private:
     StoreListener* m_pListener = nullptr;
@@ -76,5 +79,5 @@ private:
     std::vector<std::string> m_payments;
     std::vector<StoreTransaction> m_transactions;
     std::vector<std::string> m_finished;
-    int m_nNext = 1;
+    int m_nUnpaid = 0;
 };

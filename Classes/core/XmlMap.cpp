@@ -3,6 +3,7 @@
 #include "Classes/core/GameLogLayer.h"
 #include "platform/base/VeAssert.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/RenameNoReplace.h"
 
 #include <tinyxml2.h>
 
@@ -35,8 +36,23 @@ bool XmlMap::open(const std::string& path, bool readOnly)
         GAME_LOG("%s is larger than %zu MiB: not used", path.c_str(), MAX_FILE_BYTES >> 20);
         return false;
     }
+    if (!read && kind == ve::platform::NameKind::RegularFile && !readOnly) {
+        // Taken as empty, the next save would replace what it holds.
+        GAME_LOG("%s cannot be read (%s): not used", path.c_str(), error.c_str());
+        return false;
+    }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (read && doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) == tinyxml2::XML_SUCCESS) {
+    const tinyxml2::XMLError parsed =
+        read ? doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) : tinyxml2::XML_SUCCESS;
+    // An empty file holds nothing to lose; anything else that does not parse is damage.
+    if (read && parsed != tinyxml2::XML_SUCCESS && parsed != tinyxml2::XML_ERROR_EMPTY_DOCUMENT) {
+        // Only the error's name and line: the file's own text may hold a secret (a receipt).
+        const std::string why = std::string(doc.ErrorName()) + " at line " + std::to_string(doc.ErrorLineNum());
+        if (readOnly)
+            GAME_LOG("%s cannot be read (%s): read as empty", path.c_str(), why.c_str());
+        else if (!setAside(why))
+            return false;
+    } else if (read && parsed == tinyxml2::XML_SUCCESS) {
         for (const tinyxml2::XMLElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
             // An element without a key says nothing; a missing value reads as empty.
             const char* key = e->Attribute("key");
@@ -58,11 +74,40 @@ bool XmlMap::open(const std::string& path, bool readOnly)
     m_bOpen = true;
     // A new store exists on disk from the start. It is empty, so nothing waits for the disk:
     // lost in a crash, it reads as empty and is made again.
-    if (kind == ve::platform::NameKind::Missing)
+    if (ve::platform::nameKind(path) == ve::platform::NameKind::Missing)
         return doSave(Durability::MayBeLost);
     if (!ve::platform::setFileMode(path, m_fileMode, error))
         GAME_LOG("cannot restrict the permissions of %s: %s", path.c_str(), error.c_str());
     return true;
+}
+
+std::string XmlMap::setAsideName(const std::string& path, int n)
+{
+    return path + SET_ASIDE_SUFFIX + (n > 0 ? "." + std::to_string(n) : std::string());
+}
+
+// The damaged file goes to the first free name of path.bad, path.bad.1, ...: an older damaged
+// copy is never written over, and the store starts anew at its own name.
+bool XmlMap::setAside(const std::string& why)
+{
+    for (int n = 0; n < MAX_SET_ASIDE; ++n) {
+        const std::string aside = setAsideName(m_strPath, n);
+        std::string error;
+        bool taken = false;
+        if (ve::platform::renameNoReplace(m_strPath, aside, error, &taken)) {
+            GAME_LOG("%s cannot be read (%s): kept as %s, and a new one started", m_strPath.c_str(), why.c_str(),
+                     aside.c_str());
+            return true;
+        }
+        if (!taken) {
+            GAME_LOG("%s cannot be read (%s) nor kept aside (%s): not used", m_strPath.c_str(), why.c_str(),
+                     error.c_str());
+            return false;
+        }
+    }
+    GAME_LOG("%s cannot be read (%s), and %d damaged copies are kept beside it already: not used",
+             m_strPath.c_str(), why.c_str(), MAX_SET_ASIDE);
+    return false;
 }
 
 void XmlMap::close()

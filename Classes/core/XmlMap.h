@@ -16,10 +16,17 @@ public:
     // Larger files are no store this program wrote: never read, nor replaced.
     static constexpr std::size_t MAX_FILE_BYTES = std::size_t(64) << 20;
 
-    // Loads the file; a missing or malformed file gives an empty store. False for an empty
-    // path, a file past MAX_FILE_BYTES, or when a writable store's file cannot be written or
-    // its name holds anything but a regular file (a symbolic link, a FIFO), which is then
-    // neither read nor written through.
+    // A writable store's file that does not parse is moved to the first free name of
+    // PATH.bad, PATH.bad.1 ... (this many of them at most) and never written over.
+    static constexpr const char* SET_ASIDE_SUFFIX = ".bad";
+    static constexpr int MAX_SET_ASIDE = 100;
+    static std::string setAsideName(const std::string& path, int n);
+
+    // Loads the file; a missing or empty file gives an empty store, and so does a malformed
+    // one (logged), which a writable store first sets aside as above. False for an empty
+    // path, a file past MAX_FILE_BYTES, when a writable store's file cannot be read, set aside
+    // or written, or when its name holds anything but a regular file (a symbolic link, a FIFO),
+    // which is then neither read nor written through.
     bool open(const std::string& path, bool readOnly);
     // The permission bits of a writable store's file (0644 unless set before open); a store
     // that holds ids or secrets uses 0600. Also applied to a file opened with wider ones.
@@ -45,6 +52,7 @@ public:
 private:
     enum class Durability { Durable, MayBeLost };
     bool doSave(Durability durability);
+    bool setAside(const std::string& why);
 
     std::map<std::string, std::string> m_pairs;
     std::string m_strPath;

@@ -168,6 +168,11 @@ void BuyDiamondLayer::checkChargeResult(float)
         if (result == 1) {
             showNotice(texts->getText("chong_zhi_cheng_gong"));
             markBought(m_nChargeId);
+        } else if (result == MyObserver::ChargeRequests::NO_RESULT) {
+            // Taken by the server but not answered yet: the receipt stays kept and goes again
+            // until it is answered, and the answer is told when it comes.
+            GAME_LOG("charge: the receipt was taken but not answered yet; the payment is pending");
+            showNotice(texts->getText("chong_zhi_deng_dai"));
         } else {
             // The store took the payment but the server did not credit it: the player must
             // know, and whom to ask.

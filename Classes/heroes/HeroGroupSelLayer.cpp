@@ -333,9 +333,10 @@ void HeroGroupSelLayer::removeHero(int packIndex)
 
 void HeroGroupSelLayer::showCannotAddTip()
 {
-    const std::string key = fullKey(m_nMaximum);
-    if (!key.empty())
-        m_notice.show(UITextTableUtil::instance()->getText(key), this, callfunc_selector(HeroGroupSelLayer::hideCannotAddTip));
+    // A text table without the key's row shows nothing, as the older tables did.
+    const std::string text = UITextTableUtil::instance()->getText(fullKey(m_nMaximum));
+    if (!text.empty())
+        m_notice.show(text, this, callfunc_selector(HeroGroupSelLayer::hideCannotAddTip));
 }
 
 void HeroGroupSelLayer::hideCannotAddTip() { m_notice.hide(); }

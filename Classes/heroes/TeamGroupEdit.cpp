@@ -93,13 +93,18 @@ void sortHeroOffers(std::vector<HeroOffer>& offers)
     });
 }
 
+// Below the last place, the next place is the one still locked; with every place open, the
+// group is full. A tap that adds nothing always says why.
 std::string starterFullKey(int maximum)
 {
     switch (maximum) {
+    case 0: return "wu_fa_shang_zhen_di_yi_shou_fa";
+    case 1: return "wu_fa_shang_zhen_di_er_shou_fa";
     case 2: return "wu_fa_shang_zhen_di_san_shou_fa";
     case 3: return "wu_fa_shang_zhen_di_si_shou_fa";
     case 4: return "wu_fa_shang_zhen_di_wu_shou_fa";
-    default: return {};
+    case 5: return "wu_fa_shang_zhen_di_liu_shou_fa";
+    default: return maximum < 0 ? "wu_fa_shang_zhen_di_yi_shou_fa" : "shou_fa_yi_man";
     }
 }
 
@@ -107,7 +112,9 @@ std::string alternateFullKey(int maximum)
 {
     switch (maximum) {
     case 0: return "wu_fa_shang_zhen_di_yi_ti_bu";
+    case 1: return "wu_fa_shang_zhen_di_er_ti_bu";
     case 2: return "wu_fa_shang_zhen_di_san_ti_bu";
-    default: return {};
+    case 3: return "wu_fa_shang_zhen_di_si_ti_bu";
+    default: return maximum < 0 ? "wu_fa_shang_zhen_di_yi_ti_bu" : "ti_bu_yi_man";
     }
 }

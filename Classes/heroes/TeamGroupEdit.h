@@ -66,7 +66,7 @@ struct HeroOffer {
 // in the same order.
 void sortHeroOffers(std::vector<HeroOffer>& offers);
 
-// The uitext key of the message shown when a picker's group is full, by the group's maximum;
-// empty when that maximum has no message.
+// The uitext key of the message shown when a picker's group is full, by the group's maximum:
+// the next place still locked, or the group full when every place is open.
 std::string starterFullKey(int maximum);
 std::string alternateFullKey(int maximum);

@@ -2,12 +2,14 @@
 
 #include "Classes/common/NumberText.h"
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/common/SysTipLayer.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/WaitRequestLayer.h"
 #include "Classes/modules/CorpsModule.h"
 #include "Classes/social/CorpItemUI.h"
 #include "Classes/social/CorpsTabs.h"
+#include "cscommon/table/UITextTableUtil.h"
 #include "engine/actions/VeActionInterval.h"
 #include "engine/actions/VeActionProperty.h"
 #include "engine/label/VeLabelTTF.h"
@@ -281,6 +283,11 @@ void CorpsBgUI::onCreateConfirmTouched(ve::VeObject*, ve::ui::TouchEventType typ
     const std::string name = m_pNameField->getStringValue();
     if (name.empty()) {
         m_nCreateState = 0;
+        // Nothing is sent, and the player is told why; a text table without the row leaves the
+        // press silent, as the older tables did.
+        const std::string tip = UITextTableUtil::instance()->getText(EMPTY_NAME_TIP);
+        if (!tip.empty())
+            SysTipLayer::showTipText(tip);
         return;
     }
     const SendResult sent = CorpsModule::instance().requestCreateCorps(name);

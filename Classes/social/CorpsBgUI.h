@@ -31,6 +31,8 @@ public:
     static constexpr int PAGE_SIZE = 5;
     static constexpr int Z_NAME_POPUP = 1000;
     static constexpr const char* EMPTY_KEY = "mei_you_jun_tuan";
+    // Said when the name pop-up is confirmed with no name typed.
+    static constexpr const char* EMPTY_NAME_TIP = "qing_shu_ru_jun_tuan_ming_cheng";
 
     static CorpsBgUI* create();
     bool init() override;

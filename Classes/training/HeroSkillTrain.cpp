@@ -36,6 +36,9 @@ using training::kSlotCount;
 
 std::string text(const char* key) { return UITextTableUtil::instance()->getText(key); }
 
+// The text that goes with a count: one diamond reads in the singular.
+std::string countText(const char* key, int count) { return UITextTableUtil::instance()->getCountText(key, count); }
+
 bool isEnded(ve::ui::TouchEventType type) { return type == ve::ui::TOUCH_EVENT_ENDED; }
 
 bool validSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
@@ -181,7 +184,7 @@ bool HeroSkillTrain::buildSlot(int slot)
         return true;
     }
     m_nOpenPrice[at(slot - 2)] = row.PRICE;
-    first->setText(std::to_string(row.PRICE) + text("zuan_shi_kai_qi"));
+    first->setText(std::to_string(row.PRICE) + countText("zuan_shi_kai_qi", row.PRICE));
     m_vOpenButton[at(slot)] = openButton;
     openButton->setTag(slot);
     openButton->addTouchEventListener(this, toucheventselector(HeroSkillTrain::menuEventOpenSlot));
@@ -300,7 +303,7 @@ void HeroSkillTrain::menuEventOpenSlot(ve::VeObject* sender, ve::ui::TouchEventT
     // Diamonds are bought with money: the price is asked before any is spent. The question is
     // the game's own; a text table without it opens the slot at the press, unasked.
     m_nOpenSlot = slot;
-    const std::string question = text("shi_fou_hua_fei_zuan_shi_kai_qi");
+    const std::string question = countText("shi_fou_hua_fei_zuan_shi_kai_qi", price);
     if (question.empty()) {
         openSlot();
         return;
@@ -452,7 +455,7 @@ void HeroSkillTrain::menuEventTrainSlot(ve::VeObject* sender, ve::ui::TouchEvent
         return;
     }
     askTip(UITipLayer::BUTTONS_CONFIRM_CANCEL,
-           formatTableInts(text("shi_fou_shi_yong_wu_zuan_shi_qing_ling"), {earlyFinishPrice()}),
+           formatTableInts(countText("shi_fou_shi_yong_wu_zuan_shi_qing_ling", earlyFinishPrice()), {earlyFinishPrice()}),
            &HeroSkillTrain::onFinishTrainTip);
 }
 

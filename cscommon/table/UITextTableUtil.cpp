@@ -16,7 +16,18 @@ std::string UITextTableUtil::getText(std::string key) const {
     return UITextTable::instance()->getUITextElement(key).SCRIPT;
 }
 
-std::string UITextTableUtil::formatText(std::string key, int value) { return formatScript(getText(key), value); }
+std::string UITextTableUtil::getCountText(const std::string& key, int count) const {
+    if (count == 1) {
+        const UITextElement singular = UITextTable::instance()->getUITextElement(key + SINGULAR_SUFFIX);
+        if (singular.isValidate() && !singular.SCRIPT.empty())
+            return singular.SCRIPT;
+    }
+    return getText(key);
+}
+
+std::string UITextTableUtil::formatText(std::string key, int value) {
+    return formatScript(getCountText(key, value), value);
+}
 
 std::string UITextTableUtil::formatScript(const std::string& script, int value) {
     char* const buffer = m_pTextBuffer.get();

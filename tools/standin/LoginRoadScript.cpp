@@ -235,6 +235,7 @@ std::vector<std::pair<Port, std::string>> LoginRoadScript::release(uint16_t requ
         }
         std::string bytes;
         const auto reply = [&bytes](const std::string& frame) { bytes += frame; };
+        const Snapshot before = m_statePath.empty() ? Snapshot() : snapshot();
         if (port == Port::Login) {
             // Test tooling: the hashing is done here, under the lock.
             PasswordWork work = passwordWork(request);
@@ -243,10 +244,12 @@ std::vector<std::pair<Port, std::string>> LoginRoadScript::release(uint16_t requ
         } else {
             onGame(request, reply);
         }
+        // As in onRequest: a change not written is not answered.
+        if (!keepRequest(before, request))
+            bytes.clear();
         answers.emplace_back(port, std::move(bytes));
     }
     m_heldRequests = std::move(still);
-    saveState();
     return answers;
 }
 
@@ -273,8 +276,7 @@ std::string LoginRoadScript::issueLoginId()
     return id;
 }
 
-void LoginRoadScript::onRequest(Port port, const Request& request,
-                                const std::function<void(const std::string&)>& reply)
+void LoginRoadScript::onRequest(Port port, const Request& request, const ReplyFn& reply, const HangUpFn& hangUp)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_silent[static_cast<int>(port)])
@@ -283,19 +285,31 @@ void LoginRoadScript::onRequest(Port port, const Request& request,
         m_heldRequests.emplace_back(port, request);
         return;
     }
+    PasswordWork work;
     if (port == Port::Login) {
         // A hash costs tens of milliseconds: nothing waits on the lock meanwhile.
-        PasswordWork work = passwordWork(request);
+        work = passwordWork(request);
         if (work.check || work.make) {
             lock.unlock();
             work.run();
             lock.lock();
         }
-        onLogin(request, work, reply);
-    } else {
-        onGame(request, reply);
     }
-    saveState();
+    // The answer waits until what the request changed is written: a success the file does not
+    // hold would be undone by the next start.
+    const Snapshot before = m_statePath.empty() ? Snapshot() : snapshot();
+    std::vector<std::string> answer;
+    const auto collect = [&answer](const std::string& bytes) { answer.push_back(bytes); };
+    if (port == Port::Login)
+        onLogin(request, work, collect);
+    else
+        onGame(request, collect);
+    if (!keepRequest(before, request)) {
+        hangUp();
+        return;
+    }
+    for (const std::string& bytes : answer)
+        reply(bytes);
 }
 
 LoginRoadScript::PasswordWork LoginRoadScript::passwordWork(const Request& request) const
@@ -473,19 +487,60 @@ bool LoginRoadScript::keepStateIn(const std::string& path, std::string& error)
     return true;
 }
 
-void LoginRoadScript::saveState()
+bool LoginRoadScript::saveState()
 {
     if (m_statePath.empty())
-        return;
+        return true;
     std::string bytes = encodeState(state());
     if (bytes == m_savedState)
-        return;
+        return true;
     std::string error;
     if (!writeStateFile(m_statePath, bytes, error)) {
         m_world.log("the world is not kept: " + error);
-        return;
+        return false;
     }
     m_savedState = std::move(bytes);
+    return true;
+}
+
+LoginRoadScript::Snapshot LoginRoadScript::snapshot() const { return {state(), m_loginIds}; }
+
+void LoginRoadScript::rollBack(Snapshot before)
+{
+    m_world.restore(std::move(before.state.world));
+    m_accounts = std::move(before.state.accounts.passwords);
+    m_clearAccounts = std::move(before.state.accounts.clear);
+    m_anonymousIds = std::move(before.state.accounts.guests);
+    m_next = before.state.accounts.next;
+    m_loginIds = std::move(before.loginIds);
+}
+
+bool LoginRoadScript::keepRequest(const Snapshot& before, const Request& request)
+{
+    if (saveState() || encodeState(before.state) == encodeState(state()))
+        return true;
+    rollBack(before);
+    m_world.log("request " + std::to_string(request.id) +
+                " not answered and its connection closed: its change could not be kept, and is undone");
+    return false;
+}
+
+bool LoginRoadScript::finish(std::string& error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    if (m_hasher.joinable())
+        m_hasher.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_statePath.empty())
+        return true;
+    std::string bytes = encodeState(state());
+    if (!writeStateFile(m_statePath, bytes, error))
+        return false;
+    m_savedState = std::move(bytes);
+    return true;
 }
 
 // Registration and binding: a new name gets its password and a login id; a taken one fails.

@@ -108,9 +108,15 @@ public:
     bool keepStateIn(const std::string& path, std::string& error);
     // Waits until the passwords of an older file are all hashed (or can no longer be).
     void awaitPasswordHashes();
+    // At a clean stop: stops hashing an older file's passwords and writes the world once more
+    // (when a file keeps it); false with the reason when it cannot be written.
+    bool finish(std::string& error);
 
-    void onRequest(Port port, const Request& request,
-                   const std::function<void(const std::string&)>& reply) override;
+    // A request whose change cannot be written to the kept file is not answered at all: the
+    // world goes back to what it was before the request, the failure is logged and the
+    // connection is hung up, so the client takes it as a lost link (a receipt it keeps is sent
+    // again after its next login) and never as done.
+    void onRequest(Port port, const Request& request, const ReplyFn& reply, const HangUpFn& hangUp) override;
 
 private:
     // The hashing a login-road request needs, worked out of the script's lock: what the request
@@ -136,9 +142,21 @@ private:
     bool applyLogin(const PasswordWork& work);
     void hashOlderPasswords();
     StandinState state() const;
-    // Writes the state when it differs from what the file holds; a failure is logged and the
-    // next request tries again.
-    void saveState();
+    // What a request may change, taken before it runs so that a change the file could not keep
+    // is taken back.
+    struct Snapshot {
+        StandinState state;
+        std::set<std::string> loginIds;
+    };
+    Snapshot snapshot() const;
+    void rollBack(Snapshot before);
+    // Writes the state when it differs from what the file holds; false, logged, when it could
+    // not be written (the next write tries again).
+    bool saveState();
+    // Writes what the request changed; when that cannot be written, the world goes back to
+    // `before` and false is answered. A failure that concerns nothing of the request (an older
+    // file's hashes waiting to be written) does not hold it back.
+    bool keepRequest(const Snapshot& before, const Request& request);
     // Whether the id counter can hand out `count` more ids; logged when it cannot.
     bool idsLeft(int count);
     std::string issueLoginId();

@@ -2,6 +2,7 @@
 // stamina, friend places, coins, campaign fights), and the store receipts that credit diamonds
 // or a month card.
 #include "tools/standin/WorldReplies.h"
+#include "tools/standin/ReceiptDigest.h"
 #include "tools/standin/Saturating.h"
 
 #include "engine/support/base64.h"
@@ -154,8 +155,8 @@ void buyItem(StandinWorld& world, const Request&, Reply& reply)
     }
 }
 
-// The product a local-store receipt names: "local-store:<transaction>:<product id>".
-std::string receiptProduct(const std::string& base64)
+// The receipt a charge request carries (base64); empty when it does not decode.
+std::string decodedReceipt(const std::string& base64)
 {
     unsigned char* raw = nullptr;
     const int n = ve::base64Decode(reinterpret_cast<const unsigned char*>(base64.data()),
@@ -163,7 +164,12 @@ std::string receiptProduct(const std::string& base64)
     const std::unique_ptr<unsigned char, void (*)(void*)> owned(raw, std::free);
     if (n <= 0 || !raw)
         return std::string();
-    const std::string receipt(reinterpret_cast<const char*>(raw), static_cast<size_t>(n));
+    return std::string(reinterpret_cast<const char*>(raw), static_cast<size_t>(n));
+}
+
+// The product a local-store receipt names: "local-store:<transaction>:<product id>".
+std::string receiptProduct(const std::string& receipt)
+{
     static const std::string kPrefix = "local-store:";
     const size_t product = receipt.find(':', kPrefix.size());
     if (receipt.compare(0, kPrefix.size(), kPrefix) != 0 || product == std::string::npos)
@@ -201,7 +207,9 @@ void vipByCharge(StandinWorld& world)
 }
 
 // A pack's first purchase brings its bonus (REALDIAMOND); a one-time pack brings it only once,
-// and is remembered in the bought list. The month card runs thirty days more.
+// and is remembered in the bought list. The month card runs thirty days more. A receipt is
+// credited once: sent again (its answer was lost), it gets the answer it got then and nothing
+// more. The receipt itself is never logged.
 void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
 {
     CSChargeReceiptData msg;
@@ -209,9 +217,21 @@ void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
         return;
     SCAppleChargeResult result;
     result.set_result(0);
-    const TableRow* row = chargeRow(world, receiptProduct(msg.receiptdata()));
+    const std::string receipt = decodedReceipt(msg.receiptdata());
+    const TableRow* row = chargeRow(world, receiptProduct(receipt));
     if (!row) {
         reply.refuse("the receipt names no product of the shop");
+        return reply.send(SCMsg::kAppleChargeResultFieldNumber, result);
+    }
+    std::string digest, error;
+    if (!receiptDigest(receipt, digest, error)) {
+        // Unrecognisable later, it could be credited twice: refused until it can be told.
+        reply.refuse(error);
+        return reply.send(SCMsg::kAppleChargeResultFieldNumber, result);
+    }
+    if (world.receiptCredited(digest)) {
+        world.log("a receipt credited before came again: answered as then, nothing credited");
+        result.set_result(1);
         return reply.send(SCMsg::kAppleChargeResultFieldNumber, result);
     }
     PBPlayerDB& db = world.db();
@@ -242,6 +262,7 @@ void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
     db.set_chargetotal(saturatingAdd(db.chargetotal(), diamonds));
     db.set_chargermb(saturatingAdd(db.chargermb(), row->num("RMB")));
     vipByCharge(world);
+    world.rememberReceipt(digest);
     result.set_result(1);
     reply.send(SCMsg::kAppleChargeResultFieldNumber, result);
 }

@@ -1,8 +1,11 @@
 #include "tools/standin/StandinServer.h"
 
+#include "platform/net/LoopbackPeer.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <lz4.h>
@@ -45,6 +48,7 @@ struct StandinServer::Conn {
     std::string out;
     std::string drip;
     bool closeAfterFlush = false;
+    bool hungUp = false;   // the script closed it: nothing more it sends is read
 };
 
 StandinServer::StandinServer(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
@@ -166,6 +170,12 @@ int StandinServer::accepted(Port p) const
     return m_accepted[static_cast<int>(p)];
 }
 
+int StandinServer::refused(Port p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refused[static_cast<int>(p)];
+}
+
 int StandinServer::openConnections(Port p) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -250,6 +260,16 @@ void StandinServer::acceptOn(int index)
             ::close(fd);
             continue;
         }
+        // Every account maps to the one player of this world: only programs of the user who
+        // keeps it (who can read its state file anyway) may act on it.
+        if (std::string why; !ve::platform::loopbackPeerIsOurs(fd, why)) {
+            std::fprintf(stderr, "velm_standin: a connection refused: %s\n", why.c_str());
+            ::close(fd);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_refused[index];
+            m_changed.notify_all();
+            continue;
+        }
         auto conn = std::make_unique<Conn>();
         conn->port = static_cast<Port>(index);
         conn->fd = fd;
@@ -264,6 +284,8 @@ void StandinServer::acceptOn(int index)
 // Answers complete frames; false when the stream is broken and the connection must go.
 void StandinServer::readFrom(Conn& conn)
 {
+    if (conn.hungUp)
+        return;
     char buf[16384];
     for (;;) {
         ssize_t n = ::recv(conn.fd, buf, sizeof buf, 0);
@@ -298,8 +320,16 @@ void StandinServer::readFrom(Conn& conn)
             m_requests[static_cast<int>(conn.port)].push_back(req);
             m_changed.notify_all();
         }
-        if (m_script)
-            m_script->onRequest(conn.port, req, [&conn](const std::string& bytes) { conn.out += bytes; });
+        if (m_script) {
+            m_script->onRequest(
+                conn.port, req, [&conn](const std::string& bytes) { conn.out += bytes; },
+                [&conn] { conn.hungUp = true; });
+        }
+        if (conn.hungUp) {
+            conn.in.clear();
+            conn.closeAfterFlush = true;
+            return;
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Loopback stand-in for the login and game servers, for tests and local runs. It listens on
-// 127.0.0.1 only, records every frame the client sends, answers through a script and injects
-// faults on demand. All socket work happens on its own thread; the calls below only queue
-// commands or read what was recorded.
+// 127.0.0.1 only, takes connections from its own user's programs only (LoopbackPeer.h), records
+// every frame the client sends, answers through a script and injects faults on demand. All
+// socket work happens on its own thread; the calls below only queue commands or read what was
+// recorded.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
 
     std::vector<Request> requests(Port p) const;
     int accepted(Port p) const;
+    // Connections refused because their peer belongs to another user (each logged).
+    int refused(Port p) const;
     int openConnections(Port p) const;
     // Waits (bounded) until the predicate over the requests of a port holds.
     bool waitFor(Port p, const std::function<bool(const std::vector<Request>&)>& pred,
@@ -106,17 +109,20 @@ private:
     uint64_t m_commandsDone = 0;
     std::vector<Request> m_requests[2];
     int m_accepted[2] = {0, 0};
+    int m_refused[2] = {0, 0};
     int m_open[2] = {0, 0};
 
     std::vector<std::unique_ptr<Conn>> m_conns;   // server thread only
 };
 
-// Answers requests. Runs on the server thread; `reply` queues bytes on the same connection.
+// Answers requests. Runs on the server thread; `reply` queues bytes on the same connection and
+// `hangUp` closes it once what was queued has gone out, taking nothing more that came on it.
 class Script {
 public:
+    using ReplyFn = std::function<void(const std::string&)>;
+    using HangUpFn = std::function<void()>;
     virtual ~Script() = default;
-    virtual void onRequest(Port port, const Request& request,
-                           const std::function<void(const std::string&)>& reply) = 0;
+    virtual void onRequest(Port port, const Request& request, const ReplyFn& reply, const HangUpFn& hangUp) = 0;
 };
 
 } // namespace standin

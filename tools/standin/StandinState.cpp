@@ -1,5 +1,7 @@
 #include "tools/standin/StandinState.h"
 
+#include "tools/standin/ReceiptDigest.h"
+
 #include "platform/files/FileSystem.h"
 
 #include <cerrno>
@@ -14,7 +16,9 @@ namespace standin {
 
 namespace {
 constexpr std::string_view kFormat = "velm_standin state ";
-constexpr int64_t kVersion = 2;
+constexpr int64_t kVersion = 3;
+// Kept no credited receipts; read, never written.
+constexpr int64_t kNoReceiptsVersion = 2;
 // Kept passwords in the clear; read, never written.
 constexpr int64_t kClearPasswordsVersion = 1;
 // A password of such a file not hashed yet.
@@ -368,6 +372,8 @@ std::string encodeState(const StandinState& state)
         w.bytes("mail", encodeMail(id, mail));
     for (const OtherPlayer& other : world.others)
         w.bytes("other", encodeOther(other));
+    for (const std::string& digest : world.receipts)
+        w.bytes("receipt", digest);
     w.bytes("end", "");
     return std::string(kFormat) + std::to_string(kVersion) + "\n" + w.take();
 }
@@ -394,9 +400,9 @@ bool decodeState(const std::string& bytes, StandinState& out, std::string& error
         error = "its first line names no version";
         return false;
     }
-    if (version != kVersion && version != kClearPasswordsVersion) {
+    if (version < kClearPasswordsVersion || version > kVersion) {
         error = "version " + std::to_string(version) + ", where this stand-in reads versions " +
-                std::to_string(kClearPasswordsVersion) + " and " + std::to_string(kVersion);
+                std::to_string(kClearPasswordsVersion) + " to " + std::to_string(kVersion);
         return false;
     }
 
@@ -427,13 +433,32 @@ bool decodeState(const std::string& bytes, StandinState& out, std::string& error
                                      std::string& why) { return decodeMail(payload, world.mails, why); }},
                    {"other", [&world](std::string_view payload,
                                       std::string& why) { return decodeOther(payload, world.others, why); }}};
-    if (version == kVersion) {
+    if (version >= kNoReceiptsVersion) {
         fields.many.emplace(std::string(kClearAccountTag), [&accounts](std::string_view payload, std::string& why) {
             return decodeClearAccount(payload, accounts, why);
         });
     }
+    // Credited receipts, oldest first; an older file credited none that it knows of.
+    std::set<std::string, std::less<>> receipts;
+    if (version >= kVersion) {
+        fields.many.emplace("receipt", [&world, &receipts](std::string_view digest, std::string& why) {
+            if (digest.size() != kReceiptDigestBytes) {
+                why = "a digest of " + std::to_string(digest.size()) + " bytes";
+                return false;
+            }
+            if (!receipts.emplace(digest).second) {
+                why = "a receipt twice";
+                return false;
+            }
+            world.receipts.emplace_back(digest);
+            return true;
+        });
+    }
     if (!readFields(all.substr(eol + 1), fields, true, error))
         return false;
+    // A file kept by a stand-in that remembered more keeps its newest.
+    while (world.receipts.size() > kKeptReceipts)
+        world.receipts.pop_front();
     out = std::move(state);
     return true;
 }

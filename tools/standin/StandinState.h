@@ -13,7 +13,9 @@
 // the passwords themselves and is still read. Reading hashes nothing, so a file is judged whole
 // at once: its clear passwords are hashed afterwards by the stand-in that keeps it, and until
 // then a version 2 file carries each of them in a `clear-account` record, so that a stand-in
-// stopped half-way leaves a whole file. Counters that could not grow are refused.
+// stopped half-way leaves a whole file. Counters that could not grow are refused. Version 3 adds
+// the digests of the credited store receipts (`receipt` records, oldest first); a file of an
+// earlier version credited none that it knows of.
 #include "tools/standin/PasswordHash.h"
 #include "tools/standin/StandinWorld.h"
 

@@ -459,6 +459,18 @@ void StandinWorld::login()
 
 WorldState StandinWorld::state() const { return m_state; }
 
+bool StandinWorld::receiptCredited(const std::string& digest) const
+{
+    return std::find(m_state.receipts.begin(), m_state.receipts.end(), digest) != m_state.receipts.end();
+}
+
+void StandinWorld::rememberReceipt(const std::string& digest)
+{
+    m_state.receipts.push_back(digest);
+    while (m_state.receipts.size() > kKeptReceipts)
+        m_state.receipts.pop_front();
+}
+
 void StandinWorld::restore(WorldState state) { m_state = std::move(state); }
 
 void StandinWorld::rename(const std::string& nickname)

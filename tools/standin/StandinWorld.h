@@ -8,7 +8,9 @@
 
 #include "cscommon/msg/dbsync.pb.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,7 +47,16 @@ struct WorldState {
     int64_t nextMail = 501;
     int nextReport = 1;
     PBCorpsData corps;
+    // Digests of the store receipts credited (ReceiptDigest.h), oldest first, at most
+    // kKeptReceipts: a receipt sent again because its answer was lost is answered as before and
+    // credits nothing more. The receipts themselves are never kept.
+    std::deque<std::string> receipts;
 };
+
+// How many credited receipts are remembered. A client sends a receipt again only at its next
+// login, so this covers every payment still unacknowledged by far; 4096 digests of 32 bytes
+// keep the state file under 200 KiB more.
+constexpr size_t kKeptReceipts = 4096;
 
 class StandinWorld {
 public:
@@ -157,6 +168,9 @@ public:
     // The corps the player founded (base data, skills, shop, members, join requests); its id is
     // -1 while there is none.
     PBCorpsData& corps() { return m_state.corps; }
+    // Whether a receipt of this digest was credited; the newest kKeptReceipts are remembered.
+    bool receiptCredited(const std::string& digest) const;
+    void rememberReceipt(const std::string& digest);
 
     // The dice of one kind of draw: each kind has its own fixed sequence, so one kind's results
     // do not depend on what else a run did.

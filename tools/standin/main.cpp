@@ -155,10 +155,15 @@ int main(int argc, char** argv)
     std::printf("velm_standin: login 127.0.0.1:%u game 127.0.0.1:%u http 127.0.0.1:%u\n",
                 server.port(standin::Port::Login), server.port(standin::Port::Game), http.port());
     std::fflush(stdout);
-    // The world is written after every request, so a stop loses nothing.
+    // The world is written after every request; once more at the stop, with whatever the
+    // hashing of an older file's passwords had not written yet.
     int stop = 0;
     sigwait(&stops, &stop);
     http.stop();
     server.stop();
+    if (std::string error; !script->finish(error)) {
+        std::fprintf(stderr, "velm_standin: the world could not be written at the stop: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }

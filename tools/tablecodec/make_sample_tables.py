@@ -184,6 +184,8 @@ def _():
     ids = [928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842]
     diamonds = [60, 300, 980, 1980, 3280, 6480, 300]
     prices = [6, 30, 98, 198, 328, 648, 30]
+    # Only the bonus of these is once only: the packs themselves sell again, without it, so the
+    # description once bought (LISTDES1) says the bonus was had, not that the pack is gone.
     limited = {928376494, 928380201, 928376653}
     rows = []
     # the month card leads the list; the shop keeps the pack at position 7 off its list
@@ -192,11 +194,12 @@ def _():
         month = k == 7
         d = diamonds[k - 1]
         real = d if month else d + d // 10
+        des = ('nil' if k == 3 else '30 days of diamonds' if month
+               else f'Get {real} on the first purchase' if cid in limited else f'Get {real} with the bonus')
         rows.append(row('charge', CHARGEID=cid, POSITION=positions.get(cid, k), RMB=prices[k - 1], DIAMOND=d,
                         LISTNAME='Month card' if month else f'{d} diamonds', ICON=f'shop/charge_{k}.png',
-                        LISTDES='nil' if k == 3 else '30 days of diamonds' if month else f'Get {real} with the bonus',
-                        TYPE=2 if month else 1, REALDIAMOND=real, DIAMOND1=100 if month else d // 10,
-                        LISTDES1='Once only' if cid in limited else 'nil'))
+                        LISTDES=des, TYPE=2 if month else 1, REALDIAMOND=real, DIAMOND1=100 if month else d // 10,
+                        LISTDES1=f'Bonus received: each purchase now gives {d}' if cid in limited else 'nil'))
     return rows
 
 
@@ -652,6 +655,7 @@ UITEXTS = {
     'sheng_ji_zhi_jie_de_tiao_jian_bu_zu': 'The rank-up conditions are not met.',
     'gong_xin_nin_huo_de': 'Well done %s!', 'di_ji_nan_du': 'Rank %d',
     'gong_xi_nin_huo_de_jinbi': 'You received %d coins.', 'gong_xi_nin_huo_de_zuan_shi': 'You received %d diamonds.',
+    'gong_xi_nin_huo_de_jinbi_one': 'You received %d coin.', 'gong_xi_nin_huo_de_zuan_shi_one': 'You received %d diamond.',
     'qing_ming_tian_ji_xu': 'Come back tomorrow!', 'nin_de_ti_li_bu_zu': 'Not enough stamina.',
     'xv_yao_sha_guang_suo_you_de_guai_wu': 'Defeat every monster first.',
     'mei_you_you_jian': 'No mail.', 'mei_you_ren_wu': 'No tasks here.',
@@ -661,6 +665,7 @@ UITEXTS = {
     'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
     'mei_you_hao_you': 'No friends yet.', 'mei_you_hao_you_shen_qing': 'No friend requests.',
     'mei_you_jun_tuan': 'No corps yet: found the first one.',
+    'qing_shu_ru_jun_tuan_ming_cheng': 'Enter a name for the corps.',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
     'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',
@@ -679,6 +684,7 @@ UITEXTS = {
     'shop_tip': 'More offers in the corps shop.', 'shang_dian_kai_qi_wei_zhi_shu_liang': 'Offers',
     'jin_bi_bu_zu': 'Not enough coins.', 'juan_xian_da_dao_shang_xian': 'Today\'s donations are used up.',
     'juan_xian_jin_bi': 'You gave %d coins to the corps.', 'juan_xian_zuan_shi': 'You gave %d diamonds to the corps.',
+    'juan_xian_jin_bi_one': 'You gave %d coin to the corps.', 'juan_xian_zuan_shi_one': 'You gave %d diamond to the corps.',
     # heroes, teams, runes
     'bian_dui': 'Team ', 'mo_ren_bian_dui': 'Default team', 'bei_yong_bian_dui': 'Spare team',
     'kong_bian_dui_bu_ke_she_zhi_wei_mo_ren_bian_dui': 'An empty team cannot be the default.',
@@ -689,6 +695,13 @@ UITEXTS = {
     'wu_fa_shang_zhen_di_san_shou_fa': 'The third starter place is still locked.',
     'wu_fa_shang_zhen_di_si_shou_fa': 'The fourth starter place is still locked.',
     'wu_fa_shang_zhen_di_wu_shou_fa': 'The fifth starter place is still locked.',
+    'wu_fa_shang_zhen_di_yi_shou_fa': 'No starter place is open yet.',
+    'wu_fa_shang_zhen_di_er_shou_fa': 'The second starter place is still locked.',
+    'wu_fa_shang_zhen_di_liu_shou_fa': 'The sixth starter place is still locked.',
+    'shou_fa_yi_man': 'The team is full: take a starter out first.',
+    'wu_fa_shang_zhen_di_er_ti_bu': 'The second reserve place is still locked.',
+    'wu_fa_shang_zhen_di_si_ti_bu': 'The fourth reserve place is still locked.',
+    'ti_bu_yi_man': 'Every reserve place is taken: take one out first.',
     'deng_ji': 'Lv', 'wu_ji_neng': 'No skill', 'xun_lian_you_ji_hui_huo_de': 'Training may teach a skill here.',
     'ling_zhou_he_cheng_cheng_gong': 'Rune crafted!', 'ling_zhou_sheng_ji_cheng_gong': 'Rune upgraded!',
     'ling_zhou_sheng_ji_shi_bai': 'The rune upgrade failed.',
@@ -698,6 +711,8 @@ UITEXTS = {
     'ji_kai_qi': 'Unlocks at Lv %d', 'zuan_shi_kai_qi': ' diamonds to unlock', 'ling_wu_ji_neng': ' skill chance',
     'shi_fou_shi_yong_wu_zuan_shi_qing_ling': 'Finish now for %d diamonds?', 'yi_wang_cheng_gong': '%s was forgotten.',
     'shi_fou_hua_fei_zuan_shi_kai_qi': 'Unlock this slot for %d diamonds?',
+    'zuan_shi_kai_qi_one': ' diamond to unlock', 'shi_fou_shi_yong_wu_zuan_shi_qing_ling_one': 'Finish now for %d diamond?',
+    'shi_fou_hua_fei_zuan_shi_kai_qi_one': 'Unlock this slot for %d diamond?',
     'kai_qi_shi_bai': 'The slot could not be unlocked.',
     'qing_xuan_ze_sheng_ji_ying_ling': 'Choose a hero to level up.',
     'jin_bi_bu_zu_wu_fa_sheng_ji': 'Not enough coins to level up.', 'sheng_ji_cai_liao_bu_zu': 'Not enough materials.',
@@ -709,10 +724,13 @@ UITEXTS = {
     'xu_xian_tong_guan_pu_tong': 'Locked: clear %s on Normal first.',
     'xu_xian_tong_guan_jing_ying': 'Locked: clear %s on Elite first.',
     'gou_mai_guan_qia_tiao_zhan_ci_shu': 'Buy more fights for %d diamonds?\\n(%d of %d bought today)',
+    'gou_mai_guan_qia_tiao_zhan_ci_shu_one': 'Buy more fights for %d diamond?\\n(%d of %d bought today)',
     'zuan_shi_bu_zu_shi_fou_gou_mai_zuan_shi': 'Not enough diamonds. Buy some?',
     'miao': ' s', 'fen_zhong': ' min', 'gu_wu_sheng_ming_hua_fei': 'Boost life for %d diamonds?',
     'gu_wu_gong_ji_hua_fei': 'Boost attack for %d diamonds?',
     'jing_ji_chang_shi_lian_ta_tiao_zhan': 'Buy a challenge for %d diamonds? (%d of %d bought)',
+    'gu_wu_sheng_ming_hua_fei_one': 'Boost life for %d diamond?', 'gu_wu_gong_ji_hua_fei_one': 'Boost attack for %d diamond?',
+    'jing_ji_chang_shi_lian_ta_tiao_zhan_one': 'Buy a challenge for %d diamond? (%d of %d bought)',
     'chong_zhi_ci_shu_da_dao_shang_xian': 'No resets left today.', 'gou_mai_tiao_zhan_ci_shu': 'Buy one more reset?',
     'shi_lian_ta_yi_quan_bu_tong_guan': 'Every floor of this tower is cleared.\\nReset it to climb again.',
     'nin_shi_fou_gou_qing_kong_tiao_zhan_cd': 'Clear the %d min cooldown?',
@@ -720,7 +738,7 @@ UITEXTS = {
     'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card days left: %d.',
     'chong_zhi_shi_bai': 'The payment did not go through.\\nNothing was charged.',
     'chong_zhi_wei_que_ren': 'The payment was not confirmed.\\nPlease contact support.',
-    'chong_zhi_deng_dai': 'Payment received.\\nIt is credited once you are back online.',
+    'chong_zhi_deng_dai': 'Payment received.\\nIt will be credited once the server confirms it.',
     'ti_li_gou_mai': 'Buy stamina', 'tip_buy_phy': 'Buy %d stamina?\\n(%d of %d bought today)',
 }
 

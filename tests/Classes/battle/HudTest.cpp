@@ -165,6 +165,23 @@ TEST_F(HudTest, RoundLabelPulseStaysInsideTheWindow)
     const ve::VeRect box = label->boundingBox();
     EXPECT_LE(box.origin.y + box.size.height, 614.0f);
     EXPECT_GT(box.size.height, 0.0f);
+
+    // ... and leaves its caption to be read, at the pulse's height as at rest.
+    auto groups = screentest::childrenOf<ve::ui::TouchGroup>(field->getHud());
+    ASSERT_FALSE(groups.empty());
+    ve::ui::Widget* caption = groups.front()->getWidgetByName("deco_round_back");
+    ASSERT_NE(caption, nullptr);
+    const ve::VeSize size = caption->getSize();
+    const ve::VePoint anchor = caption->getAnchorPoint();
+    const ve::VePoint corner =
+        caption->convertToWorldSpace(ve::VePoint(-anchor.x * size.width, -anchor.y * size.height));
+    for (float scale : {1.0f, UIBattleLayer::ROUND_PULSE_SCALE}) {
+        label->setScale(scale);
+        const ve::VeRect digits = label->boundingBox();
+        EXPECT_GE(digits.origin.y, corner.y + size.height)
+            << "at scale " << scale << " the number reaches down to " << digits.origin.y << ", the caption's top is "
+            << corner.y + size.height;
+    }
 }
 
 } // namespace

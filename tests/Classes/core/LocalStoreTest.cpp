@@ -2,6 +2,7 @@
 // under crashes, the remembered password never stored in the clear, the program's own files
 // used only when a regular file stands at their names, and nothing planted at a name a writer
 // uses on its way written through.
+#include "Classes/core/GameLogLayer.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/XmlMap.h"
 #include "platform/files/LogFile.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -528,4 +530,94 @@ TEST(OwnFiles, AHardLinkAtTheLogOrTheLockTakesNothing)
         EXPECT_FALSE(second.keepStateIn(dir.file("standin.state"), error));
         EXPECT_NE(error.find("locked by another process"), std::string::npos) << error;
     }
+}
+
+namespace {
+// The game log's lines while it lives.
+struct LogLines {
+    LogLines() { GameLogLayer::setSink([this](const std::string& line) { lines.push_back(line); }); }
+    ~LogLines() { GameLogLayer::setSink(nullptr); }
+    int count(const std::string& fragment) const
+    {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        }));
+    }
+    std::vector<std::string> lines;
+};
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+} // namespace
+
+// A writable store whose file does not parse (cut short, as a full disk or a copy can leave it)
+// is set aside whole under the first free .bad name, logged once, never written over; the store
+// starts anew beside it. An empty file holds nothing to keep; a read-only store only logs.
+TEST(XmlMap, ADamagedStoreIsSetAsideAndNeverWrittenOver)
+{
+    const struct {
+        const char* name;
+        size_t cut;
+        std::function<bool(const std::string& dir)> open;   // the owner opens it, saves and closes
+    } stores[] = {
+        {"receipts.xml", 5,
+         [](const std::string& dir) {
+             XmlMap receipts;
+             receipts.setFileMode(0600);
+             if (!receipts.open(dir + "/receipts.xml", false) || !receipts.pairs().empty())
+                 return false;
+             receipts.setValue("T9", "bmV3");
+             return receipts.doSave();
+         }},
+        {"save.xml", 10,
+         [](const std::string& dir) {
+             SaveData& save = SaveData::instance();
+             const bool opened = save.initIn(dir + "/") && save.getValue("anonymousid").empty();
+             save.setStringValue("anonymousid", "new guest");
+             const bool saved = opened && save.save();
+             save.close();
+             return saved;
+         }},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        TempDir dir;
+        const std::string path = dir.file(store.name);
+        std::vector<std::string> damaged;
+        for (const char* value : {"a1 kept value", "a2 kept value"}) {
+            std::string text = XmlMap::format({{"T1", value}, {"anonymousid", value}});
+            text.resize(text.size() - store.cut);
+            dir.write(store.name, text);
+            damaged.push_back(text);
+            LogLines log;
+            ASSERT_TRUE(store.open(dir.path()));
+            EXPECT_EQ(log.count(path + " cannot be read"), 1) << ::testing::PrintToString(log.lines);
+            EXPECT_EQ(log.count("kept value"), 0) << "the file's text is not logged";
+        }
+        // The second damaged file took the next name: the first is still as it was.
+        EXPECT_EQ(readText(path + ".bad"), damaged[0]);
+        EXPECT_EQ(readText(path + ".bad.1"), damaged[1]);
+        EXPECT_FALSE(exists(path + ".bad.2"));
+        XmlMap fresh;
+        ASSERT_TRUE(fresh.open(path, true));
+        EXPECT_EQ(fresh.pairs().size(), 1u);
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_TRUE(KeptFiles::isKept(std::string(store.name) + ".bad.1"));
+    }
+    // Nothing to keep in an empty file; a read-only store is read as empty, its file left alone.
+    TempDir dir;
+    LogLines log;
+    const std::string empty = dir.write("empty.xml", std::string());
+    XmlMap map;
+    ASSERT_TRUE(map.open(empty, false));
+    EXPECT_FALSE(exists(empty + ".bad"));
+    map.close();
+    const std::string cut = dir.write("config.xml", std::string("<element key=\"k\" value=\"v"));
+    ASSERT_TRUE(map.open(cut, true));
+    EXPECT_TRUE(map.pairs().empty());
+    EXPECT_FALSE(exists(cut + ".bad"));
+    EXPECT_EQ(log.count(cut + " cannot be read"), 1);
 }

@@ -10,6 +10,9 @@
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -98,7 +101,8 @@ TEST_F(StoreFlow, PurchaseFinishesOnlyAfterTheServerAnswers)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(receiptOf(sent[0]), base64Of(kReceipt));
     EXPECT_NE(sent[0].seq, 0);
-    EXPECT_EQ(store.finished(), std::vector<std::string>{"T1"});   // the oldest receipt first
+    ASSERT_EQ(store.transactions().size(), 2u);
+    EXPECT_EQ(store.finished(), std::vector<std::string>{store.transactions()[0].id});   // the oldest receipt first
     EXPECT_EQ(Purchase::instance().getState(), 1);
     expectNoReceiptLogged();
 }
@@ -115,7 +119,8 @@ TEST_F(StoreFlow, TheLocalStoresOwnReceiptBringsThePacksDiamonds)
     ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
     const auto sent = receipts();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(receiptOf(sent[0]), base64Of(LocalStore::receiptOf("T1", "com.korvane.velm300DMs")));
+    ASSERT_EQ(store.transactions().size(), 1u);
+    EXPECT_EQ(receiptOf(sent[0]), base64Of(LocalStore::receiptOf(store.transactions()[0].id, "com.korvane.velm300DMs")));
     ASSERT_TRUE(pumpUntil([] { return WaitRequestLayer::current()->pending().empty(); }));
     EXPECT_EQ(PlayerModule::instance().fetchChargeResult(), 1);
     EXPECT_EQ(LogicPlayer::instance().getMoneyDiamond(), diamonds + 330);   // 300 and the first purchase's bonus
@@ -139,7 +144,8 @@ TEST_F(StoreFlow, FailedRestoredAndUnlistedPurchasesSendNothing)
     observer->buy(1);
     for (int i = 0; i < 30; ++i) LogicFrame::instance().update(kFrame);
     EXPECT_EQ(store.payments().size(), 2u);
-    EXPECT_EQ(store.finished(), std::vector<std::string>{"T1"});   // the failed one; restored only logs
+    ASSERT_EQ(store.transactions().size(), 2u);
+    EXPECT_EQ(store.finished(), std::vector<std::string>{store.transactions()[0].id});   // the failed one; restored only logs
     EXPECT_TRUE(receipts().empty());
     EXPECT_FALSE(Purchase::instance().isWaitShown());
     expectNoReceiptLogged();
@@ -173,5 +179,160 @@ TEST_F(StoreFlow, UnansweredReceiptIsSentAgainAfterTheNextLogin)
     EXPECT_EQ(receipts().size(), 2u);
     EXPECT_EQ(receiptOf(receipts().back()), base64Of(kReceipt));
     EXPECT_EQ(observer->pendingReceipts(), 0u);
+    expectNoReceiptLogged();
+}
+
+namespace {
+// A store whose transaction ids start again at T1 in every launch, as a store may give them;
+// each launch's receipts differ.
+class RestartingIdsStore : public Store {
+public:
+    explicit RestartingIdsStore(std::string launch) : m_launch(std::move(launch)) {}
+    static std::string receiptOf(const std::string& id, const std::string& launch) { return id + " of " + launch; }
+    void setListener(StoreListener* listener) override { m_listener = listener; }
+    bool canMakePayments() const override { return true; }
+    void requestProducts(const std::set<std::string>& ids) override
+    {
+        if (m_listener) m_listener->productsResponse({ids.begin(), ids.end()}, {});
+    }
+    void addPayment(const std::string& productId) override
+    {
+        StoreTransaction t;
+        t.id = "T" + std::to_string(++m_count);
+        t.productId = productId;
+        t.state = STORE_PURCHASED;
+        t.receipt = receiptOf(t.id, m_launch);
+        if (m_listener) m_listener->transactionsUpdated({t});
+    }
+    void finishTransaction(const std::string& id) override { finished.push_back(id); }
+
+    std::vector<std::string> finished;
+
+private:
+    StoreListener* m_listener = nullptr;
+    std::string m_launch;
+    int m_count = 0;
+};
+
+std::map<std::string, std::string> keptIn(const std::string& path)
+{
+    XmlMap file;
+    EXPECT_TRUE(file.open(path, true));
+    return file.pairs();
+}
+
+std::string chargeResult(int result)
+{
+    SCAppleChargeResult msg;
+    msg.set_result(result);
+    return msg.SerializeAsString();
+}
+} // namespace
+
+// Two launches on one data directory, and a launch on another, each with a new store: no two
+// payments share a transaction id or a receipt, and every receipt stays kept until answered.
+TEST_F(StoreFlow, ReceiptsNeverRepeatAcrossLaunchesAndDataDirectories)
+{
+    std::set<std::string> ids, texts;
+    auto payTwice = [&](const std::string& directory) {
+        LocalStore launch;
+        launch.setCatalogue({{MyObserver::PRODUCTS[1], 30}, {MyObserver::PRODUCTS[2], 98}});
+        MyObserver flow;
+        ASSERT_TRUE(flow.attach(launch, directory + "/"));
+        flow.buy(2);
+        flow.buy(2);   // the same product again: its own payment
+        ASSERT_EQ(launch.transactions().size(), 2u);
+        for (const StoreTransaction& t : launch.transactions()) {
+            EXPECT_EQ(t.state, STORE_PURCHASED);
+            EXPECT_EQ(t.receipt, LocalStore::receiptOf(t.id, MyObserver::PRODUCTS[2]));
+            EXPECT_TRUE(ids.insert(t.id).second) << "transaction id given twice: " << t.id;
+            EXPECT_TRUE(texts.insert(t.receipt).second) << "receipt given twice: " << t.receipt;
+        }
+    };
+    observer->detach();
+    ve::test::TempDir other;
+    payTwice(dir.path());
+    payTwice(dir.path());
+    payTwice(other.path());
+    EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)).size(), 4u);   // none sent: not logged in
+    EXPECT_EQ(keptIn(other.file(MyObserver::RECEIPT_FILE)).size(), 2u);
+}
+
+// A store gives launch 2's first payment the id of launch 1's receipt that is still kept: both
+// stay kept, each is sent, and the answer to the old receipt finishes nothing of launch 2.
+TEST_F(StoreFlow, AnIdGivenAgainKeepsBothReceiptsAndAnswersFinishTheirOwnPayment)
+{
+    const std::string oldText = base64Of(RestartingIdsStore::receiptOf("T1", "launch 1"));
+    const std::string newText = base64Of(RestartingIdsStore::receiptOf("T1", "launch 2"));
+    const std::string file = dir.file(MyObserver::RECEIPT_FILE);
+    observer.reset();
+    {
+        XmlMap launch1;   // as launch 1 left it
+        ASSERT_TRUE(launch1.open(file, false));
+        launch1.setValue("T1", oldText);
+        ASSERT_TRUE(launch1.doSave());
+    }
+    RestartingIdsStore launch2("launch 2");
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(launch2, dir.path() + "/"));
+    // The server takes each receipt (acknowledged) and answers later.
+    script->setGameReply(kChargeReceiptId, [](const standin::Request&) { return std::vector<std::string>{}; });
+    ASSERT_TRUE(loginAnonymously());
+    ASSERT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(receiptOf(receipts()[0]), oldText);
+
+    observer->buy(1);
+    ASSERT_TRUE(pumpUntil([&] { return receipts().size() == 2 && WaitRequestLayer::current()->pending().empty(); }));
+    EXPECT_EQ(receiptOf(receipts()[1]), newText);
+    const std::map<std::string, std::string> both = {{"T1", oldText}, {"T1~2", newText}};
+    EXPECT_EQ(keptIn(file), both);
+
+    // The answer to the old receipt (sent first) drops only it; launch 2's payment is unfinished.
+    server->sendFrame(Port::Game, SCMsg::kAppleChargeResultFieldNumber, chargeResult(1));
+    ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 1; }));
+    EXPECT_TRUE(launch2.finished.empty());
+    EXPECT_EQ(keptIn(file), (std::map<std::string, std::string>{{"T1~2", newText}}));
+
+    server->sendFrame(Port::Game, SCMsg::kAppleChargeResultFieldNumber, chargeResult(1));
+    ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0; }));
+    EXPECT_EQ(launch2.finished, std::vector<std::string>{"T1"});
+    EXPECT_TRUE(keptIn(file).empty());
+    // The same transaction told again by its store is one payment: kept once, never resent.
+    const StoreTransaction seven{"T7", "p", STORE_PURCHASED, "seven"};
+    observer->transactionsUpdated({seven});
+    ASSERT_TRUE(pumpUntil([&] { return receipts().size() == 3 && WaitRequestLayer::current()->pending().empty(); }));
+    observer->transactionsUpdated({seven});
+    for (int i = 0; i < 30; ++i) LogicFrame::instance().update(kFrame);
+    EXPECT_EQ(keptIn(file), (std::map<std::string, std::string>{{"T7", base64Of("seven")}}));
+    EXPECT_EQ(receipts().size(), 3u);
+    PlayerModule::instance().fetchChargeResult();
+    observer.reset();   // before its store goes
+}
+
+// receipts.xml cannot be written (a directory stands at the name its writes go through): the
+// failure is logged, the receipt is kept in memory, and the next login writes it and sends it.
+TEST_F(StoreFlow, AReceiptWhoseWriteFailedIsWrittenAtTheNextChance)
+{
+    const std::string file = dir.file(MyObserver::RECEIPT_FILE);
+    const std::string blocker = file + ".tmp";
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    store.scriptOutcome(STORE_PURCHASED, kReceipt);
+    observer->buy(1);   // not logged in: nothing is sent yet
+    EXPECT_EQ(observer->pendingReceipts(), 1u);
+    EXPECT_FALSE(observer->receiptsSaved());
+    EXPECT_TRUE(keptIn(file).empty());
+    EXPECT_TRUE(std::any_of(gameLog.begin(), gameLog.end(), [](const std::string& line) {
+        return line.find("could not be written") != std::string::npos;
+    }));
+    ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+
+    script->setGameReply(kChargeReceiptId, [](const standin::Request&) { return std::vector<std::string>{}; });
+    ASSERT_TRUE(loginAnonymously());
+    EXPECT_TRUE(observer->receiptsSaved());
+    const auto kept = keptIn(file);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.begin()->second, base64Of(kReceipt));
+    ASSERT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(receiptOf(receipts()[0]), base64Of(kReceipt));
     expectNoReceiptLogged();
 }

@@ -123,13 +123,17 @@ TEST(TeamGroupEditTest, FullGroupMessages)
         const char* starter;
         const char* alternate;
     };
+    // Every maximum has its message: a full group's tap is never silent.
     const std::vector<Case> cases = {
-        {0, "", "wu_fa_shang_zhen_di_yi_ti_bu"},
-        {1, "", ""},
+        {-1, "wu_fa_shang_zhen_di_yi_shou_fa", "wu_fa_shang_zhen_di_yi_ti_bu"},
+        {0, "wu_fa_shang_zhen_di_yi_shou_fa", "wu_fa_shang_zhen_di_yi_ti_bu"},
+        {1, "wu_fa_shang_zhen_di_er_shou_fa", "wu_fa_shang_zhen_di_er_ti_bu"},
         {2, "wu_fa_shang_zhen_di_san_shou_fa", "wu_fa_shang_zhen_di_san_ti_bu"},
-        {3, "wu_fa_shang_zhen_di_si_shou_fa", ""},
-        {4, "wu_fa_shang_zhen_di_wu_shou_fa", ""},
-        {5, "", ""},
+        {3, "wu_fa_shang_zhen_di_si_shou_fa", "wu_fa_shang_zhen_di_si_ti_bu"},
+        {4, "wu_fa_shang_zhen_di_wu_shou_fa", "ti_bu_yi_man"},
+        {5, "wu_fa_shang_zhen_di_liu_shou_fa", "ti_bu_yi_man"},
+        {6, "shou_fa_yi_man", "ti_bu_yi_man"},
+        {9, "shou_fa_yi_man", "ti_bu_yi_man"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(starterFullKey(c.maximum), c.starter) << c.maximum;

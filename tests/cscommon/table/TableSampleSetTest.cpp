@@ -2,6 +2,7 @@
 // same tables.
 #include "cscommon/table/CellMapTableUtil.h"
 #include "cscommon/table/TableUtil.h"
+#include "cscommon/table/UITextTable.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "tests/cscommon/table/TableTestSupport.h"
 
@@ -54,6 +55,36 @@ TEST_F(SampleSet, DerivedIndicesOverTheSampleData) {
     EXPECT_EQ(CellMapTableUtil::instance()->getMonsterIndex(1, 0).id, 500002);
     EXPECT_EQ(CellMapTableUtil::instance()->getCellMapGroups().size(), 2u);
     EXPECT_EQ(UITextTableUtil::instance()->formatText("bai_fen_bi", 35), "35%");
+}
+
+// Each singular row stands beside its key and takes the same numbers, so a caller that fills
+// the numbers in never meets a row of the other shape.
+TEST_F(SampleSet, SingularTextsMatchTheirKeys) {
+    tableEnv().searchRoot = assets();
+    ASSERT_TRUE(TableData::instance()->loadTables("table"));
+    auto conversions = [](const std::string& text) {
+        int count = 0;
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '%')
+                count += text[++i] == '%' ? 0 : 1;
+        }
+        return count;
+    };
+    const std::string suffix = UITextTableUtil::SINGULAR_SUFFIX;
+    int singulars = 0;
+    for (const UITextElement& row : UITextTable::instance()->getAllUITextElement()) {
+        if (row.ID.size() <= suffix.size() || row.ID.compare(row.ID.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        ++singulars;
+        const UITextElement key = UITextTable::instance()->getUITextElement(row.ID.substr(0, row.ID.size() - suffix.size()));
+        ASSERT_TRUE(key.isValidate()) << row.ID << " has no key beside it";
+        EXPECT_EQ(conversions(row.SCRIPT), conversions(key.SCRIPT)) << row.ID;
+        EXPECT_NE(row.SCRIPT, key.SCRIPT) << row.ID;
+    }
+    EXPECT_GE(singulars, 2) << "the diamonds and coins received have singular rows";
+    // (Table texts space their words with no-break spaces.)
+    const std::string one = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_zuan_shi", 1);
+    EXPECT_EQ(one, "You\xC2\xA0received\xC2\xA0" "1\xC2\xA0" "diamond.");
 }
 
 }  // namespace

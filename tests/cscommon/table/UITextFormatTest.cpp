@@ -24,6 +24,27 @@ TEST_F(UITextFormat, FormatsOneIntegerAndShowsEverythingElseLiterally) {
     EXPECT_EQ(first, "1%") << "results do not share the buffer";
 }
 
+TEST_F(UITextFormat, ACountOfOneTakesTheSingularRow) {
+    ASSERT_TRUE(loadCsv("uitext", {"gems,got_%d_gems", "gems_one,got_%d_gem", "coins,%d_coins",
+                                   "buy,buy_%d_gems(%d/%d)",
+                                   "buy_one,buy_%d_gem(%d/%d)"}));
+    UITextTableUtil* util = UITextTableUtil::instance();
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"gems", 1, "got_1_gem"},  {"gems", 2, "got_2_gems"}, {"gems", 0, "got_0_gems"},
+        {"gems", -1, "got_-1_gems"}, {"gems", 11, "got_11_gems"},
+        // No singular row: the key's own text for every count.
+        {"coins", 1, "1_coins"},
+        {"gems_one", 1, "got_1_gem"}, {"absent", 1, ""},
+    };
+    for (const auto& [key, value, expected] : cases) EXPECT_EQ(util->formatText(key, value), expected) << key << value;
+
+    // Texts of several numbers pick their row by the count they name, for the caller to fill.
+    EXPECT_EQ(util->getCountText("buy", 1), "buy_%d_gem(%d/%d)");
+    EXPECT_EQ(util->getCountText("buy", 3), "buy_%d_gems(%d/%d)");
+    EXPECT_EQ(util->getCountText("coins", 1), "%d_coins");
+    EXPECT_EQ(util->getText("gems"), "got_%d_gems") << "the plain lookup is the key's row";
+}
+
 TEST_F(UITextFormat, OutputIsBoundedByTheBuffer) {
     UITextTableUtil* util = UITextTableUtil::instance();
     const std::string longText(40000, 'a');

@@ -4,6 +4,7 @@
 // stand-in serves, every file written meanwhile whole), counters that cannot grow are refused, one stand-in keeps a file at a time, and no
 // FIFO at its names makes it wait.
 #include "tools/standin/LoginRoadScript.h"
+#include "tools/standin/ReceiptDigest.h"
 #include "tools/standin/StandinState.h"
 
 #include "cscommon/msg/netmsg.pb.h"
@@ -54,6 +55,7 @@ void expectSameState(const StandinState& a, const StandinState& b)
         for (size_t k = 0; k < x.team.size(); ++k)
             EXPECT_TRUE(MessageDifferencer::Equals(x.team[k], y.team[k]));
     }
+    EXPECT_EQ(a.world.receipts, b.world.receipts);
     EXPECT_EQ(a.accounts.passwords, b.accounts.passwords);
     EXPECT_EQ(a.accounts.clear, b.accounts.clear);
     EXPECT_EQ(a.accounts.guests, b.accounts.guests);
@@ -91,6 +93,7 @@ StandinState playedState()
     state.accounts.passwords = {{"bob", hashOf("pw\nend 0\n")}, {std::string("n\0l", 3), hashOf("")}};
     state.accounts.guests = {"anon-1", "anon-7"};
     state.accounts.next = 9;
+    state.world.receipts = {std::string(kReceiptDigestBytes, '\n'), std::string(kReceiptDigestBytes, 'r')};
     return state;
 }
 
@@ -166,7 +169,7 @@ TEST(StandinState, DamagedFilesAreRefusedWithTheReason)
         {"empty", "", "the file is empty"},
         {"another file", "<?xml version=\"1.0\"?>\n", "not a stand-in state file"},
         {"cut in its first line", "velm_standin sta", "truncated in its first line"},
-        {"wrong version", "velm_standin state 3\n" + good.substr(good.find('\n') + 1), "version 3, where"},
+        {"wrong version", "velm_standin state 4\n" + good.substr(good.find('\n') + 1), "version 4, where"},
         {"no version", "velm_standin state x\n", "names no version"},
         {"truncated in a payload", good.substr(0, dbAt + 12), "record 'db' claims"},
         {"cut before its end record", withoutEnd, "truncated: no end record"},
@@ -185,6 +188,11 @@ TEST(StandinState, DamagedFilesAreRefusedWithTheReason)
         {"a mail without its text", stateFile({}, rec("mail", rec("id", "5") + rec("coin", "1") + rec("diamond", "0"))),
          "record 'mail': no 'text' record"},
         {"bytes after the end", good + "db 0\n\n", "bytes after the end record"},
+        {"a receipt's digest cut short", stateFile({}, rec("receipt", "short"), 3), "record 'receipt': a digest of 5 bytes"},
+        {"a receipt twice", stateFile({}, rec("receipt", std::string(32, 'd')) + rec("receipt", std::string(32, 'd')), 3),
+         "record 'receipt': a receipt twice"},
+        {"a receipt in a file of before receipts", stateFile({}, rec("receipt", std::string(32, 'd')), 2),
+         "an unknown record 'receipt'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +234,8 @@ std::vector<std::string> ask(LoginRoadScript& script, Port port, uint16_t id, co
     request.id = id;
     request.body = body.SerializeAsString();
     std::vector<std::string> frames;
-    script.onRequest(port, request, [&frames](const std::string& f) { frames.push_back(f); });
+    script.onRequest(
+        port, request, [&frames](const std::string& f) { frames.push_back(f); }, [] {});
     return frames;
 }
 
@@ -438,7 +447,7 @@ TEST(StandinState, PasswordsAreKeptOnlyAsSaltedHashes)
         EXPECT_EQ(frameId(loginAs(script, "made", "given secreT").at(0)), kSCLoginFailed);
     }
     const std::string text = fileText(path);
-    EXPECT_EQ(text.rfind("velm_standin state 2\n", 0), 0u);
+    EXPECT_EQ(text.rfind("velm_standin state 3\n", 0), 0u);
     EXPECT_EQ(text.find("given secret"), std::string::npos);
     StandinState kept;
     std::string error;
@@ -509,7 +518,7 @@ TEST(StandinState, AnOlderFileIsReadOnceAndItsPasswordsHashed)
         EXPECT_EQ(fileText(path).find("old secret"), std::string::npos);
         script.awaitPasswordHashes();
         const std::string text = fileText(path);
-        EXPECT_EQ(text.rfind("velm_standin state 2\n", 0), 0u);
+        EXPECT_EQ(text.rfind("velm_standin state 3\n", 0), 0u);
         EXPECT_EQ(text.find("password"), std::string::npos);
         EXPECT_EQ(frameId(loginAs(script, "a7", "pw7").at(0)), kSCLoginID);
         EXPECT_EQ(frameId(loginAs(script, "a7", "pw8").at(0)), kSCLoginFailed);
@@ -562,6 +571,44 @@ TEST(StandinState, AnOlderFileIsReadOnceAndItsPasswordsHashed)
     std::string error;
     EXPECT_TRUE(decodeState(stateFile({}, accountOf(hash.salt, "1000", hash.digest), 2), state, error)) << error;
     EXPECT_TRUE(state.accounts.passwords.at("n").matches("x"));
+}
+
+// Credited receipts are kept oldest first up to the bound: a file holding more (kept by a
+// stand-in that remembered more) keeps its newest, and a file from before receipts were kept
+// credited none.
+TEST(StandinState, CreditedReceiptsAreBoundedAndOlderFilesHaveNone)
+{
+    StandinState state;
+    std::string error;
+    ASSERT_TRUE(decodeState(stateFile({}, "", 2), state, error)) << error;
+    EXPECT_TRUE(state.world.receipts.empty());
+
+    std::string receipts;
+    const auto digest = [](size_t i) {
+        std::string d = std::to_string(i);
+        return d + std::string(kReceiptDigestBytes - d.size(), '.');
+    };
+    for (size_t i = 0; i <= kKeptReceipts; ++i)
+        receipts += rec("receipt", digest(i));
+    ASSERT_TRUE(decodeState(stateFile({}, receipts, 3), state, error)) << error;
+    ASSERT_EQ(state.world.receipts.size(), kKeptReceipts);
+    EXPECT_EQ(state.world.receipts.front(), digest(1));
+    EXPECT_EQ(state.world.receipts.back(), digest(kKeptReceipts));
+}
+
+// At a clean stop the world is written once more, whatever happened to the file meanwhile.
+TEST(StandinState, AFinishedScriptWritesItsWorldOnceMore)
+{
+    const ve::test::TempDir dir;
+    const std::string path = dir.file("standin.state");
+    LoginRoadScript script;
+    script.setNickname("Keeper");
+    std::string error;
+    ASSERT_TRUE(script.keepStateIn(path, error)) << error;
+    const std::string written = fileText(path);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_TRUE(script.finish(error)) << error;
+    EXPECT_EQ(fileText(path), written);
 }
 
 } // namespace

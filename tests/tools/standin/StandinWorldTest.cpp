@@ -302,9 +302,10 @@ TEST_F(WorldFixture, ACampaignWinAdvancesTheCheckpointAndARefusalTakesTheClients
     expectOrder(refused, 7);
 }
 
-std::string receipt(const std::string& product)
+// A receipt of one payment: each transaction's is its own.
+std::string receipt(const std::string& product, const std::string& transaction = "T1")
 {
-    const std::string raw = "local-store:T1:" + product;
+    const std::string raw = "local-store:" + transaction + ":" + product;
     return ve::base64Encode(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
 }
 
@@ -321,10 +322,11 @@ TEST_F(WorldFixture, StoreReceiptsCreditTheShopsPacks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.product);
         createCharacter();
-        for (int diamonds : {c.diamonds, c.again}) {
+        for (int round : {1, 2}) {
+            const int diamonds = round == 1 ? c.diamonds : c.again;
             const int held = world.db().moneydiamond();
             CSChargeReceiptData msg;
-            msg.set_receiptdata(receipt(c.product));
+            msg.set_receiptdata(receipt(c.product, "T" + std::to_string(round)));
             SCAppleChargeResult result;
             ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
                                 result));
@@ -332,6 +334,25 @@ TEST_F(WorldFixture, StoreReceiptsCreditTheShopsPacks)
             EXPECT_EQ(world.db().moneydiamond(), held + diamonds);
         }
         EXPECT_EQ(world.db().monthchargeendtime() > kNoon, c.monthCard);
+    }
+    // A receipt sent again (its answer was lost) is answered as the first time and credits
+    // nothing more; the newest kKeptReceipts are remembered, the older forgotten.
+    {
+        CSChargeReceiptData msg;
+        msg.set_receiptdata(receipt("com.korvane.velm300DMs", "T1"));
+        const std::string before = snapshot();
+        SCAppleChargeResult result;
+        ASSERT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
+                            result));
+        EXPECT_EQ(result.result(), 1);
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_EQ(world.state().receipts.size(), 2u * std::size(cases));
+        const std::string oldest = world.state().receipts.front();
+        for (size_t i = 0; i < kKeptReceipts - 2 * std::size(cases) + 1; ++i)
+            world.rememberReceipt(std::to_string(i));
+        EXPECT_EQ(world.state().receipts.size(), kKeptReceipts);
+        EXPECT_FALSE(world.receiptCredited(oldest));
+        EXPECT_TRUE(world.receiptCredited(world.state().receipts.front()));
     }
     // A receipt that names no product of the shop credits nothing.
     for (const std::string& bad : {receipt("com.korvane.velm61DMs"), std::string("cmVjZWlwdC1vbmU="), std::string()}) {

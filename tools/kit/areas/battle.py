@@ -241,9 +241,11 @@ def hud():
             L.framed_bar('ProgressBar_65', (604, 12, 400, 26), 'red', 100),
             caption('deco_side_left', (20, 40, 116, 24), 'YOUR TEAM', 16, 'left'),
             caption('deco_side_right', (888, 40, 116, 24), 'ENEMY', 16, 'right'),
-            # low enough that the number, doubled by its pulse each round, stays below the top
+            # low enough that the number, doubled by its pulse each round, stays below the top;
+            # its caption below the reach of that pulse (the number's 39 points doubled about the
+            # plate's middle), so the number never covers it
             L.image('Image_round', (482, 20, 60, 44), art.badge('gameui/ui/round.png', 60, 44, P.PANEL, '')),
-            caption('deco_round', (470, 64, 84, 20), 'ROUNDS', 14, 'center'))
+            caption('deco_round', (470, 84, 84, 20), 'ROUNDS', 14, 'center'))
     # stone counters: left 3, 1, 2, 4 then right 3, 1, 2, 4
     order = [3, 1, 2, 4]
     for side, x0, names in (('l', 24, ['Label_47', 'Label_47_0', 'Label_47_1', 'Label_47_2']),

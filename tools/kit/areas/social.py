@@ -78,8 +78,12 @@ def friends():
              L.label('Label_17_1', (150, 96, 260, 30), 'Hero', 20, align='left'),
              L.label('deco_attack', (420, 16, 120, 30), 'Attack', 18, P.T_DIM, align='left'),
              L.label('Label_17_2', (420, 50, 200, 30), '0', 20, align='left'),
-             L.image('Image_fetch', (560, 40, 64, 64), art.icon('stamina', 64)),
-             L.label('Label_fetch', (520, 108, 130, 30), 'Gift for you', 18, P.T_GREEN),
+             # The gift's label stands while the friend's gift is there, collected or not; once
+             # collected, the stamp takes the place of the collect button, which is then gone.
+             # A flat plate in the row's own colours, so it reads as a state and not as a button.
+             L.image('Image_fetch', (650, 48, 140, 40),
+                     art.badge('gameui/ui/gift_collected.png', 140, 40, P.INSET, 'COLLECTED', ink=P.DIM)),
+             L.label('Label_fetch', (520, 108, 130, 30), 'Stamina gift', 18, P.T_GREEN),
              L.label('Label_no_give', (640, 108, 150, 30), 'Not given yet', 18, P.T_GREEN),
              L.label('Label_yes_give', (640, 108, 150, 30), 'Gift sent', 18, P.T_DIM),
              L.button('Button_26', (650, 40, 140, 56), 'Collect', 'green'),
