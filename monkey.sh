@@ -5,17 +5,55 @@
 # (its log beside the replay). Every failing seed is printed with its report and the replay of its
 # last steps, then replayed by velm_script to say which replay brings the failure back. The exit
 # status is 1 when any seed failed.
+# status is 1 when any seed failed. A stop (SIGTERM, SIGINT as Ctrl-C, SIGHUP) ends everything
+# it started (the build, every run and its temporary data; the logs and replays so far stay),
+# then the script by that signal.
 # ./monkey.sh [SEEDS] [STEPS] [START]
 #   SEEDS  a count (1 to N), a range A-B or a list A,B,C (default 100)
 #   STEPS  player actions per run (default 300)
 #   START  any (the seed draws it), login, story, returning, slot or a screen slot's name
 #          (default any)
+# VELM_SCRIPT names a velm_script built already (nothing is built then); VELM_MONKEY_DIR where
+# the runs go (default build/test/monkey).
 set -euo pipefail
 cd "$(dirname "$0")"
 seeds_arg="${1:-100}"
 steps="${2:-300}"
 start="${3:-any}"
 jobs="${VELM_JOBS:-$(nproc)}"
+
+# Each command that runs for long is a job of its own process group (job control), so that a stop
+# reaches all it started, and the script waits for the whole group to end before it ends itself:
+# every velm_script passes the stop on to its run, waits for it and removes its temporary data.
+set -m
+group=""
+stop() {
+  trap '' TERM INT HUP
+  set +m   # no job notices for what is ended here
+  if [ -n "$group" ]; then
+    kill -TERM -- "-$group" 2>/dev/null || true
+    for _ in $(seq 300); do
+      kill -0 -- "-$group" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$group" 2>/dev/null || true
+  fi
+  echo "monkey.sh: stopped" >&2
+  trap - "$1"
+  kill -s "$1" $$
+}
+trap 'stop TERM' TERM
+trap 'stop INT' INT
+trap 'stop HUP' HUP
+# Runs the command (a function or program) as a job of its own; its exit status.
+in_group() {
+  "$@" &
+  group=$!
+  local status=0
+  wait "$group" || status=$?
+  group=""
+  return "$status"
+}
 
 case "$seeds_arg" in
   *-*) seeds=$(seq "${seeds_arg%-*}" "${seeds_arg#*-}") ;;
@@ -28,12 +66,16 @@ done
 [[ "$steps" =~ ^[0-9]+$ ]] || { echo "monkey.sh: \"$steps\" is not a number of steps" >&2; exit 2; }
 
 source tools/deps/test-build.sh
-configure_test_build
-cmake --build build/test -j "$jobs" --target velm_script
+if [ -n "${VELM_SCRIPT:-}" ]; then
+  script=$(realpath "$VELM_SCRIPT")
+else
+  configure_test_build
+  in_group cmake --build build/test -j "$jobs" --target velm_script
+  script="$PWD/build/test/tools/scriptrun/velm_script"
+fi
 export_test_env
 export LP_NUM_THREADS=2 VELM_SOURCE_DIR="$PWD"
-script="$PWD/build/test/tools/scriptrun/velm_script"
-top="$PWD/build/test/monkey"
+top=$(realpath -m "${VELM_MONKEY_DIR:-build/test/monkey}")
 mkdir -p "$top"
 
 # One seed: passed or FAILED, its report in <out>/monkey.log.
@@ -52,7 +94,10 @@ export script top start steps
 began=$SECONDS
 count=$(wc -w <<<"$seeds")
 echo "== $count seeds, $steps steps each, start $start, $jobs at a time"
-printf '%s\n' $seeds | xargs -P "$jobs" -I{} bash -c 'run_seed {}' | tee "$top/results-$start.txt"
+play_seeds() {
+  printf '%s\n' $seeds | xargs -P "$jobs" -I{} bash -c 'run_seed {}' | tee "$top/results-$start.txt"
+}
+in_group play_seeds
 failed=$(sed -n 's/^FAILED: seed \([0-9]*\).*/\1/p' "$top/results-$start.txt" | sort -n)
 echo "== $((count - $(wc -w <<<"$failed"))) of $count passed in $((SECONDS - began)) s"
 [ -z "$failed" ] && exit 0
@@ -61,10 +106,11 @@ echo "== $((count - $(wc -w <<<"$failed"))) of $count passed in $((SECONDS - beg
 what_failed() {
   grep -m1 -oE 'SUMMARY: .*|expected: .*|runtime error: .*' "$1" || echo "the run failed (see $1)"
 }
-# A failure's replay is played again (the subshell keeps the shell's own crash notice out):
-# whether it fails the same way.
+# A failure's replay is played again (as a job whose shell's crash notice goes nowhere): whether
+# it fails the same way.
+replay_once() { "$script" --out "$2" "$1" >"$2.log" 2>&1; }
 brings_back() {
-  ( "$script" --out "$2" "$1" >"$2.log" 2>&1; exit $? ) 2>/dev/null && return 1
+  in_group replay_once "$1" "$2" 2>/dev/null && return 1
   [ "$(what_failed "$2.log")" = "$3" ]
 }
 for seed in $failed; do

@@ -18,11 +18,27 @@
 #include <iterator>
 #include <vector>
 
+namespace {
+
+std::optional<unsigned>& fixedSeed()
+{
+    static std::optional<unsigned> seed;
+    return seed;
+}
+
+} // namespace
+
+void AppDelegate::setRandomSeed(std::optional<unsigned> seed) { fixedSeed() = seed; }
+
 bool AppDelegate::applicationDidFinishLaunching()
 {
-    // Seconds times 1000 plus milliseconds: two launches in one second still differ.
-    const ve::platform::TimeValue now = ve::platform::wallClockNow();
-    std::srand(static_cast<unsigned>(now.seconds * 1000 + now.microseconds / 1000));
+    if (fixedSeed()) {
+        std::srand(*fixedSeed());
+    } else {
+        // Seconds times 1000 plus milliseconds: two launches in one second still differ.
+        const ve::platform::TimeValue now = ve::platform::wallClockNow();
+        std::srand(static_cast<unsigned>(now.seconds * 1000 + now.microseconds / 1000));
+    }
 
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     director->getOpenGLView()->setDesignResolutionSize(1024, 614, ve::kResolutionIndependentScale);

@@ -3,19 +3,20 @@
 #include "tools/scriptrun/Conditions.h"
 #include "tools/scriptrun/Games.h"
 #include "tools/scriptrun/MonkeyActions.h"
+#include "tools/scriptrun/MonkeyProcess.h"
 #include "tools/scriptrun/MonkeyStarts.h"
 #include "tools/scriptrun/MonkeyWatch.h"
+#include "tools/scriptrun/RunFolder.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tools/scriptrun/StopSignals.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -221,38 +222,52 @@ std::string monkeyReplayTail(const std::string& replayPath, int lastSteps)
 
 int runMonkey(const MonkeyOptions& options)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        std::fprintf(stderr, "velm_script: cannot start the run's process: %s\n", std::strerror(errno));
+    // Everything temporary the run makes (the game's data directory above all) goes into one
+    // folder, removed here however the run ends.
+    RunFolder folder;
+    std::string error;
+    if (!folder.make("velm_monkey", error)) {
+        std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 1;
     }
-    if (child == 0) {
-        const int status = playHere(options);
-        std::fflush(nullptr);
-        std::exit(status);
+    ChildEnd end;
+    if (!playInChild([&options] { return playHere(options); }, [&folder] { folder.remove(); }, end, error)) {
+        std::fprintf(stderr, "velm_script: %s\n", error.c_str());
+        return 1;
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2))
-        return WEXITSTATUS(status);
-    const std::string how = WIFSIGNALED(status) ? std::string("killed by signal ") + std::to_string(WTERMSIG(status)) +
-                                                      " (" + strsignal(WTERMSIG(status)) + ")"
-                                                : "exit status " + std::to_string(WEXITSTATUS(status));
+    const unsigned long long seed = options.seed;
     const std::string replay = options.out + "/replay.run";
+    std::error_code ec;
+    const bool replayWritten = std::filesystem::is_regular_file(replay, ec);
+    if (end.stoppedBy) {
+        std::fprintf(stderr,
+                     "velm_script: random-press run stopped by signal %d (%s): seed %llu, start %s (%s; the run's process: "
+                     "%s); %s\n",
+                     end.stoppedBy, strsignal(end.stoppedBy), seed, options.start.c_str(), command(options).c_str(),
+                     end.describe().c_str(),
+                     replayWritten ? ("its steps so far: " + replay).c_str() : "it wrote no replay");
+        std::fflush(nullptr);
+        endBySignal(end.stoppedBy);
+    }
+    if (end.exited && end.exitStatus == 0)
+        return 0;
     const std::string tail = monkeyReplayTail(replay, kMonkeyTailSteps);
     const std::string tailPath = options.out + "/replay_tail.run";
-    if (std::FILE* f = std::fopen(tailPath.c_str(), "w")) {
-        std::fputs(tail.c_str(), f);
-        std::fclose(f);
+    if (replayWritten) {
+        if (std::FILE* f = std::fopen(tailPath.c_str(), "w")) {
+            std::fputs(tail.c_str(), f);
+            std::fclose(f);
+        }
     }
-    std::fprintf(stderr,
-                 "velm_script: random-press run FAILED: seed %llu, start %s (%s; %s).\n"
-                 "The start and the last %d steps (%s; the whole run: %s):\n%s",
-                 static_cast<unsigned long long>(options.seed), options.start.c_str(), how.c_str(),
-                 command(options).c_str(), kMonkeyTailSteps, tailPath.c_str(), replay.c_str(), tail.c_str());
-    return 1;
+    std::fprintf(stderr, "velm_script: random-press run FAILED: seed %llu, start %s (%s; %s).\n", seed,
+                 options.start.c_str(), end.describe().c_str(), command(options).c_str());
+    if (replayWritten)
+        std::fprintf(stderr, "The start and the last %d steps (%s; the whole run: %s):\n%s", kMonkeyTailSteps,
+                     tailPath.c_str(), replay.c_str(), tail.c_str());
+    else
+        std::fprintf(stderr, "It wrote no replay (%s).\n", replay.c_str());
+    // A run that could not start or wrote a line it cannot play keeps the status of bad usage.
+    return end.exited && end.exitStatus == 2 ? 2 : 1;
 }
 
 } // namespace scriptrun

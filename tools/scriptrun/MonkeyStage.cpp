@@ -287,24 +287,39 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
     return keys;
 }
 
-std::string stageMakeup(const PlayerChoices& choices)
+StageMakeup stageMakeup(const PlayerChoices& choices)
 {
-    std::string makeup = className(GameMainScene::getActiveLayer());
+    StageMakeup makeup;
+    makeup.frame = className(GameMainScene::getActiveLayer());
     for (const ControlGroup& group : choices.groups) {
         if (group.quitQuestion)
             continue;
-        makeup += "|" + group.holder + ":";
+        makeup.frame += "|" + group.holder + ":";
         for (const Control& c : group.controls)
-            makeup += c.kind + "/" + c.name + ",";
+            makeup.frame += c.kind + "/" + c.name + ",";
     }
     size_t tips = 0;
     for (ve::VeNode* tip : shownTips())
         tips += !isQuitQuestion(classChain(tip));
-    makeup += "|tips " + std::to_string(tips) + "|";
+    makeup.frame += "|tips " + std::to_string(tips);
     for (const ShownText& text : shownTexts())
         if (!isQuitQuestion(classChain(text.node)))
-            makeup += text.text + "|";
+            makeup.texts[text.node] += text.text + "|";
     return makeup;
+}
+
+std::set<const ve::VeNode*> changedLabels(const StageMakeup& before, const StageMakeup& after)
+{
+    std::set<const ve::VeNode*> changed;
+    for (const auto& [label, text] : after.texts) {
+        const auto was = before.texts.find(label);
+        if (was == before.texts.end() || was->second != text)
+            changed.insert(label);
+    }
+    for (const auto& [label, text] : before.texts)
+        if (!after.texts.count(label))
+            changed.insert(label);
+    return changed;
 }
 
 } // namespace scriptrun

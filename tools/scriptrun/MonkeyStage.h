@@ -7,11 +7,14 @@
 // of a control hold only until the next frame runs; what outlives it is its key.
 #include "engine/core/VeGeometry.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ve {
 class VeMenuItem;
+class VeNode;
 namespace ui {
 class TouchGroup;
 class Widget;
@@ -78,10 +81,16 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
                                     const std::vector<std::vector<std::string>>& takers, bool moved);
 
 // What marks a change a player sees as the screen doing something: the active screen, the
-// screens and dialogs on stage, the controls they hold and the texts they show (not positions
-// or animations, which move on their own, nor the quit question). A text that changes on its
-// own (a countdown) makes the screen count as acting: the check then stays silent rather than
-// blame a screen that moves.
-std::string stageMakeup(const PlayerChoices& choices);
+// screens and dialogs on stage and the controls they hold (`frame`; not positions or
+// animations, which move on their own, nor the quit question), and the text each shown label
+// shows (`texts`). Which text changes count is the way-out check's call (MonkeyWatch.h).
+struct StageMakeup {
+    std::string frame;
+    std::map<const ve::VeNode*, std::string> texts;
+};
+StageMakeup stageMakeup(const PlayerChoices& choices);
+
+// The labels whose text differs between two makeups: changed, newly shown or gone.
+std::set<const ve::VeNode*> changedLabels(const StageMakeup& before, const StageMakeup& after);
 
 } // namespace scriptrun

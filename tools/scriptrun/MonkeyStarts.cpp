@@ -62,6 +62,15 @@ std::string monkeyStartNames()
     return names;
 }
 
+bool monkeyStartExists(const std::string& wanted)
+{
+    if (wanted.empty() || wanted == "any" || wanted == "login" || wanted == "story" || wanted == "returning" ||
+        wanted == "slot")
+        return true;
+    const std::vector<std::string> slots = monkeySlots();
+    return std::find(slots.begin(), slots.end(), wanted) != slots.end();
+}
+
 bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std::string& resDir, MonkeyStart& start,
                      std::string& error)
 {

@@ -22,6 +22,9 @@ struct MonkeyStart {
 std::string monkeyStartNames();
 std::vector<std::string> monkeySlots();
 
+// Whether a run can start from `wanted` (any, a kind or a slot's name).
+bool monkeyStartExists(const std::string& wanted);
+
 // False with the reason for a start that does not exist or a tutorial table that cannot be read.
 bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std::string& resDir, MonkeyStart& start,
                      std::string& error);

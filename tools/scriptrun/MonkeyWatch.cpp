@@ -5,11 +5,20 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/gesture/GSMouseGesture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace scriptrun {
 
 namespace {
+
+// Steps in which the player does nothing: only time passes (or the run looks).
+bool playerIdle(const Step& step)
+{
+    static const char* const kinds[] = {"idle", "clock", "wait", "expect", "shot"};
+    return std::find(std::begin(kinds), std::end(kinds), step.command) != std::end(kinds);
+}
 
 std::string seconds(double s)
 {
@@ -36,14 +45,28 @@ std::vector<const Control*> MonkeyWatch::untriedControls(const PlayerChoices& ch
 bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
 {
     const PlayerChoices choices = choicesNow(runner);
-    const std::string makeup = stageMakeup(choices);
+    StageMakeup makeup = stageMakeup(choices);
     standin::StandinServer& server = runner.session().server();
     const size_t requests = server.requests(standin::Port::Login).size() + server.requests(standin::Port::Game).size();
+    // A text counts only where the player's doing changed it: labels that change while the
+    // player does nothing are learnt as moving on their own.
+    const bool pressed = !playerIdle(step) || runner.touchesBegun() != m_touches;
+    bool textActed = false;
+    for (const ve::VeNode* label : m_started ? changedLabels(m_makeup, makeup) : std::set<const ve::VeNode*>{}) {
+        if (!pressed)
+            m_ticking.insert(label);
+        else if (!m_ticking.count(label))
+            textActed = true;
+    }
+    // A label off stage may be gone, and its address another label's later.
+    for (auto it = m_ticking.begin(); it != m_ticking.end();)
+        it = makeup.texts.count(*it) ? std::next(it) : m_ticking.erase(it);
     // Leaving the game is no way out of a screen; starting it again is a new screen.
-    const bool acted = !m_started || makeup != m_makeup || requests != m_requests || step.command == "restart";
+    const bool acted = !m_started || makeup.frame != m_makeup.frame || textActed || requests != m_requests ||
+                       step.command == "restart";
+    m_makeup = std::move(makeup);
     if (acted) {
         m_started = true;
-        m_makeup = makeup;
         m_requests = requests;
         m_actedAt = runner.virtualSeconds();
         m_tried.clear();

@@ -2,9 +2,11 @@
 // The random-press run's check of a screen's way out, made after every step (the `watch`
 // command turns it on in a replayed script, so a replay fails where the run did): it fails
 // after 30 s of game time in which nothing acted (no change of the active screen, of the
-// screens, dialogs, controls and texts on stage, no request sent) while every control there was
-// pressed, the back key too (when a layer takes it), and every rune gesture drawn (when the
-// battle's gesture layer is on stage). The back key's question whether to leave the game, and
+// screens, dialogs and controls on stage, no request sent, no text changed by what the player
+// did) while every control there was pressed, the back key too (when a layer takes it), and
+// every rune gesture drawn (when the battle's gesture layer is on stage). A label whose text
+// changes during a step in which the player did nothing (a countdown, a clock) moves on its
+// own: its changes are never the screen acting, so a running countdown hides no dead end. The back key's question whether to leave the game, and
 // leaving it, are no way out of a screen. The stale-frame check, crashes and sanitizer reports
 // are the runner's and the process's; the wait overlay's bound is the run's `wait no waiting`.
 #include "tools/scriptrun/MonkeyStage.h"
@@ -34,7 +36,9 @@ private:
     bool checkWayOut(Runner& runner, const PlayerChoices& choices);
 
     bool m_started = false;
-    std::string m_makeup;
+    StageMakeup m_makeup;
+    // The labels on stage seen changing with no press.
+    std::set<const ve::VeNode*> m_ticking;
     size_t m_requests = 0;
     double m_actedAt = 0;
     std::set<std::string> m_tried;

@@ -4,14 +4,20 @@
 //   velm_script --monkey SEED [--steps N] [--start START] [--out DIR] [--res-dir DIR]
 // Exit status 0 when every step passed, 1 when one failed (or the game did not start), 2 for
 // bad usage or a script that does not parse; nothing runs before the whole script is checked.
+// A stop signal (SIGTERM, SIGINT, SIGHUP) ends the run and its temporary files, and then the
+// program by that signal.
 #include "tools/scriptrun/AssetsWithout.h"
 #include "tools/scriptrun/Commands.h"
 #include "tools/scriptrun/Games.h"
 #include "tools/scriptrun/Monkey.h"
 #include "tools/scriptrun/MonkeyStarts.h"
+#include "tools/scriptrun/RunFolder.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
+#include "tools/scriptrun/StopSignals.h"
+
+#include "app/AppDelegate.h"
 
 #include <cerrno>
 #include <clocale>
@@ -22,6 +28,8 @@
 #include <string>
 
 namespace {
+
+constexpr unsigned kGameSeed = 1;
 
 const char* const kUsage =
     "usage: velm_script [--window | --real-time] [--out DIR] [--res-dir DIR] SCRIPT\n"
@@ -159,6 +167,11 @@ bool prepareDirectories(Options& options, std::string& error)
 int playMonkey(Options& options)
 {
     std::string error;
+    if (!scriptrun::monkeyStartExists(options.monkeyRun.start)) {
+        std::fprintf(stderr, "velm_script: no start \"%s\" (one of: %s)\n", options.monkeyRun.start.c_str(),
+                     scriptrun::monkeyStartNames().c_str());
+        return 2;
+    }
     if (options.out.empty())
         options.out = "monkey-" + std::to_string(options.monkeyRun.seed);
     if (!prepareDirectories(options, error)) {
@@ -187,6 +200,9 @@ int playMonkey(Options& options)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_NUMERIC, "C");
+    // The game's own dice start alike at every game start of every run, so that a replay draws
+    // what its run drew: a random-press run's seed then decides all of it.
+    AppDelegate::setRandomSeed(kGameSeed);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -213,6 +229,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 2;
     }
+    // Everything temporary the run makes (the game's data directory, a copy of the resources)
+    // goes into one folder, removed at the end and on a stop signal.
+    scriptrun::RunFolder folder;
+    if (!folder.make("velm_script_run", error)) {
+        std::fprintf(stderr, "velm_script: %s\n", error.c_str());
+        return 1;
+    }
+    const scriptrun::StopGuard stopGuard([&folder] { folder.remove(); });
     // A run without some widgets, texts or files plays on a copy of the resources without them.
     scriptrun::ResourceCopy resources;
     if (!resources.make(steps, options.resDir, error)) {
