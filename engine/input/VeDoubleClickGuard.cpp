@@ -69,7 +69,11 @@ bool VeDoubleClickGuard::isRepeat(const VePoint& at, double now, const VePoint& 
 
 bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
 {
-    return m_down.empty() && m_bHasLast && isRepeat(touch->getLocationInView(), now, m_last.at, m_last.time);
+    if (!m_down.empty() || !m_bHasLast)
+        return false;
+    const bool bothMade = touch->getMadeAt() >= 0 && m_last.madeAt >= 0;
+    return isRepeat(touch->getLocationInView(), bothMade ? touch->getMadeAt() : now, m_last.at,
+                    bothMade ? m_last.madeAt : m_last.time);
 }
 
 void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, bool dropped)
@@ -83,6 +87,7 @@ void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined,
     m_last = Press{};
     m_last.number = number;
     m_last.time = now;
+    m_last.madeAt = touch->getMadeAt();
     m_last.at = touch->getLocationInView();
     m_last.joinedBefore = joined;
     m_last.madeBefore = VeObject::newestID();
