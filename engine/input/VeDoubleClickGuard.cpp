@@ -47,6 +47,7 @@ VePressTarget VePressTarget::control(const VeNode* node, const std::string& name
     const VePoint a = world->convertToWorldSpace(local.origin);
     const VePoint b = world->convertToWorldSpace(VePoint(local.getMaxX(), local.getMaxY()));
     target.box = VeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    target.node = world;
     return target;
 }
 
@@ -100,6 +101,7 @@ void VeDoubleClickGuard::noteTaken(unsigned int joined, const VePressTarget& tar
     m_last.taken = true;
     m_last.takerJoined = joined;
     m_last.target = target;
+    m_last.target.node = nullptr;  // the next press may find it gone
 }
 
 VeDoubleClickGuard::Verdict VeDoubleClickGuard::weigh(unsigned int joined, unsigned int askedAt, bool swallows,

@@ -38,6 +38,9 @@ struct VePressTarget {
     const std::type_info* type = nullptr;
     std::string name;
     VeRect box;                              // where the control lies, in GL points
+    // The control itself, for the handler that found it to take the press by, within the press
+    // that asked only: it is not retained, and the guard keeps no copy of it.
+    VeNode* node = nullptr;
 
     static VePressTarget nothing();
     // `node` with the name it goes by, lying over `local` (a rectangle in its own space).
