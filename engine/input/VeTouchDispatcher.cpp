@@ -6,6 +6,7 @@
 #include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ve {
@@ -388,12 +389,8 @@ bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
 
 const VePressTarget* VeTouchDispatcher::weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const
 {
-    if (touch != m_pWeighedTouch || handlerIndex >= m_weighed.size()) return nullptr;
-    // The handlers before it were asked in this pass; answering Nothing, they did nothing.
-    for (unsigned int i = 0; i < handlerIndex; ++i) {
-        if (m_weighed[i].kind != VePressTarget::Kind::Nothing) return nullptr;
-    }
-    return &m_weighed[handlerIndex];
+    // What is kept ends at the first handler that answered more than Nothing (touchesBegan).
+    return touch == m_pWeighedTouch && handlerIndex < m_weighed.size() ? &m_weighed[handlerIndex] : nullptr;
 }
 
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
@@ -407,7 +404,15 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
         auto* touch = static_cast<VeTouch*>(object);
         const bool weighed = m_clickGuard.isSecondPress(touch, now);
         const bool drop = weighed && landsOnWhatTheClickBrought(touch->getLocation());
-        if (weighed) m_pWeighedTouch = touch;
+        if (weighed) {
+            m_pWeighedTouch = touch;
+            // The handlers before one that answered more than Nothing may act on the press
+            // and change what lies behind them: what the weighing found there is asked anew.
+            const auto first = std::find_if(m_weighed.begin(), m_weighed.end(), [](const VePressTarget& target) {
+                return target.kind != VePressTarget::Kind::Nothing;
+            });
+            if (first != m_weighed.end()) m_weighed.erase(first + 1, m_weighed.end());
+        }
         m_clickGuard.begins(touch, now, m_uJoined, drop);
         if (!drop) continue;
         if (kept == touches) {
