@@ -154,7 +154,8 @@ void BM_LayoutPassTwoHundredWidgets(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutPassTwoHundredWidgets)->Unit(benchmark::kMicrosecond);
 
-// A layer asked one touch at a time that claims a press only when told to.
+// A layer asked one touch at a time that claims a press only when told to. It tells what a
+// press would reach, as the double-click guard asks, and takes a press with one look.
 class PressLayer : public VeLayer {
 public:
     static PressLayer* make(bool claims)
@@ -169,6 +170,15 @@ public:
     }
     bool touchBegan(VeTouch*, VeEvent*) override { return m_bClaims; }
     void touchEnded(VeTouch*, VeEvent*) override {}
+    VePressTarget pressTargetAt(const VePoint&) override
+    {
+        return m_bClaims ? VePressTarget::control(this, "press", VeRect(0, 0, 8, 8)) : VePressTarget::nothing();
+    }
+    bool takePress(VeTouch* touch, VeEvent*, VePressTarget& target, const VePressTarget* known) override
+    {
+        target = known ? *known : pressTargetAt(touch->getLocation());
+        return m_bClaims;
+    }
 
 private:
     bool m_bClaims = false;
@@ -176,9 +186,13 @@ private:
 
 // A press, from the GL view through the dispatcher, among N sibling handlers of one priority
 // and z-order, drawn before: only the one drawn lowest (the first added) claims it, so every
-// handler is asked. The dispatcher puts them in drawing order first. Limit: the same N delegates asked in a plain
-// loop in drawing order, and the claimer told of the end: the calls a press must make at least.
-// Both sides are timed in turns, enough presses a turn to ask about 10,000 handlers.
+// handler is asked. The dispatcher puts them in drawing order first. Presses come in pairs, a
+// double click on the claimer: the first a gesture of its own, the second weighed by the
+// double-click guard first (what the first press took is still there, so it acts). Limit: the
+// same N delegates asked in a plain loop in drawing order, each looked at once: the first press
+// of a pair taken with what it reached told, the second's targets found and the claimer's taken
+// by it; the claimer told of the end, what it took kept. Both sides are timed in turns, enough
+// presses a turn to ask about 10,000 handlers.
 void BM_PressAmongSiblingHandlers(benchmark::State& state)
 {
     installView();
@@ -195,12 +209,16 @@ void BM_PressAmongSiblingHandlers(benchmark::State& state)
         drawnOrder.push_back(layer);
     }
     std::reverse(drawnOrder.begin(), drawnOrder.end());
-    // Each press a gesture of its own, never the second of a double click.
-    VeDoubleClickGuard::setClock([seconds = 0.0]() mutable { return seconds += 10.0; });
+    // Pairs of presses a tenth of a second apart, the pairs ten seconds apart.
+    VeDoubleClickGuard::setClock([seconds = 0.0, second = false]() mutable {
+        second = !second;
+        return seconds += second ? 10.0 : 0.1;
+    });
     VeEGLViewProtocol* view = VeDirector::sharedDirector()->getOpenGLView();
     auto* touch = new VeTouch();
     touch->setTouchInfo(0, 100, 100);
-    const int presses = std::max(1, 10000 / count);
+    const int presses = 2 * std::max(1, 5000 / count);
+    VePressTarget kept;  // what the last press took
 
     ve::bench::CostSamples pressed, limit;
     for (auto _ : state) {
@@ -214,8 +232,18 @@ void BM_PressAmongSiblingHandlers(benchmark::State& state)
         });
         const ve::bench::Cost bare = ve::bench::timeOnce([&] {
             for (int k = 0; k < presses; ++k) {
+                const bool second = k % 2 == 1;
                 for (VeTouchDelegate* delegate : drawnOrder) {
-                    if (!delegate->touchBegan(touch, nullptr)) continue;
+                    VePressTarget target;
+                    if (second) {
+                        const VePressTarget found = delegate->pressTargetAt(touch->getLocation());
+                        if (found.kind == VePressTarget::Kind::Nothing || found.id != kept.id ||
+                            !delegate->takePress(touch, nullptr, target, &found))
+                            continue;
+                    } else if (!delegate->takePress(touch, nullptr, target, nullptr)) {
+                        continue;
+                    }
+                    kept = target;
                     delegate->touchEnded(touch, nullptr);
                     break;
                 }

@@ -47,6 +47,7 @@ VePressTarget VePressTarget::control(const VeNode* node, const std::string& name
     const VePoint a = world->convertToWorldSpace(local.origin);
     const VePoint b = world->convertToWorldSpace(VePoint(local.getMaxX(), local.getMaxY()));
     target.box = VeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    target.node = world;
     return target;
 }
 
@@ -69,7 +70,11 @@ bool VeDoubleClickGuard::isRepeat(const VePoint& at, double now, const VePoint& 
 
 bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
 {
-    return m_down.empty() && m_bHasLast && isRepeat(touch->getLocationInView(), now, m_last.at, m_last.time);
+    if (!m_down.empty() || !m_bHasLast)
+        return false;
+    const bool bothMade = touch->getMadeAt() >= 0 && m_last.madeAt >= 0;
+    return isRepeat(touch->getLocationInView(), bothMade ? touch->getMadeAt() : now, m_last.at,
+                    bothMade ? m_last.madeAt : m_last.time);
 }
 
 void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, bool dropped)
@@ -83,6 +88,7 @@ void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined,
     m_last = Press{};
     m_last.number = number;
     m_last.time = now;
+    m_last.madeAt = touch->getMadeAt();
     m_last.at = touch->getLocationInView();
     m_last.joinedBefore = joined;
     m_last.madeBefore = VeObject::newestID();
@@ -95,6 +101,7 @@ void VeDoubleClickGuard::noteTaken(unsigned int joined, const VePressTarget& tar
     m_last.taken = true;
     m_last.takerJoined = joined;
     m_last.target = target;
+    m_last.target.node = nullptr;  // the next press may find it gone
 }
 
 VeDoubleClickGuard::Verdict VeDoubleClickGuard::weigh(unsigned int joined, unsigned int askedAt, bool swallows,

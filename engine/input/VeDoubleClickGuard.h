@@ -38,6 +38,9 @@ struct VePressTarget {
     const std::type_info* type = nullptr;
     std::string name;
     VeRect box;                              // where the control lies, in GL points
+    // The control itself, for the handler that found it to take the press by, within the press
+    // that asked only: it is not retained, and the guard keeps no copy of it.
+    VeNode* node = nullptr;
 
     static VePressTarget nothing();
     // `node` with the name it goes by, lying over `local` (a rectangle in its own space).
@@ -62,7 +65,9 @@ public:
     static bool isRepeat(const VePoint& at, double now, const VePoint& lastAt, double lastTime);
 
     // Whether a touch beginning `now` is the second press of a double click, to be weighed
-    // (weigh) before any handler sees it.
+    // (weigh) before any handler sees it. Presses that both tell when they were made are
+    // measured by that, so that a frame that took long between them does not part a double
+    // click; otherwise by when each was handled (the two times are never compared).
     bool isSecondPress(const VeTouch* touch, double now) const;
     // The touch begins, `now`, and becomes the last press, dropped whole or dispatched; `joined`
     // is the serial of the newest handler registration.
@@ -89,7 +94,8 @@ private:
 
     struct Press {
         unsigned int number = 0;
-        double time = 0;
+        double time = 0;                 // when it was handled
+        double madeAt = -1;              // when it was made, negative when not told
         VePoint at;
         unsigned int joinedBefore = 0;   // registrations up to the press
         unsigned int madeBefore = 0;     // object ids up to the press

@@ -158,7 +158,8 @@ void VeEGLViewProtocol::handleWheel(float x, float y, float notchesRight, float 
     if (m_pDelegate) m_pDelegate->wheelScrolled(frameToDesign(x, y), notchesRight, notchesUp);
 }
 
-void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[])
+void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[],
+                                           const double madeAt[])
 {
     VeSet set;
     for (int i = 0; i < num; ++i) {
@@ -170,6 +171,7 @@ void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float
         VeTouch* pTouch = s_pTouches[nUnusedIndex] = new VeTouch();
         const VePoint p = frameToDesign(xs[i], ys[i]);
         pTouch->setTouchInfo(nUnusedIndex, p.x, p.y);
+        if (madeAt) pTouch->setMadeAt(madeAt[i]);
         auto* pInterObj = new VeInteger(nUnusedIndex);
         touchIdMap()->setObjectForIntKey(pInterObj, id);
         pInterObj->release();

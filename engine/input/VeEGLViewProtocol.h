@@ -48,7 +48,10 @@ public:
     virtual void setViewName(const char* pszViewName);
     const char* getViewName() const { return m_szViewName.c_str(); }
 
-    virtual void handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[]);
+    // `madeAt`, when given, holds when each press was made (VeTouch::getMadeAt); without it the
+    // presses are timed when handled.
+    virtual void handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[],
+                                    const double madeAt[] = nullptr);
     virtual void handleTouchesMove(int num, const int ids[], const float xs[], const float ys[]);
     virtual void handleTouchesEnd(int num, const int ids[], const float xs[], const float ys[]);
     virtual void handleTouchesCancel(int num, const int ids[], const float xs[], const float ys[]);

@@ -5,6 +5,9 @@
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/input/VeKeypadDispatcher.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ve {
 
 namespace {
@@ -25,13 +28,20 @@ bool takesPresses()
     return !director->isPaused() && !(displayLink && displayLink->isAnimationStopped());
 }
 
-void deliverTouches(platform::TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])
+// The platform's touch times are on the monotonic clock the game's director reads its frame
+// time from, so they go to the touches as they are.
+void deliverTouches(platform::TouchPhase phase, int count, const int ids[], const float xs[], const float ys[],
+                    double madeAt)
 {
     VeEGLViewProtocol* view = directorView();
     if (!view) return;
     if (phase == platform::TouchPhase::Began && !takesPresses()) return;
     switch (phase) {
-    case platform::TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
+    case platform::TouchPhase::Began: {
+        const std::vector<double> times(static_cast<size_t>(std::max(count, 0)), madeAt);
+        view->handleTouchesBegin(count, ids, xs, ys, madeAt >= 0 ? times.data() : nullptr);
+        break;
+    }
     case platform::TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
     case platform::TouchPhase::Ended: view->handleTouchesEnd(count, ids, xs, ys); break;
     case platform::TouchPhase::Cancelled: view->handleTouchesCancel(count, ids, xs, ys); break;
@@ -96,7 +106,9 @@ platform::InputCallbacks veEngineInputCallbacks()
 
 void veConnectWindowInput(platform::SurfaceEvents& events)
 {
-    events.touch = [](platform::TouchPhase phase, int id, float x, float y) { deliverTouches(phase, 1, &id, &x, &y); };
+    events.touch = [](platform::TouchPhase phase, int id, float x, float y, double madeAt) {
+        deliverTouches(phase, 1, &id, &x, &y, madeAt);
+    };
     events.insertText = [](const std::string& utf8) { deliverText(utf8.data(), static_cast<int>(utf8.size())); };
     events.deleteBackward = deliverBackspace;
     events.keyBack = deliverKeyBack;

@@ -25,12 +25,20 @@ public:
     void setTouchInfo(int id, float x, float y);
     int getID() const { return m_nId; }
 
+    // When the press was made, in seconds, negative when its maker did not tell: the time of
+    // the input event (the platform's monotonic clock, on which the director's frame time runs
+    // too) or of a scripted press (the run's virtual clock). A frame that took long delays when
+    // a press is handled, not when it was made.
+    double getMadeAt() const { return m_madeAt; }
+    void setMadeAt(double seconds) { m_madeAt = seconds; }
+
 private:
     int m_nId = 0;
     bool m_startPointCaptured = false;
     VePoint m_startPoint;
     VePoint m_point;
     VePoint m_prevPoint;
+    double m_madeAt = -1;
 };
 
 class VeEvent : public VeObject {};

@@ -6,6 +6,7 @@
 #include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ve {
@@ -17,6 +18,12 @@ VeObject* asObject(VeTouchDelegate* pDelegate)
     return dynamic_cast<VeObject*>(pDelegate);
 }
 } // namespace
+
+bool VeTouchDelegate::takePress(VeTouch* pTouch, VeEvent* pEvent, VePressTarget& target, const VePressTarget* known)
+{
+    target = known ? *known : pressTargetAt(pTouch->getLocation());
+    return touchBegan(pTouch, pEvent);
+}
 
 VeTouchHandler::~VeTouchHandler()
 {
@@ -244,26 +251,28 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
     if (uTargetedHandlersCount > 0) {
         for (VeObject* touchObj : *pTouches) {
             auto* pTouch = static_cast<VeTouch*>(touchObj);
+            unsigned int uHandler = 0;
             VeObject* pObj = nullptr;
             VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
             {
                 auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
                 bool bClaimed = false;
                 if (uIndex == VETOUCHBEGAN) {
-                    // What the press asked and what took it, for weighing the press after it.
-                    // The target is asked before the press lands: taking it may change what
-                    // the handler answers (a menu tracking its item takes no other press).
+                    // What the press asked and what took it, for weighing the press after it:
+                    // a swallowing handler takes the press and tells what it gave it to in one
+                    // look, reusing what the weighing found where it can.
                     const bool bWeighed = m_clickGuard.isLastPress(pTouch);
-                    VePressTarget target;
-                    if (bWeighed) {
-                        pHandler->setAskedAt(m_clickGuard.lastPressNumber());
-                        if (pHandler->isSwallowsTouches())
-                            target = pHandler->getDelegate()->pressTargetAt(pTouch->getLocation());
+                    if (bWeighed) pHandler->setAskedAt(m_clickGuard.lastPressNumber());
+                    if (bWeighed && pHandler->isSwallowsTouches()) {
+                        VePressTarget target;
+                        bClaimed = pHandler->getDelegate()->takePress(pTouch, pEvent, target,
+                                                                      weighedTarget(pTouch, uHandler));
+                        if (bClaimed) m_clickGuard.noteTaken(pHandler->getJoined(), target);
+                    } else {
+                        bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
                     }
-                    bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
                     if (bClaimed) pHandler->getClaimedTouches()->addObject(pTouch);
-                    if (bClaimed && bWeighed && pHandler->isSwallowsTouches())
-                        m_clickGuard.noteTaken(pHandler->getJoined(), target);
+                    ++uHandler;
                 } else if (pHandler->getClaimedTouches()->containsObject(pTouch)) {
                     bClaimed = true;
                     switch (uIndex) {
@@ -362,18 +371,26 @@ void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notch
 
 bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
 {
+    m_weighed.clear();
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
     {
         auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+        m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
         switch (m_clickGuard.weigh(pHandler->getJoined(), pHandler->getAskedAt(), pHandler->isSwallowsTouches(),
-                                   pHandler->getDelegate()->pressTargetAt(location))) {
+                                   m_weighed.back())) {
         case VeDoubleClickGuard::Verdict::Acts: return false;
         case VeDoubleClickGuard::Verdict::Dropped: return true;
         case VeDoubleClickGuard::Verdict::Undecided: break;
         }
     }
     return false;
+}
+
+const VePressTarget* VeTouchDispatcher::weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const
+{
+    // What is kept ends at the first handler that answered more than Nothing (touchesBegan).
+    return touch == m_pWeighedTouch && handlerIndex < m_weighed.size() ? &m_weighed[handlerIndex] : nullptr;
 }
 
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
@@ -385,7 +402,17 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
     VeSet* kept = touches;
     for (VeObject* object : *touches) {
         auto* touch = static_cast<VeTouch*>(object);
-        const bool drop = m_clickGuard.isSecondPress(touch, now) && landsOnWhatTheClickBrought(touch->getLocation());
+        const bool weighed = m_clickGuard.isSecondPress(touch, now);
+        const bool drop = weighed && landsOnWhatTheClickBrought(touch->getLocation());
+        if (weighed) {
+            m_pWeighedTouch = touch;
+            // The handlers before one that answered more than Nothing may act on the press
+            // and change what lies behind them: what the weighing found there is asked anew.
+            const auto first = std::find_if(m_weighed.begin(), m_weighed.end(), [](const VePressTarget& target) {
+                return target.kind != VePressTarget::Kind::Nothing;
+            });
+            if (first != m_weighed.end()) m_weighed.erase(first + 1, m_weighed.end());
+        }
         m_clickGuard.begins(touch, now, m_uJoined, drop);
         if (!drop) continue;
         if (kept == touches) {
@@ -395,6 +422,9 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
         kept->removeObject(touch);
     }
     if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHBEGAN);
+    // The targets found hold controls that the press may have removed.
+    m_weighed.clear();
+    m_pWeighedTouch = nullptr;
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)

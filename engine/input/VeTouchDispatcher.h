@@ -33,8 +33,15 @@ public:
     // scrolls as well.
     virtual bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) { return false; }
     // What a press at a point in GL coordinates would act on here, told without acting: the
-    // second press of a double click is weighed by it before any handler is asked.
+    // second press of a double click is weighed by it before any handler is asked. A handler
+    // that answers Nothing does nothing with the press when asked.
     virtual VePressTarget pressTargetAt(const VePoint& location) { return {}; }
+    // Takes a press as touchBegan does and tells in `target` what it gave it to, as
+    // pressTargetAt would have answered just before it landed: the guard notes it for the press
+    // after. `known`, when given, is that answer for this very press, found a moment ago with
+    // nothing reaching the handler since. A handler that finds its control by searching a tree
+    // overrides this to search once; the default asks pressTargetAt, then touchBegan.
+    virtual bool takePress(VeTouch* pTouch, VeEvent* pEvent, VePressTarget& target, const VePressTarget* known);
 };
 
 class VeTouchHandler : public VeObject {
@@ -124,8 +131,11 @@ private:
     void forceRemoveAllDelegates();
     void orderByDrawing(VeArray* pHandlers);
     // Whether a repeated press at `location` (GL) would land on what the press before it
-    // brought under the pointer.
+    // brought under the pointer. What each handler answered is kept for the press's dispatch.
     bool landsOnWhatTheClickBrought(const VePoint& location);
+    // What the weighing of `touch` found for the handler, when the handlers asked before it in
+    // this pass cannot have changed it: each answered Nothing and turned the press down.
+    const VePressTarget* weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const;
 
     VeArray* m_pTargetedHandlers = nullptr;
     VeArray* m_pStandardHandlers = nullptr;
@@ -141,6 +151,9 @@ private:
     VeDrawPlaces m_drawPlaces;
     std::vector<size_t> m_placeOf;
     VeDoubleClickGuard m_clickGuard;
+    // What each targeted handler, in order, answered for the press last weighed, and its touch.
+    std::vector<VePressTarget> m_weighed;
+    const VeTouch* m_pWeighedTouch = nullptr;
 };
 
 } // namespace ve

@@ -61,22 +61,17 @@ Widget* TouchGroup::getWidgetByName(const char* name)
 
 bool TouchGroup::collectTouchedWidgets(VeTouch* touch, VeEvent* event)
 {
-    const unsigned int before = m_pSelectedWidgets->count();
-    hitTestTree(m_pRootWidget, touch, event);
-    m_selectedTouchIds.resize(m_pSelectedWidgets->count(), touch->getID());
-    return m_pSelectedWidgets->count() != before;
+    Widget* hit = m_pRootWidget ? widgetAt(m_pRootWidget, touch->getLocation()) : nullptr;
+    return hit && select(hit, touch, event);
 }
 
-bool TouchGroup::hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event)
+bool TouchGroup::select(Widget* widget, VeTouch* touch, VeEvent* event)
 {
-    VeObject* obj = nullptr;
-    VEARRAY_FOREACH_REVERSE(widget->getChildren(), obj)
-    {
-        if (hitTestTree(static_cast<Widget*>(obj), touch, event)) return true;
-    }
-    const bool began = widget->onTouchBegan(touch, event);
-    if (!widget->isHitted()) return began;
+    // widgetAt asks what onTouchBegan checks, so the widget is hit.
+    widget->onTouchBegan(touch, event);
+    if (!widget->isHitted()) return false;
     m_pSelectedWidgets->addObject(widget);
+    m_selectedTouchIds.resize(m_pSelectedWidgets->count(), touch->getID());
     return true;
 }
 
@@ -106,17 +101,37 @@ bool TouchGroup::wheelScrolled(const VePoint& location, float notchesRight, floa
     return true;
 }
 
-VePressTarget TouchGroup::pressTargetAt(const VePoint& location)
+VePressTarget TouchGroup::targetOf(Widget* widget)
 {
-    Widget* hit = m_pRootWidget ? widgetAt(m_pRootWidget, location) : nullptr;
-    if (!hit) return VePressTarget::nothing();
-    const VeSize& size = hit->getSize();
-    const VePoint& anchor = hit->getAnchorPoint();
-    return VePressTarget::control(hit, hit->getName(),
+    if (!widget) return VePressTarget::nothing();
+    const VeSize& size = widget->getSize();
+    const VePoint& anchor = widget->getAnchorPoint();
+    return VePressTarget::control(widget, widget->getName(),
                                   VeRect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height));
 }
 
+VePressTarget TouchGroup::pressTargetAt(const VePoint& location)
+{
+    return targetOf(m_pRootWidget ? widgetAt(m_pRootWidget, location) : nullptr);
+}
+
 bool TouchGroup::touchBegan(VeTouch* touch, VeEvent* event) { return collectTouchedWidgets(touch, event); }
+
+bool TouchGroup::takePress(VeTouch* touch, VeEvent* event, VePressTarget& target, const VePressTarget* known)
+{
+    // A target this group found for the same press names its widget: no second search.
+    Widget* hit = nullptr;
+    const bool found = known && (known->kind == VePressTarget::Kind::Nothing ||
+                                 (known->kind == VePressTarget::Kind::Control && known->node));
+    if (found) {
+        target = *known;
+        hit = static_cast<Widget*>(known->node);
+    } else {
+        hit = m_pRootWidget ? widgetAt(m_pRootWidget, touch->getLocation()) : nullptr;
+        target = targetOf(hit);
+    }
+    return hit && select(hit, touch, event);
+}
 
 void TouchGroup::touchMoved(VeTouch* touch, VeEvent* event)
 {

@@ -21,14 +21,18 @@ public:
     void onEnter() override;
     void onExit() override;
     void onEnterTransitionFinished() override;
-    bool touchBegan(VeTouch* touch, VeEvent* event) override;
+    // A press searches the tree once: the widget it selects is the one pressTargetAt names.
+    // Final, as is pressTargetAt, so that a press taken by its target and one taken without
+    // select alike.
+    bool touchBegan(VeTouch* touch, VeEvent* event) final;
+    bool takePress(VeTouch* touch, VeEvent* event, VePressTarget& target, const VePressTarget* known) final;
     void touchMoved(VeTouch* touch, VeEvent* event) override;
     void touchEnded(VeTouch* touch, VeEvent* event) override;
     void touchCancelled(VeTouch* touch, VeEvent* event) override;
     // Taken whenever a widget lies under the pointer, so that nothing behind it scrolls.
     bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) override;
     // The widget a press there would select, known by its name.
-    VePressTarget pressTargetAt(const VePoint& location) override;
+    VePressTarget pressTargetAt(const VePoint& location) final;
 
     virtual void clear();
 
@@ -37,12 +41,14 @@ public:
     Widget* getWidgetByTag(int tag);
     Widget* getWidgetByName(const char* name);
     bool collectTouchedWidgets(VeTouch* touch, VeEvent* event);
-    bool hitTestTree(Widget* widget, VeTouch* touch, VeEvent* event);
-    // The widget a touch beginning at location would select, found in the same order; none
-    // when nothing there takes touches.
+    // The widget a touch beginning at location would select, the deepest, top-most one that
+    // takes touches there; none when nothing there does.
     Widget* widgetAt(Widget* widget, const VePoint& location);
 
 protected:
+    // The press begins on `widget` (found by widgetAt), which the touch then selects.
+    bool select(Widget* widget, VeTouch* touch, VeEvent* event);
+    static VePressTarget targetOf(Widget* widget);
     // Ends (or cancels) every widget the touch selected, first selected first.
     void releaseSelected(VeTouch* touch, VeEvent* event, bool cancelled);
 

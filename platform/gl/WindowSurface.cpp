@@ -250,9 +250,10 @@ void WindowSurface::setEvents(SurfaceEvents events)
 {
     events_ = std::move(events);
     InputCallbacks callbacks;
-    callbacks.touches = [this](TouchPhase phase, int count, const int ids[], const float xs[], const float ys[]) {
+    callbacks.touches = [this](TouchPhase phase, int count, const int ids[], const float xs[], const float ys[],
+                               double madeAt) {
         if (!events_.touch) return;
-        for (int i = 0; i < count; ++i) events_.touch(phase, ids[i], xs[i], ys[i]);
+        for (int i = 0; i < count; ++i) events_.touch(phase, ids[i], xs[i], ys[i], madeAt);
     };
     // Text entry only reaches the game while it is open, as with an on-screen keyboard.
     callbacks.text = [this](const char* utf8, int length) {

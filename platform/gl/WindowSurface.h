@@ -28,7 +28,8 @@ struct SurfaceEvents {
     std::function<void()> enterForeground;
     std::function<void()> redraw;
     std::function<void()> quit;
-    std::function<void(TouchPhase phase, int id, float x, float y)> touch;
+    // `madeAt`: when the touch was made, in seconds on the monotonic clock (negative: not told).
+    std::function<void(TouchPhase phase, int id, float x, float y, double madeAt)> touch;
     std::function<void(const std::string& utf8)> insertText;  // only while text entry is open
     std::function<void()> deleteBackward;
     std::function<void()> keyBack;  // Escape: the phone's back key

@@ -1,5 +1,6 @@
 #include "platform/input/InputPump.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/sdl/SdlApi.h"
 
 #include <cstring>
@@ -12,13 +13,26 @@ void InputPump::setFrameSize(int width, int height)
     m_frameHeight = height;
 }
 
-void InputPump::deliver(TouchPhase phase, int id, float x, float y)
+double InputPump::madeAt(std::uint32_t stamp, std::uint32_t ticksNow, double now)
+{
+    // Unsigned, the age stays right when the milliseconds wrap (every 49 days).
+    const std::uint32_t ageMs = ticksNow - stamp;
+    // A stamp ahead of the ticks (never from SDL itself) is taken as made now.
+    if (ageMs > 0x7fffffffu) return now;
+    return now - ageMs / 1000.0;
+}
+
+void InputPump::deliver(TouchPhase phase, int id, float x, float y, std::uint32_t stamp)
 {
     if (id == 0) {
         m_lastX = x;
         m_lastY = y;
     }
-    if (m_callbacks.touches) m_callbacks.touches(phase, 1, &id, &x, &y);
+    if (!m_callbacks.touches) return;
+    // An event made by hand (a stamp of 0) tells no time; one from SDL has SDL loaded already.
+    const SdlApi* sdl = stamp != 0 ? sdlApi() : nullptr;
+    const double made = sdl ? madeAt(stamp, sdl->SDL_GetTicks(), MonotonicClock().now().toSeconds()) : -1.0;
+    m_callbacks.touches(phase, 1, &id, &x, &y, made);
 }
 
 int InputPump::fingerSlot(std::int64_t fingerId, bool create)
@@ -61,7 +75,7 @@ bool InputPump::handleEvent(const SDL_Event& event)
         windowToFrame(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID, sx, sy);
         if (event.type == SDL_MOUSEMOTION) {
             if (!m_mouseDown) return false;
-            deliver(TouchPhase::Moved, 0, event.motion.x * sx, event.motion.y * sy);
+            deliver(TouchPhase::Moved, 0, event.motion.x * sx, event.motion.y * sy, event.motion.timestamp);
             return true;
         }
         if (event.button.button != SDL_BUTTON_LEFT) return false;
@@ -69,11 +83,11 @@ bool InputPump::handleEvent(const SDL_Event& event)
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             if (m_mouseDown) return true;
             m_mouseDown = true;
-            deliver(TouchPhase::Began, 0, x, y);
+            deliver(TouchPhase::Began, 0, x, y, event.button.timestamp);
         } else {
             if (!m_mouseDown) return true;
             m_mouseDown = false;
-            deliver(TouchPhase::Ended, 0, x, y);
+            deliver(TouchPhase::Ended, 0, x, y, event.button.timestamp);
         }
         return true;
     }
@@ -103,7 +117,7 @@ bool InputPump::handleEvent(const SDL_Event& event)
         if (id < 0) return true; // a finger we never saw go down
         if (event.type == SDL_FINGERUP) m_fingerIds.erase(event.tfinger.fingerId);
         deliver(down ? TouchPhase::Began : event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, id, x,
-                y);
+                y, event.tfinger.timestamp);
         return true;
     }
 
@@ -135,7 +149,7 @@ bool InputPump::handleEvent(const SDL_Event& event)
              event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
             m_mouseDown) {
             m_mouseDown = false;
-            deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY);
+            deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY, event.window.timestamp);
             return true;
         }
         return false;

@@ -3,7 +3,9 @@
 // get ids from 1, positions are frame pixels with the origin at the top left; the mouse wheel
 // is a scroll at the pointer, counted in notches; typed text arrives as UTF-8, Backspace as a
 // delete and Return as a newline; Escape is the back key; losing focus mid-press cancels the
-// touch. The window's event loop hands each event to handleEvent; the engine installs the
+// touch. A touch carries when it was made: the event's own time, moved onto the monotonic
+// clock (MonotonicClock), so that a press queued behind a long frame keeps the moment the player
+// made it. The window's event loop hands each event to handleEvent; the engine installs the
 // callbacks, and nothing here knows the engine.
 
 #include "platform/gl/WindowSurface.h"
@@ -17,7 +19,11 @@ union SDL_Event;
 namespace ve::platform {
 
 struct InputCallbacks {
-    std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[])> touches;
+    // `madeAt`: seconds on the monotonic clock when the touches were made, negative when the
+    // event did not tell.
+    std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[],
+                       double madeAt)>
+        touches;
     std::function<void(const char* utf8, int length)> text;
     std::function<void()> backspace;
     std::function<void()> back;
@@ -37,8 +43,12 @@ public:
     // One event; true when it was input handled here.
     bool handleEvent(const SDL_Event& event);
 
+    // When an event stamped `stamp` (SDL's milliseconds since it started) was made, on the
+    // monotonic clock that reads `now` seconds while SDL's reads `ticksNow`.
+    static double madeAt(std::uint32_t stamp, std::uint32_t ticksNow, double now);
+
 private:
-    void deliver(TouchPhase phase, int id, float x, float y);
+    void deliver(TouchPhase phase, int id, float x, float y, std::uint32_t stamp);
     // Window units of a mouse event to frame pixels (they differ on a high-density display).
     void windowToFrame(unsigned int windowId, float& sx, float& sy) const;
     int fingerSlot(std::int64_t fingerId, bool create);

@@ -7,7 +7,7 @@
 #include <string>
 
 #define VE_SDL_FUNCTIONS(X)                                                                             \
-    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetWindowFromID) X(SDL_GetWindowID)   \
+    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetTicks) X(SDL_GetWindowFromID) X(SDL_GetWindowID)   \
     X(SDL_GetWindowSize) X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetAttribute)          \
     X(SDL_GL_GetCurrentContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent) \
     X(SDL_GL_ResetAttributes) X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)      \

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/Clock.h"
 #include "platform/gl/WindowSurface.h"
 #include "tests/support/GLTestSupport.h"
 
@@ -104,7 +105,10 @@ TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
     std::vector<std::string> calls;
     platform::SurfaceEvents events;
     events.enterBackground = [&] { calls.push_back("background"); };
-    events.touch = [&](TouchPhase phase, int id, float x, float y) {
+    // When each press was made, on the monotonic clock: the posted event's own time.
+    std::vector<double> madeAt;
+    events.touch = [&](TouchPhase phase, int id, float x, float y, double made) {
+        if (phase == TouchPhase::Began) madeAt.push_back(made);
         static const char* names[] = {"began", "moved", "ended", "cancelled"};
         calls.push_back(std::string(names[static_cast<int>(phase)]) + " " + std::to_string(id) +
                         " " + std::to_string(static_cast<int>(x)) + "," +
@@ -141,6 +145,12 @@ TEST(WindowSurface, MouseIsFingerZeroAndAHeldPressIsCancelledOnFocusLoss)
         window->pollEvents();
         EXPECT_EQ(calls, step.expected);
     }
+    const double now = platform::MonotonicClock().now().toSeconds();
+    ASSERT_EQ(madeAt.size(), 3u);
+    for (double made : madeAt) {
+        EXPECT_GE(made, 0.0);
+        EXPECT_LE(made, now);
+    }
 }
 
 TEST(WindowSurface, TheWheelAndAResizeReachTheirCallbacksInOrder)
@@ -152,7 +162,7 @@ TEST(WindowSurface, TheWheelAndAResizeReachTheirCallbacksInOrder)
 
     std::vector<std::string> calls;
     platform::SurfaceEvents events;
-    events.touch = [&](TouchPhase phase, int id, float x, float y) {
+    events.touch = [&](TouchPhase phase, int id, float x, float y, double) {
         calls.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) + " " +
                         std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
     };

@@ -25,6 +25,7 @@
 #include "engine/core/VeFileUtils.h"
 #include "tools/battlesim/BattleStroke.h"
 #include "cscommon/table/OptionalTable.h"
+#include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 
@@ -164,8 +165,39 @@ bool tap(Runner& r, const Step& s)
     return true;
 }
 
+// The seconds after "late" in a doubletap step (0 without it).
+double lateSeconds(const Step& s)
+{
+    double late = 0;
+    std::string error;
+    for (size_t i = 0; i + 1 < s.args.size(); ++i) {
+        if (s.args[i].text == "late")
+            seconds(s.args[i + 1].text, late, error);
+    }
+    return late;
+}
+
+// doubletap TARGET [SECONDS [late LATE]]
+bool checkDoubleTap(const Step& s, std::string& error)
+{
+    size_t i = 0;
+    Target target;
+    double value = 0;
+    if (!parseTarget(s, i, target, error))
+        return false;
+    if (i < s.args.size() && !seconds(s.args[i++].text, value, error))
+        return false;
+    if (i < s.args.size() && (s.args[i].text != "late" || i + 2 != s.args.size())) {
+        error = "unexpected words after the seconds (only late SECONDS may follow)";
+        return false;
+    }
+    return i == s.args.size() || seconds(s.args[i + 1].text, value, error);
+}
+
 // Two taps at one point, as a double click: with no seconds both are dispatched before a frame
-// is drawn; with seconds the second comes that long after the first, frames drawn between.
+// is drawn; with seconds the second comes that long after the first, frames drawn between. With
+// late, the second press, made then, reaches the game only after a frame that took LATE seconds
+// (the game's clock moves on undrawn), as when the first press's screen took long to build.
 bool doubleTap(Runner& r, const Step& s)
 {
     ve::VePoint p;
@@ -176,7 +208,11 @@ bool doubleTap(Runner& r, const Step& s)
     r.touchUp(p);
     if (gap >= 0)
         r.idle(gap);
-    r.touchDown(p);
+    const double madeAt = ve::VeDoubleClickGuard::now();
+    const double late = lateSeconds(s);
+    if (late > 0)
+        r.jump(late);
+    r.touchDown(p, madeAt);
     r.touchUp(p);
     r.frame();
     return true;
@@ -662,8 +698,10 @@ std::vector<CommandSpec> makeTable()
     t.push_back({"tap", "tap TARGET   (TARGET: WIDGET_NAME | @X,Y | text \"TEXT\" | uitext KEY)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, false); },
                  tap});
-    t.push_back({"doubletap", "doubletap TARGET [SECONDS]   (two taps at one point: in one frame, or SECONDS apart)", true,
-                 [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, doubleTap});
+    t.push_back({"doubletap",
+                 "doubletap TARGET [SECONDS [late LATE]]   (two taps at one point: in one frame, or SECONDS apart; "
+                 "the second reaching the game LATE seconds after it was made)",
+                 true, checkDoubleTap, doubleTap});
     t.push_back({"longpress", "longpress TARGET [SECONDS]   (default 1 s)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, longPress});
     t.push_back({"drag", "drag FROM TO [SECONDS]   (default 0.5 s)", true,

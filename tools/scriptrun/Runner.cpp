@@ -310,16 +310,18 @@ void Runner::paceDeliberatePress(const ve::VePoint& point)
         frame();
 }
 
-void Runner::touchDown(const ve::VePoint& point)
+void Runner::touchDown(const ve::VePoint& point, double madeAt)
 {
     ++m_touchesBegun;
     m_lastPressAt = point;
     m_lastPressTime = ve::VeDoubleClickGuard::now();
+    if (madeAt < 0)
+        madeAt = m_lastPressTime;
     float x = 0, y = 0;
     toFramePixels(point, x, y);
     m_touchId = m_nextTouchId++;
     const std::map<ve::VeTouchHandler*, unsigned> before = claimedCounts();
-    ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesBegin(1, &m_touchId, &x, &y);
+    ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesBegin(1, &m_touchId, &x, &y, &madeAt);
     // Whoever claimed the touch holds one more claimed touch than before, in the order asked.
     m_takers.clear();
     ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();

@@ -99,7 +99,8 @@ public:
     // frames run until a double click's interval has passed since that press (doubletap makes
     // double clicks).
     void paceDeliberatePress(const ve::VePoint& point);
-    void touchDown(const ve::VePoint& point);
+    // A press carries when the script made it: `madeAt` on the virtual clock, now when negative.
+    void touchDown(const ve::VePoint& point, double madeAt = -1);
     void touchMove(const ve::VePoint& point);
     void touchUp(const ve::VePoint& point);
     // The mouse wheel over a point: notches to the right and up (away from the user).

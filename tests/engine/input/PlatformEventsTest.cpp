@@ -4,6 +4,7 @@
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/input/VeInputBridge.h"
 #include "engine/layers/VeLayer.h"
+#include "platform/sdl/SdlApi.h"
 #include "tests/engine/InputInjection.h"
 #include "tests/support/GLTestSupport.h"
 
@@ -12,7 +13,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ve {
@@ -153,6 +156,82 @@ TEST_F(PlatformEventsTest, FingersGetTheirOwnIdsInFramePixels)
                                                "ended 1 120,160", "ended 0 360,80"}));
 }
 
+// A layer that takes presses and, at the first, opens a pop-up over itself.
+class Opener : public VeLayer {
+public:
+    std::function<void()> open;
+    bool touchBegan(VeTouch*, VeEvent*) override
+    {
+        g_log.push_back("opener began");
+        if (open) std::exchange(open, nullptr)();
+        return true;
+    }
+};
+
+// A double click whose second press waits in the queue behind a frame that took 0.6 s (the
+// screen the first press opened being built) is measured by the events' own times: made 60 ms
+// apart, it does not act on the pop-up the first press opened. Events that tell no time are
+// measured when handled, as before.
+TEST_F(PlatformEventsTest, ADoubleClickIsMeasuredByWhenItsEventsWereMade)
+{
+    const platform::SdlApi* sdl = platform::sdlApi();
+    if (!sdl) GTEST_SKIP() << "SDL cannot be loaded";
+    struct Case {
+        const char* name;
+        bool stamped;
+        std::vector<std::string> secondReached;
+    };
+    const Case cases[] = {
+        {"stamped 60 ms apart", true, {}},
+        {"unstamped", false, {"began 0 100,100", "ended 0 100,100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VeEGLViewProtocol::resetTouches();
+        advance(5);
+        auto* opener = new Opener();
+        opener->open = [this] { addLayer(new TouchLog()); };
+        addLayer(opener);
+        // Both presses are in the queue already: the second made 60 ms after the first.
+        Uint32 second = sdl->SDL_GetTicks() - 40, first = second - 60;
+        if (first == 0 || second == 0) first -= 1000, second -= 1000;  // 0 would mean no time
+        auto press = [&](Uint32 type, Uint32 stamp) {
+            SDL_Event e = mouse(type, 100, 100);
+            e.button.timestamp = c.stamped ? stamp : 0;
+            return e;
+        };
+        g_log.clear();
+        pump.handleEvent(press(SDL_MOUSEBUTTONDOWN, first));
+        pump.handleEvent(press(SDL_MOUSEBUTTONUP, first + 20));
+        EXPECT_EQ(g_log, (std::vector<std::string>{"opener began"}));
+        advance(0.6);  // the frame that builds what the first press opened
+        g_log.clear();
+        pump.handleEvent(press(SDL_MOUSEBUTTONDOWN, second));
+        pump.handleEvent(press(SDL_MOUSEBUTTONUP, second + 20));
+        EXPECT_EQ(g_log, c.secondReached);
+        scene->removeAllChildren();
+    }
+}
+
+TEST(InputPumpTimes, AnEventsTimeIsItsAgeBeforeNowOnTheMonotonicClock)
+{
+    struct Case {
+        const char* name;
+        Uint32 stamp, ticks;
+        double now, made;
+    };
+    const Case cases[] = {
+        {"made 250 ms ago", 1000, 1250, 50.0, 49.75},
+        {"made now", 1250, 1250, 50.0, 50.0},
+        {"across the milliseconds' wrap", 0xffffff00u, 0x64u, 50.0, 50.0 - 0x164 / 1000.0},
+        {"stamped ahead of the ticks", 1300, 1250, 50.0, 50.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(platform::InputPump::madeAt(c.stamp, c.ticks, c.now), c.made);
+    }
+}
+
 TEST_F(PlatformEventsTest, TheWheelGoesToTheFirstHandlerThatTakesIt)
 {
     // Handlers are asked as for a touch: the newest first among equal priorities. The point is
@@ -244,8 +323,8 @@ TEST_F(PlatformEventsTest, WindowSurfaceCallbacksReachTheEngine)
     veConnectWindowInput(events);
     TextLog field;
     ASSERT_TRUE(field.attachWithIME());
-    events.touch(platform::TouchPhase::Began, 0, 4, 8);
-    events.touch(platform::TouchPhase::Cancelled, 0, 4, 8);
+    events.touch(platform::TouchPhase::Began, 0, 4, 8, -1);
+    events.touch(platform::TouchPhase::Cancelled, 0, 4, 8, -1);
     events.insertText("hi");
     events.deleteBackward();
     EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 4,8", "cancelled 0 4,8", "text hi", "backspace"}));

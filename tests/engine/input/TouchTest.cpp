@@ -66,7 +66,11 @@ protected:
         VeEGLViewProtocol::resetTouches();
         EngineTest::TearDown();
     }
-    void begin(int id, float x = 10, float y = 10) { view->handleTouchesBegin(1, &id, &x, &y); }
+    // A press made at `madeAt` seconds on the clock of its maker (negative: not told).
+    void begin(int id, float x = 10, float y = 10, double madeAt = -1)
+    {
+        view->handleTouchesBegin(1, &id, &x, &y, madeAt >= 0 ? &madeAt : nullptr);
+    }
     void move(int id, float x = 20, float y = 20) { view->handleTouchesMove(1, &id, &x, &y); }
     void finish(int id, float x = 20, float y = 20) { view->handleTouchesEnd(1, &id, &x, &y); }
 
@@ -229,7 +233,9 @@ TEST_F(TouchTest, TouchPointsAreInDesignPoints)
 
 // A double click whose first press opened or closed something: the second press reaches
 // nothing. Later, farther, with nothing changed in front of what took the first, or as a second
-// finger, it arrives as ever.
+// finger, it arrives as ever. Presses that tell when they were made are measured by that: a
+// second press made at once but handled after a long frame is still the second of a double
+// click, and one made late but handled at once is not.
 TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
 {
     struct Case {
@@ -241,6 +247,10 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         bool firstStaysDown;
         const char* reached;  // who the second press reaches, "" for nobody
         bool joinsBehind = false;  // the first press also registers a handler asked after the button
+        // Both presses tell when they were made: the second `later` seconds after the first, and
+        // it is handled `handled` seconds after the first was.
+        bool timed = false;
+        double handled = 0;
     } cases[] = {
         {"opened, clicked again at once", true, true, 0.06, 10, false, ""},
         {"closed, clicked again at once", false, true, 0.06, 10, false, ""},
@@ -249,6 +259,10 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         {"nothing changed", true, false, 0.06, 10, false, "button"},
         {"a second finger", true, true, 0.06, 10, true, "popup"},
         {"a handler joined behind the button", true, false, 0.06, 10, false, "button", true},
+        {"opened, clicked again at once, handled after a long frame", true, true, 0.06, 10, false, "", false, true, 0.56},
+        {"closed, clicked again at once, handled after a long frame", false, true, 0.06, 10, false, "", false, true, 0.56},
+        {"opened, clicked again a while later, handled at once", true, true, 0.6, 10, false, "popup", false, true, 0.01},
+        {"timed, nothing changed, handled after a long frame", true, false, 0.06, 10, false, "button", false, true, 0.56},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,12 +287,13 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
                 dispatcher->removeDelegate(popup);
             popup->onBegan = nullptr;
         };
-        begin(1, 10, 10);
+        const double firstMade = c.timed ? 7.0 : -1;
+        begin(1, 10, 10, firstMade);
         if (!c.firstStaysDown)
             finish(1, 10, 10);
         g_log.clear();
-        advance(c.later);
-        begin(2, c.x, 10);
+        advance(c.timed ? c.handled : c.later);
+        begin(2, c.x, 10, c.timed ? firstMade + c.later : -1);
         finish(2, c.x, 10);
         const std::string reached = g_log.empty() ? "" : g_log.front().substr(0, g_log.front().find(' '));
         EXPECT_EQ(reached, c.reached);

@@ -238,5 +238,58 @@ TEST_F(DoubleClickTest, QuickPressesOnAMenuItemEachAct)
     item->act = nullptr;
 }
 
+// A widget that counts the hit tests made on it: how often a press searched its tree.
+class CountedWidget : public Widget {
+public:
+    static CountedWidget* make(int* count, float x)
+    {
+        auto* w = new CountedWidget();
+        w->init();
+        w->autorelease();
+        w->m_count = count;
+        w->setIgnoreSize(false);
+        w->setSize(VeSize(20, 20));
+        w->setPosition(VePoint(x, 300));
+        w->setTouchEnabled(true);
+        return w;
+    }
+    bool hitTest(const VePoint& pt) override
+    {
+        ++*m_count;
+        return Widget::hitTest(pt);
+    }
+
+private:
+    int* m_count = nullptr;
+};
+
+// A press searches the widget tree once, the second press of a double click too: the guard's
+// look at what a press would reach is the look that takes it.
+TEST_F(DoubleClickTest, APressSearchesTheTreeOnce)
+{
+    int hitTests = 0;
+    // The press lands on the first of 30 widgets, which the search (top-most first) reaches last.
+    for (int i = 0; i < 30; ++i)
+        group->addWidget(CountedWidget::make(&hitTests, 100.0f + 30.0f * i));
+    const VePoint at(100, 300);
+    group->pressTargetAt(at);
+    const int search = hitTests;  // one search, as the guard makes it
+    ASSERT_EQ(search, 30);
+    struct Step {
+        const char* name;
+        double after;  // seconds after the previous press
+    } steps[] = {{"a press of its own", 5}, {"the second press of a double click", 0.1}};
+    int id = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        later(step.after);
+        hitTests = 0;
+        press(at.x, at.y, id);
+        // The search, and the pressed widget's own check as the press lands on it.
+        EXPECT_EQ(hitTests, search + 1);
+        lift(at.x, at.y, id++);
+    }
+}
+
 } // namespace
 } // namespace ve::test::ui
