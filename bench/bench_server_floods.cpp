@@ -27,6 +27,7 @@
 #include "tests/Classes/social/MaximalTalk.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <iconv.h>
 
 #include <string>
@@ -150,12 +151,12 @@ void drainTalk()
     }
 }
 
-void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
+// The open panel keeping eight messages of `next`, each turn taking one more, against the plain
+// limit taking the same message. With `unseen`, every glyph and advance kept is dropped before
+// each side takes its message (the fonts stay open), so each timing meets all the message's
+// characters anew; the limit's widths are always worked out before its timing.
+void chatRow(benchmark::State& state, const std::function<SCTalkWraper()>& next, bool unseen)
 {
-    if (!benchSurface())
-        return state.SkipWithError("no GL surface");
-    if (!loadAssets())
-        return state.SkipWithError("the sample tables did not load");
     VeScene* scene = startBenchDirector();
     LogicPlayer::instance().setBaseId(kOwnId);
     drainTalk();
@@ -167,24 +168,30 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
     }
     scene->addChild(chat);
     chat->menuEventOpen(nullptr);
-    int64_t from = 100;
     for (int i = 0; i < 8; ++i)
-        TalkModule::instance().msgTalk(maximalTalk(from++));
+        TalkModule::instance().msgTalk(next());
     chat->updateTalk(0);
-    limit.prepare(maximalTalk(from));
-    limit.take(maximalTalk(from));
+    if (!unseen) {
+        const SCTalkWraper warm = next();
+        limit.prepare(warm);
+        limit.take(warm);
+    }
     drawDirectorFrame();
 
     CostSamples panel, plain;
     size_t labels = 0;
     for (auto _ : state) {
-        const SCTalkWraper msg = maximalTalk(from++);
+        const SCTalkWraper msg = next();
+        if (unseen)
+            platform::forgetKeptGlyphs();
         const Cost cost = timeOnce([&] {
             TalkModule::instance().msgTalk(msg);
             chat->updateTalk(0);
         });
         panel.add(cost);
         limit.prepare(msg);
+        if (unseen)
+            platform::forgetKeptGlyphs();
         plain.add(timeOnce([&] { limit.take(msg); }));
         labels = chat->getContent()->getChildrenCount();
         VePoolManager::sharedPoolManager()->pop();
@@ -199,6 +206,16 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
     drainTalk();
     LogicPlayer::instance().setBaseId(-1);
     endBenchDirector();
+}
+
+void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
+{
+    if (!benchSurface())
+        return state.SkipWithError("no GL surface");
+    if (!loadAssets())
+        return state.SkipWithError("the sample tables did not load");
+    int64_t from = 100;
+    chatRow(state, [&] { return maximalTalk(from++); }, false);
 }
 BENCHMARK(BM_ChatNewMessageOnEightMaximal)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -245,10 +262,8 @@ SCTalkWraper unseenTalk(int64_t from, const std::vector<char32_t>& pool, size_t 
     return msg;
 }
 
-// The same panel and limit as above, for a maximal message of characters that neither has met:
-// every glyph and advance kept is dropped before each side takes its message (the fonts stay
-// open), so each timing meets all the message's characters anew, as a client does when a
-// sender cycles through rare characters. The limit's widths are worked out before its timing.
+// The same panel and limit as above, for a maximal message of characters that neither has met,
+// as a client meets them when a sender cycles through rare characters.
 void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, bool hangul)
 {
     if (!benchSurface())
@@ -258,52 +273,14 @@ void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, bool hangul)
     const std::vector<char32_t> pool = unseenCharacters(hangul);
     if (pool.size() < 1000)
         return state.SkipWithError("too few characters outside the sample font");
-    VeScene* scene = startBenchDirector();
-    LogicPlayer::instance().setBaseId(kOwnId);
-    drainTalk();
-    TalkLayer* chat = TalkLayer::create();
-    PlainChatLimit limit(scene);
-    if (!chat) {
-        endBenchDirector();
-        return state.SkipWithError("the chat panel could not be made");
-    }
-    scene->addChild(chat);
-    chat->menuEventOpen(nullptr);
     int64_t from = 100;
     size_t first = 0;
     constexpr size_t kStep = 997;   // each message starts elsewhere in the pool
-    for (int i = 0; i < 8; ++i, first += kStep)
-        TalkModule::instance().msgTalk(unseenTalk(from++, pool, first));
-    chat->updateTalk(0);
-    drawDirectorFrame();
-
-    CostSamples panel, plain;
-    size_t labels = 0;
-    for (auto _ : state) {
+    chatRow(state, [&] {
         const SCTalkWraper msg = unseenTalk(from++, pool, first);
         first += kStep;
-        platform::forgetKeptGlyphs();
-        const Cost cost = timeOnce([&] {
-            TalkModule::instance().msgTalk(msg);
-            chat->updateTalk(0);
-        });
-        panel.add(cost);
-        limit.prepare(msg);
-        platform::forgetKeptGlyphs();
-        plain.add(timeOnce([&] { limit.take(msg); }));
-        labels = chat->getContent()->getChildrenCount();
-        VePoolManager::sharedPoolManager()->pop();
-        state.SetIterationTime(cost.wall);
-    }
-    if (chat->getKept().size() != 8)
-        state.SkipWithError("the panel does not keep eight messages");
-    reportCost(state, panel.median(), plain.median(), "limit");
-    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
-    state.counters["labels"] = static_cast<double>(labels);
-    chat->removeFromParentAndCleanup(true);
-    drainTalk();
-    LogicPlayer::instance().setBaseId(-1);
-    endBenchDirector();
+        return msg;
+    }, true);
 }
 BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, cjk, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, hangul, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -326,6 +303,11 @@ void BM_SysTipOnFullStack(benchmark::State& state)
     SysTipLayer* host = SysTipLayer::current();
     for (size_t i = 0; i < SysTipLayer::MAX_TIPS; ++i)
         SysTipLayer::showTipById(1000 + static_cast<int>(i));
+    if (host->standingTips().size() != SysTipLayer::MAX_TIPS) {
+        // A tip's layout did not load (run from outside the source tree): nothing to time.
+        endBenchDirector();
+        return state.SkipWithError("the tips could not be made");
+    }
     drawDirectorFrame();
 
     CostSamples stacked, plain;

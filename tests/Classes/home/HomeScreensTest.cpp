@@ -93,6 +93,21 @@ PBDoingTaskWraper doing(int id, int status, int value)
     return w;
 }
 
+// Task 5, whose go leads to the rune upgrade (a stand-in screen here), and the level rows given.
+bool loadRuneUpgradeTask(const std::string& levelRows)
+{
+    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
+    TaskTable::instance()->clearForTests();
+    PlayerLvUpTable::instance()->clearForTests();
+    return TaskTable::instance()->loadDataCsv(
+               "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
+               "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
+               "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
+               "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n") &&
+           PlayerLvUpTable::instance()->loadDataCsv(
+               "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n" + levelRows);
+}
+
 class HomeScreensTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -458,16 +473,7 @@ TEST_F(HomeScreensTest, TaskGoKeepsTheMapsLevelLocks)
 // the forge's level too.
 TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
 {
-    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
-    TaskTable::instance()->clearForTests();
-    ASSERT_TRUE(TaskTable::instance()->loadDataCsv(
-        "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
-        "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
-        "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
-        "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n"));
-    PlayerLvUpTable::instance()->clearForTests();
-    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
-        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n1,8,a,b,Forge_at_8\n"));
+    ASSERT_TRUE(loadRuneUpgradeTask("1,8,a,b,Forge_at_8\n"));
     TaskLayer* tasks = nullptr;
     ve::ui::Widget* go = nullptr;
     openOnlyTask(doing(5, 0, 0), tasks, go);
@@ -491,17 +497,7 @@ TEST_F(HomeScreensTest, ARuneUpgradeTaskGoWaitsForTheForge)
 // from level 2) and both open it at level 7, as the sample rows have it.
 TEST_F(HomeScreensTest, TheRuneUpgradeOpensAtOneLevelByTheTaskAndByTheForge)
 {
-    screens::RunePromotionUILayer.set([] { return Opened::create("rune upgrade"); });
-    TaskTable::instance()->clearForTests();
-    ASSERT_TRUE(TaskTable::instance()->loadDataCsv(
-        "ID,EXID,ICON,OPENRANK1,OPENRANK2,TASKTPYE,CONDITIONTYPE,DESCRIBEOFTASK,TASKPARA1,TASKPARA2,TASKPARA3,"
-        "TASKNAME,TASKDESCRIPITION,REWARD1,NUM1,REWARD2,NUM2,TARGET,REMARKS\n"
-        "int,int,string,int,int,int,int,string,int,int,int,string,string,int,int,int,int,string,string\n"
-        "task:task_go\n5,0,nil,1,99,1,10,Upgrade,2,0,1,Upgrade,Upgrade,1000001,1,1000002,1,1,nil\n"));
-    PlayerLvUpTable::instance()->clearForTests();
-    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
-        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:task_go\n"
-        "1,2,a,b,Forge_at_2\n6,7,a,b,Upgrade_at_7\n"));
+    ASSERT_TRUE(loadRuneUpgradeTask("1,2,a,b,Forge_at_2\n6,7,a,b,Upgrade_at_7\n"));
     LogicPlayer& player = LogicPlayer::instance();
 
     for (const int level : {5, 7}) {
