@@ -25,8 +25,11 @@ if(VELM_SANITIZE AND VELM_TSAN)
   message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
 endif()
 # GCC leaves float-to-int overflow out of "undefined"; values read from files reach such casts.
+# The sanitizer build is the test build: -O1, as the sanitizers themselves advise, runs its tests
+# two to three times faster than -O0 with the same checks, and line tables (-g1) are all a report
+# needs to name each frame's function, file and line, at a fraction of the objects' and links' size.
 if(VELM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
