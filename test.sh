@@ -14,6 +14,10 @@ print_times() {
   echo "test.sh times ($jobs jobs; load $load_start at start, $(cut -d' ' -f1 /proc/loadavg) at end):"
   printf '  %-13s %s\n' build "$(mmss "$build_s")" ctest "$(mmss "$ctest_s")" \
     whole-binary "$(mmss "$whole_s")$whole_note" total "$(mmss $((SECONDS - start)))"
+  # CPU time of everything this script ran (user + system, of the processes it waited for).
+  times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+    printf "  %-13s %.1f minutes (user %.0fs, system %.0fs)\n", "cpu", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) / 60,
+      u[1] * 60 + u[2], s[1] * 60 + s[2] }'
 }
 trap print_times EXIT
 
@@ -23,10 +27,10 @@ cmake --build build/test -j "$jobs"
 build_s=$((SECONDS - start))
 export_test_env
 
-# Each test binary also runs whole, as one process (the ctest entry whole.<binary>, label
-# `whole` with the binary's labels), among the cases so that no binary runs alone at the end.
-# A selection that leaves out the whole runs of the binaries of its cases (-R, -LE whole) gets
-# them from a second ctest run after the first.
+# Each test binary runs whole, as one process (the ctest entry whole.<binary>, label `whole` with
+# the binary's labels). With VELM_TEST_CASES=1 every case is also an entry of its own (label
+# `case`); a selection of cases that leaves out the whole runs of their binaries (-R, -LE whole)
+# then gets those from a second ctest run after the first.
 mkdir -p build/test/whole
 whole_missing=$(ctest --test-dir build/test --show-only=json-v1 "$@" | python3 -c '
 import json, sys

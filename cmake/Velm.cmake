@@ -91,10 +91,11 @@ function(velm_test_cost test)
 endfunction()
 
 # velm_test(NAME LABELS label... DIRS dir... [ONLY regex...] [EXCLUDE regex...] [DEPS lib...])
-# One GoogleTest binary per group of tests; each test case becomes a ctest entry, found when
-# ctest runs (not by running every sanitizer binary at link time). The binary run whole, as one
-# process, is the entry whole.NAME, with the binary's labels and `whole`, its output in the
-# build tree's whole/NAME.log. ONLY keeps the files matching one of its patterns, EXCLUDE drops
+# One GoogleTest binary per group of tests. The binary run whole, as one process, is the entry
+# whole.NAME, with the binary's labels and `whole`, its output in the build tree's whole/NAME.log.
+# With VELM_TEST_CASES=1 in ctest's environment each test case is also an entry of its own
+# (labels the binary's and `case`), found when ctest runs (not by running every sanitizer binary
+# at link time). ONLY keeps the files matching one of its patterns, EXCLUDE drops
 # those matching one of its patterns, so that one test folder can feed several binaries.
 function(velm_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;DIRS;ONLY;EXCLUDE;DEPS" ${ARGN})
@@ -127,12 +128,19 @@ function(velm_test name)
     set(timeout TIMEOUT ${ARG_TIMEOUT})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES LABELS "${ARG_LABELS};case" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       ENVIRONMENT_MODIFICATION "${VELM_TEST_GL_ENV}" ${timeout}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  # The per-case entries exist only when ctest runs with VELM_TEST_CASES=1: by default each binary
+  # runs whole (below), one process for all its cases, which costs a fraction of a process per
+  # case under the sanitizers. The discovery file just added is included through a gate.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(POP_BACK includes discovered)
+  set(gate "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake")
+  file(WRITE "${gate}" "if(\"\$ENV{VELM_TEST_CASES}\" STREQUAL \"1\")\n  include(\"${discovered}\")\nendif()\n")
+  list(APPEND includes "${gate}")
   # The discovered cases get their costs after the last binary of the directory is discovered.
   set(costs "${VELM_SOURCE_CMAKE_DIR}/ApplyTestCosts.cmake")
-  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
   list(REMOVE_ITEM includes "${costs}")
   list(APPEND includes "${costs}")
   set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES "${includes}")
@@ -147,19 +155,15 @@ function(velm_test name)
 endfunction()
 
 # velm_fuzz(NAME SOURCE file DEPS lib...)
-# A libFuzzer binary, or with VELM_FUZZ_PLAIN_DRIVER one whose main (the target
-# velm_fuzz_driver) runs each seed once.
+# A libFuzzer binary (the test build, without libFuzzer, runs the targets' seeds through one
+# program of its own: fuzz/CMakeLists.txt).
 function(velm_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SOURCE})
     return()
   endif()
   add_executable(${name} ${ARG_SOURCE})
-  if(VELM_FUZZ_PLAIN_DRIVER)
-    target_link_libraries(${name} PRIVATE velm_fuzz_driver)
-  else()
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  endif()
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()

@@ -1,10 +1,10 @@
-// A main for the fuzz targets where libFuzzer is not at hand (the gcc test build): it feeds each
-// input once to LLVMFuzzerTestOneInput, with no mutation. The inputs are the empty one (where
-// libFuzzer starts as well), every file of the target's seed folder and every file or folder
-// named on the command line, folders in name order. The seed folder is fuzz/seeds/<NAME> for the
-// program fuzz_<NAME>. Each input sits in a buffer of exactly its
-// size, so the sanitizers see any read past its end. An input that crashes or trips a sanitizer
-// ends the run there; the line before names it.
+// The seed-pass program of the fuzz targets where libFuzzer is not at hand (the gcc test build):
+// `velm_fuzz_seeds fuzz_NAME [FILE|FOLDER]...` feeds each input once to that target, with no
+// mutation. The inputs are the empty one (where libFuzzer starts as well), every file of the
+// target's seed folder fuzz/seeds/NAME and every file or folder named after the target, folders
+// in name order. Each input sits in a buffer of exactly its size, so the sanitizers see any read
+// past its end. An input that crashes or trips a sanitizer ends the run there; the line before
+// names it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,7 @@
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-// Optional: a target's one-time set-up, called before the first input as libFuzzer does.
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "fuzz/driver/FuzzTargets.h"
 
 namespace {
 
@@ -53,7 +51,7 @@ bool collect(const fs::path& path, std::vector<fs::path>& inputs, std::string& e
     return true;
 }
 
-bool runFile(const fs::path& path)
+bool runFile(const FuzzTarget& target, const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -70,17 +68,42 @@ bool runFile(const fs::path& path)
     if (!bytes.empty())
         std::memcpy(data.get(), bytes.data(), bytes.size());
     std::fprintf(stderr, "fuzz driver: %s (%zu bytes)\n", path.c_str(), bytes.size());
-    LLVMFuzzerTestOneInput(data.get(), bytes.size());
+    target.testOneInput(data.get(), bytes.size());
     return true;
+}
+
+const FuzzTarget* findTarget(const std::string& name)
+{
+    for (std::size_t i = 0; i < kFuzzTargetCount; ++i) {
+        if (name == kFuzzTargets[i].name)
+            return &kFuzzTargets[i];
+    }
+    return nullptr;
+}
+
+int usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s fuzz_NAME [FILE|FOLDER]...\ntargets:", program);
+    for (std::size_t i = 0; i < kFuzzTargetCount; ++i)
+        std::fprintf(stderr, " %s", kFuzzTargets[i].name);
+    std::fprintf(stderr, "\n");
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc < 2)
+        return usage(argv[0]);
+    const FuzzTarget* target = findTarget(argv[1]);
+    if (!target) {
+        std::fprintf(stderr, "fuzz driver: %s: no such target\n", argv[1]);
+        return usage(argv[0]);
+    }
     std::vector<fs::path> inputs;
     std::string error;
-    std::string name = fs::path(argv[0]).filename().string();
+    std::string name = target->name;
     if (name.rfind("fuzz_", 0) == 0)
         name.erase(0, 5);
     const fs::path seeds = fs::path(VELM_FUZZ_SEEDS_ROOT) / name;
@@ -89,27 +112,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fuzz driver: %s\n", error.c_str());
         return 2;
     }
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         if (argv[i][0] == '-') {
             std::fprintf(stderr,
                          "fuzz driver: %s: this build runs each input once and takes no options (libFuzzer's are "
-                         "in the clang build, ./fuzz.sh)\nusage: %s [FILE|FOLDER]...\n",
-                         argv[i], argv[0]);
-            return 2;
+                         "in the clang build, ./fuzz.sh)\n",
+                         argv[i]);
+            return usage(argv[0]);
         }
         if (!collect(argv[i], inputs, error)) {
             std::fprintf(stderr, "fuzz driver: %s\n", error.c_str());
             return 2;
         }
     }
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    // The target sees its own name first, as under libFuzzer.
+    int targetArgc = argc - 1;
+    char** targetArgv = argv + 1;
+    if (target->initialize)
+        target->initialize(&targetArgc, &targetArgv);
     const std::unique_ptr<std::uint8_t[]> empty(new std::uint8_t[0]);
     std::fprintf(stderr, "fuzz driver: the empty input\n");
-    LLVMFuzzerTestOneInput(empty.get(), 0);
+    target->testOneInput(empty.get(), 0);
     std::size_t failed = 0;
     for (const fs::path& input : inputs) {
-        if (!runFile(input))
+        if (!runFile(*target, input))
             ++failed;
     }
     std::printf("fuzz driver: ran the empty input and %zu files, %zu unreadable\n", inputs.size() - failed, failed);
