@@ -44,8 +44,10 @@ bool MyObserver::attach(Store& store, const std::string& directory)
     detach();
     // Receipts prove purchases: for this user's eyes only.
     m_receipts.setFileMode(0600);
+    m_receipts.setRepeatedKeys(XmlMap::RepeatedKeys::SetAside);
     if (!m_receipts.open(directory + RECEIPT_FILE, false))
         return false;
+    keepRepeatedReceipts();
     m_pStore = &store;
     store.setListener(this);
     if (ChargeRequests* requests = chargeRequests())
@@ -172,6 +174,28 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
     m_transactionOf[key] = t.id;
     saveReceipts();
     sendReceipt(key, text, true);
+}
+
+// A file may hold two receipts under one key (written by hand, or by a version that wrote
+// them so): each is a payment of its own, so the later one is kept under a key of its own, as
+// a new one would be. The same receipt twice under one payment's key is one payment.
+void MyObserver::keepRepeatedReceipts()
+{
+    bool moved = false;
+    for (const auto& [key, text] : m_receipts.repeated()) {
+        const std::string transactionId = transactionIdOf(key);
+        bool kept = false;
+        for (const auto& [keptKey, keptText] : m_receipts.pairs())
+            kept = kept || (keptText == text && transactionIdOf(keptKey) == transactionId);
+        if (kept)
+            continue;
+        const std::string newKey = keyFor(transactionId);
+        GAME_LOG("store: %s holds another receipt already; this one is kept as %s", key.c_str(), newKey.c_str());
+        m_receipts.setValue(newKey, text);
+        moved = true;
+    }
+    if (moved)
+        saveReceipts();
 }
 
 std::string MyObserver::keyFor(const std::string& transactionId) const

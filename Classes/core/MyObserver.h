@@ -7,7 +7,8 @@
 //
 // receipts.xml keeps each receipt under a key of its own payment: its transaction id, or that
 // id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
-// again), so no kept receipt is ever replaced. A server answer finishes the payment whose
+// again), so no kept receipt is ever replaced; a file holding two receipts under one key (an
+// older version's, or edited by hand) is read with the later one under such a key. A server answer finishes the payment whose
 // receipt it answers, and drops that receipt only while the key still holds it.
 #include "Classes/core/KeptFiles.h"
 #include "Classes/core/LogicPlayer.h"
@@ -75,6 +76,8 @@ private:
         bool paid = false;  // sent as its payment completed (not again after a login)
     };
     void completeTransaction(const StoreTransaction& t);
+    // Keeps each receipt the file held under a key another one held too, under a key of its own.
+    void keepRepeatedReceipts();
     // The key of a new receipt: its transaction id, or that id made unique among the kept ones.
     std::string keyFor(const std::string& transactionId) const;
     // The transaction id a key was made from.

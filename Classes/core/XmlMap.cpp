@@ -18,6 +18,7 @@ bool XmlMap::open(const std::string& path, bool readOnly)
         return false;
     m_strPath = path;
     m_pairs.clear();
+    m_repeated.clear();
     m_bChanged = false;
     // A store in the writable directory is the program's own: only a regular file at that very
     // name is read or written, never what a link there points at, and a FIFO is never waited on.
@@ -57,8 +58,15 @@ bool XmlMap::open(const std::string& path, bool readOnly)
             // An element without a key says nothing; a missing value reads as empty.
             const char* key = e->Attribute("key");
             const char* value = e->Attribute("value");
-            if (key)
-                m_pairs[key] = value ? value : "";
+            if (!key)
+                continue;
+            const auto [it, added] = m_pairs.try_emplace(key, value ? value : "");
+            if (added)
+                continue;
+            if (m_repeatedKeys == RepeatedKeys::SetAside)
+                m_repeated.emplace_back(key, value ? value : "");
+            else
+                it->second = value ? value : "";
         }
     }
     if (readOnly) {

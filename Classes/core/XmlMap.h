@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class XmlMap {
 public:
@@ -21,6 +23,14 @@ public:
     static constexpr const char* SET_ASIDE_SUFFIX = ".bad";
     static constexpr int MAX_SET_ASIDE = 100;
     static std::string setAsideName(const std::string& path, int n);
+
+    // How an element whose key an earlier element of the file holds is read: in place of it
+    // (the default), or set aside in repeated() while the first keeps the key, for a store
+    // whose owner keeps every element under a key of its own.
+    enum class RepeatedKeys { LaterWins, SetAside };
+    void setRepeatedKeys(RepeatedKeys how) { m_repeatedKeys = how; }
+    // The elements set aside by the last open, in file order: their key and value.
+    const std::vector<std::pair<std::string, std::string>>& repeated() const { return m_repeated; }
 
     // Loads the file; a missing or empty file gives an empty store, and so does a malformed
     // one (logged), which a writable store first sets aside as above. False for an empty
@@ -55,6 +65,8 @@ private:
     bool setAside(const std::string& why);
 
     std::map<std::string, std::string> m_pairs;
+    std::vector<std::pair<std::string, std::string>> m_repeated;
+    RepeatedKeys m_repeatedKeys = RepeatedKeys::LaterWins;
     std::string m_strPath;
     bool m_bReadOnly = true;
     bool m_bOpen = false;

@@ -1,8 +1,9 @@
 #pragma once
 // Who is at the other end of a loopback TCP connection. A server that listens on 127.0.0.1 for
-// its own user's programs only takes a connection whose peer socket that user owns: the kernel
-// lists every TCP socket of the machine with its owner (/proc/net/tcp and /proc/net/tcp6), and
-// the peer's is the one whose addresses are the connection's, swapped.
+// its own user's programs only takes a connection whose peer socket that user owns. The kernel
+// is asked (sock_diag) for the one socket whose local end is the connection's remote end and
+// whose remote end is its local one: only a connected (established) socket tells its owner; a
+// closing one is kept by the kernel after its program let it go, with no owner to tell.
 
 #include <string>
 
@@ -10,7 +11,8 @@ namespace ve::platform {
 
 // Whether the peer of the connected loopback socket `fd` belongs to this process's effective
 // user. False, with the peer ("127.0.0.1:PORT") and the reason in `why`, when it belongs to
-// another user or cannot be found (its end already closed, or not on this machine).
+// another user, is no longer established (its program closed it), cannot be found (not on
+// this machine) or its owner cannot be told.
 bool loopbackPeerIsOurs(int fd, std::string& why);
 
 }  // namespace ve::platform

@@ -264,10 +264,13 @@ void StandinServer::acceptOn(int index)
         // keeps it (who can read its state file anyway) may act on it.
         if (std::string why; !ve::platform::loopbackPeerIsOurs(fd, why)) {
             std::fprintf(stderr, "velm_standin: a connection refused: %s\n", why.c_str());
+            // Counted before it is closed: a peer that sees the close finds it counted.
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_refused[index];
+                m_changed.notify_all();
+            }
             ::close(fd);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_refused[index];
-            m_changed.notify_all();
             continue;
         }
         auto conn = std::make_unique<Conn>();

@@ -70,7 +70,8 @@ public:
 
     std::vector<Request> requests(Port p) const;
     int accepted(Port p) const;
-    // Connections refused because their peer belongs to another user (each logged).
+    // Connections refused because their peer belongs to another user or cannot be told (each
+    // logged); a refused connection is counted before it is closed.
     int refused(Port p) const;
     int openConnections(Port p) const;
     // Waits (bounded) until the predicate over the requests of a port holds.

@@ -309,6 +309,38 @@ TEST_F(StoreFlow, AnIdGivenAgainKeepsBothReceiptsAndAnswersFinishTheirOwnPayment
     observer.reset();   // before its store goes
 }
 
+// A receipts.xml holding receipts under a key already read (an older version's, or edited by
+// hand): each receipt is kept under a key of its own and sent after the login; the same
+// receipt twice under its payment's key is one payment.
+TEST_F(StoreFlow, ReceiptsFileWithARepeatedKeyKeepsEveryReceipt)
+{
+    const std::string first = base64Of("first payment"), second = base64Of("second payment"),
+                      other = base64Of("another payment"), third = base64Of("third payment");
+    const std::string file = dir.file(MyObserver::RECEIPT_FILE);
+    observer.reset();
+    dir.write(MyObserver::RECEIPT_FILE, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<element key=\"T1\" value=\"" + first + "\"/>\n"
+                                        "<element key=\"T1\" value=\"" + second + "\"/>\n"
+                                        "<element key=\"T1~2\" value=\"" + other + "\"/>\n"
+                                        "<element key=\"T1\" value=\"" + first + "\"/>\n"
+                                        "<element key=\"T1~2\" value=\"" + third + "\"/>\n");
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(store, dir.path() + "/"));
+    const std::map<std::string, std::string> each = {
+        {"T1", first}, {"T1~2", other}, {"T1~3", second}, {"T1~4", third}};
+    EXPECT_EQ(keptIn(file), each);
+    EXPECT_EQ(observer->pendingReceipts(), each.size());
+
+    script->setGameReply(kChargeReceiptId, [](const standin::Request&) { return std::vector<std::string>{}; });
+    ASSERT_TRUE(loginAnonymously());
+    ASSERT_TRUE(pumpUntil([&] { return receipts().size() >= each.size(); }));
+    std::multiset<std::string> sent;
+    for (const auto& r : receipts())
+        sent.insert(receiptOf(r));
+    EXPECT_EQ(sent, (std::multiset<std::string>{first, second, other, third}));
+    PlayerModule::instance().fetchChargeResult();
+}
+
 // receipts.xml cannot be written (a directory stands at the name its writes go through): the
 // failure is logged, the receipt is kept in memory, and the next login writes it and sends it.
 TEST_F(StoreFlow, AReceiptWhoseWriteFailedIsWrittenAtTheNextChance)

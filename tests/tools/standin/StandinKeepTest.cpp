@@ -274,5 +274,44 @@ TEST(StandinPeers, ConnectionsOfAnotherUserAreRefused)
     EXPECT_EQ(server.refused(Port::Login), 1);
 }
 
+// Another user sends receipts blind, each on a connection it closes right after sending (the
+// closing socket the kernel keeps is listed as root's): none is read, none credited.
+TEST(StandinPeers, BlindReceiptsOfAnotherUserClosedAtOnceAreNeverRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    const ve::test::TempDir dir;
+    const std::string path = dir.file("standin.state");
+    KeptRun run(path);
+    const int held = kept(path).world.db.moneydiamond();
+    constexpr int kTries = 20;
+    std::vector<std::string> frames;   // made before the fork: the child allocates nothing
+    for (int i = 0; i < kTries; ++i)
+        frames.push_back(request(CSMsg::kChargeReceiptDataFieldNumber, static_cast<uint16_t>(i + 1),
+                                 chargeBody("local-store:blind " + std::to_string(i) + ":com.korvane.velm60DMs")));
+    const uint16_t port = run.port(Port::Game);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(10);
+        for (const std::string& frame : frames) {
+            const Client client(port);
+            if (!client.send(frame))
+                _exit(11);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "10, 11: the set-up failed";
+    for (int i = 0; i < 1000 && run.server.refused(Port::Game) < kTries; ++i)
+        ::usleep(10000);
+    EXPECT_EQ(run.server.refused(Port::Game), kTries);
+    EXPECT_TRUE(run.server.requests(Port::Game).empty());
+    EXPECT_EQ(kept(path).world.db.moneydiamond(), held);
+}
+
 } // namespace
 } // namespace standin
