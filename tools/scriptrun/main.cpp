@@ -1,4 +1,4 @@
-// velm_script: plays one scripted run of the game (see README.md, "Scripted runs"), or a
+// velm_script: plays one scripted run of the game (see tools/scriptrun/README.md), or a
 // random-press run.
 //   velm_script [--window] [--out DIR] [--res-dir DIR] SCRIPT
 //   velm_script --monkey SEED [--steps N] [--start START] [--out DIR] [--res-dir DIR]
