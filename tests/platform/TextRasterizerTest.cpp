@@ -475,6 +475,8 @@ TEST(TextRasterizerEmoji, MixedWithTextMeasuresAsDrawn)
             EXPECT_GT(colouredPixels(drawn), 0);
             EXPECT_EQ(measure.textWidth(thumbsUpTone), 2 * measure.textWidth("\xF0\x9F\x91\x8D"))
                 << "the modifier is drawn as its own swatch after the hand";
+            EXPECT_EQ(measure.textWidth("\xE2\x80\x8D\xEF\xB8\x8F"), 0)
+                << "a joiner and the emoji variation selector take no room (no box)";
 
             // The word's pixels are white (grey channels equal) beside the coloured emoji.
             const int words = measure.textWidth("Nice ");
