@@ -14,7 +14,9 @@
 #include "engine/armature/VeArmature.h"
 #include "engine/core/VeFileUtils.h"
 #include "engine/ui/TouchGroup.h"
+#include "platform/font/Utf8Decode.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -128,27 +130,12 @@ void SelectInfoLayer::womanCheckEvent(ve::VeObject*, ve::ui::CheckBoxEventType t
 
 int SelectInfoLayer::countUtf8Chars(const std::string& text)
 {
-    int count = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80 || byte > 0xBF)
-            ++count;
-    }
-    return count;
+    return static_cast<int>(ve::platform::countUtf8Chars(text));
 }
 
 std::string SelectInfoLayer::firstChars(const std::string& text, int count)
 {
-    int seen = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x80 && byte <= 0xBF)
-            continue;
-        if (seen == count)
-            return text.substr(0, i);
-        ++seen;
-    }
-    return text;
+    return text.substr(0, ve::platform::utf8PrefixBytes(text, static_cast<size_t>(std::max(count, 0))));
 }
 
 void SelectInfoLayer::nameFieldEvent(ve::VeObject*, ve::ui::TextFieldEventType type)

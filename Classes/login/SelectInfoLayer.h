@@ -51,7 +51,7 @@ public:
     bool isWaiting() const { return m_bWaiting; }
     ve::ui::TextField* getNameField() const { return m_pNameField; }
 
-    // Characters of a UTF-8 text: bytes that are not continuation bytes.
+    // Characters of a UTF-8 text, read as a label draws it (each malformed byte is one).
     static int countUtf8Chars(const std::string& text);
     // The text up to its first `count` characters, never cut inside one.
     static std::string firstChars(const std::string& text, int count);

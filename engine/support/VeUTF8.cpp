@@ -1,5 +1,7 @@
 #include "engine/support/VeUTF8.h"
 
+#include "platform/font/Utf8Decode.h"
+
 #include <climits>
 #include <cstdlib>
 
@@ -7,53 +9,9 @@ namespace ve {
 
 namespace {
 
-constexpr unsigned short kInvalid = 0xFFFF;
-
-// Length of a character from its first byte; stray continuation bytes and 0xFE/0xFF are one.
-int sequenceLength(unsigned char lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    if (lead < 0xF8) return 4;
-    if (lead < 0xFC) return 5;
-    if (lead < 0xFE) return 6;
-    return 1;
-}
-
-enum class Step { Complete, CutByZero, CutByMax };
-
-// Looks at the character starting at p[pos] (non-zero, pos < limit) without reading past
-// `limit` or a zero byte. On Complete, `length` is its byte length.
-Step examine(const unsigned char* p, long pos, long limit, int& length) {
-    length = sequenceLength(p[pos]);
-    for (int i = 1; i < length; ++i) {
-        if (pos + i >= limit) return Step::CutByMax;
-        if (p[pos + i] == 0) return Step::CutByZero;
-    }
-    return Step::Complete;
-}
-
-unsigned short decode(const unsigned char* p, int length) {
-    const unsigned char lead = p[0];
-    if (lead < 0x80) return lead;
-    int payloadBits = 0;
-    switch (length) {
-    case 2: payloadBits = 5; break;
-    case 3: payloadBits = 4; break;
-    case 4: payloadBits = 3; break;
-    case 5: payloadBits = 2; break;
-    case 6: payloadBits = 1; break;
-    default: return kInvalid;  // a continuation byte or 0xFE/0xFF in lead position
-    }
-    unsigned long value = lead & ((1u << payloadBits) - 1);
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return kInvalid;
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    return static_cast<unsigned short>(value & 0xFFFF);
-}
-
-// Calls emit(unit) for each character and returns the count.
+// Calls emit(unit) for each UTF-16 unit of the text and returns their count. Characters are read
+// by the strict decoder every text is drawn with, so a bitmap-font label shows what a system-font
+// label shows: a malformed byte is one U+FFFD, a character above U+FFFF its surrogate pair.
 template <typename Emit>
 long walk(const char* text, int max, Emit emit) {
     if (text == nullptr || max == 0) return 0;
@@ -62,16 +20,22 @@ long walk(const char* text, int max, Emit emit) {
     long count = 0;
     long pos = 0;
     while (pos < limit && p[pos] != 0) {
-        int length = 0;
-        const Step step = examine(p, pos, limit, length);
-        if (step == Step::CutByMax) break;
-        ++count;
-        if (step == Step::CutByZero) {
-            emit(kInvalid);
-            break;
+        // The bytes readable here: up to a character's length, never past the maximum or a zero.
+        std::size_t avail = 1;
+        while (avail < 4 && pos + static_cast<long>(avail) < limit && p[pos + static_cast<long>(avail)] != 0) ++avail;
+        const platform::Utf8Char c = platform::decodeUtf8Char(p + pos, avail);
+        // A character the maximum cuts may go on past it: it is not part of the text.
+        if (c.cutShort && pos + static_cast<long>(avail) >= limit) break;
+        if (c.cp > 0xFFFF) {
+            const char32_t v = c.cp - 0x10000;
+            emit(static_cast<unsigned short>(0xD800 + (v >> 10)));
+            emit(static_cast<unsigned short>(0xDC00 + (v & 0x3FF)));
+            count += 2;
+        } else {
+            emit(static_cast<unsigned short>(c.cp));
+            ++count;
         }
-        emit(decode(p + pos, length));
-        pos += length;
+        pos += static_cast<long>(c.bytes);
     }
     return count;
 }

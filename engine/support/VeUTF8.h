@@ -15,14 +15,14 @@ bool isUnicodeSpace(unsigned short c);
 // Removes the run of white space at the end.
 void utf16TrimTrailingSpace(std::vector<unsigned short>& str);
 
-// Characters in `p`: up to the terminating zero when `max` is negative, else those lying
-// completely within the first `max` bytes. A character cut short by a zero byte counts as
-// one (it converts to 0xFFFF); a stray continuation byte counts as a character of its own.
+// The UTF-16 units of the text `p`: up to the terminating zero when `max` is negative, else of
+// the characters lying completely within the first `max` bytes. The text is read strictly, as
+// every text is drawn (platform/font/Utf8Decode.h): each malformed byte (those of a character a
+// zero cuts short too) is one U+FFFD; a character above U+FFFF is a surrogate pair.
 long utf8Length(const char* p, int max = -1);
 
-// A new zero-terminated array of the characters of `p` (as counted by utf8Length), which the
-// caller releases with free(). Malformed characters become 0xFFFF and values above 0xFFFF
-// keep their low 16 bits. The character count goes to *count when given.
+// A new zero-terminated array of the UTF-16 units of `p` (as counted by utf8Length), which the
+// caller releases with free(). The unit count goes to *count when given.
 unsigned short* utf8ToUtf16(const char* p, int max = -1, int* count = nullptr);
 
 }  // namespace ve

@@ -3,26 +3,13 @@
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeIMEDispatcher.h"
+#include "platform/font/Utf8Decode.h"
 
 #include <cstring>
 
 namespace ve {
 
 namespace {
-
-bool isContinuationByte(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-int utf8CharCount(const std::string& text)
-{
-    int n = 0;
-    for (unsigned char c : text) {
-        if (!isContinuationByte(c)) ++n;
-    }
-    return n;
-}
 
 void setKeyboardState(bool open)
 {
@@ -91,8 +78,8 @@ void VeTextFieldTTF::deleteBackward()
 {
     const size_t n = m_sInputText.size();
     if (n == 0) return;
-    size_t k = 1;
-    while (n - k > 0 && isContinuationByte(static_cast<unsigned char>(m_sInputText[n - k]))) ++k;
+    // The last character as it is drawn: a malformed byte goes alone.
+    const size_t k = platform::lastUtf8CharBytes(m_sInputText);
 
     if (m_pDelegate && m_pDelegate->onTextFieldDeleteBackward(this, m_sInputText.c_str() + n - k, static_cast<int>(k)))
         return;
@@ -120,7 +107,7 @@ void VeTextFieldTTF::setString(const char* text)
         display = m_sInputText;
     }
     VeLabelTTF::setString(m_sInputText.empty() ? m_sPlaceHolder.c_str() : display.c_str());
-    m_nCharCount = utf8CharCount(m_sInputText);
+    m_nCharCount = static_cast<int>(platform::countUtf8Chars(m_sInputText));
     showColor();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/support/VeSaturate.h"
 #include "engine/ui/ObjectFactory.h"
+#include "platform/font/Utf8Decode.h"
 
 #include <cstring>
 
@@ -11,24 +12,12 @@ VE_UI_REGISTER_CLASS(TextField, "TextField")
 
 namespace {
 
-bool startsCharacter(unsigned char c) { return (c & 0xC0) != 0x80; }
-
-int characterCount(const std::string& text)
-{
-    int n = 0;
-    for (unsigned char c : text) n += startsCharacter(c) ? 1 : 0;
-    return n;
-}
+int characterCount(const std::string& text) { return static_cast<int>(platform::countUtf8Chars(text)); }
 
 // The first `count` characters of text, never splitting one.
 std::string firstCharacters(const std::string& text, int count)
 {
-    if (count <= 0) return std::string();
-    int seen = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (startsCharacter(static_cast<unsigned char>(text[i])) && seen++ == count) return text.substr(0, i);
-    }
-    return text;
+    return count <= 0 ? std::string() : text.substr(0, platform::utf8PrefixBytes(text, static_cast<size_t>(count)));
 }
 
 } // namespace

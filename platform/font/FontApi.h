@@ -10,7 +10,7 @@
 
 #define VE_FREETYPE_FUNCTIONS(X)                                                                   \
     X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Face) X(FT_New_Memory_Face) X(FT_Done_Face) \
-    X(FT_Set_Pixel_Sizes) X(FT_Get_Char_Index) X(FT_Load_Glyph)
+    X(FT_Set_Pixel_Sizes) X(FT_Select_Size) X(FT_Get_Char_Index) X(FT_Load_Glyph)
 
 #define VE_FONTCONFIG_FUNCTIONS(X)                                                                  \
     X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString)               \

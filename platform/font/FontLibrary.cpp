@@ -1,5 +1,8 @@
 #include "platform/font/FontLibrary.h"
 
+#include "platform/font/ColourGlyph.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace ve::platform {
@@ -10,6 +13,14 @@ namespace {
 const FreeTypeApi& freeType() { return *freeTypeApi(); }
 const FontconfigApi& fontconfig() { return *fontconfigApi(); }
 
+// The pictograph blocks, whose characters a phone draws as emoji unless asked otherwise; the
+// symbols of older blocks (hearts, suns, arrows) stay text by default, as they do there.
+bool emojiByDefault(char32_t cp)
+{
+    return (cp >= 0x1F1E6 && cp <= 0x1F1FF) || (cp >= 0x1F300 && cp <= 0x1F64F) || (cp >= 0x1F680 && cp <= 0x1F6FF) ||
+           (cp >= 0x1F900 && cp <= 0x1F9FF) || (cp >= 0x1FA70 && cp <= 0x1FAFF);
+}
+
 } // namespace
 
 // Setting a size runs the font's hinting set-up program: skip it when the face has the size.
@@ -19,6 +30,8 @@ bool setPixelSize(FT_Face face, int pixelSize)
         return true;
     return freeType().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
 }
+
+int lineHeightOf(FT_Face sizedFace) { return std::max(1, static_cast<int>(sizedFace->size->metrics.height >> 6)); }
 
 void FontLibrary::FaceDeleter::operator()(FT_FaceRec_* face) const { freeType().FT_Done_Face(face); }
 
@@ -95,6 +108,10 @@ FT_Face FontLibrary::memoryFace(const std::shared_ptr<const FileBytes>& bytes)
 
 GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char32_t cp)
 {
+    if (emojiByDefault(cp) && m_fcReady) {
+        const GlyphRef colour = colourGlyphFor(family, cp);
+        if (colour.index != 0) return colour;
+    }
     const FT_UInt index = freeType().FT_Get_Char_Index(primary, cp);
     if (index != 0 || !m_fcReady) return {primary, index};
     // Asked of fontconfig once per family; a character then costs a look at the coverage of
@@ -109,6 +126,21 @@ GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char3
         if (const FT_UInt fallback = freeType().FT_Get_Char_Index(font.face, cp)) return {font.face, fallback};
     }
     return {primary, 0};
+}
+
+// The character in the first colour font of the family's fallback list that has it.
+GlyphRef FontLibrary::colourGlyphFor(const std::string& family, char32_t cp)
+{
+    for (FallbackFont& font : fallbackFor(family).entries) {
+        if (!font.charset || !fontconfig().FcCharSetHasChar(font.charset, cp)) continue;
+        if (!font.opened) {
+            font.opened = true;
+            font.face = openFile(font.path, font.index);
+        }
+        if (!font.face || !FT_HAS_COLOR(font.face)) continue;
+        if (const FT_UInt index = freeType().FT_Get_Char_Index(font.face, cp)) return {font.face, index};
+    }
+    return {};
 }
 
 FontLibrary::FallbackList& FontLibrary::fallbackFor(const std::string& family)
@@ -186,9 +218,14 @@ FT_Face FontLibrary::openFile(const std::string& path, int index)
 
 // Texts from other players can hold any character: two generations of advances, the older
 // dropped whole when the newer is full, so the characters in use are never all forgotten at once.
-int FontLibrary::advance(FT_Face face, int pixelSize, FT_UInt index)
+FontLibrary::GlyphKey FontLibrary::keyFor(FT_Face face, const GlyphSize& size, FT_UInt index)
 {
-    const GlyphKey key{face, pixelSize, index};
+    return {face, size.pixelSize, isFixedSizeFace(face) ? size.lineHeight : 0, index};
+}
+
+int FontLibrary::advance(FT_Face face, const GlyphSize& size, FT_UInt index)
+{
+    const GlyphKey key = keyFor(face, size, index);
     auto found = m_advances.find(key);
     if (found != m_advances.end()) return found->second;
     int value = 0;
@@ -196,7 +233,7 @@ int FontLibrary::advance(FT_Face face, int pixelSize, FT_UInt index)
     if (older != m_olderAdvances.end()) {
         value = older->second;
     } else {
-        value = loadAdvance(face, pixelSize, index);
+        value = loadAdvance(face, size, index);
     }
     if (m_advances.size() >= kMaxKeptAdvances) {
         m_olderAdvances = std::move(m_advances);
@@ -208,10 +245,11 @@ int FontLibrary::advance(FT_Face face, int pixelSize, FT_UInt index)
 
 // The glyph loaded as it is for drawing (the same hinting), without rendering it: its advance
 // is then the one the drawn text moves by.
-int FontLibrary::loadAdvance(FT_Face face, int pixelSize, FT_UInt index)
+int FontLibrary::loadAdvance(FT_Face face, const GlyphSize& size, FT_UInt index)
 {
     ++m_measuredAdvances;
-    if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
+    if (isFixedSizeFace(face)) return fixedSizeAdvance(face, size, index);
+    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
     return static_cast<int>(face->glyph->advance.x >> 6);
 }
 
@@ -236,9 +274,9 @@ void FontLibrary::forgetGlyphs()
 
 // Texts are rendered again and again (a field's placeholder at each of its settings,
 // countdowns every second) and mostly from the same few characters.
-const RenderedGlyph& FontLibrary::glyph(FT_Face face, int pixelSize, FT_UInt index)
+const RenderedGlyph& FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_UInt index)
 {
-    const GlyphKey key{face, pixelSize, index};
+    const GlyphKey key = keyFor(face, size, index);
     auto found = m_glyphs.find(key);
     if (found != m_glyphs.end()) {
         m_glyphOrder.splice(m_glyphOrder.begin(), m_glyphOrder, found->second.use);
@@ -249,19 +287,28 @@ const RenderedGlyph& FontLibrary::glyph(FT_Face face, int pixelSize, FT_UInt ind
     kept.use = m_glyphOrder.begin();
     RenderedGlyph& g = kept.glyph;
     ++m_renderedGlyphs;
-    render(face, pixelSize, index, g);
+    render(face, size, index, g);
     m_glyphBytes += keptBytes(g);
     return g;
 }
 
-void FontLibrary::render(FT_Face face, int pixelSize, FT_UInt index, RenderedGlyph& g)
+// The load that rendered a glyph gave its advance too: kept, so it is not loaded again for that.
+void FontLibrary::keepAdvance(const GlyphKey& key, int advance)
 {
-    if (!setPixelSize(face, pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
+    if (m_advances.find(key) == m_advances.end() && m_advances.size() < kMaxKeptAdvances) m_advances.emplace(key, advance);
+}
+
+void FontLibrary::render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g)
+{
+    if (isFixedSizeFace(face)) {
+        int advance = 0;
+        renderFixedSizeGlyph(face, size, index, g, advance);
+        keepAdvance(keyFor(face, size, index), advance);
+        return;
+    }
+    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
     const FT_GlyphSlot slot = face->glyph;
-    // The load that rendered it gave its advance too: kept, so it is not loaded again for that.
-    const GlyphKey key{face, pixelSize, index};
-    if (m_advances.find(key) == m_advances.end() && m_advances.size() < kMaxKeptAdvances)
-        m_advances.emplace(key, static_cast<int>(slot->advance.x >> 6));
+    keepAdvance(keyFor(face, size, index), static_cast<int>(slot->advance.x >> 6));
     const FT_Bitmap& bm = slot->bitmap;
     g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!g.gray) return;
@@ -269,16 +316,16 @@ void FontLibrary::render(FT_Face face, int pixelSize, FT_UInt index, RenderedGly
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(bm.width);
     g.rows = static_cast<int>(bm.rows);
-    g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+    g.pixels.resize(static_cast<size_t>(g.width) * g.rows);
     for (int row = 0; row < g.rows; ++row)
-        std::memcpy(g.coverage.data() + static_cast<size_t>(row) * g.width,
+        std::memcpy(g.pixels.data() + static_cast<size_t>(row) * g.width,
                     bm.buffer + static_cast<long>(row) * bm.pitch, static_cast<size_t>(g.width));
 }
 
-// Its coverage and what keeping it costs besides (the entry, the key in the order list).
+// Its pixels and what keeping it costs besides (the entry, the key in the order list).
 size_t FontLibrary::keptBytes(const RenderedGlyph& g)
 {
-    return g.coverage.capacity() + sizeof(KeptGlyph) + sizeof(GlyphKey) + 4 * sizeof(void*);
+    return g.pixels.capacity() + sizeof(KeptGlyph) + sizeof(GlyphKey) + 4 * sizeof(void*);
 }
 
 } // namespace ve::platform

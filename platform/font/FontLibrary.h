@@ -17,12 +17,21 @@
 
 namespace ve::platform {
 
-// A glyph as FreeType renders it at one size: its coverage, rows packed.
+// A glyph as FreeType renders it at one size, rows packed: grey coverage drawn in the text's
+// colour, or a colour glyph (emoji) in its own colours, scaled to the text's line.
 struct RenderedGlyph {
-    bool gray = false;  // only grey coverage is drawn
+    bool gray = false;    // `pixels` is coverage, one byte a pixel
+    bool colour = false;  // `pixels` is premultiplied RGBA, and `top` counts down from the line's top
     int left = 0, top = 0;
     int width = 0, rows = 0;
-    std::vector<std::uint8_t> coverage;
+    std::vector<std::uint8_t> pixels;
+};
+
+// What a glyph is drawn for: the text's pixel size and its line height. Colour emoji fonts
+// come in fixed sizes only; their glyphs are scaled from one of them to fit the line.
+struct GlyphSize {
+    int pixelSize = 0;
+    int lineHeight = 0;
 };
 
 // Where a character is drawn from: a face and the glyph in it (index 0: the missing-glyph box).
@@ -32,6 +41,8 @@ struct GlyphRef {
 };
 
 bool setPixelSize(FT_Face face, int pixelSize);
+// The height of a line of text in the face, sized (at least 1).
+int lineHeightOf(FT_Face sizedFace);
 
 class FontLibrary {
 public:
@@ -46,13 +57,14 @@ public:
     // picks for its family. Null when neither gives one.
     FT_Face primaryFace(const TextStyle& style);
     // The face and glyph a character is drawn from: the primary face when it has the
-    // character, else the first face of the family's fallback list that covers it.
+    // character, else the first face of the family's fallback list that covers it. A character
+    // drawn as an emoji by default comes from a colour font of the list first, as on a phone.
     GlyphRef glyphFor(FT_Face primary, const std::string& family, char32_t cp);
     // What the glyph adds to a line at the size, in whole pixels, as drawn; 0 for a glyph
     // FreeType refuses.
-    int advance(FT_Face face, int pixelSize, FT_UInt index);
+    int advance(FT_Face face, const GlyphSize& size, FT_UInt index);
     // The glyph at the size, loaded (hinted) and rendered once.
-    const RenderedGlyph& glyph(FT_Face face, int pixelSize, FT_UInt index);
+    const RenderedGlyph& glyph(FT_Face face, const GlyphSize& size, FT_UInt index);
 
     // Texts from other players can hold any character, at any size: the glyphs kept are
     // bounded by the bytes they hold, the least recently used going first. Called before a
@@ -79,19 +91,26 @@ private:
     };
     using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
+    // The line height counts for fixed-size faces alone: an outline glyph is the same in any line.
     struct GlyphKey {
         FT_Face face;
         int pixelSize;
+        int lineHeight;
         FT_UInt index;
-        bool operator==(const GlyphKey& o) const { return face == o.face && pixelSize == o.pixelSize && index == o.index; }
+        bool operator==(const GlyphKey& o) const
+        {
+            return face == o.face && pixelSize == o.pixelSize && lineHeight == o.lineHeight && index == o.index;
+        }
     };
     struct GlyphKeyHash {
         size_t operator()(const GlyphKey& k) const
         {
             const size_t h = std::hash<const void*>()(k.face);
-            return h ^ ((static_cast<size_t>(k.index) << 12 | static_cast<size_t>(k.pixelSize)) * 0x9E3779B97F4A7C15ull);
+            const size_t sizes = static_cast<size_t>(k.lineHeight) << 10 ^ static_cast<size_t>(k.pixelSize);
+            return h ^ ((static_cast<size_t>(k.index) << 24 ^ sizes) * 0x9E3779B97F4A7C15ull);
         }
     };
+    static GlyphKey keyFor(FT_Face face, const GlyphSize& size, FT_UInt index);
     // A kept glyph and its place in the order of use (most recent first).
     struct KeptGlyph {
         RenderedGlyph glyph;
@@ -127,8 +146,10 @@ private:
     FcPattern* familyPattern(const std::string& family);
     bool match(const std::string& family, std::string& path, int& index);
     FT_Face openFile(const std::string& path, int index);
-    int loadAdvance(FT_Face face, int pixelSize, FT_UInt index);
-    void render(FT_Face face, int pixelSize, FT_UInt index, RenderedGlyph& g);
+    GlyphRef colourGlyphFor(const std::string& family, char32_t cp);
+    int loadAdvance(FT_Face face, const GlyphSize& size, FT_UInt index);
+    void render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g);
+    void keepAdvance(const GlyphKey& key, int advance);
 
     FT_Library m_library = nullptr;
     bool m_fcReady = false;

@@ -36,7 +36,7 @@ int TextMeasure::advance(char32_t cp) const
     if (!primary) return 0;
     FontLibrary& fonts = FontLibrary::instance();
     const GlyphRef ref = fonts.glyphFor(primary, m_style.fontName, cp);
-    return fonts.advance(ref.face, m_style.pixelSize, ref.index);
+    return fonts.advance(ref.face, {m_style.pixelSize, lineHeightOf(primary)}, ref.index);
 }
 
 int TextMeasure::textWidth(const std::string& utf8) const
@@ -44,6 +44,7 @@ int TextMeasure::textWidth(const std::string& utf8) const
     FT_Face primary = sizedFace(m_style);
     if (!primary) return 0;
     FontLibrary& fonts = FontLibrary::instance();
+    const GlyphSize size{m_style.pixelSize, lineHeightOf(primary)};
     int widest = 0, line = 0;
     for (char32_t cp : decodeUtf8(utf8)) {
         if (cp == '\n') {
@@ -51,7 +52,7 @@ int TextMeasure::textWidth(const std::string& utf8) const
             continue;
         }
         const GlyphRef ref = fonts.glyphFor(primary, m_style.fontName, cp);
-        line += fonts.advance(ref.face, m_style.pixelSize, ref.index);
+        line += fonts.advance(ref.face, size, ref.index);
         widest = std::max(widest, line);
     }
     return std::min(widest, kMaxTextBitmapSide);

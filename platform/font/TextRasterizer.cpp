@@ -26,8 +26,8 @@ struct Line {
 
 class Layout {
 public:
-    Layout(FT_Face primary, const std::string& family, int pixelSize)
-        : m_primary(primary), m_family(family), m_pixelSize(pixelSize)
+    Layout(FT_Face primary, const std::string& family, const GlyphSize& size)
+        : m_primary(primary), m_family(family), m_size(size)
     {
     }
 
@@ -35,8 +35,8 @@ public:
     {
         FontLibrary& fonts = FontLibrary::instance();
         const GlyphRef ref = fonts.glyphFor(m_primary, m_family, cp);
-        const RenderedGlyph& rendered = fonts.glyph(ref.face, m_pixelSize, ref.index);
-        return Glyph{cp, &rendered, fonts.advance(ref.face, m_pixelSize, ref.index)};
+        const RenderedGlyph& rendered = fonts.glyph(ref.face, m_size, ref.index);
+        return Glyph{cp, &rendered, fonts.advance(ref.face, m_size, ref.index)};
     }
 
     std::vector<Line> breakLines(const std::vector<char32_t>& text, int wrapWidth)
@@ -75,19 +75,56 @@ public:
 private:
     FT_Face m_primary;
     const std::string& m_family;
-    int m_pixelSize;
+    GlyphSize m_size;
 };
 
-void drawGlyph(const Glyph& g, int penX, int baseline, std::vector<std::uint8_t>& mask, int w, int h)
+// The picture a text is drawn into before its colours and effects: the coverage of its grey
+// glyphs and, where it has colour glyphs, their premultiplied RGBA.
+struct Canvas {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> mask;
+    std::vector<std::uint8_t> colour;  // empty until a colour glyph is drawn
+
+    Canvas(int width, int height) : w(width), h(height), mask(static_cast<size_t>(width) * height, 0) {}
+    float colourAlpha(int x, int y) const
+    {
+        return colour.empty() ? 0.0f : colour[(static_cast<size_t>(y) * w + x) * 4 + 3] / 255.0f;
+    }
+};
+
+// A colour glyph is drawn over what is there (source over, premultiplied).
+void drawColourGlyph(const RenderedGlyph& r, int x0, int y0, Canvas& canvas)
+{
+    if (canvas.colour.empty()) canvas.colour.assign(canvas.mask.size() * 4, 0);
+    for (int row = 0; row < r.rows; ++row) {
+        const int y = y0 + row;
+        if (y < 0 || y >= canvas.h) continue;
+        for (int col = 0; col < r.width; ++col) {
+            const int x = x0 + col;
+            if (x < 0 || x >= canvas.w) continue;
+            const std::uint8_t* src = &r.pixels[(static_cast<size_t>(row) * r.width + col) * 4];
+            std::uint8_t* dst = &canvas.colour[(static_cast<size_t>(y) * canvas.w + x) * 4];
+            for (int c = 0; c < 4; ++c) dst[c] = static_cast<std::uint8_t>(src[c] + (dst[c] * (255 - src[3]) + 127) / 255);
+        }
+    }
+}
+
+void drawGlyph(const Glyph& g, int penX, int baseline, int lineTop, Canvas& canvas)
 {
     const RenderedGlyph& r = *g.rendered;
+    if (r.colour) {
+        drawColourGlyph(r, penX + r.left, lineTop + r.top, canvas);
+        return;
+    }
     if (!r.gray) return;
+    const int w = canvas.w, h = canvas.h;
+    std::vector<std::uint8_t>& mask = canvas.mask;
     const int x0 = penX + r.left;
     const int y0 = baseline - r.top;
     for (int row = 0; row < r.rows; ++row) {
         const int y = y0 + row;
         if (y < 0 || y >= h) continue;
-        const std::uint8_t* src = r.coverage.data() + static_cast<size_t>(row) * r.width;
+        const std::uint8_t* src = r.pixels.data() + static_cast<size_t>(row) * r.width;
         for (int col = 0; col < r.width; ++col) {
             const int x = x0 + col;
             if (x < 0 || x >= w) continue;
@@ -242,11 +279,11 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         return false;
     }
     const int ascender = static_cast<int>(primary->size->metrics.ascender >> 6);
-    const int lineHeight = std::max(1, static_cast<int>(primary->size->metrics.height >> 6));
+    const int lineHeight = lineHeightOf(primary);
 
     const int boxW = std::clamp(style.boxWidth, 0, kMaxTextBitmapSide);
     const int boxH = std::clamp(style.boxHeight, 0, kMaxTextBitmapSide);
-    Layout layout(primary, style.fontName, style.pixelSize);
+    Layout layout(primary, style.fontName, GlyphSize{style.pixelSize, lineHeight});
     std::vector<Line> lines = layout.breakLines(decodeUtf8(utf8), boxW);
     const bool empty = lines.size() == 1 && lines[0].glyphs.empty();
 
@@ -273,7 +310,7 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
     out.rgba.assign(static_cast<size_t>(outW) * outH * 4, 0);
     if (empty || w == 0 || h == 0) return true;
 
-    std::vector<std::uint8_t> mask(static_cast<size_t>(w) * h, 0);
+    Canvas canvas(w, h);
     long top = 0;
     if (style.alignV == TextAlignV::Center) top = (h - textH) / 2;
     if (style.alignV == TextAlignV::Bottom) top = h - textH;
@@ -285,17 +322,23 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         if (style.alignH == TextAlignH::Right) x = w - lines[i].width;
         for (const Glyph& g : lines[i].glyphs) {
             if (x >= w) break;
-            drawGlyph(g, x, static_cast<int>(baseline), mask, w, h);
+            drawGlyph(g, x, static_cast<int>(baseline), static_cast<int>(baseline - ascender), canvas);
             x += g.advance;
         }
     }
 
     // Coverage planes: fill and outline over the text-plus-stroke box, which starts at
-    // (textX, textY) in the picture; the shadow's shape over the whole picture.
+    // (textX, textY) in the picture; the shadow's shape over the whole picture. Colour glyphs
+    // lie over the grey ones, and are outlined and cast shadows as they do.
+    const std::vector<std::uint8_t>& mask = canvas.mask;
     const int textX = -minX, textY = -minY;
     Plane fill(cw, ch), outline(0, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) fill.set(pad + x, pad + y, mask[static_cast<size_t>(y) * w + x] / 255.0f);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float ea = canvas.colourAlpha(x, y);
+            fill.set(pad + x, pad + y, ea + mask[static_cast<size_t>(y) * w + x] / 255.0f * (1.0f - ea));
+        }
+    }
     if (pad > 0) outline = dilate(fill, fx.strokeRadius);
     Plane shadow(style.shadow ? outW : 0, style.shadow ? outH : 0);
     if (style.shadow) {
@@ -322,8 +365,22 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
             lookup[m][3] = toByte(ta + oa);
         }
         for (size_t i = 0; i < mask.size(); ++i) std::memcpy(&out.rgba[i * 4], lookup[mask[i]], 4);
+        if (!canvas.colour.empty()) {
+            for (size_t i = 0; i < out.rgba.size(); i += 4) {
+                const std::uint8_t* e = &canvas.colour[i];
+                for (int c = 0; c < 4; ++c)
+                    out.rgba[i + c] = static_cast<std::uint8_t>(e[c] + (out.rgba[i + c] * (255 - e[3]) + 127) / 255);
+            }
+        }
         return true;
     }
+    // The fill's colour at a pixel of the text box: the text's colour, under any colour glyph.
+    auto fillChannel = [&](int x, int y, int c, float ta) {
+        if (canvas.colour.empty() || x < 0 || y < 0 || x >= w || y >= h) return fillRgb[c] * ta;
+        const size_t i = static_cast<size_t>(y) * w + x;
+        const std::uint8_t* e = &canvas.colour[i * 4];
+        return e[c] / 255.0f + fillRgb[c] * (mask[i] / 255.0f) * (1.0f - e[3] / 255.0f);
+    };
     for (int y = 0; y < outH; ++y) {
         for (int x = 0; x < outW; ++x) {
             const float ta = fill.at(x - textX, y - textY);
@@ -331,7 +388,8 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
             const float ca = ta + oa;
             const float sa = shadow.at(x, y) * shadowAlpha * (1.0f - ca); // black, under both
             std::uint8_t* px = &out.rgba[(static_cast<size_t>(y) * outW + x) * 4];
-            for (int c = 0; c < 3; ++c) px[c] = toByte(fillRgb[c] * ta + strokeRgb[c] * oa);
+            for (int c = 0; c < 3; ++c)
+                px[c] = toByte(fillChannel(x - textX - pad, y - textY - pad, c, ta) + strokeRgb[c] * oa);
             px[3] = toByte(ca + sa);
         }
     }

@@ -381,3 +381,132 @@ TEST(TextRasterizer, KeptAdvancesAreBoundedAndKeepWhatIsInUse)
 
 } // namespace
 } // namespace ve::platform
+
+namespace ve::platform {
+namespace {
+
+// Emoji come from Debian's colour emoji font (tools/deps/packages.txt installs it).
+bool colourEmojiFontInstalled()
+{
+    return std::ifstream("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").good();
+}
+constexpr const char* kNoEmojiFont =
+    "the colour emoji font is not installed: apt-get install fonts-noto-color-emoji "
+    "(listed in tools/deps/packages.txt)";
+
+// Pixels whose colour is more than a tint of one colour: channels well apart from each other.
+int colouredPixels(const TextBitmap& bm)
+{
+    int n = 0;
+    for (size_t i = 0; i < bm.rgba.size(); i += 4) {
+        const std::uint8_t* p = &bm.rgba[i];
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        n += p[3] > 128 && hi - lo > 60 ? 1 : 0;
+    }
+    return n;
+}
+
+// Emoji are drawn from the colour font in their own colours, as wide as they are measured, one
+// line high, never as the missing-glyph box.
+TEST(TextRasterizerEmoji, DrawnInColourFromTheEmojiFont)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    const std::string tofu = "\xF4\x8F\xBF\xBD";  // U+10FFFD: in no font, drawn as the box
+    const struct {
+        const char* name;
+        std::string text;
+    } emoji[] = {
+        {"party popper", "\xF0\x9F\x8E\x89"},
+        {"thumbs up", "\xF0\x9F\x91\x8D"},
+        {"skin tone modifier alone", "\xF0\x9F\x8F\xBD"},
+        {"grinning face, also in DejaVu as an outline", "\xF0\x9F\x98\x80"},
+    };
+    for (int size : {13, 24, 40}) {
+        TextStyle red = sans(size);
+        red.g = red.b = 0;
+        TextStyle blue = sans(size);
+        blue.r = blue.g = 0;
+        const TextMeasure measure(red);
+        const TextBitmap line = render("Hg", red);
+        const TextBitmap box = render(tofu, red);
+        for (const auto& e : emoji) {
+            SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(size));
+            const TextBitmap drawn = render(e.text, red);
+            const int advance = measure.advance(decodeUtf8(e.text).at(0));
+            EXPECT_GE(advance, size * 3 / 4) << "an emoji is about an em wide";
+            EXPECT_EQ(measure.textWidth(e.text), drawn.width);
+            EXPECT_EQ(advance, drawn.width);
+            EXPECT_EQ(drawn.height, line.height) << "one line high";
+            EXPECT_NE(drawn.rgba, box.rgba) << "not the missing-glyph box";
+            EXPECT_GT(colouredPixels(drawn), drawn.width * drawn.height / 8) << "in colour";
+            const Ink ink = inkOf(drawn);
+            EXPECT_GT(ink.maxY - ink.minY, line.height / 2) << "scaled to the line, not a speck";
+            EXPECT_EQ(render(e.text, blue).rgba, drawn.rgba) << "the text's colour does not tint it";
+        }
+    }
+    const TextBitmap popper = render(emoji[0].text, sans(24));
+    EXPECT_NE(popper.rgba, render(emoji[1].text, sans(24)).rgba) << "two emoji, two pictures";
+}
+
+// Emoji among words, a modifier after its emoji, with effects and in the kit's font: measured
+// as drawn, on the text's line, the words in the text's colour and the emoji in theirs.
+TEST(TextRasterizerEmoji, MixedWithTextMeasuresAsDrawn)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    const std::string thumbsUpTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+    const std::string mixed = "Nice " + thumbsUpTone + " party\xF0\x9F\x8E\x89!";
+    const char* source = std::getenv("VELM_SOURCE_DIR");
+    TextStyle kit;
+    kit.fontName = "stxihei";
+    kit.fontFile = std::make_shared<const FileBytes>(
+        fontBytes((std::string(source ? source : ".") + "/assets/fonts/stxihei.ttf").c_str()));
+    for (const TextStyle& base : {sans(20), kit}) {
+        for (int size : {13, 31}) {
+            SCOPED_TRACE(base.fontName + " at " + std::to_string(size));
+            TextStyle style = base;
+            style.pixelSize = size;
+            const TextMeasure measure(style);
+            const TextBitmap drawn = render(mixed, style);
+            EXPECT_EQ(measure.textWidth(mixed), drawn.width);
+            int sum = 0;
+            for (char32_t cp : decodeUtf8(mixed)) sum += measure.advance(cp);
+            EXPECT_EQ(sum, drawn.width);
+            EXPECT_EQ(drawn.height, render("Nice", style).height) << "the emoji fit the line";
+            EXPECT_GT(colouredPixels(drawn), 0);
+            EXPECT_EQ(measure.textWidth(thumbsUpTone), 2 * measure.textWidth("\xF0\x9F\x91\x8D"))
+                << "the modifier is drawn as its own swatch after the hand";
+            EXPECT_EQ(measure.textWidth("\xE2\x80\x8D\xEF\xB8\x8F"), 0)
+                << "a joiner and the emoji variation selector take no room (no box)";
+
+            // The word's pixels are white (grey channels equal) beside the coloured emoji.
+            const int words = measure.textWidth("Nice ");
+            bool whiteWord = false;
+            for (int y = 0; y < drawn.height; ++y) {
+                for (int x = 0; x < words; ++x) {
+                    const std::uint8_t* p = &drawn.rgba[(static_cast<size_t>(y) * drawn.width + x) * 4];
+                    EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << x << "," << y;
+                    whiteWord = whiteWord || p[3] == 255;
+                }
+            }
+            EXPECT_TRUE(whiteWord);
+
+            TextStyle boxed = style;
+            boxed.boxWidth = measure.textWidth("Nice " + thumbsUpTone);
+            EXPECT_EQ(render(mixed, boxed).height, 2 * drawn.height) << "wraps after the emoji";
+
+            TextStyle effects = style;
+            effects.stroke = true;
+            effects.strokeSize = 2;
+            effects.shadow = true;
+            effects.shadowOffsetX = 2;
+            effects.shadowOffsetY = -2;
+            effects.shadowOpacity = 1;
+            const TextBitmap fx = render(mixed, effects);
+            EXPECT_EQ(fx.width, drawn.width + 4 + 2);
+            EXPECT_GT(colouredPixels(fx), colouredPixels(drawn) / 2) << "effects keep the emoji's colours";
+        }
+    }
+}
+
+} // namespace
+} // namespace ve::platform

@@ -48,6 +48,12 @@ TEST(NameLength, CharactersAreCountedAndCutWhole)
     EXPECT_EQ(SelectInfoLayer::firstChars(mixed, 3), "a\xc3\xa9\xe4\xb8\xad");
     EXPECT_EQ(SelectInfoLayer::firstChars("abc", 7), "abc");
     EXPECT_EQ(SelectInfoLayer::countUtf8Chars(""), 0);
+    // Malformed bytes count as a label draws them: each is one replacement character, so stray
+    // continuation bytes cannot slip a long name past the limit.
+    EXPECT_EQ(SelectInfoLayer::countUtf8Chars("\x80\x80\x80\x80"), 4);
+    EXPECT_EQ(SelectInfoLayer::firstChars("\x80\x80\x80\x80", 2), "\x80\x80");
+    EXPECT_EQ(SelectInfoLayer::countUtf8Chars("\xe4\xb8" "a\xc0\xaf"), 5);
+    EXPECT_EQ(SelectInfoLayer::firstChars("\xe4\xb8" "a\xc0\xaf", 3), "\xe4\xb8" "a");
 }
 
 class CharacterCreationTest : public ScreenTest {

@@ -4,6 +4,7 @@
 #include "engine/label/VeLabelBMFont.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/render/VeSprite.h"
+#include "platform/font/Utf8Decode.h"
 #include "tests/engine/GLDirectorFixture.h"
 #include "tests/engine/label/BMFontFixture.h"
 #include "tests/support/TempDir.h"
@@ -223,6 +224,54 @@ TEST_F(LabelBMFontTest, FontFilesAndFailures)
     scene->addChild(noPage);
     drawFrame();
 
+}
+
+// A bitmap-font label reads its text as the system-font text is read (one strict decoder): each
+// ill-formed byte is one U+FFFD, drawn with the font's replacement glyph, and the letters after
+// it stay; a character above U+FFFF is its UTF-16 pair, which the font has no glyphs for.
+TEST_F(LabelBMFontTest, IllFormedTextReadsAsTheSystemFontReadsIt)
+{
+    // The sample font with a replacement glyph: a blue block 6 wide, cut from W's place.
+    dir.write("replacement.fnt", std::string(test::sampleFnt()) +
+                                     "char id=65533 x=20 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=15\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+        float width;  // A and B 8, the replacement 6, kerning A->B -2
+    } cases[] = {
+        {"overlong slash", "A\xC0\xAF" "B", 8 + 6 + 6 + 8},
+        {"surrogate", "\xED\xA0\x80" "A", 6 + 6 + 6 + 8},
+        {"above U+10FFFF", "A\xF4\x90\x80\x80", 8 + 6 * 4},
+        {"F5 and FF leads", "\xF5\xFF" "AB", 6 + 6 + 8 + 8 - 2},
+        {"a cut sequence keeps the letter after it", "\xE4\xB8" "A", 6 + 6 + 8},
+        {"stray continuation", "\x80" "B", 6 + 8},
+        {"well-formed, beyond U+FFFF: no glyphs, kerning skips them", "A\xF0\x9F\x8E\x89" "B", 8 + 8 - 2},
+    };
+    VeLabelBMFont* label = VeLabelBMFont::create("", (dir.path() + "/replacement.fnt").c_str());
+    ASSERT_NE(label, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->setString(c.bytes.c_str());
+        std::vector<unsigned short> expected;
+        for (char32_t cp : platform::decodeUtf8(c.bytes)) {
+            if (cp > 0xFFFF) {
+                expected.push_back(static_cast<unsigned short>(0xD800 + ((cp - 0x10000) >> 10)));
+                expected.push_back(static_cast<unsigned short>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            } else {
+                expected.push_back(static_cast<unsigned short>(cp));
+            }
+        }
+        EXPECT_EQ(label->getCurrentText(), expected);
+        EXPECT_EQ(label->getContentSize().width, c.width);
+        EXPECT_STREQ(label->getString(), c.bytes.c_str());
+    }
+
+    label->setString("\xC0\xAF");
+    label->setAnchorPoint(VePoint(0, 0));
+    label->setPosition(VePoint(100, 100));
+    scene->addChild(label);
+    test::Frame f = drawFrame();
+    EXPECT_TRUE(test::regionMatches(f, {100, h - 1 - 108, 12, 7}, {0, 0, 255, 255}, 2)) << "two replacement glyphs";
 }
 
 TEST_F(LabelBMFontTest, DrawsGlyphsFromThePageInOneBatch)

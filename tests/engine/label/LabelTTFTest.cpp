@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 namespace ve {
 namespace {
 
@@ -273,6 +276,35 @@ TEST_F(LabelTTFPixelTest, ChineseTextRenders)
         EXPECT_NE(other.count, ink.count);
         label->release();
     }
+}
+
+// Emoji in a label come from the installed colour emoji font (tools/deps/packages.txt) and
+// reach the frame in their own colours, beside the label's white words; the label is as wide as
+// the font metrics measure it.
+TEST_F(LabelTTFPixelTest, EmojiReachTheFrameInTheirColours)
+{
+    ASSERT_TRUE(std::ifstream("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").good())
+        << "the colour emoji font is not installed: apt-get install fonts-noto-color-emoji "
+           "(listed in tools/deps/packages.txt)";
+    const std::string text = "Go \xF0\x9F\x8E\x89\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // Go, party popper, thumbs up, a tone
+    VeLabelTTF* label = VeLabelTTF::createWithFont(text.c_str(), "fonts/test.ttf", 32);
+    ASSERT_NE(label, nullptr);
+    const VeFontMetrics metrics("fonts/test.ttf", 32);
+    EXPECT_EQ(label->getContentSize().width, metrics.textWidth(text));
+    EXPECT_GT(metrics.charWidth(0x1F389), 24) << "about an em wide";
+    EXPECT_EQ(label->getContentSize().height, VeLabelTTF::createWithFont("Go", "fonts/test.ttf", 32)->getContentSize().height);
+
+    const test::Frame f = drawAlone(label);
+    const Ink all = inkWhere(f, lit);
+    const Ink coloured = inkWhere(f, [](const test::Rgba& p) {
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
+    });
+    const Ink white = inkWhere(f, [](const test::Rgba& p) { return p.r > 240 && p.g > 240 && p.b > 240; });
+    ASSERT_GT(coloured.count, 300) << "the emoji are drawn in colour";
+    EXPECT_GT(white.count, 30) << "the words stay white";
+    EXPECT_LT(white.maxX, coloured.minX) << "words first, then the emoji";
+    EXPECT_GT(coloured.maxX - coloured.minX, 2 * 24) << "three emoji side by side";
+    EXPECT_LE(all.maxX, 100 + static_cast<int>(label->getContentSize().width)) << "nothing past the measured width";
 }
 
 } // namespace

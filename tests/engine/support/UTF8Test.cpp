@@ -10,7 +10,9 @@ namespace ve {
 namespace {
 
 using Units = std::vector<unsigned short>;
+constexpr unsigned short R = 0xFFFD;  // the replacement character
 
+// Read strictly, as the text rasterizer reads: every ill-formed byte is one U+FFFD.
 TEST(UTF8, LengthAndConversion) {
     struct Case {
         const char* name;
@@ -23,17 +25,24 @@ TEST(UTF8, LengthAndConversion) {
         {"e acute cut by max 1", "\xC3\xA9", 1, {}},
         {"e acute, max 2", "\xC3\xA9", 2, {0xE9}},
         {"euro sign", "\xE2\x82\xAC", -1, {0x20AC}},
-        {"four bytes keep low 16 bits", "\xF0\x9F\x98\x80", -1, {0xF600}},
-        {"five-byte form", "\xF8\x88\x80\x81\x82", -1, {0x0042}},
+        {"four bytes: a surrogate pair", "\xF0\x9F\x98\x80", -1, {0xD83D, 0xDE00}},
+        {"highest: a surrogate pair", "\xF4\x8F\xBF\xBF", -1, {0xDBFF, 0xDFFF}},
+        {"max cuts a four-byte character", "a\xF0\x9F\x98\x80", 4, {'a'}},
+        {"five-byte form", "\xF8\x88\x80\x81\x82", -1, {R, R, R, R, R}},
+        {"overlong slash", "\xC0\xAF", -1, {R, R}},
+        {"overlong, three bytes", "\xE0\x80\xAF", -1, {R, R, R}},
+        {"surrogate", "\xED\xA0\x80", -1, {R, R, R}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", -1, {R, R, R, R}},
+        {"F5 lead", "\xF5\x80\x80\x80", -1, {R, R, R, R}},
         {"max 0", "abc", 0, {}},
         {"max inside text", "ab\xC3\xA9z", 3, {'a', 'b'}},
         {"max past zero counts all before it", "ab", 10, {'a', 'b'}},
-        {"stray continuation byte", "\xA9x", -1, {0xFFFF, 'x'}},
-        {"lead then non-continuation", "\xC3x", -1, {0xFFFF}},
-        {"FE and FF", "\xFE\xFF", -1, {0xFFFF, 0xFFFF}},
-        {"truncated four-byte lead at end", "a\xF0", -1, {'a', 0xFFFF}},
-        {"truncated three-byte lead at end", "\xE2\x82", -1, {0xFFFF}},
-        {"truncated six-byte lead", "\xFC\x80", 40, {0xFFFF}},
+        {"stray continuation byte", "\xA9x", -1, {R, 'x'}},
+        {"lead then non-continuation keeps the letter", "\xC3x", -1, {R, 'x'}},
+        {"FE and FF", "\xFE\xFF", -1, {R, R}},
+        {"truncated four-byte lead at end", "a\xF0", -1, {'a', R}},
+        {"truncated three-byte lead at end", "\xE2\x82", -1, {R, R}},
+        {"truncated six-byte lead", "\xFC\x80", 40, {R, R}},
         {"empty", "", -1, {}},
     };
     for (const Case& c : cases) {

@@ -59,8 +59,11 @@ TEST_F(TextFieldTest, InsertAndDeleteUtf8)
         {"deleting the only character shows the placeholder", false, {{S::Type, e}, {S::Backspace, ""}}, "", 0,
          "name", true},
         {"backspace on nothing", false, {{S::Backspace, ""}, {S::Type, "x"}}, "x", 1, "x", true},
-        {"a stray continuation byte goes on its own", false, {{S::Type, "a\x80\x80"}, {S::Backspace, ""}}, "", 0,
-         "name", true},
+        // Read as a label draws it: each stray byte is a replacement character of its own.
+        {"a stray continuation byte goes on its own", false, {{S::Type, "a\x80\x80"}, {S::Backspace, ""}}, "a\x80", 2,
+         "a\x80", true},
+        {"a cut sequence is one character a byte", false, {{S::Type, "\xE4\xB8" "b"}}, "\xE4\xB8" "b", 3,
+         "\xE4\xB8" "b", true},
         {"secure entry shows one bullet per byte", true, {{S::Type, e}}, e, 1, std::string(kBullet) + kBullet, true},
         {"an embedded NUL ends the typed text", false, {{S::Type, std::string("a\0b", 3)}}, "a", 1, "a", true},
     };

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VeScale9Sprite.h"
+#include "platform/font/Utf8Decode.h"
 #include "tests/engine/ui/UIFixtures.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,8 @@ TEST_F(ControlsTest, TextFieldCountsCharactersMasksAndReportsOncePerFrame)
         {"three-byte characters", 2, {han + han + han}, han + han},
         {"mixed", 3, {"a" + han, han + "b"}, "a" + han + han},
         {"no limit", 0, {han, "xy"}, han + "xy"},
+        // Counted as drawn: each stray byte is a replacement character, so none slips past.
+        {"stray bytes count against the limit", 3, {"\x80\x80\x80\x80\x80"}, "\x80\x80\x80"},
     };
     for (const Typing& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,9 +225,7 @@ TEST_F(ControlsTest, TextFieldCountsCharactersMasksAndReportsOncePerFrame)
         field->setText("");
         for (const std::string& t : c.typed) injectText(t);
         EXPECT_EQ(std::string(field->getStringValue()), c.want);
-        int characters = 0;
-        for (unsigned char b : c.want) characters += (b & 0xC0) != 0x80 ? 1 : 0;
-        EXPECT_EQ(r->getCharCount(), characters);
+        EXPECT_EQ(r->getCharCount(), static_cast<int>(platform::countUtf8Chars(c.want)));
     }
 
     // setText keeps whole characters when cutting to the maximum.
