@@ -74,6 +74,17 @@ protected:
 
 enum class Press { StaysPut, RebuiltInPlace, OpensPopup, ReplacesScreen };
 
+const char* nameOf(Press kind)
+{
+    switch (kind) {
+    case Press::StaysPut: return "on a control that stays put";
+    case Press::RebuiltInPlace: return "on a control rebuilt in its place";
+    case Press::OpensPopup: return "opening a pop-up";
+    case Press::ReplacesScreen: return "replacing the screen";
+    }
+    return "";
+}
+
 TEST_F(ClickBurstTest, EveryPressOfABurstActsOnlyOnWhatWasThereBeforeIt)
 {
     constexpr double kGap = 0.06;        // between the presses' making
@@ -81,7 +92,7 @@ TEST_F(ClickBurstTest, EveryPressOfABurstActsOnlyOnWhatWasThereBeforeIt)
     for (const Press kind : {Press::StaysPut, Press::RebuiltInPlace, Press::OpensPopup, Press::ReplacesScreen}) {
         for (const int presses : {2, 3, 5}) {
             for (const bool late : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << presses
+                SCOPED_TRACE(testing::Message() << nameOf(kind) << ", " << presses
                                                 << " presses" << (late ? ", behind a long frame" : ""));
                 scene->removeAllChildrenWithCleanup(true);
                 VeEGLViewProtocol::resetTouches();
