@@ -6,6 +6,7 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
+#include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/PlayerLvUpTable.h"
 #include "cscommon/table/UITextTableUtil.h"
 
@@ -45,6 +46,8 @@ void QuitLayer::keyBackClicked()
         return;
     tip->setTouchPriority(TipLayer::OVERLAY_TOUCH_PRIORITY);
     addChild(tip, Z_QUIT_TIP);
+    // Answered even while a pressed request awaits its answer.
+    WaitRequestLayer::dialogOpened(tip);
     m_bQuitTipShown = true;
 }
 
@@ -90,6 +93,7 @@ void QuitLayer::updateInfo(float)
         return;
     tip->setTouchPriority(LEVEL_TIP_TOUCH_PRIORITY);
     addChild(tip, Z_LEVEL_TIP);
+    WaitRequestLayer::dialogOpened(tip);
     m_bLevelTipShown = true;
 }
 

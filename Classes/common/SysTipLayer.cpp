@@ -5,6 +5,7 @@
 #include "Classes/core/FaultFlood.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/WaitRequestLayer.h"
 #include "cscommon/table/UITextTableUtil.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ void SysTipLayer::show(const std::string& text, bool quit)
     s_instance->makeRoom();
     s_instance->addChild(tip, 0);
     s_instance->dimTopTip(nullptr);
+    // A tip raised while a pressed request awaits its answer is answered over the wait.
+    WaitRequestLayer::dialogOpened(tip);
 }
 
 std::vector<TipLayer*> SysTipLayer::standingTips() const

@@ -10,6 +10,7 @@
 #include "Classes/net/LoginServer.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/core/VeDirector.h"
+#include "engine/input/VeTouchDispatcher.h"
 #include "engine/studio/GUIReader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchGroup.h"
@@ -93,12 +94,51 @@ ve::extension::VeArmature* WaitRequestLayer::getLoading()
     return m_pLoading;
 }
 
-bool WaitRequestLayer::touchBegan(ve::VeTouch*, ve::VeEvent*)
+bool WaitRequestLayer::touchBegan(ve::VeTouch* pTouch, ve::VeEvent*)
 {
-    if (!isBlockingTouches())
+    if (!isBlockingTouches() || landsOnDialogOver(pTouch->getLocation()))
         return false;
     GAME_LOG("a touch while %zu pressed request(s) await their answer is ignored", m_pressed.size());
     return true;
+}
+
+void WaitRequestLayer::dialogOpened(const ve::VeNode* dialog)
+{
+    if (s_instance && dialog && s_instance->isBlockingTouches())
+        s_instance->m_dialogsOver.insert(dialog->m_uID);
+}
+
+bool WaitRequestLayer::isInDialogOver(ve::VeNode* node) const
+{
+    for (; node; node = node->getParent()) {
+        if (m_dialogsOver.count(node->m_uID) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool WaitRequestLayer::landsOnDialogOver(const ve::VePoint& location) const
+{
+    if (m_dialogsOver.empty())
+        return false;
+    // The dialog's own menus and widgets say whether they would take the press; a dialog that
+    // dims the screen takes every touch, so nothing beneath it is reached either way.
+    ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();
+    for (unsigned int i = 0; handlers && i < handlers->count(); ++i) {
+        auto* handler = static_cast<ve::VeTouchHandler*>(handlers->objectAtIndex(i));
+        ve::VeNode* node = handler->getNode();
+        if (!node || !node->isRunning() || !isInDialogOver(node))
+            continue;
+        if (handler->getDelegate()->pressTargetAt(location).kind != ve::VePressTarget::Kind::Nothing)
+            return true;
+    }
+    return false;
+}
+
+void WaitRequestLayer::pressedAnswered()
+{
+    m_pressed.clear();
+    m_dialogsOver.clear();
 }
 
 void WaitRequestLayer::onEnter()
@@ -160,6 +200,8 @@ void WaitRequestLayer::removeWaitRequest(unsigned short seq)
         return;
     s_instance->m_pending.erase(seq);
     s_instance->m_pressed.erase(seq);
+    if (s_instance->m_pressed.empty())
+        s_instance->pressedAnswered();
     // The panel keeps taking stray touches: only a reset of the connection turns it off.
     if (s_instance->m_pending.empty())
         s_instance->showLoading(false);
@@ -173,7 +215,7 @@ void WaitRequestLayer::clearWaitRequests()
     s_instance->showLoading(false);
     s_instance->setPanelTouch(false);
     s_instance->m_pending.clear();
-    s_instance->m_pressed.clear();
+    s_instance->pressedAnswered();
 }
 
 bool WaitRequestLayer::isRequestInProcess(unsigned short seq)
@@ -197,7 +239,7 @@ void WaitRequestLayer::update(float dt)
     GAME_LOG("no answer to request %u for %.0f s (%zu pending): connection given up", static_cast<unsigned>(*expired),
              static_cast<double>(TIMEOUT), m_pending.size());
     m_pending.clear();
-    m_pressed.clear();
+    pressedAnswered();
     takeLostRoad();
 }
 

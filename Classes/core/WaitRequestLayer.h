@@ -6,7 +6,9 @@
 // from its own sending: later requests do not put it off, so a server that keeps causing new
 // requests cannot hold the player behind the overlay. While any request is pending
 // the overlay itself takes every new touch before any screen, pop-up or menu is asked, so a
-// second press of a control whose request is on its way sends nothing. Only requests a press
+// second press of a control whose request is on its way sends nothing; only a dialog drawn over
+// every screen that opened since (the quit question, a system tip) is answered over it, by the
+// touches that land on it. Only requests a press
 // sent block so; those a screen sends on its own (as it opens, from its timers) do not. The
 // overlay exists from the game scene's start on; before that the static calls do nothing (and
 // answer false). Its panel and animation are read when first needed (the first request, or a
@@ -49,7 +51,8 @@ public:
     // Runs every frame while the overlay is in the scene: the animation follows the pending
     // set, and every pending request's time counts towards its own time-out.
     void update(float dt) override;
-    // Claims (and so swallows) a new touch while any request is pending.
+    // Claims (and so swallows) a new touch while any pressed request is pending, but for one
+    // that lands on a dialog opened over the wait.
     bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
 
     static WaitRequestLayer* current() { return s_instance; }
@@ -60,6 +63,12 @@ public:
     static void clearWaitRequests();
     static bool isRequestInProcess(unsigned short seq);
     static bool isWaiting(unsigned short seq) { return isRequestInProcess(seq); }
+    // A dialog drawn over every screen (the quit question, a system tip, the level notice) has
+    // just opened. Opened while pressed requests await their answers, it answers over the wait
+    // until they are all answered: the touches that land on it reach it, and the screen beneath
+    // stays blocked. One open before the wait began stays behind it, as its own press sent a
+    // request.
+    static void dialogOpened(const ve::VeNode* dialog);
     // How often the pending set was emptied without acknowledgements (a reset connection, the
     // time-out): a request that left the set while this stayed the same was acknowledged.
     static unsigned int clearCount() { return s_clearCount; }
@@ -89,6 +98,11 @@ private:
     void setPanelTouch(bool on);
     // Reads the panel's layout and the animation, once; they take the state kept so far.
     void buildPanel();
+    // Whether a touch at `location` (GL) lands on a dialog opened over the wait.
+    bool landsOnDialogOver(const ve::VePoint& location) const;
+    bool isInDialogOver(ve::VeNode* node) const;
+    // The pressed requests are all answered: the dialogs over the wait are forgotten.
+    void pressedAnswered();
 
     static WaitRequestLayer* s_instance;
     static unsigned int s_clearCount;
@@ -97,6 +111,8 @@ private:
     std::map<unsigned short, float> m_pending;
     // The pending numbers sent while a touch was handled.
     std::set<unsigned short> m_pressed;
+    // The object ids of the dialogs opened while they were pending (ids are never reused).
+    std::set<unsigned int> m_dialogsOver;
     ve::ui::TouchGroup* m_pGroup = nullptr;
     bool m_bPanelBuilt = false;
     ve::extension::VeArmature* m_pLoading = nullptr;

@@ -72,28 +72,28 @@ bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
 {
     if (!m_down.empty() || !m_bHasLast)
         return false;
-    const bool bothMade = touch->getMadeAt() >= 0 && m_last.madeAt >= 0;
-    return isRepeat(touch->getLocationInView(), bothMade ? touch->getMadeAt() : now, m_last.at,
-                    bothMade ? m_last.madeAt : m_last.time);
+    const bool bothMade = touch->getMadeAt() >= 0 && m_lastTouch.madeAt >= 0;
+    return isRepeat(touch->getLocationInView(), bothMade ? touch->getMadeAt() : now, m_lastTouch.at,
+                    bothMade ? m_lastTouch.madeAt : m_lastTouch.time);
 }
 
 void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, bool dropped)
 {
     m_down.push_back(touch);
-    if (dropped)
+    m_lastTouch = Last{now, touch->getMadeAt(), touch->getLocationInView()};
+    m_bHasLast = true;
+    m_pLast = touch;
+    // A dropped press carries the burst on but took nothing: the presses after it still land on
+    // what the burst's last dispatched press brought, and are weighed against that press.
+    if (dropped) {
         m_dropped.push_back(touch);
-    // Every press counts as the last one, a dropped one too (it took nothing): a third click
-    // lands on what opened, as a press made after looking would.
+        return;
+    }
     const unsigned int number = m_last.number + 1;
     m_last = Press{};
     m_last.number = number;
-    m_last.time = now;
-    m_last.madeAt = touch->getMadeAt();
-    m_last.at = touch->getLocationInView();
     m_last.joinedBefore = joined;
     m_last.madeBefore = VeObject::newestID();
-    m_bHasLast = true;
-    m_pLast = touch;
 }
 
 void VeDoubleClickGuard::noteTaken(unsigned int joined, const VePressTarget& target)

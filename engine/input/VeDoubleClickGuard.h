@@ -7,7 +7,11 @@
 // button), each act.
 //
 // A press is weighed when it comes within a double click's interval and distance of a click (a
-// press lifted near where it went down, no other finger down then). Each handler, in the order
+// press lifted near where it went down, no other finger down then); such presses in a row are one
+// burst, aimed at what was on screen before it, so a press of a burst is weighed against the
+// burst's last press that acted: one dropped acted on nothing, and the pointer still lies over
+// what the press before it brought (the third press of a triple click, made before the screen
+// the first one opened was drawn, must not act on it either). Each handler, in the order
 // the press would ask them, tells what the press would reach there without acting
 // (VePressTarget), and the guard weighs that against what the click's press took and which
 // handlers it asked: a press judged to land on something brought is dropped whole, with its
@@ -69,8 +73,9 @@ public:
     // measured by that, so that a frame that took long between them does not part a double
     // click; otherwise by when each was handled (the two times are never compared).
     bool isSecondPress(const VeTouch* touch, double now) const;
-    // The touch begins, `now`, and becomes the last press, dropped whole or dispatched; `joined`
-    // is the serial of the newest handler registration.
+    // The touch begins, `now`, and becomes the last press of its burst, dropped whole or
+    // dispatched; `joined` is the serial of the newest handler registration. Only a dispatched
+    // press becomes the one the burst's next presses are weighed against.
     void begins(VeTouch* touch, double now, unsigned int joined, bool dropped);
     bool isLastPress(const VeTouch* touch) const { return touch == m_pLast; }
     unsigned int lastPressNumber() const { return m_last.number; }
@@ -92,11 +97,15 @@ private:
     // and which registered since it (or not), is something that press brought under the pointer.
     bool brought(const VePressTarget& target, unsigned int joined, bool asked, bool isNew) const;
 
-    struct Press {
-        unsigned int number = 0;
+    // The last press, dropped or not: the next press within a double click of it is weighed.
+    struct Last {
         double time = 0;                 // when it was handled
         double madeAt = -1;              // when it was made, negative when not told
         VePoint at;
+    };
+    // The burst's last dispatched press: what it asked and took, and what stood before it.
+    struct Press {
+        unsigned int number = 0;
         unsigned int joinedBefore = 0;   // registrations up to the press
         unsigned int madeBefore = 0;     // object ids up to the press
         bool taken = false;              // a handler took and swallowed it
@@ -105,6 +114,7 @@ private:
     };
     bool m_bHasLast = false;                 // the last press can start a double click
     const VeTouch* m_pLast = nullptr;        // its touch while it is down
+    Last m_lastTouch;
     Press m_last;
     std::vector<const VeTouch*> m_down;      // every touch down now, dropped or not
     std::vector<const VeTouch*> m_dropped;

@@ -165,55 +165,87 @@ bool tap(Runner& r, const Step& s)
     return true;
 }
 
-// The seconds after "late" in a doubletap step (0 without it).
-double lateSeconds(const Step& s)
-{
+// The quick taps of a doubletap step: the seconds between them (negative: none given), the
+// seconds after "late" (0 without it) and their count after "times" (2 without it).
+struct QuickTaps {
+    double gap = -1;
     double late = 0;
-    std::string error;
-    for (size_t i = 0; i + 1 < s.args.size(); ++i) {
-        if (s.args[i].text == "late")
-            seconds(s.args[i + 1].text, late, error);
-    }
-    return late;
-}
+    int times = 2;
+};
 
-// doubletap TARGET [SECONDS [late LATE]]
-bool checkDoubleTap(const Step& s, std::string& error)
+// doubletap TARGET [SECONDS [late LATE]] [times N]
+bool parseQuickTaps(const Step& s, QuickTaps& taps, std::string& error)
 {
     size_t i = 0;
     Target target;
-    double value = 0;
     if (!parseTarget(s, i, target, error))
         return false;
-    if (i < s.args.size() && !seconds(s.args[i++].text, value, error))
+    if (i < s.args.size() && s.args[i].text != "times" && !seconds(s.args[i++].text, taps.gap, error))
         return false;
-    if (i < s.args.size() && (s.args[i].text != "late" || i + 2 != s.args.size())) {
-        error = "unexpected words after the seconds (only late SECONDS may follow)";
+    if (i + 1 < s.args.size() && s.args[i].text == "late") {
+        if (!seconds(s.args[i + 1].text, taps.late, error))
+            return false;
+        i += 2;
+    }
+    if (i + 1 < s.args.size() && s.args[i].text == "times") {
+        if (!wholeNumber(s.args[i + 1].text, taps.times, 10, error))
+            return false;
+        if (taps.times < 2) {
+            error = "a double click has at least 2 taps";
+            return false;
+        }
+        i += 2;
+    }
+    if (i != s.args.size()) {
+        error = "unexpected words after the target (only SECONDS, late SECONDS and times N may follow, in that order)";
         return false;
     }
-    return i == s.args.size() || seconds(s.args[i + 1].text, value, error);
+    if (taps.late > 0 && taps.late < taps.gap * (taps.times - 2)) {
+        error = "the late frame is shorter than the taps made during it";
+        return false;
+    }
+    return true;
 }
 
-// Two taps at one point, as a double click: with no seconds both are dispatched before a frame
-// is drawn; with seconds the second comes that long after the first, frames drawn between. With
-// late, the second press, made then, reaches the game only after a frame that took LATE seconds
-// (the game's clock moves on undrawn), as when the first press's screen took long to build.
+bool checkDoubleTap(const Step& s, std::string& error)
+{
+    QuickTaps taps;
+    return parseQuickTaps(s, taps, error);
+}
+
+// Taps at one point, as a double click (or a triple one, with times): with no seconds all are
+// dispatched before a frame is drawn; with seconds each comes that long after the one before,
+// frames drawn between. With late, the taps after the first, made that far apart from the
+// second on, reach the game only after a frame that took LATE seconds (the game's clock moves on
+// undrawn), as when the first press's screen took long to build.
 bool doubleTap(Runner& r, const Step& s)
 {
+    QuickTaps taps;
+    std::string error;
+    parseQuickTaps(s, taps, error);
     ve::VePoint p;
-    double gap = -1;
-    if (!pressedPoint(r, s, p, gap))
+    double unused = 0;
+    if (!pressedPoint(r, s, p, unused))
         return false;
     r.touchDown(p);
     r.touchUp(p);
-    if (gap >= 0)
-        r.idle(gap);
-    const double madeAt = ve::VeDoubleClickGuard::now();
-    const double late = lateSeconds(s);
-    if (late > 0)
-        r.jump(late);
-    r.touchDown(p, madeAt);
-    r.touchUp(p);
+    if (taps.late > 0) {
+        if (taps.gap > 0)
+            r.idle(taps.gap);
+        const double second = ve::VeDoubleClickGuard::now();
+        r.jump(taps.late);
+        for (int k = 0; k + 1 < taps.times; ++k) {
+            r.touchDown(p, second + k * std::max(taps.gap, 0.0));
+            r.touchUp(p);
+        }
+    } else {
+        for (int k = 1; k < taps.times; ++k) {
+            if (taps.gap >= 0)
+                r.idle(taps.gap);
+            r.touchDown(p, ve::VeDoubleClickGuard::now());
+            r.touchUp(p);
+        }
+    }
     r.frame();
     return true;
 }
@@ -699,8 +731,8 @@ std::vector<CommandSpec> makeTable()
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, false); },
                  tap});
     t.push_back({"doubletap",
-                 "doubletap TARGET [SECONDS [late LATE]]   (two taps at one point: in one frame, or SECONDS apart; "
-                 "the second reaching the game LATE seconds after it was made)",
+                 "doubletap TARGET [SECONDS [late LATE]] [times N]   (two taps at one point, or N: in one frame, or "
+                 "SECONDS apart; the second and later ones reaching the game LATE seconds after the second was made)",
                  true, checkDoubleTap, doubleTap});
     t.push_back({"longpress", "longpress TARGET [SECONDS]   (default 1 s)", true,
                  [](const Step& s, std::string& e) { return checkTargets(s, e, 1, true); }, longPress});

@@ -343,9 +343,10 @@ TEST_F(OverlaysTest, ScreenPollsItsRequestWhileThePanelTakesOnlyStrayTouches)
 }
 
 // A control pressed twice sends once: while the request a press sent is pending the overlay
-// takes every new touch before the screen, a pop-up registered after the overlay and a tip's
-// menu are asked, whether the second press comes in the same frame or later; once answered,
-// presses act again. Requests a screen sends on its own block nothing.
+// takes every new touch before the screen and a pop-up registered after the overlay are asked,
+// whether the second press comes in the same frame or later, and only a tip raised since is
+// answered over it; once answered, presses act again. Requests a screen sends on its own block
+// nothing.
 TEST_F(OverlaysTest, APressWhileItsRequestIsPendingReachesNothing)
 {
     const std::string file = dir.write("press_1.json", layoutJson("press_1.json", {{"Button", "btn_send", 200, 300, 120, 60}}));
@@ -385,17 +386,24 @@ TEST_F(OverlaysTest, APressWhileItsRequestIsPendingReachesNothing)
     EXPECT_EQ(sends, 1);
     EXPECT_EQ(popup->others, 1);
 
-    // A tip's menu is asked before every screen, and still after the overlay.
+    // A tip raised while the wait stands is answered over it: its dim keeps the press from the
+    // screen beneath, its button closes it, and once it is gone the screen is still blocked.
     SysTipLayer::showTipText("Plain words");
     frame();
     ASSERT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
-    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    tap(screen->m_pSend);
+    EXPECT_EQ(sends, 1);
     EXPECT_EQ(childrenOf<TipLayer>(tips).size(), 1u);
+    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
+    EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
+    frame();
+    tap(screen->m_pSend);
+    tap(popup->m_pOther);
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(popup->others, 1);
 
     WaitRequestLayer::removeWaitRequest(PollScreen::SEQ);
     EXPECT_FALSE(wait->isBlockingTouches());
-    tap(tipButton(childrenOf<TipLayer>(tips).front(), 0));
-    EXPECT_TRUE(childrenOf<TipLayer>(tips).empty());
     frame();
 
     // A finger already down when another press sends ends where it began.
