@@ -1,6 +1,7 @@
 #include "Classes/battle/SettlementPanel.h"
 
 #include "Classes/battle/PrizeId.h"
+#include "Classes/common/FeatureLock.h"
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
@@ -10,7 +11,6 @@
 #include "cscommon/table/MasterTable.h"
 #include "cscommon/table/ModelTable.h"
 #include "cscommon/table/MonsterTable.h"
-#include "cscommon/table/PlayerLvUpTable.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
@@ -143,8 +143,7 @@ int SettlementPanel::expPercent(int exp, int needed)
 
 bool SettlementPanel::runeShortcutOpen(int level)
 {
-    const PlayerLvUpElement row = PlayerLvUpTable::instance()->getPlayerLvUpElement(RUNE_SHORTCUT_ROW);
-    return row.isValidate() && level >= row.LV;
+    return !featurelock::lockOf(featurelock::Feature::RuneUpgrade, level).locked;
 }
 
 std::string SettlementPanel::captainHeadPicture()

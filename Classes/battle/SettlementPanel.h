@@ -35,9 +35,6 @@ public:
     // Within the panel, below its widgets.
     static constexpr int Z_VICTORY_RAYS = -1;
     static constexpr int Z_DEFEAT_IMAGE = 100000000;
-    // The level-up table row whose LV opens the rune shortcut after a loss.
-    static constexpr int RUNE_SHORTCUT_ROW = 6;
-
     // How a prize id outside the hero and item ranges shows: in a slot with the layout's
     // picture, or not at all.
     enum class OtherPrize { KeepPicture, Skip };
@@ -65,8 +62,9 @@ public:
     // No assisting player: the whole side is disabled (neither drawn nor touched).
     void hideFriend();
 
-    // After a loss: the hint and the hero level-up shortcut; the rune shortcut too from the
-    // level of the level-up table's row 6 on (below it the button stays as laid out).
+    // After a loss: the hint and the hero level-up shortcut; the rune shortcut too once the rune
+    // upgrade's lock (the one the forge and a task's go ask) lets the player in (until then the
+    // button stays as laid out).
     void showLossHelp(Handler onServant, Handler onRune);
 
     void setCloseHandler(Handler onClose) { m_onClose = std::move(onClose); }
@@ -80,6 +78,7 @@ public:
     static std::vector<int> prizeSlots(const std::vector<int>& ids, OtherPrize other);
     // The experience bar's percent, 0..100; full when the level needs nothing more.
     static int expPercent(int exp, int needed);
+    // Whether the rune upgrade is open to a player of this level, by the shared feature lock.
     static bool runeShortcutOpen(int level);
     // The head picture of the active battle array's captain: the hero's model head, else a
     // monster's; empty without a captain.

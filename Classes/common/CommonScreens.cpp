@@ -11,6 +11,7 @@ void registerCommonScreens()
     screens::SysTipLayer.set([] { return SysTipLayer::create(); });
     screens::QuitLayer.set([] { return QuitLayer::create(); });
     screens::showSysTip.set([](const std::string& key) { SysTipLayer::showTip(key); });
+    screens::showSysTipText.set([](const std::string& text) { SysTipLayer::showTipText(text); });
     LoginModule::instance().setTipHandler([](const char* key, bool quit) {
         if (quit)
             SysTipLayer::showTipAndQuit(key);

@@ -11,11 +11,13 @@ struct KeptFiles {
     static constexpr const char* SAVE = "save.xml";
     static constexpr const char* INSTALL_KEY = "save.key";
     static constexpr const char* RECEIPTS = "receipts.xml";
+    // The store product of each kept receipt, under the receipt's key, for the player's notice.
+    static constexpr const char* RECEIPT_PRODUCTS = "receiptproducts.xml";
     static constexpr const char* MANIFEST = "res_crc.txt";
     static constexpr const char* LOG = "velm.log";
     // run.sh keeps the stand-in's world here, beside the client's files.
     static constexpr const char* STANDIN_STATE = "standin.state";
-    static constexpr const char* ALL[] = {SAVE, INSTALL_KEY, RECEIPTS, MANIFEST, LOG, STANDIN_STATE};
+    static constexpr const char* ALL[] = {SAVE, INSTALL_KEY, RECEIPTS, RECEIPT_PRODUCTS, MANIFEST, LOG, STANDIN_STATE};
 
     // True for a kept name or a name that begins with one, compared byte for byte.
     static bool isKept(std::string_view name)

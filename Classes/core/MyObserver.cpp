@@ -5,10 +5,10 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LoginSignals.h"
 #include "Classes/core/ModuleSlot.h"
+#include "Classes/core/PaymentNotice.h"
 #include "Classes/core/Purchase.h"
 #include "Classes/core/Screens.h"
 #include "Classes/net/Signal.h"
-#include "cscommon/table/UITextTableUtil.h"
 
 #include <algorithm>
 
@@ -16,6 +16,8 @@ const char* const MyObserver::PRODUCTS[7] = {
     "com.korvane.velm60DMs",   "com.korvane.velm300DMs",  "com.korvane.velm980DMs",    "com.korvane.velm1980DMs",
     "com.korvane.velm3280DMs", "com.korvane.velm6480DMs", "com.korvane.velmmonthcards",
 };
+
+const int MyObserver::CHARGE_IDS[7] = {928380116, 928376653, 928380300, 928376494, 928380091, 928380201, 939962842};
 
 namespace {
 MyObserver::ChargeRequests*& chargeRequests()
@@ -48,6 +50,22 @@ bool MyObserver::attach(Store& store, const std::string& directory)
     if (!m_receipts.open(directory + RECEIPT_FILE, false))
         return false;
     keepRepeatedReceipts();
+    m_products.setFileMode(0600);
+    m_bProductsOpen = m_products.open(directory + PRODUCT_FILE, false);
+    if (!m_bProductsOpen) {
+        GAME_LOG("store: %s%s cannot be used; notices of kept payments will not name their packs",
+                 directory.c_str(), PRODUCT_FILE);
+    } else {
+        // A product whose receipt is gone (answered, or never written) names nothing any more.
+        std::vector<std::string> stale;
+        for (const auto& [key, product] : m_products.pairs())
+            if (!m_receipts.pairs().count(key))
+                stale.push_back(key);
+        for (const std::string& key : stale)
+            m_products.removeValue(key);
+        if (!stale.empty())
+            saveProducts();
+    }
     m_pStore = &store;
     store.setListener(this);
     if (ChargeRequests* requests = chargeRequests())
@@ -71,6 +89,9 @@ void MyObserver::detach()
     Signal::instance().sigDisconnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
     // A write that failed before is tried once more here.
     m_receipts.close();
+    if (m_bProductsOpen)
+        m_products.close();
+    m_bProductsOpen = false;
     m_awaiting.clear();
     m_transactionOf.clear();
     m_bUnsaved = false;
@@ -169,6 +190,11 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
     const std::string key = keyFor(t.id);
     if (key != t.id)
         GAME_LOG("store: another receipt is kept as %s; %s is kept as %s", t.id.c_str(), t.id.c_str(), key.c_str());
+    // The product first: a receipt kept without one only gets the plain notice.
+    if (m_bProductsOpen && !t.productId.empty()) {
+        m_products.setValue(key, t.productId);
+        saveProducts();
+    }
     // Kept on disk first: a receipt that never reaches the server is not lost.
     m_receipts.setValue(key, text);
     m_transactionOf[key] = t.id;
@@ -231,6 +257,12 @@ void MyObserver::saveReceipts()
     m_bUnsaved = true;
 }
 
+void MyObserver::saveProducts()
+{
+    if (!m_products.doSave())
+        GAME_LOG("store: the kept products could not be written; notices may not name their packs");
+}
+
 void MyObserver::sendReceipt(const std::string& key, const std::string& text, bool paid)
 {
     ChargeRequests* requests = chargeRequests();
@@ -239,7 +271,8 @@ void MyObserver::sendReceipt(const std::string& key, const std::string& text, bo
         GAME_LOG("store: receipt %s not sent; it goes after the next login", key.c_str());
         return;
     }
-    m_awaiting.push_back({key, text, static_cast<int>(sent.seq), paid});
+    const std::string product = m_bProductsOpen ? m_products.getValue(key) : std::string();
+    m_awaiting.push_back({key, text, static_cast<int>(sent.seq), paid, product});
     Purchase::instance().setReceiptSent(static_cast<int>(sent.seq));
 }
 
@@ -255,6 +288,10 @@ void MyObserver::onChargeResult(int result)
     if (kept != m_receipts.pairs().end() && kept->second == answered.text) {
         m_receipts.removeValue(answered.key);
         saveReceipts();
+        if (m_bProductsOpen) {
+            m_products.removeValue(answered.key);
+            saveProducts();
+        }
         std::string id;
         const auto live = m_transactionOf.find(answered.key);
         if (live != m_transactionOf.end()) {
@@ -276,7 +313,7 @@ void MyObserver::onChargeResult(int result)
     // A request a reset cut off is followed by the purchase itself, which has told the player.
     Purchase& purchase = Purchase::instance();
     const bool last = purchase.getState() == 1 && purchase.getRequestSeq() == answered.seq;
-    if (purchase.onChargeAnswered(result)) {
+    if (purchase.onChargeAnswered(result, answered.product)) {
         if (chargeRequests())
             chargeRequests()->fetchChargeResult();
     } else if (!(answered.paid && last)) {
@@ -295,9 +332,9 @@ void MyObserver::tellAnswer(const Sent& answered, int result)
     GAME_LOG("store: %s %s", answered.key.c_str(), result == 1 ? "credited" : "not credited");
     if (chargeRequests())
         chargeRequests()->fetchChargeResult();
-    const char* tip = result == 1 ? Purchase::CREDITED_TIP : Purchase::NOT_CREDITED_TIP;
-    if (!UITextTableUtil::instance()->getText(tip).empty())
-        screens::showSysTip(tip);
+    const std::string text = paymentnotice::answerText(result, answered.product);
+    if (!text.empty())
+        screens::showSysTipText(text);
 }
 
 int MyObserver::onLoginSuccess(unsigned short, int)

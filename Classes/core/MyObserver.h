@@ -10,6 +10,10 @@
 // again), so no kept receipt is ever replaced; a file holding two receipts under one key (an
 // older version's, or edited by hand) is read with the later one under such a key. A server answer finishes the payment whose
 // receipt it answers, and drops that receipt only while the key still holds it.
+//
+// receiptproducts.xml keeps the store product of each kept receipt under the same key, so that
+// the notice of an answer that comes after a later login names the pack it paid for. It only
+// names: a product that could not be written leaves the plain notice, never a receipt unsent.
 #include "Classes/core/KeptFiles.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/Store.h"
@@ -24,6 +28,9 @@ class MyObserver : public StoreListener {
 public:
     static constexpr const char* RECEIPT_FILE = KeptFiles::RECEIPTS;
     static const char* const PRODUCTS[7];
+    // The charge-table row of each product, in the same order.
+    static const int CHARGE_IDS[7];
+    static constexpr const char* PRODUCT_FILE = KeptFiles::RECEIPT_PRODUCTS;
 
     // What the purchase flow asks of the player module above the core. The module registers
     // itself when it is made (the first stays registered), so the core names no module; without
@@ -74,6 +81,7 @@ private:
         std::string text;   // the Base64 receipt sent
         int seq = -1;       // of its request
         bool paid = false;  // sent as its payment completed (not again after a login)
+        std::string product;   // the store product paid for; empty when unknown
     };
     void completeTransaction(const StoreTransaction& t);
     // Keeps each receipt the file held under a key another one held too, under a key of its own.
@@ -87,11 +95,15 @@ private:
     void tellAnswer(const Sent& answered, int result);
     // Writes the kept receipts; a failed write is logged and tried again at the next chance.
     void saveReceipts();
+    // Writes the kept products; a failed write is only logged (the notice falls back).
+    void saveProducts();
     void alert(const std::string& text);
 
     Store* m_pStore = nullptr;
     int m_nBuyType = -1;
     XmlMap m_receipts;               // payment key to Base64 receipt, until answered
+    XmlMap m_products;               // payment key to store product, while its receipt is kept
+    bool m_bProductsOpen = false;    // receiptproducts.xml could be opened for writing
     std::deque<Sent> m_awaiting;     // receipts sent this session, oldest first
     std::map<std::string, std::string> m_transactionOf;   // key to this store's transaction id
     bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory

@@ -4,6 +4,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LoadingArmature.h"
 #include "Classes/core/MyObserver.h"
+#include "Classes/core/PaymentNotice.h"
 #include "Classes/core/Screens.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/armature/VeArmature.h"
@@ -136,7 +137,7 @@ void Purchase::forgetRequest()
     dropConfirmingTip(false);
 }
 
-bool Purchase::onChargeAnswered(int result)
+bool Purchase::onChargeAnswered(int result, const std::string& product)
 {
     m_bAwaitingAnswer = false;
     if (!m_bConfirming)
@@ -144,8 +145,8 @@ bool Purchase::onChargeAnswered(int result)
     m_bConfirming = false;
     m_nState = 0;
     dropConfirmingTip(true);
-    const char* tip = result == 1 ? CREDITED_TIP : NOT_CREDITED_TIP;
-    if (!UITextTableUtil::instance()->getText(tip).empty())
-        screens::showSysTip(tip);
+    const std::string text = paymentnotice::answerText(result, product);
+    if (!text.empty())
+        screens::showSysTipText(text);
     return true;
 }

@@ -9,6 +9,8 @@
 // answer replaces that tip with how the payment ended.
 #include "engine/core/VeNode.h"
 
+#include <string>
+
 class Purchase {
 public:
     static constexpr const char* WAIT_LAYOUT = "gameui/purchasewait_1.json";
@@ -52,9 +54,10 @@ public:
     void onConnectionReset();
     // Between such a reset and the answer: a shop shows nothing of the request.
     bool isConfirming() const { return m_bConfirming; }
-    // The server answered a receipt request. True when this ended a confirmation and the player
-    // was told the result (the result is then handled; no shop is to show it again).
-    bool onChargeAnswered(int result);
+    // The server answered a receipt request for `product` (empty when unknown). True when this
+    // ended a confirmation and the player was told the result, naming the pack (the result is
+    // then handled; no shop is to show it again).
+    bool onChargeAnswered(int result, const std::string& product = std::string());
     // Forgets the receipt request (the store flow that sent it has ended).
     void forgetRequest();
 

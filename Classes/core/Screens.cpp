@@ -65,5 +65,6 @@ ScreenSlot<> BuyCoinTipLayer("BuyCoinTipLayer");
 ScreenSlot<int> RegisterLayer("RegisterLayer");
 
 ScreenCall<const std::string&> showSysTip("showSysTip");
+ScreenCall<const std::string&> showSysTipText("showSysTipText");
 
 } // namespace screens

@@ -87,5 +87,7 @@ extern ScreenSlot<int> RegisterLayer;
 
 // A system tip by its text key, as `SysTipLayer::showTip` shows it.
 extern ScreenCall<const std::string&> showSysTip;
+// A system tip of a text already made, as `SysTipLayer::showTipText` shows it.
+extern ScreenCall<const std::string&> showSysTipText;
 
 } // namespace screens

@@ -1,35 +1,29 @@
 #include "Classes/heroes/ShopRules.h"
 
+#include "Classes/core/MyObserver.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace shoprules {
 
 namespace {
-struct Pack {
-    int chargeId;
-    int product;
-    bool oneTime;
-};
-constexpr Pack kPacks[] = {
-    {928380116, 0, false}, {928376653, 1, true}, {928380300, 2, false}, {928376494, 3, true},
-    {928380091, 4, false}, {928380201, 5, true}, {MONTH_CARD_CHARGE_ID, MONTH_CARD_PRODUCT, false},
-};
+// The packs whose description changes once bought.
+constexpr int kOneTimePacks[] = {928376653, 928376494, 928380201};
 } // namespace
 
 int productIndex(int chargeId)
 {
-    for (const Pack& p : kPacks)
-        if (p.chargeId == chargeId)
-            return p.product;
+    for (size_t i = 0; i < std::size(MyObserver::CHARGE_IDS); ++i)
+        if (MyObserver::CHARGE_IDS[i] == chargeId)
+            return static_cast<int>(i);
     return -1;
 }
 
 bool isOneTimePack(int chargeId)
 {
-    for (const Pack& p : kPacks)
-        if (p.chargeId == chargeId)
-            return p.oneTime;
-    return false;
+    return std::find(std::begin(kOneTimePacks), std::end(kOneTimePacks), chargeId) != std::end(kOneTimePacks);
 }
 
 bool monthCardRunning(int endTime, int64_t now) { return endTime >= 1 && endTime > now; }

@@ -76,14 +76,10 @@ void QianDaoUILayer::menuEventQianDao(ve::VeObject*, ve::ui::TouchEventType type
     m_bSigned = true;
     LogicPlayer& player = LogicPlayer::instance();
     m_nRewardValue = rewardValue(m_nDay);
-    std::string text;
-    if (m_nDay >= FIRST_DIAMOND_DAY) {
-        text = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_zuan_shi", m_nRewardValue);
-        player.setMoneyDiamond(LogicPlayer::clampToInt(int64_t{player.getMoneyDiamond()} + m_nRewardValue));
-    } else {
-        text = UITextTableUtil::instance()->formatText("gong_xi_nin_huo_de_jinbi", m_nRewardValue);
-        player.setMoneyCoin(LogicPlayer::clampToInt(int64_t{player.getMoneyCoin()} + m_nRewardValue));
-    }
+    // The balances already hold the prize (the server credited it with the login), and the money
+    // bar shows them as they are: the tip only says what the day brought.
+    const char* key = m_nDay >= FIRST_DIAMOND_DAY ? "gong_xi_nin_huo_de_zuan_shi" : "gong_xi_nin_huo_de_jinbi";
+    const std::string text = UITextTableUtil::instance()->formatText(key, m_nRewardValue);
     player.setFetchContinuousPrize(0);
     UITipLayer* tip = UITipLayer::createBuyTip(UITipLayer::BUTTONS_CONFIRM, "", text,
                                                UITextTableUtil::instance()->getText("qing_ming_tian_ji_xu"),

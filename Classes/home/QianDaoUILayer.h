@@ -1,8 +1,9 @@
 #pragma once
 // The daily sign-in panel: the rewards of five consecutive login days with marks for the days
-// signed, today and the days to come, and one sign-in button. Signing in credits today's coins
-// (days 1 to 3) or diamonds (days 4 and 5) to the client's copy of the player's money and
-// clears the pending flag; the server credits the prize on its own, so nothing is sent.
+// signed, today and the days to come, and one sign-in button. The server credits the day's
+// coins (days 1 to 3) or diamonds (days 4 and 5) with the login, and the player's data holds
+// them from then on, so every figure on screen (the money bar behind the panel too) shows them
+// already. Signing in tells the amount and clears the pending flag; nothing is sent.
 #include "engine/ui/TouchGroup.h"
 
 #include <vector>

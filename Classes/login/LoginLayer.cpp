@@ -17,7 +17,6 @@
 #include "Classes/login/ServerListLayer.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/net/Signal.h"
-#include "cscommon/table/OptionalTable.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
 #include "engine/armature/VeArmatureDataManager.h"
@@ -33,10 +32,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-
-namespace {
-const int kOptionalRowBeforeDay1 = 19;
-} // namespace
 
 LoginLayer* LoginLayer::create(bool showLogo, std::string server)
 {
@@ -473,23 +468,6 @@ bool LoginLayer::isNewPlayerName(const std::string& nickname)
     return upper.rfind(NEW_PLAYER_PREFIX, 0) == 0;
 }
 
-void LoginLayer::takeContinuousPrize()
-{
-    LogicPlayer& player = LogicPlayer::instance();
-    if (player.getFetchContinuousPrize() < 1)
-        return;
-    const int day = player.getContinuousLoginDay();
-    const OptionalElement row = OptionalTable::instance()->getOptionalElement(day + kOptionalRowBeforeDay1);
-    if (!row.isValidate()) {
-        GAME_LOG("continuous login day %d has no prize row %d; the balance stays", day, day + kOptionalRowBeforeDay1);
-        return;
-    }
-    if (day > 3)
-        player.setMoneyDiamond(LogicPlayer::clampToInt(int64_t{player.getMoneyDiamond()} - row.VALUE));
-    else
-        player.setMoneyCoin(LogicPlayer::clampToInt(int64_t{player.getMoneyCoin()} - row.VALUE));
-}
-
 // Switches away from this screen: nothing of it is touched afterwards.
 void LoginLayer::enterGame()
 {
@@ -503,7 +481,6 @@ void LoginLayer::enterGame()
         GameMainScene::switchActiveLayer(next, false);
         return;
     }
-    takeContinuousPrize();
     if (ve::VeNode* background = GameMainScene::getBackgroundNode())
         background->setVisible(true);
     GameMainScene::switchActiveLayer(screens::MainMapLayer.create(), true);

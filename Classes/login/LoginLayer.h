@@ -91,9 +91,6 @@ public:
     void menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type);
     void onNewVersionTipClosed(ve::VeObject*) {}
 
-    // Takes the continuous-login prize of the day out of the client's copy of the balance (the
-    // daily sign-in gives it back): diamonds from the fourth day on, coins before.
-    static void takeContinuousPrize();
     // Whether a nickname is that of a player who has not created a character yet.
     static bool isNewPlayerName(const std::string& nickname);
 

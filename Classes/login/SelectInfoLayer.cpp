@@ -5,7 +5,6 @@
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/Screens.h"
-#include "Classes/login/LoginLayer.h"
 #include "Classes/login/SceneParts.h"
 #include "Classes/login/TextCaret.h"
 #include "Classes/modules/PlayerModule.h"
@@ -216,7 +215,6 @@ void SelectInfoLayer::checkRenameResult(float)
         tip("yong_hu_ming_yi_zhu_ce");
     } else if (result == 1) {
         m_bWaiting = false;
-        LoginLayer::takeContinuousPrize();
         if (ve::VeNode* background = GameMainScene::getBackgroundNode())
             background->setVisible(true);
         // Replaces this screen.

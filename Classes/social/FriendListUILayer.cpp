@@ -280,36 +280,46 @@ void FriendListUILayer::onApplyListScroll(ve::VeObject*, ve::ui::ScrollviewEvent
         requestMoreApplyInfos();
 }
 
+// Each answer goes to the list of the player it names, whichever tab is showing when it comes: a
+// friend's to the friend list, an applicant's to the requests (both for a player in both lists who
+// was asked for as both). A player in neither list any more gets no row.
 void FriendListUILayer::updatePlayerInfo(float)
 {
     FriendModule& friends = FriendModule::instance();
-    const bool friendView = m_bFriendTab || m_bDeleteTab;
-    const size_t tries = friendView ? m_vFriends.size() : m_bApplyTab ? m_vApplyIds.size() : 0;
-    for (size_t i = 0; i < tries; ++i) {
-        SCPlayerInfoWraper info;
-        if (friends.popPlayerInfo(info) != EC_SUCCESS)
-            break;
-        m_setAskedFriends.erase(info.getPlayerID());
-        m_setAskedApplicants.erase(info.getPlayerID());
-        std::map<int64_t, FriendWidget*>& rows = friendView ? m_mapFriendRows : m_mapApplyRows;
-        if (rows.count(info.getPlayerID()))
-            continue;
-        FriendWidget* row = FriendWidget::create(info);
-        if (!row)
-            continue;
-        row->resetActions();
-        if (friendView) {
-            row->getFetchButton()->setTouchEnabled(true);
-            row->getFetchButton()->setUserData(row);
-            row->getFetchButton()->addTouchEventListener(this, toucheventselector(FriendListUILayer::menuEventFetch));
-        }
-        rows[info.getPlayerID()] = row;
-        (friendView ? m_pFriendList : m_pApplyList)->appendItem(row);
+    SCPlayerInfoWraper info;
+    while (friends.popPlayerInfo(info) == EC_SUCCESS) {
+        const int64_t id = info.getPlayerID();
+        const bool askedAsFriend = m_setAskedFriends.erase(id) > 0;
+        const bool askedAsApplicant = m_setAskedApplicants.erase(id) > 0;
+        const bool friendRow = isFriendListed(id) && (askedAsFriend || !askedAsApplicant);
+        const bool applicantRow = isApplicantListed(id) && (askedAsApplicant || !askedAsFriend);
+        if (friendRow)
+            addRow(info, true);
+        if (applicantRow)
+            addRow(info, false);
     }
     m_nFriendCount = static_cast<int>(m_vFriends.size());
     setNumberLabel(m_pFriendCountLabel, m_nFriendCount, "friends: count");
     m_nFriendMax = levelPlaces() + LogicPlayer::instance().getFriendBuyNum();
     setNumberLabel(m_pFriendMaxLabel, m_nFriendMax, "friends: places");
+}
+
+void FriendListUILayer::addRow(const SCPlayerInfoWraper& info, bool asFriend)
+{
+    std::map<int64_t, FriendWidget*>& rows = asFriend ? m_mapFriendRows : m_mapApplyRows;
+    if (rows.count(info.getPlayerID()))
+        return;
+    FriendWidget* row = FriendWidget::create(info);
+    if (!row)
+        return;
+    row->resetActions();
+    if (asFriend) {
+        row->getFetchButton()->setTouchEnabled(true);
+        row->getFetchButton()->setUserData(row);
+        row->getFetchButton()->addTouchEventListener(this, toucheventselector(FriendListUILayer::menuEventFetch));
+    }
+    rows[info.getPlayerID()] = row;
+    (asFriend ? m_pFriendList : m_pApplyList)->appendItem(row);
 }
 
 void FriendListUILayer::refreshFriendButtons(float)
@@ -338,6 +348,11 @@ bool FriendListUILayer::isFriendListed(int64_t playerId) const
 {
     return std::any_of(m_vFriends.begin(), m_vFriends.end(),
                        [playerId](const PBFriendDataWraper& f) { return f.getId() == playerId; });
+}
+
+bool FriendListUILayer::isApplicantListed(int64_t playerId) const
+{
+    return std::find(m_vApplyIds.begin(), m_vApplyIds.end(), playerId) != m_vApplyIds.end();
 }
 
 void FriendListUILayer::removeStaleRows(float)

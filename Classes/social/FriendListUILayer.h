@@ -2,7 +2,8 @@
 // The friends screen: the friend list (give stamina, fetch the stamina friends gave), the
 // applications (accept, buying friend places when full, reject) and a delete view of the friend
 // list. Friend data lives in the player model and is re-read every 0.2 s; rows are built from
-// the answers to player-information requests, five at a time as the lists are scrolled.
+// the answers to player-information requests, five at a time as the lists are scrolled, each in
+// the list of the player it names, whichever tab shows when it arrives.
 //
 // Accepting beyond the places waits for the purchase: the applications go out only once every
 // purchase request was acknowledged and the player data shows the places they bought.
@@ -77,6 +78,9 @@ private:
     void requestMoreFriendInfos();
     void requestMoreApplyInfos();
     bool isFriendListed(int64_t playerId) const;
+    bool isApplicantListed(int64_t playerId) const;
+    // A row for the player of the answer in the friend list or the requests, unless it has one.
+    void addRow(const SCPlayerInfoWraper& info, bool asFriend);
     static bool compareFetchable(const PBFriendDataWraper& a, const PBFriendDataWraper& b);
     void setTabButtons(ve::ui::Button* own);
     void acceptSelected();

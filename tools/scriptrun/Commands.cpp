@@ -24,7 +24,6 @@
 #include "Classes/gesture/GSMouseGesture.h"
 #include "engine/core/VeFileUtils.h"
 #include "tools/battlesim/BattleStroke.h"
-#include "cscommon/table/OptionalTable.h"
 #include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
@@ -666,23 +665,12 @@ bool testOpen(Runner& r, const Step& s)
 }
 
 // Test only, until the login screens exist: the main map shown as the login screen shows it
-// once the player has logged in: with a sign-in prize pending, the client's coins (login days 1
-// to 3) or diamonds (later days) lowered by the day's prize, which the server has credited
-// already and the sign-in panel adds back; then the scene's background and the map with the
-// money bar.
+// once the player has logged in (the balances as the server sent them, a pending sign-in prize
+// already in them): the scene's background and the map with the money bar.
 bool testMainMap(Runner& r, const Step&)
 {
     if (!screens::MainMapLayer.isSet())
         return r.fail("a main map screen", "no screen has filled the MainMapLayer slot");
-    LogicPlayer& player = LogicPlayer::instance();
-    if (player.getFetchContinuousPrize() >= 1) {
-        const int day = player.getContinuousLoginDay();
-        const int prize = OptionalTable::instance()->getOptionalElement(day + 19).VALUE;
-        if (day >= 4)
-            player.setMoneyDiamond(player.getMoneyDiamond() - prize);
-        else
-            player.setMoneyCoin(player.getMoneyCoin() - prize);
-    }
     if (ve::VeNode* background = GameMainScene::getBackgroundNode())
         background->setVisible(true);
     ve::VeLayer* map = screens::MainMapLayer.create();

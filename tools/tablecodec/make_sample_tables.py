@@ -737,6 +737,8 @@ UITEXTS = {
     'nin_shi_fou_gou_qing_kong_tiao_zhan_cd': 'Clear the %d min cooldown?',
     'tiao_zhan_leng_que_shi_jian': 'The challenge is cooling down.',
     'chong_zhi_cheng_gong': 'Payment complete!', 'bao_yue_zhuang_tai': 'Month card days left: %d.',
+    'chong_zhi_cheng_gong_zuan_shi': 'Payment complete: the %d diamonds pack!',
+    'chong_zhi_cheng_gong_yue_ka': 'Payment complete: the month card!',
     'chong_zhi_shi_bai': 'The payment did not go through.\\nNothing was charged.',
     'chong_zhi_wei_que_ren': 'The payment was not confirmed.\\nPlease contact support.',
     'chong_zhi_deng_dai': 'Payment received.\\nIt will be credited once the server confirms it.',

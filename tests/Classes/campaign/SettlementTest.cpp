@@ -1,12 +1,17 @@
 // The settlement panel every battle host and the sweep share: which prize ids are heroes and
 // items, which entries take the four slots, each slot's own count, the hidden prize area, and
-// the add-friend button that asks once.
+// the add-friend button that asks once, and the rune shortcut after a loss under the forge's lock.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/battle/PrizeId.h"
 #include "Classes/battle/SettlementPanel.h"
+#include "Classes/common/FeatureLock.h"
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/LogicPlayer.h"
+#include "Classes/heroes/RuneCompoundUILayer.h"
+#include "Classes/heroes/RunePromotionUILayer.h"
 #include "cscommon/msg/dbsync.pb.h"
+#include "cscommon/table/PlayerLvUpTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -163,5 +168,49 @@ TEST_F(SettlementTest, TheVictoryRaysShineBehindThePrizes)
                 }
             EXPECT_EQ(changed, 0) << "prize slot " << k + 1;
         }
+    }
+}
+
+// The loss's rune shortcut, the forge's upgrade tab and the feature lock give one answer at every
+// level, on rows where the forge (level 8) opens after the upgrade's own row (level 7): the
+// shortcut opens no screen the forge calls locked.
+TEST_F(SettlementTest, TheRuneShortcutOpensOnlyWhereTheForgeLetsThePlayerIn)
+{
+    PlayerLvUpTable::instance()->clearForTests();
+    ASSERT_TRUE(PlayerLvUpTable::instance()->loadDataCsv(
+        "LVUPID,LV,TEXT1,TEXT2,TEXT3\nint,int,string,string,string\nplayerlvup:forge_after_upgrade\n"
+        "1,8,a,b,Forge_at_8\n6,7,a,b,Upgrade_at_7\n"));
+    LogicPlayer& player = LogicPlayer::instance();
+    for (const int level : {6, 7, 8}) {
+        SCOPED_TRACE("player level " + std::to_string(level));
+        const bool open = level >= 8;
+        player.setBaseLevel(level);
+        EXPECT_EQ(featurelock::lockOf(featurelock::Feature::RuneUpgrade, level).locked, !open);
+
+        // The settlement's road.
+        SettlementPanel* loss = SettlementPanel::create();
+        ASSERT_NE(loss, nullptr);
+        GameMainScene::switchActiveLayer(ve::VeLayer::create(), true);
+        GameMainScene::getActiveLayer()->addChild(loss, 100);
+        int runeOpened = 0;
+        loss->showLossHelp([] {}, [&] { ++runeOpened; });
+        frame();
+        auto* rune = dynamic_cast<ve::ui::Button*>(ve::ui::findWidgetByName(loss->getRootWidget(), "Button_lingzhou"));
+        ASSERT_NE(rune, nullptr);
+        tap(rune);
+        frame();
+        EXPECT_EQ(runeOpened, open ? 1 : 0);
+        EXPECT_EQ(rune->isVisible() && rune->isTouchEnabled(), open);
+
+        // The forge's road: its upgrade tab.
+        RuneCompoundUILayer* forge = RuneCompoundUILayer::create();
+        ASSERT_NE(forge, nullptr);
+        GameMainScene::switchActiveLayer(forge, true);
+        frame();
+        ve::ui::Widget* tab = forge->getUILayer()->getWidgetByName("shengjiimage");
+        ASSERT_NE(tab, nullptr);
+        tap(tab);
+        frame();
+        EXPECT_EQ(dynamic_cast<RunePromotionUILayer*>(GameMainScene::getActiveLayer()) != nullptr, open);
     }
 }

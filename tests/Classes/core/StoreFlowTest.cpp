@@ -1,11 +1,16 @@
 // The purchase flow against the scripted local store and the loopback game stand-in: one
 // receipt request per purchase carrying the receipt's Base64, the transaction finished only
 // after the server's answer, failed and restored transactions, receipts kept across a restart
-// and sent again after the next login, and no receipt in any log.
+// and sent again after the next login, the notices of their answers naming each pack, and no
+// receipt in any log.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/MyObserver.h"
+#include "Classes/core/PaymentNotice.h"
 #include "Classes/core/Purchase.h"
+#include "Classes/core/Screens.h"
 #include "Classes/modules/PlayerModule.h"
+#include "cscommon/table/ChargeTable.h"
+#include "cscommon/table/UITextTable.h"
 #include "engine/support/base64.h"
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
@@ -367,4 +372,113 @@ TEST_F(StoreFlow, AReceiptWhoseWriteFailedIsWrittenAtTheNextChance)
     ASSERT_EQ(receipts().size(), 1u);
     EXPECT_EQ(receiptOf(receipts()[0]), base64Of(kReceipt));
     expectNoReceiptLogged();
+}
+
+namespace {
+// The charge rows of the 300 pack and the month card, and the payment notices (without the
+// named ones when `named` is false); the table reader ends a text at a blank.
+void loadPaymentTables(bool named)
+{
+    ChargeTable::instance()->clearForTests();
+    UITextTable::instance()->clearForTests();
+    ASSERT_TRUE(ChargeTable::instance()->loadDataCsv(
+        "CHARGEID,POSITION,RMB,DIAMOND,LISTNAME,ICON,LISTDES,TYPE,REALDIAMOND,DIAMOND1,LISTDES1\n"
+        "int,int,int,int,string,string,string,int,int,int,string\ncharge:store_flow\n"
+        "928376653,2,30,300,300 diamonds,nil,nil,1,330,30,nil\n939962842,1,30,300,Month card,nil,nil,2,300,100,nil\n"));
+    std::string texts = "ID,SCRIPT\nstring,string\nuitext:store_flow\nchong_zhi_cheng_gong,Paid\n"
+                        "chong_zhi_wei_que_ren,Not_confirmed\n";
+    if (named)
+        texts += "chong_zhi_cheng_gong_zuan_shi,Paid:%d_diamonds\nchong_zhi_cheng_gong_yue_ka,Paid:month_card\n";
+    ASSERT_TRUE(UITextTable::instance()->loadDataCsv(texts));
+}
+
+void clearPaymentTables()
+{
+    ChargeTable::instance()->clearForTests();
+    UITextTable::instance()->clearForTests();
+}
+
+// The system tips the game core shows, as texts ("key K" for a tip by key), while it lives.
+struct ShownTips {
+    ShownTips()
+    {
+        screens::showSysTipText.set([this](const std::string& text) { shown.push_back(text); });
+        screens::showSysTip.set([this](const std::string& key) { shown.push_back("key " + key); });
+    }
+    ~ShownTips()
+    {
+        screens::showSysTipText.reset();
+        screens::showSysTip.reset();
+        clearPaymentTables();
+    }
+    std::vector<std::string> shown;
+};
+} // namespace
+
+// The notice of an answer no shop follows names the pack bought; without its product, its row
+// or the named texts it is the plain notice, as before.
+TEST(PaymentNotice, NamesThePackOrFallsBackToThePlainNotice)
+{
+    struct Case {
+        const char* what;
+        bool named;
+        int result;
+        std::string product;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a diamond pack", true, 1, MyObserver::PRODUCTS[1], "Paid:300_diamonds"},
+        {"the month card", true, 1, MyObserver::PRODUCTS[6], "Paid:month_card"},
+        {"a product without a charge row", true, 1, MyObserver::PRODUCTS[2], "Paid"},
+        {"an unknown product", true, 1, "", "Paid"},
+        {"texts without the named notices", false, 1, MyObserver::PRODUCTS[1], "Paid"},
+        {"texts without the month card's", false, 1, MyObserver::PRODUCTS[6], "Paid"},
+        {"not credited", true, 0, MyObserver::PRODUCTS[1], "Not_confirmed"},
+    };
+    ShownTips clearsTheTablesAfter;
+    for (const Case& c : cases) {
+        loadPaymentTables(c.named);
+        EXPECT_EQ(paymentnotice::answerText(c.result, c.product), c.text) << c.what;
+    }
+    clearPaymentTables();
+    EXPECT_EQ(paymentnotice::answerText(1, MyObserver::PRODUCTS[1]), "") << "no texts at all: no notice";
+}
+
+// Two packs paid while the server answers nothing, then the program ends. After the next login
+// both receipts go again and each answer's notice names its own pack; a receipt kept by an older
+// launch, with no product beside it, gets the plain notice. Answered, no product stays kept.
+TEST_F(StoreFlow, NoticesAfterALoginNameThePackOfEachPayment)
+{
+    ShownTips tips;
+    std::vector<std::string>& notices = tips.shown;
+    loadPaymentTables(true);
+
+    script->setNickname("Bob");
+    store.setCatalogue({{MyObserver::PRODUCTS[1], 30}, {MyObserver::PRODUCTS[6], 30}});
+    ASSERT_TRUE(loginAnonymously());
+    script->setAnswerReceipts(false);
+    observer->buy(1);
+    observer->buy(6);
+    ASSERT_TRUE(pumpUntil([&] { return receipts().size() == 2; }));
+    observer.reset();   // the program ends with both requests unanswered
+    WaitRequestLayer::clearWaitRequests();
+    {
+        XmlMap older;   // a receipt an older launch kept, before products were kept beside it
+        ASSERT_TRUE(older.open(dir.file(MyObserver::RECEIPT_FILE), false));
+        older.setValue("T-older", base64Of(LocalStore::receiptOf("T-older", MyObserver::PRODUCTS[2])));
+        ASSERT_TRUE(older.doSave());
+    }
+    EXPECT_EQ(keptIn(dir.file(MyObserver::PRODUCT_FILE)).size(), 2u);
+    EXPECT_TRUE(notices.empty());
+
+    script->setAnswerReceipts(true);
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(store, dir.path() + "/"));
+    ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
+    ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 6; }));
+    ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
+    ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0 && notices.size() == 3; }));
+    std::sort(notices.begin(), notices.end());
+    EXPECT_EQ(notices, (std::vector<std::string>{"Paid", "Paid:300_diamonds", "Paid:month_card"}));
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::PRODUCT_FILE)).empty());
 }

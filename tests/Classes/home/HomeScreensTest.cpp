@@ -1,7 +1,7 @@
 // The home screens in the running game scene on the sample resources, driven by touches: the
 // city scrolls within its bounds and opens a building only on a tap, a building above the
 // player's level shows its text and opens nothing, the menu's fold state outlives the map and
-// its chat button keeps one chat layer, the sign-in panel marks and credits the day (its
+// its chat button keeps one chat layer, the sign-in panel marks the day and leaves the balances (its
 // stamps clear of the amounts), the task list puts finished tasks first, and a task's go keeps
 // the map's level locks.
 #include "tests/Classes/common/ScreenTestSupport.h"
@@ -21,7 +21,6 @@
 #include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/msg/netmsg.pb.h"
-#include "cscommon/table/OptionalTable.h"
 #include "cscommon/table/PlayerLvUpTable.h"
 #include "cscommon/table/TaskTable.h"
 #include "engine/core/VeFileUtils.h"
@@ -339,7 +338,7 @@ TEST_F(HomeScreensTest, UnfoldedMenuStopsShortOfTheRightEdge)
     EXPECT_EQ(edge(), unfolded);
 }
 
-TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
+TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndLeavesTheCreditedBalances)
 {
     LogicPlayer& player = LogicPlayer::instance();
     const struct {
@@ -370,7 +369,8 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
         }
     }
 
-    // Day 3 on the map: the coins of row 22 come back, the flag clears, the tip closes the panel.
+    // Day 3 on the map: the balances already hold the day's coins (the login brought them) and
+    // stay as the server sent them; the flag clears, the tip closes the panel.
     player.setContinuousLoginDay(3);
     player.setFetchContinuousPrize(1);
     player.setMoneyCoin(100);
@@ -382,7 +382,7 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
     tap(button);
     tap(button);
     frame();
-    EXPECT_EQ(player.getMoneyCoin(), 100 + OptionalTable::instance()->getOptionalElement(22).VALUE);
+    EXPECT_EQ(player.getMoneyCoin(), 100);
     EXPECT_EQ(player.getMoneyDiamond(), 7);
     EXPECT_EQ(player.getFetchContinuousPrize(), 0);
     std::vector<UITipLayer*> tips = childrenOf<UITipLayer>(panel);
@@ -391,7 +391,7 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
     frame();
     EXPECT_TRUE(childrenOf<QianDaoUILayer>(map).empty());
 
-    // Day 4 pays in diamonds.
+    // Day 4 pays in diamonds, credited with the login as well.
     player.setContinuousLoginDay(4);
     QianDaoUILayer* diamonds = QianDaoUILayer::create();
     ASSERT_NE(diamonds, nullptr);
@@ -399,7 +399,8 @@ TEST_F(HomeScreensTest, SignInPanelMarksTheDaysAndCreditsToday)
     frame();
     tap(diamonds->getWidgetByName("button_qiandao"));
     frame();
-    EXPECT_EQ(player.getMoneyDiamond(), 7 + OptionalTable::instance()->getOptionalElement(23).VALUE);
+    EXPECT_EQ(player.getMoneyDiamond(), 7);
+    EXPECT_EQ(player.getMoneyCoin(), 100);
 }
 
 TEST_F(HomeScreensTest, TaskListPutsFinishedTasksFirst)

@@ -1,5 +1,5 @@
 // The login screen: the update's progress reaches the bar from the download worker through the
-// frame, who counts as a new player, and the continuous-login prize taken from the balance.
+// frame, and who counts as a new player.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
 #include "Classes/core/DownloadMgr.h"
@@ -9,7 +9,6 @@
 #include "Classes/login/LandingLayer.h"
 #include "Classes/login/LoginLayer.h"
 #include "Classes/login/ServerListLayer.h"
-#include "cscommon/table/OptionalTable.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/ui/LoadingBar.h"
@@ -17,7 +16,6 @@
 #include "tools/standin/HttpStandin.h"
 
 #include <chrono>
-#include <climits>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -47,41 +45,6 @@ protected:
         ScreenTest::TearDown();
     }
 };
-
-TEST_F(LoginLayerTest, ContinuousPrizeComesOffCoinsOrDiamonds)
-{
-    ASSERT_NE(runGameScene(), nullptr);
-    LogicPlayer& player = LogicPlayer::instance();
-    auto value = [](int row) { return OptionalTable::instance()->getOptionalElement(row).VALUE; };
-    struct Case {
-        int flag, day;
-        int coins, diamonds;
-    };
-    const Case cases[] = {{0, 4, 100000, 1000},
-                          {1, 1, 100000 - value(20), 1000},
-                          {1, 3, 100000 - value(22), 1000},
-                          {1, 4, 100000, 1000 - value(23)},
-                          {1, 9, 100000, 1000}};   // no prize row: nothing taken
-    for (const Case& c : cases) {
-        player.setMoneyCoin(100000);
-        player.setMoneyDiamond(1000);
-        player.setFetchContinuousPrize(c.flag);
-        player.setContinuousLoginDay(c.day);
-        LoginLayer::takeContinuousPrize();
-        EXPECT_EQ(player.getMoneyCoin(), c.coins) << "day " << c.day;
-        EXPECT_EQ(player.getMoneyDiamond(), c.diamonds) << "day " << c.day;
-    }
-    // Balances the server sent at the bottom of int stay there.
-    player.setMoneyCoin(INT_MIN);
-    player.setMoneyDiamond(INT_MIN);
-    for (int day : {1, 4}) {
-        player.setFetchContinuousPrize(1);
-        player.setContinuousLoginDay(day);
-        LoginLayer::takeContinuousPrize();
-    }
-    EXPECT_EQ(player.getMoneyCoin(), INT_MIN);
-    EXPECT_EQ(player.getMoneyDiamond(), INT_MIN);
-}
 
 // The worker downloads while the frame draws the bar: the percent only grows, stands part-way
 // while a file is held back, the bar is centred, and the bar and its text go once the files
