@@ -1,0 +1,31 @@
+#pragma once
+// The random-press run's check of requests that change the player's world (a payment, a
+// purchase, a reset, a claim, an upgrade): one press sends such a request once, and none is sent
+// again while the one before it of its kind waits for its answer. A second one would pay, reset
+// or claim twice.
+#include "tools/standin/StandinServer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scriptrun {
+
+// The message's name ("CSTrialTowerReset") when a request of this id changes the world, else
+// empty.
+std::string worldRequestName(uint16_t id);
+
+class RequestTwiceCheck {
+public:
+    // The requests a step sent (in the order sent) and whether the client still waits for the
+    // answer of a request by its sequence number. Empty when all is well, else what was sent
+    // twice.
+    std::string afterStep(const std::vector<standin::Request>& sent, bool (*stillWaiting)(uint16_t seq));
+
+private:
+    // The sequence number of the latest request of each world-changing kind of earlier steps.
+    std::map<uint16_t, uint16_t> m_latest;
+};
+
+} // namespace scriptrun
