@@ -2,7 +2,6 @@
 
 #include "cscommon/msg/MsgCatalogue.h"
 
-#include <set>
 
 namespace scriptrun {
 
@@ -51,20 +50,25 @@ std::string worldRequestName(uint16_t id)
     return {};
 }
 
-std::string RequestTwiceCheck::afterStep(const std::vector<standin::Request>& sent, bool (*stillWaiting)(uint16_t seq))
+std::string RequestTwiceCheck::afterStep(const std::vector<standin::Request>& sent, int64_t presses,
+                                         bool (*stillWaiting)(uint16_t seq))
 {
-    std::set<uint16_t> thisStep;
+    // The sequence number of the first request of each kind this step sent.
+    std::map<uint16_t, uint16_t> thisStep;
     std::string twice;
     for (const standin::Request& r : sent) {
         const std::string name = worldRequestName(r.id);
         if (name.empty())
             continue;
         const auto latest = m_latest.find(r.id);
-        if (twice.empty() && !thisStep.insert(r.id).second)
-            twice = name + " sent twice by one step (the second as request " + std::to_string(r.seq) + ")";
+        const auto earlier = thisStep.find(r.id);
+        if (twice.empty() && earlier != thisStep.end() && (presses <= 1 || earlier->second == 0))
+            twice = name + " sent twice by one step of " + std::to_string(presses) + " press(es)" +
+                    (earlier->second == 0 ? ", the first with no wait for its answer" : "");
         else if (twice.empty() && latest != m_latest.end() && stillWaiting(latest->second))
             twice = name + " sent again (request " + std::to_string(r.seq) + ") while request " +
                     std::to_string(latest->second) + " of its kind still waited for its answer";
+        thisStep.emplace(r.id, r.seq);
         m_latest[r.id] = r.seq;
     }
     return twice;

@@ -18,10 +18,12 @@ std::string worldRequestName(uint16_t id);
 
 class RequestTwiceCheck {
 public:
-    // The requests a step sent (in the order sent) and whether the client still waits for the
-    // answer of a request by its sequence number. Empty when all is well, else what was sent
-    // twice.
-    std::string afterStep(const std::vector<standin::Request>& sent, bool (*stillWaiting)(uint16_t seq));
+    // The requests a step sent (in the order sent), the presses it made, and whether the client
+    // still waits for the answer of a request by its sequence number. Empty when all is well,
+    // else what was sent twice. Of a step of two presses (a double click) two requests of a kind
+    // fail only when the first was sent with no wait for its answer (sequence number 0): the
+    // stand-in answers within a frame, so a second press after a waited answer may ask again.
+    std::string afterStep(const std::vector<standin::Request>& sent, int64_t presses, bool (*stillWaiting)(uint16_t seq));
 
 private:
     // The sequence number of the latest request of each world-changing kind of earlier steps.

@@ -113,7 +113,8 @@ bool MonkeyWatch::checkRequests(Runner& runner, const Step& step)
     const std::vector<standin::Request> fresh(sent.begin() + static_cast<std::ptrdiff_t>(m_gameRequests), sent.end());
     m_gameRequests = sent.size();
     const std::string twice =
-        m_twice.afterStep(fresh, [](uint16_t seq) { return WaitRequestLayer::isRequestInProcess(seq); });
+        m_twice.afterStep(fresh, runner.touchesBegun() - m_touches,
+                          [](uint16_t seq) { return WaitRequestLayer::isRequestInProcess(seq); });
     return twice.empty() || runner.fail("a request that changes the world sent once for one press", twice);
 }
 
@@ -132,8 +133,7 @@ bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerCho
     const std::string stayed = m_wayBack.afterStep(after);
     return stayed.empty() ||
            runner.fail("a way back out of the pop-up: its close, cancel or OK leaves it",
-                       "a press on " + stayed + " left it on stage for " + seconds(WayBackCheck::kLeaveSeconds) +
-                           " with no tip over it and no answer awaited");
+                       "a press on " + stayed + " and the step after it, with no tip over it and no answer awaited");
 }
 
 bool MonkeyWatch::checkWayOut(Runner& runner, const PlayerChoices& choices)

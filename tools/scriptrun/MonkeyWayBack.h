@@ -1,11 +1,12 @@
 #pragma once
 // The random-press run's check that a player can always get back out of a pop-up: a press on
-// its close, cancel or OK button (by the names the layouts give them, or a tip's button) takes
-// that button off the stage within a second. A press whose answer is still awaited has till a
-// second after the answer; one that put a tip over the pop-up (a refusal, a notice) or answered
-// a tip of a stack has done its part. A button of a pop-up still fading in is left alone: such a
-// pop-up may keep its buttons dead till it shows whole. Another button of the pop-up that acts does not hide a
-// dead close, as it does for the way-out check (MonkeyWatch.h).
+// its close or cancel button, or a tip dialog's OK (by the names the layouts give them, or a
+// tip's own button), takes that button off the stage by the end of the step after the press
+// (within a second at most). A press whose answer is awaited is judged from the answer on; one
+// that put a tip over the pop-up (a refusal, a notice) or answered a tip of a stack has done its
+// part. A button of a pop-up still fading in is left alone: such a pop-up may keep its buttons
+// dead till it shows whole. Another button of the pop-up that acts does not hide a dead close,
+// as it does for the way-out check (MonkeyWatch.h).
 #include "tools/scriptrun/MonkeyStage.h"
 
 #include <optional>
@@ -42,11 +43,12 @@ private:
         std::vector<std::string> chain;
         ve::VeRect box;
         bool same(const Control& c, const std::vector<std::string>& groupChain) const;
+        bool same(const Noted& other) const;
     };
     std::vector<Noted> m_onStage;
     std::optional<Noted> m_pending;
     double m_pressedAt = 0;
-    bool m_awaiting = false;
+    bool m_judgeNextStep = false;
     size_t m_tips = 0;
     size_t m_tipsAtPress = 0;
     std::string m_screenAtPress;

@@ -35,25 +35,30 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
     EXPECT_EQ(worldRequestName(info), "");
     struct Case {
         const char* what;
+        int presses;   // in each step
         std::vector<std::vector<standin::Request>> steps;
         std::set<uint16_t> waitingAfterFirst;   // the requests unanswered once the first step ended
         const char* fails;                      // what the failure names, or null
     };
     const Case cases[] = {
-        {"one press, two resets", {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
-        {"a reset again while the first waits", {{request(reset, 1)}, {request(reset, 2)}}, {1},
-         "CSTrialTowerReset sent again (request 2) while request 1"},
-        {"a reset again once the first was answered", {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
-        {"a purchase and a reset in one press", {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
-        {"a look-up twice, then again while waiting", {{request(info, 1), request(info, 2)}, {request(info, 3)}}, {1, 2},
+        {"one press, two resets", 1, {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
+        {"a double press, the first reset sent with no wait", 2, {{request(reset, 0), request(reset, 0)}}, {},
+         "the first with no wait for its answer"},
+        {"a double press, the first reset answered before the second", 2, {{request(reset, 1), request(reset, 2)}}, {},
          nullptr},
+        {"a reset again while the first waits", 1, {{request(reset, 1)}, {request(reset, 2)}}, {1},
+         "CSTrialTowerReset sent again (request 2) while request 1"},
+        {"a reset again once the first was answered", 1, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
+        {"a purchase and a reset in one press", 1, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
+        {"a look-up twice, then again while waiting", 1, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
+         {1, 2}, nullptr},
     };
     for (const Case& c : cases) {
         RequestTwiceCheck check;
         std::string said;
         for (size_t i = 0; i < c.steps.size() && said.empty(); ++i) {
             g_waiting = i == 0 ? std::set<uint16_t>{} : c.waitingAfterFirst;
-            said = check.afterStep(c.steps[i], waiting);
+            said = check.afterStep(c.steps[i], c.presses, waiting);
         }
         if (c.fails)
             EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
@@ -94,6 +99,31 @@ ControlGroup tip()
     return group;
 }
 
+TEST(MonkeyWayBack, ClosesCancelsAndTheOKsOfTipsAreWaysBack)
+{
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* holder;
+        bool wayBack;
+    };
+    const Case cases[] = {
+        {"closebtn", "Button", "CorpsBgUI", true},          {"Button_cancel", "Button", "BuyTipLayer", true},
+        {"Button_queding", "Button", "UITipLayer", true},   {"", "MenuItemBtn", "TipLayer", true},
+        {"Button_queding", "Button", "ForgetSkillUILayer", false},   // a dialog's OK that acts
+        {"btn_confirm", "Button", "RegisterLayer", false},  // a form's OK: may say what is wrong
+        {"", "VeMenuItemImage", "TipLayer", false},         // a tip's dimmed background
+        {"sellbtn", "Button", "SellDialog", false},
+    };
+    for (const Case& c : cases) {
+        Control control;
+        control.name = c.name;
+        control.kind = c.kind;
+        control.holder = c.holder;
+        EXPECT_EQ(isWayBack(control), c.wayBack) << c.name << " in " << c.holder;
+    }
+}
+
 TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
 {
     PlayerChoices withPopup, withTip, none;
@@ -121,6 +151,14 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
         {"a dead close", {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
                           {&withPopup, false, {}, false, 0, false, 1.4}},
          "closebtn (Button in SellDialog)"},
+        {"a dead close, then a tap beside it at once",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
+          {&withPopup, true, ve::VePoint(100, 500), false, 0, false, 0.4}},
+         "closebtn (Button in SellDialog)"},
+        {"a close that closes a frame later",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
+          {&none, false, {}, false, 0, false, 0.4}},
+         nullptr},
         {"a close that closes", {{&withPopup, false, {}, false, 0, false, 0}, {&none, true, close, false, 0, false, 0.3},
                                  {&none, false, {}, false, 0, false, 1.4}},
          nullptr},
