@@ -7,7 +7,8 @@
 # status is 1 when any seed failed.
 # status is 1 when any seed failed. A stop (SIGTERM, SIGINT as Ctrl-C, SIGHUP) ends everything
 # it started (the build, every run and its temporary data; the logs and replays so far stay),
-# then the script by that signal.
+# then the script by that signal. Killed outright (SIGKILL), it takes its runs along all the
+# same: each run watches this script's process (VELM_MONKEY_OWNER) and stops when it ends.
 # ./monkey.sh [SEEDS] [STEPS] [START]
 #   SEEDS  a count (1 to N), a range A-B or a list A,B,C (default 100)
 #   STEPS  player actions per run (default 300)
@@ -90,6 +91,7 @@ run_seed() {
 }
 export -f run_seed
 export script top start steps
+export VELM_MONKEY_OWNER=$$
 
 began=$SECONDS
 count=$(wc -w <<<"$seeds")

@@ -18,4 +18,9 @@ long parentProcess();
 // small thread that takes no signal waits for the launcher's end.
 bool endWithLauncher(long launcher, std::string& error);
 
+// As endWithLauncher, for a process further up: `ancestor` must be this process's parent, its
+// parent's parent or further up the line (a script that started this one through shells and
+// pipes). Without pidfds it is watched by its pid alone.
+bool endWithAncestor(long ancestor, std::string& error);
+
 }  // namespace ve::platform

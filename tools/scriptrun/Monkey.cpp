@@ -12,9 +12,12 @@
 #include "tools/scriptrun/Session.h"
 #include "tools/scriptrun/StopSignals.h"
 
+#include "platform/base/LauncherWatch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -222,10 +225,18 @@ std::string monkeyReplayTail(const std::string& replayPath, int lastSteps)
 
 int runMonkey(const MonkeyOptions& options)
 {
+    std::string error;
+    // A script playing many runs (monkey.sh) names itself: when it ends, however it ends (killed
+    // outright included), the run is stopped as by SIGTERM.
+    if (const char* owner = std::getenv(kMonkeyOwnerVariable); owner && *owner) {
+        if (!ve::platform::endWithAncestor(std::atol(owner), error)) {
+            std::fprintf(stderr, "velm_script: the process in %s: %s\n", kMonkeyOwnerVariable, error.c_str());
+            return 1;
+        }
+    }
     // Everything temporary the run makes (the game's data directory above all) goes into one
     // folder, removed here however the run ends.
     RunFolder folder;
-    std::string error;
     if (!folder.make("velm_monkey", error)) {
         std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 1;

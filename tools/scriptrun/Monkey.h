@@ -20,6 +20,10 @@ struct MonkeyOptions {
     bool window = false;
 };
 
+// The environment variable naming a process the run ends with (its pid; one of the run's
+// ancestors, as the script that plays many runs): its end stops the run as SIGTERM does.
+constexpr const char* kMonkeyOwnerVariable = "VELM_MONKEY_OWNER";
+
 // How many of the last steps the failure report prints (with the start's lines).
 constexpr int kMonkeyTailSteps = 40;
 

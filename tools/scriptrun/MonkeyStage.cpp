@@ -63,14 +63,16 @@ bool onScreen(const ve::VeRect& box, const ve::VeSize& screen, ve::VeRect& visib
     return true;
 }
 
-// The touch groups a touch asks before the control's own: a widget of theirs under the point
-// takes the touch (a dialog's panel over the screen beneath).
-using Above = std::vector<ve::ui::TouchGroup*>;
+// The handlers a touch asks before the control's own (menus and touch groups, in the
+// dispatcher's order): one that would give a press there to a control of its own and swallows
+// it takes the touch (a tip's menu over the screen beneath, a dialog's panel).
+using Above = std::vector<const ve::VeTargetedTouchHandler*>;
 
 bool coveredAt(const Above& above, const ve::VePoint& p)
 {
-    for (ve::ui::TouchGroup* group : above)
-        if (group->widgetAt(group->getRootWidget(), p))
+    for (const ve::VeTargetedTouchHandler* handler : above)
+        if (handler->isSwallowsTouches() &&
+            handler->getDelegate()->pressTargetAt(p).kind == ve::VePressTarget::Kind::Control)
             return true;
     return false;
 }
@@ -107,6 +109,7 @@ void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve:
         c.box = worldBox(widget, -anchor.x * size.width, -anchor.y * size.height, (1 - anchor.x) * size.width,
                          (1 - anchor.y) * size.height);
         c.scrolls = dynamic_cast<ve::ui::ScrollView*>(widget) || dynamic_cast<ve::ui::PageView*>(widget);
+        c.fading = widget->getOpacity() < 255;
         c.group = group;
         c.widget = widget;
         ve::VeRect visible;
@@ -137,7 +140,7 @@ ControlGroup groupOf(ve::VeNode* node)
     return group;
 }
 
-void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, ControlGroup& out)
+void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, const Above& above, ControlGroup& out)
 {
     ve::VeArray* children = menu->ve::VeNode::getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i) {
@@ -150,8 +153,9 @@ void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, ControlGroup& out)
         c.holder = out.holder;
         c.box = worldBox(menu, r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
         c.item = item;
+        c.menu = menu;
         ve::VeRect visible;
-        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, {}))
+        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
             out.controls.push_back(c);
     }
 }
@@ -209,25 +213,17 @@ PlayerChoices choicesNow(Runner& runner)
         return choices;
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     choices.screen = director->getWinSize();
-    // Menus are asked before the touch groups (their priority is below every group's).
-    for (ve::VeNode* node : shownNodes()) {
-        auto* menu = dynamic_cast<ve::VeMenu*>(node);
-        if (menu && menu->isEnabled()) {
-            ControlGroup group = groupOf(menu);
-            collectMenu(menu, choices.screen, group);
-            if (!group.controls.empty())
-                choices.groups.push_back(std::move(group));
-        }
+    for (ve::VeNode* node : shownNodes())
         if (dynamic_cast<GestureLayer*>(node))
             choices.gestures = true;
-    }
-    // The touch groups and the main map in the order a touch asks them, each control only
-    // where no group asked before takes the touch.
+    // The menus, touch groups and the main map in the order a touch asks them, each control
+    // only where no handler asked before takes the touch.
     director->getTouchDispatcher()->orderHandlersByDrawing();
     Above above;
     ve::VeArray* handlers = director->getTouchDispatcher()->getTargetedHandlers();
     for (unsigned i = 0; handlers && i < handlers->count(); ++i) {
-        ve::VeTouchDelegate* delegate = static_cast<ve::VeTouchHandler*>(handlers->objectAtIndex(i))->getDelegate();
+        const auto* handler = static_cast<ve::VeTargetedTouchHandler*>(handlers->objectAtIndex(i));
+        ve::VeTouchDelegate* delegate = handler->getDelegate();
         if (auto* map = dynamic_cast<MainMapLayer*>(delegate); map && map->isTouchOn() && isShown(map)) {
             ControlGroup group;
             group.holder = "MainMapLayer";
@@ -235,6 +231,14 @@ PlayerChoices choicesNow(Runner& runner)
             collectBuildings(map, choices.screen, above, group);
             if (!group.controls.empty())
                 choices.groups.push_back(std::move(group));
+        }
+        if (auto* menu = dynamic_cast<ve::VeMenu*>(delegate); menu && menu->isEnabled() && isShown(menu)) {
+            ControlGroup group = groupOf(menu);
+            collectMenu(menu, choices.screen, above, group);
+            if (!group.controls.empty())
+                choices.groups.push_back(std::move(group));
+            above.push_back(handler);
+            continue;
         }
         auto* touchGroup = dynamic_cast<ve::ui::TouchGroup*>(delegate);
         // The wait overlay's panel only catches the touches nothing else takes: nothing a player
@@ -246,7 +250,7 @@ PlayerChoices choicesNow(Runner& runner)
         collectWidgets(touchGroup, touchGroup->getRootWidget(), choices.screen, above, group);
         if (!group.controls.empty())
             choices.groups.push_back(std::move(group));
-        above.push_back(touchGroup);
+        above.push_back(handler);
     }
     choices.backKey = director->getKeypadDispatcher()->handlerCount() > 0;
     choices.textField = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate() != nullptr;
@@ -265,7 +269,9 @@ bool pointTakesControl(const Control& control, const ve::VePoint& point)
 {
     if (control.widget)
         return control.group && control.group->widgetAt(control.group->getRootWidget(), point) == control.widget;
-    // A menu item or a building: its box.
+    if (control.item)
+        return control.menu && control.menu->itemAt(point) == control.item;
+    // A building: its box.
     return control.box.containsPoint(point);
 }
 
@@ -287,6 +293,14 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
     return keys;
 }
 
+size_t standingTips()
+{
+    size_t tips = 0;
+    for (ve::VeNode* tip : shownTips())
+        tips += !isQuitQuestion(classChain(tip));
+    return tips;
+}
+
 StageMakeup stageMakeup(const PlayerChoices& choices)
 {
     StageMakeup makeup;
@@ -298,10 +312,7 @@ StageMakeup stageMakeup(const PlayerChoices& choices)
         for (const Control& c : group.controls)
             makeup.frame += c.kind + "/" + c.name + ",";
     }
-    size_t tips = 0;
-    for (ve::VeNode* tip : shownTips())
-        tips += !isQuitQuestion(classChain(tip));
-    makeup.frame += "|tips " + std::to_string(tips);
+    makeup.frame += "|tips " + std::to_string(standingTips());
     for (const ShownText& text : shownTexts())
         if (!isQuitQuestion(classChain(text.node)))
             makeup.texts[text.node] += text.text + "|";

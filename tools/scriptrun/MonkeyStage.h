@@ -1,7 +1,8 @@
 #pragma once
 // What a player can do on the stage now, for the random-press run: the shown, enabled
 // controls a touch reaches (widgets in the touch groups, items of the menus, the main map's
-// buildings; not those under a widget of a group the touch asks first), grouped by the touch
+// buildings; not those under a control of a menu or group the touch asks first, as a tip's
+// menu over the screen), grouped by the touch
 // group, menu or map that holds them in the order the touch asks them, and whether the
 // back key, a text field, the rune gestures and the game connection are there. The pointers
 // of a control hold only until the next frame runs; what outlives it is its key.
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace ve {
+class VeMenu;
 class VeMenuItem;
 class VeNode;
 namespace ui {
@@ -32,9 +34,11 @@ struct Control {
     ve::VeRect box;        // design points (y up)
     ve::VePoint centre;
     bool scrolls = false;  // a scroll, list or page view: where drags and the wheel matter
+    bool fading = false;   // a widget not yet at full opacity (a pop-up still fading in)
     ve::ui::TouchGroup* group = nullptr;   // until the next frame: the group and widget, or
     ve::ui::Widget* widget = nullptr;      // the menu item
     ve::VeMenuItem* item = nullptr;
+    ve::VeMenu* menu = nullptr;
 
     // Tells controls apart within one state of the stage.
     std::string key() const;
@@ -71,7 +75,7 @@ PlayerChoices choicesNow(Runner& runner);
 ve::VePoint asScripted(const ve::VePoint& p);
 
 // Whether a touch beginning at `point` reaches the control: the widget a touch there selects in
-// its own touch group, or the menu item under it.
+// its own touch group, or the menu item its menu finds there.
 bool pointTakesControl(const Control& control, const ve::VePoint& point);
 
 // The controls a touch at `point` reached (as `key()`s): in each group that claimed it (`takers`:
@@ -79,6 +83,9 @@ bool pointTakesControl(const Control& control, const ve::VePoint& point);
 // `moved` away (a drag, a stroke) presses no button: it reached only a scroll, list or page view.
 std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePoint& point,
                                     const std::vector<std::vector<std::string>>& takers, bool moved);
+
+// The tips standing on stage; the back key's question whether to leave the game is none.
+size_t standingTips();
 
 // What marks a change a player sees as the screen doing something: the active screen, the
 // screens and dialogs on stage and the controls they hold (`frame`; not positions or

@@ -1,8 +1,10 @@
 #include "tools/scriptrun/MonkeyWatch.h"
 
+#include "tools/scriptrun/Conditions.h"
 #include "tools/scriptrun/Stage.h"
 
 #include "Classes/core/GameMainScene.h"
+#include "Classes/core/WaitRequestLayer.h"
 #include "Classes/gesture/GSMouseGesture.h"
 
 #include <algorithm>
@@ -18,6 +20,14 @@ bool playerIdle(const Step& step)
 {
     static const char* const kinds[] = {"idle", "clock", "wait", "expect", "shot"};
     return std::find(std::begin(kinds), std::end(kinds), step.command) != std::end(kinds);
+}
+
+bool waitingNow(Runner& runner)
+{
+    Condition waiting;
+    waiting.kind = Condition::Waiting;
+    std::string found;
+    return evaluate(runner, waiting, found);
 }
 
 std::string seconds(double s)
@@ -45,6 +55,10 @@ std::vector<const Control*> MonkeyWatch::untriedControls(const PlayerChoices& ch
 bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
 {
     const PlayerChoices choices = choicesNow(runner);
+    if (!checkRequests(runner, step) || !checkWayBack(runner, step, choices)) {
+        m_touches = runner.touchesBegun();
+        return false;
+    }
     StageMakeup makeup = stageMakeup(choices);
     standin::StandinServer& server = runner.session().server();
     const size_t requests = server.requests(standin::Port::Login).size() + server.requests(standin::Port::Game).size();
@@ -86,6 +100,40 @@ bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
     }
     m_touches = runner.touchesBegun();
     return checkWayOut(runner, choices);
+}
+
+bool MonkeyWatch::checkRequests(Runner& runner, const Step& step)
+{
+    const std::vector<standin::Request> sent = runner.session().server().requests(standin::Port::Game);
+    // A new game numbers its requests afresh.
+    if (step.command == "restart" || sent.size() < m_gameRequests) {
+        m_twice = RequestTwiceCheck();
+        m_gameRequests = std::min(m_gameRequests, sent.size());
+    }
+    const std::vector<standin::Request> fresh(sent.begin() + static_cast<std::ptrdiff_t>(m_gameRequests), sent.end());
+    m_gameRequests = sent.size();
+    const std::string twice =
+        m_twice.afterStep(fresh, runner.touchesBegun() - m_touches,
+                          [](uint16_t seq) { return WaitRequestLayer::isRequestInProcess(seq); });
+    return twice.empty() || runner.fail("a request that changes the world sent once for one press", twice);
+}
+
+bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerChoices& choices)
+{
+    WayBackCheck::After after;
+    after.choices = &choices;
+    after.screen = className(GameMainScene::getActiveLayer());
+    after.tips = standingTips();
+    after.pressed = runner.touchesBegun() != m_touches && step.command != "drag" && step.command != "stroke";
+    after.at = runner.lastPressAt();
+    after.takers = &runner.lastTouchTakers();
+    after.waiting = waitingNow(runner);
+    after.restarted = step.command == "restart";
+    after.seconds = runner.virtualSeconds();
+    const std::string stayed = m_wayBack.afterStep(after);
+    return stayed.empty() ||
+           runner.fail("a way back out of the pop-up: its close, cancel or OK leaves it",
+                       "a press on " + stayed + " and the step after it, with no tip over it and no answer awaited");
 }
 
 bool MonkeyWatch::checkWayOut(Runner& runner, const PlayerChoices& choices)

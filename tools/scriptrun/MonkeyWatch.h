@@ -9,7 +9,11 @@
 // own: its changes are never the screen acting, so a running countdown hides no dead end. The back key's question whether to leave the game, and
 // leaving it, are no way out of a screen. The stale-frame check, crashes and sanitizer reports
 // are the runner's and the process's; the wait overlay's bound is the run's `wait no waiting`.
+// Two more checks ride on it: a pop-up's close, cancel or OK leaves it (MonkeyWayBack.h), and
+// no request that changes the world goes twice (MonkeyRequests.h).
+#include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyStage.h"
+#include "tools/scriptrun/MonkeyWayBack.h"
 #include "tools/scriptrun/Runner.h"
 
 #include <cstdint>
@@ -34,6 +38,8 @@ public:
 
 private:
     bool checkWayOut(Runner& runner, const PlayerChoices& choices);
+    bool checkRequests(Runner& runner, const Step& step);
+    bool checkWayBack(Runner& runner, const Step& step, const PlayerChoices& choices);
 
     bool m_started = false;
     StageMakeup m_makeup;
@@ -45,6 +51,9 @@ private:
     bool m_backTried = false;
     std::set<int> m_signs;
     int64_t m_touches = 0;
+    RequestTwiceCheck m_twice;
+    size_t m_gameRequests = 0;
+    WayBackCheck m_wayBack;
 };
 
 } // namespace scriptrun

@@ -1,6 +1,8 @@
 // The random-press run's check of a way out on a screen whose only change is a countdown: the
 // countdown moves on its own, so it is not the screen acting, and once 30 s passed with nothing
-// else acting the check fails the run.
+// else acting the check fails the run. And what the run offers to press: only what a touch
+// reaches, past a tip's menu over the screen.
+#include "tools/scriptrun/MonkeyStage.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
@@ -8,6 +10,10 @@
 #include "engine/core/VeDirector.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/layers/VeScene.h"
+#include "engine/menu/VeMenu.h"
+#include "engine/menu/VeMenuItem.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
 #include "tests/support/TempDir.h"
 #include "tools/standin/StandinTables.h"
 
@@ -58,7 +64,7 @@ protected:
         options.outDir = out.path();
         ASSERT_TRUE(session.prepareGame(options, error)) << error;
         prepared = true;
-        ve::VeScene* scene = ve::VeScene::create();
+        scene = ve::VeScene::create();
         ve::VeDirector::sharedDirector()->runWithScene(scene);
         scene->addChild(Countdown::create());
     }
@@ -85,6 +91,7 @@ protected:
     }
 
     ve::test::TempDir out;
+    ve::VeScene* scene = nullptr;
     Session session;
     bool prepared = false;
 };
@@ -98,6 +105,50 @@ TEST_F(MonkeyWatchTest, ACountdownAloneIsNoWayOut)
     EXPECT_NE(said.find("expected: a way out of"), std::string::npos) << said;
     EXPECT_NE(said.find("nothing acted for 3"), std::string::npos) << said;
     EXPECT_NE(said.find("no control was on stage"), std::string::npos) << said;
+}
+
+std::vector<std::string> offered(Runner& runner)
+{
+    std::vector<std::string> kinds;
+    for (const ControlGroup& group : choicesNow(runner).groups)
+        for (const Control& c : group.controls)
+            kinds.push_back(c.kind + "/" + c.name);
+    return kinds;
+}
+
+TEST_F(MonkeyWatchTest, AControlUnderATipsMenuIsNotOffered)
+{
+    // A screen's button, and over it a tip: a menu (asked before every touch group) whose item
+    // covers the screen, and its OK.
+    ve::ui::TouchGroup* group = ve::ui::TouchGroup::create();
+    scene->addChild(group);
+    ve::ui::Widget* button = ve::ui::Widget::create();
+    button->setName("nextbtn");
+    button->setIgnoreSize(false);
+    button->setSize(ve::VeSize(100, 60));
+    button->setPosition(ve::VePoint(200, 300));
+    button->setTouchEnabled(true);
+    group->addWidget(button);
+    ve::VeMenuItem* dim = ve::VeMenuItem::create();
+    dim->setContentSize(ve::VeSize(1024, 614));
+    dim->setPosition(ve::VePoint(512, 307));
+    ve::VeMenuItem* ok = ve::VeMenuItem::create();
+    ok->setContentSize(ve::VeSize(120, 50));
+    ok->setPosition(ve::VePoint(512, 200));
+    ve::VeMenu* backdrop = ve::VeMenu::create(dim, nullptr);
+    backdrop->setPosition(ve::VePoint(0, 0));
+    ve::VeMenu* buttons = ve::VeMenu::create(ok, nullptr);
+    buttons->setPosition(ve::VePoint(0, 0));
+    scene->addChild(backdrop, 10);
+    scene->addChild(buttons, 11);
+    Runner runner(session, out.path());
+    runner.frame();
+    // The tip's OK and the part of its backdrop it leaves; the button beneath is out of reach.
+    EXPECT_EQ(offered(runner), (std::vector<std::string>{"VeMenuItem/", "VeMenuItem/"}));
+    backdrop->setVisible(false);
+    buttons->setVisible(false);
+    runner.frame();
+    EXPECT_EQ(offered(runner), (std::vector<std::string>{"Widget/nextbtn"}));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #   and ends by that signal;
 # - velm_script --monkey is killed outright: its run ends with it and removes its data itself;
 # - ./monkey.sh is sent SIGTERM while two runs play: the script ends xargs, tee, the seeds'
-#   shells, every velm_script and its run, then itself by that signal.
+#   shells, every velm_script and its run, then itself by that signal;
+# - ./monkey.sh is killed outright while two runs play: each run notices its end and stops, and
+#   what the script started ends after them.
 # The cases play side by side, each in a session of its own (setsid) whose processes are counted.
 # usage: monkey_stop.sh VELM_SCRIPT MONKEY_SH OUTDIR
 set -u
@@ -74,12 +76,27 @@ script_case() {
   check_left script "$pid"
 }
 
+script_kill_case() {
+  start_case script_kill env VELM_SCRIPT="$script" VELM_MONKEY_DIR="$out/script_kill/runs" VELM_JOBS=2 \
+    "$monkey_sh" 5,6 100000 login
+  within 120 playing "$out/script_kill/runs/login-5/replay.run" || echo "seed 5 did not start" >>"$out/script_kill/failed"
+  within 120 playing "$out/script_kill/runs/login-6/replay.run" || echo "seed 6 did not start" >>"$out/script_kill/failed"
+  kill -KILL "$pid"
+  wait "$pid"
+  check_left script_kill "$pid" 60
+  for seed in 5 6; do
+    grep -q "random-press run stopped by signal 15 (Terminated): seed $seed" "$out/script_kill/runs/login-$seed/monkey.log" ||
+      echo "seed $seed did not report its stop" >>"$out/script_kill/failed"
+  done
+}
+
 term_case &
 kill_case &
 script_case &
+script_kill_case &
 wait
 status=0
-for name in term kill script; do
+for name in term kill script script_kill; do
   if [ -s "$out/$name/failed" ]; then
     sed "s/^/monkey_stop: $name: /" "$out/$name/failed" >&2
     echo "monkey_stop: $name: its output: $out/$name/log" >&2

@@ -1,0 +1,213 @@
+// The random-press run's checks beyond the way out: a request that changes the world goes once
+// per press and never while the one before it waits, and a pop-up's close, cancel or OK leaves
+// it. Each is shown firing on the fault and holding where the game behaves.
+#include "tools/scriptrun/MonkeyRequests.h"
+#include "tools/scriptrun/MonkeyWayBack.h"
+
+#include "cscommon/msg/MsgCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace scriptrun {
+namespace {
+
+standin::Request request(uint16_t id, uint16_t seq)
+{
+    standin::Request r;
+    r.id = id;
+    r.seq = seq;
+    return r;
+}
+
+std::set<uint16_t> g_waiting;
+bool waiting(uint16_t seq) { return g_waiting.count(seq) != 0; }
+
+TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
+{
+    const uint16_t reset = RequestMsg<CSTrialTowerResetWraper>::id;
+    const uint16_t buy = RequestMsg<CSBuyItemWraper>::id;
+    const uint16_t info = RequestMsg<CSRequestPlayerInfoWraper>::id;
+    EXPECT_EQ(worldRequestName(reset), "CSTrialTowerReset");
+    EXPECT_EQ(worldRequestName(info), "");
+    struct Case {
+        const char* what;
+        int presses;   // in each step
+        std::vector<std::vector<standin::Request>> steps;
+        std::set<uint16_t> waitingAfterFirst;   // the requests unanswered once the first step ended
+        const char* fails;                      // what the failure names, or null
+    };
+    const Case cases[] = {
+        {"one press, two resets", 1, {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
+        {"a double press, the first reset sent with no wait", 2, {{request(reset, 0), request(reset, 0)}}, {},
+         "the first with no wait for its answer"},
+        {"a double press, the first reset answered before the second", 2, {{request(reset, 1), request(reset, 2)}}, {},
+         nullptr},
+        {"a reset again while the first waits", 1, {{request(reset, 1)}, {request(reset, 2)}}, {1},
+         "CSTrialTowerReset sent again (request 2) while request 1"},
+        {"a reset again once the first was answered", 1, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
+        {"a purchase and a reset in one press", 1, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
+        {"a look-up twice, then again while waiting", 1, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
+         {1, 2}, nullptr},
+    };
+    for (const Case& c : cases) {
+        RequestTwiceCheck check;
+        std::string said;
+        for (size_t i = 0; i < c.steps.size() && said.empty(); ++i) {
+            g_waiting = i == 0 ? std::set<uint16_t>{} : c.waitingAfterFirst;
+            said = check.afterStep(c.steps[i], c.presses, waiting);
+        }
+        if (c.fails)
+            EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.what;
+    }
+}
+
+// A stage with a pop-up of two buttons: its close (closebtn) and another (sellbtn), or a tip's
+// OK over it.
+ControlGroup popup()
+{
+    ControlGroup group;
+    group.holder = "SellDialog";
+    group.chain = {"TouchGroup", "SellDialog", "VeScene"};
+    for (const char* name : {"closebtn", "sellbtn"}) {
+        Control c;
+        c.name = name;
+        c.kind = "Button";
+        c.holder = group.holder;
+        c.box = ve::VeRect(name[0] == 'c' ? 700 : 300, 100, 100, 50);
+        c.centre = ve::VePoint(c.box.getMinX() + 50, 125);
+        group.controls.push_back(c);
+    }
+    return group;
+}
+
+ControlGroup tip()
+{
+    ControlGroup group;
+    group.holder = "TipLayer";
+    group.chain = {"VeMenu", "TipLayer", "SysTipLayer", "VeScene"};
+    Control ok;
+    ok.kind = "MenuItemBtn";
+    ok.holder = group.holder;
+    ok.box = ve::VeRect(450, 200, 120, 50);
+    group.controls.push_back(ok);
+    return group;
+}
+
+TEST(MonkeyWayBack, ClosesCancelsAndTheOKsOfTipsAreWaysBack)
+{
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* holder;
+        bool wayBack;
+    };
+    const Case cases[] = {
+        {"closebtn", "Button", "CorpsBgUI", true},          {"Button_cancel", "Button", "BuyTipLayer", true},
+        {"Button_queding", "Button", "UITipLayer", true},   {"", "MenuItemBtn", "TipLayer", true},
+        {"Button_queding", "Button", "ForgetSkillUILayer", false},   // a dialog's OK that acts
+        {"btn_confirm", "Button", "RegisterLayer", false},  // a form's OK: may say what is wrong
+        {"", "VeMenuItemImage", "TipLayer", false},         // a tip's dimmed background
+        {"sellbtn", "Button", "SellDialog", false},
+    };
+    for (const Case& c : cases) {
+        Control control;
+        control.name = c.name;
+        control.kind = c.kind;
+        control.holder = c.holder;
+        EXPECT_EQ(isWayBack(control), c.wayBack) << c.name << " in " << c.holder;
+    }
+}
+
+TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
+{
+    PlayerChoices withPopup, withTip, none;
+    withPopup.groups = {popup()};
+    withTip.groups = {tip()};
+    const std::vector<std::vector<std::string>> takers = {popup().chain}, tipTakers = {tip().chain};
+    const ve::VePoint close(750, 125), sell(350, 125), ok(510, 225);
+    // A step: the stage after it, whether it pressed (where, taken by whom), tips standing,
+    // whether an answer is awaited, the clock.
+    struct StepAfter {
+        const PlayerChoices* stage;
+        bool pressed;
+        ve::VePoint at;
+        bool onTip;
+        size_t tips;
+        bool waiting;
+        double seconds;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StepAfter> steps;
+        const char* fails;
+    };
+    const Case cases[] = {
+        {"a dead close", {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
+                          {&withPopup, false, {}, false, 0, false, 1.4}},
+         "closebtn (Button in SellDialog)"},
+        {"a dead close, then a tap beside it at once",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
+          {&withPopup, true, ve::VePoint(100, 500), false, 0, false, 0.4}},
+         "closebtn (Button in SellDialog)"},
+        {"a close that closes a frame later",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
+          {&none, false, {}, false, 0, false, 0.4}},
+         nullptr},
+        {"a close that closes", {{&withPopup, false, {}, false, 0, false, 0}, {&none, true, close, false, 0, false, 0.3},
+                                 {&none, false, {}, false, 0, false, 1.4}},
+         nullptr},
+        {"another button that keeps the pop-up",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, sell, false, 0, false, 0.3},
+          {&withPopup, false, {}, false, 0, false, 1.4}},
+         nullptr},
+        {"a close that shows a tip (a refusal)",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 1, false, 0.3},
+          {&withPopup, false, {}, false, 1, false, 1.4}},
+         nullptr},
+        {"a close whose answer is awaited, then leaves",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, true, 0.3},
+          {&withPopup, false, {}, false, 0, true, 1.4}, {&none, false, {}, false, 0, false, 2.0}},
+         nullptr},
+        {"a close whose answer is awaited, then stays",
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, true, 0.3},
+          {&withPopup, false, {}, false, 0, false, 1.4}, {&withPopup, false, {}, false, 0, false, 2.5}},
+         "closebtn"},
+        {"a tip's dead OK", {{&withTip, false, {}, false, 1, false, 0}, {&withTip, true, ok, true, 1, false, 0.3},
+                             {&withTip, false, {}, false, 1, false, 1.4}},
+         "(unnamed) (MenuItemBtn in TipLayer)"},
+        {"a tip's OK that answers one tip of two",
+         {{&withTip, false, {}, false, 2, false, 0}, {&withTip, true, ok, true, 1, false, 0.3},
+          {&withTip, false, {}, false, 1, false, 1.4}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        WayBackCheck check;
+        std::string said;
+        for (const StepAfter& s : c.steps) {
+            WayBackCheck::After after;
+            after.choices = s.stage;
+            after.screen = "HomeLayer";
+            after.tips = s.tips;
+            after.pressed = s.pressed;
+            after.at = s.at;
+            after.takers = s.onTip ? &tipTakers : &takers;
+            after.waiting = s.waiting;
+            after.seconds = s.seconds;
+            if (said.empty())
+                said = check.afterStep(after);
+        }
+        if (c.fails)
+            EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.what;
+    }
+}
+
+} // namespace
+} // namespace scriptrun

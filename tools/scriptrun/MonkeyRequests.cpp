@@ -1,0 +1,77 @@
+#include "tools/scriptrun/MonkeyRequests.h"
+
+#include "cscommon/msg/MsgCatalogue.h"
+
+
+namespace scriptrun {
+
+namespace {
+
+struct WorldRequest {
+    uint16_t id;
+    const char* name;
+};
+
+// Chosen by what the message's name says it does: it spends, resets, claims or upgrades.
+const WorldRequest kWorldRequests[] = {
+    {RequestMsg<CSFetchMainTaskPrizeWraper>::id, "CSFetchMainTaskPrize"},
+    {RequestMsg<CSRenameNicknameWraper>::id, "CSRenameNickname"},
+    {RequestMsg<CSPickEggWraper>::id, "CSPickEgg"},
+    {RequestMsg<CSUpgradeServantWraper>::id, "CSUpgradeServant"},
+    {RequestMsg<CSTrainOpenSlotWraper>::id, "CSTrainOpenSlot"},
+    {RequestMsg<CSTrainServantWraper>::id, "CSTrainServant"},
+    {RequestMsg<CSForgetSkillWraper>::id, "CSForgetSkill"},
+    {RequestMsg<CSArenaEhanceWraper>::id, "CSArenaEhance"},
+    {RequestMsg<CSArenaFetchScorePrizeWraper>::id, "CSArenaFetchScorePrize"},
+    {RequestMsg<CSArenaCheckoutHoldPrizeWraper>::id, "CSArenaCheckoutHoldPrize"},
+    {RequestMsg<CSDanUpLevelWraper>::id, "CSDanUpLevel"},
+    {RequestMsg<CSDanFetchPrizeWraper>::id, "CSDanFetchPrize"},
+    {RequestMsg<CSDanClearChallengeCDWraper>::id, "CSDanClearChallengeCD"},
+    {RequestMsg<CSDanChallengeResetWraper>::id, "CSDanChallengeReset"},
+    {RequestMsg<CSCorpsOptCreateWraper>::id, "CSCorpsOptCreate"},
+    {RequestMsg<CSCorpsOptUpSkillWraper>::id, "CSCorpsOptUpSkill"},
+    {RequestMsg<CSBuyItemWraper>::id, "CSBuyItem"},
+    {RequestMsg<CSMailFetchItemWraper>::id, "CSMailFetchItem"},
+    {RequestMsg<CSTrialTowerResetWraper>::id, "CSTrialTowerReset"},
+    {RequestMsg<CSRuneCompondWraper>::id, "CSRuneCompond"},
+    {RequestMsg<CSRuneUpLevelWraper>::id, "CSRuneUpLevel"},
+    {RequestMsg<CSTaskGetRewardWraper>::id, "CSTaskGetReward"},
+    {RequestMsg<CSMainTaskSweepWraper>::id, "CSMainTaskSweep"},
+    {RequestMsg<CSChargeReceiptDataWraper>::id, "CSChargeReceiptData"},
+};
+
+} // namespace
+
+std::string worldRequestName(uint16_t id)
+{
+    for (const WorldRequest& r : kWorldRequests)
+        if (r.id == id)
+            return r.name;
+    return {};
+}
+
+std::string RequestTwiceCheck::afterStep(const std::vector<standin::Request>& sent, int64_t presses,
+                                         bool (*stillWaiting)(uint16_t seq))
+{
+    // The sequence number of the first request of each kind this step sent.
+    std::map<uint16_t, uint16_t> thisStep;
+    std::string twice;
+    for (const standin::Request& r : sent) {
+        const std::string name = worldRequestName(r.id);
+        if (name.empty())
+            continue;
+        const auto latest = m_latest.find(r.id);
+        const auto earlier = thisStep.find(r.id);
+        if (twice.empty() && earlier != thisStep.end() && (presses <= 1 || earlier->second == 0))
+            twice = name + " sent twice by one step of " + std::to_string(presses) + " press(es)" +
+                    (earlier->second == 0 ? ", the first with no wait for its answer" : "");
+        else if (twice.empty() && latest != m_latest.end() && stillWaiting(latest->second))
+            twice = name + " sent again (request " + std::to_string(r.seq) + ") while request " +
+                    std::to_string(latest->second) + " of its kind still waited for its answer";
+        thisStep.emplace(r.id, r.seq);
+        m_latest[r.id] = r.seq;
+    }
+    return twice;
+}
+
+} // namespace scriptrun

@@ -1,0 +1,33 @@
+#pragma once
+// The random-press run's check of requests that change the player's world (a payment, a
+// purchase, a reset, a claim, an upgrade): one press sends such a request once, and none is sent
+// again while the one before it of its kind waits for its answer. A second one would pay, reset
+// or claim twice.
+#include "tools/standin/StandinServer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scriptrun {
+
+// The message's name ("CSTrialTowerReset") when a request of this id changes the world, else
+// empty.
+std::string worldRequestName(uint16_t id);
+
+class RequestTwiceCheck {
+public:
+    // The requests a step sent (in the order sent), the presses it made, and whether the client
+    // still waits for the answer of a request by its sequence number. Empty when all is well,
+    // else what was sent twice. Of a step of two presses (a double click) two requests of a kind
+    // fail only when the first was sent with no wait for its answer (sequence number 0): the
+    // stand-in answers within a frame, so a second press after a waited answer may ask again.
+    std::string afterStep(const std::vector<standin::Request>& sent, int64_t presses, bool (*stillWaiting)(uint16_t seq));
+
+private:
+    // The sequence number of the latest request of each world-changing kind of earlier steps.
+    std::map<uint16_t, uint16_t> m_latest;
+};
+
+} // namespace scriptrun

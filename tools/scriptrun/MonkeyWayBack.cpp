@@ -1,0 +1,96 @@
+#include "tools/scriptrun/MonkeyWayBack.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace scriptrun {
+
+bool isWayBack(const Control& control)
+{
+    // The close and cancel buttons of the layouts' pop-ups.
+    static const char* const closes[] = {"closebtn",         "btn_close",     "Button_close", "Btn_close",
+                                         "btn_summon_close", "Button_cancel", "btn_cancel"};
+    if (std::find(std::begin(closes), std::end(closes), control.name) != std::end(closes))
+        return true;
+    // The OK of a tip dialog (UITipLayer, BuyTipLayer, ...): a form's OK may keep the form to
+    // show what is wrong with what was typed, a tip's never does.
+    static const char* const oks[] = {"Button_queding", "Button_queding_1"};
+    const std::string tipHolder = "TipLayer";
+    const bool inTip = control.holder.size() >= tipHolder.size() &&
+                       control.holder.compare(control.holder.size() - tipHolder.size(), tipHolder.size(), tipHolder) == 0;
+    if (inTip && std::find(std::begin(oks), std::end(oks), control.name) != std::end(oks))
+        return true;
+    // A tip's own buttons (its dimmed background is a menu item too, and does nothing).
+    return control.holder == "TipLayer" && control.kind == "MenuItemBtn";
+}
+
+bool WayBackCheck::Noted::same(const Control& c, const std::vector<std::string>& groupChain) const
+{
+    return c.holder == holder && c.name == name && c.kind == kind && groupChain == chain;
+}
+
+bool WayBackCheck::Noted::same(const Noted& other) const
+{
+    return other.holder == holder && other.name == name && other.kind == kind && other.chain == chain;
+}
+
+std::string WayBackCheck::afterStep(const After& after)
+{
+    if (after.restarted)
+        m_pending.reset();
+    // The press of this step, on a way back noted on the stage it began on (pressed again while
+    // its first press is pending, it is still judged by the first).
+    if (after.pressed && after.takers) {
+        for (const Noted& n : m_onStage) {
+            if (n.box.containsPoint(after.at) &&
+                std::find(after.takers->begin(), after.takers->end(), n.chain) != after.takers->end()) {
+                if (m_pending && m_pending->same(n))
+                    break;
+                m_pending = n;
+                m_pressedAt = after.seconds;
+                m_judgeNextStep = false;
+                m_tipsAtPress = m_tips;
+                m_screenAtPress = after.screen;
+                break;
+            }
+        }
+    }
+    std::string failure;
+    if (m_pending) {
+        bool present = false;
+        for (const ControlGroup& group : after.choices->groups)
+            for (const Control& c : group.controls)
+                present = present || (!group.quitQuestion && m_pending->same(c, group.chain));
+        if (!present || after.tips != m_tipsAtPress || after.screen != m_screenAtPress) {
+            m_pending.reset();
+        } else if (after.waiting) {
+            // The time runs from the answer on.
+            m_pressedAt = after.seconds;
+            m_judgeNextStep = false;
+        } else if (m_judgeNextStep || after.seconds - m_pressedAt >= kLeaveSeconds) {
+            // Still there a step after the one that pressed it (or after a second): a pop-up
+            // that leaves on a later frame is gone by then.
+            char later[48];
+            std::snprintf(later, sizeof later, " stood %.2f s after its press", after.seconds - m_pressedAt);
+            failure = m_pending->described + later;
+        } else {
+            m_judgeNextStep = true;
+        }
+    }
+    m_onStage.clear();
+    for (const ControlGroup& group : after.choices->groups) {
+        if (group.quitQuestion)
+            continue;
+        // A pop-up still fading in may keep its buttons dead till it shows whole.
+        for (const Control& c : group.controls)
+            if (isWayBack(c) && !c.fading)
+                m_onStage.push_back({c.holder, c.name, c.kind, c.describe(), group.chain, c.box});
+    }
+    m_tips = after.tips;
+    if (!failure.empty())
+        m_pending.reset();
+    return failure;
+}
+
+} // namespace scriptrun

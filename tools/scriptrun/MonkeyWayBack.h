@@ -1,0 +1,57 @@
+#pragma once
+// The random-press run's check that a player can always get back out of a pop-up: a press on
+// its close or cancel button, or a tip dialog's OK (by the names the layouts give them, or a
+// tip's own button), takes that button off the stage by the end of the step after the press
+// (within a second at most). A press whose answer is awaited is judged from the answer on; one
+// that put a tip over the pop-up (a refusal, a notice) or answered a tip of a stack has done its
+// part. A button of a pop-up still fading in is left alone: such a pop-up may keep its buttons
+// dead till it shows whole. Another button of the pop-up that acts does not hide a dead close,
+// as it does for the way-out check (MonkeyWatch.h).
+#include "tools/scriptrun/MonkeyStage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scriptrun {
+
+// Whether a press on the control should leave the pop-up holding it.
+bool isWayBack(const Control& control);
+
+class WayBackCheck {
+public:
+    static constexpr double kLeaveSeconds = 1.0;
+
+    // What the step did and what stands after it.
+    struct After {
+        const PlayerChoices* choices = nullptr;
+        std::string screen;       // the active screen's class
+        size_t tips = 0;          // the tips standing
+        bool pressed = false;     // a touch began and ended where it began
+        ve::VePoint at;           // where the latest began
+        const std::vector<std::vector<std::string>>* takers = nullptr;   // what claimed it
+        bool waiting = false;     // a request the step sent still waits for its answer
+        bool restarted = false;   // the game started again
+        double seconds = 0;       // the virtual clock
+    };
+    // Empty while all is well, else the button that did not leave.
+    std::string afterStep(const After& after);
+
+private:
+    struct Noted {
+        std::string holder, name, kind, described;
+        std::vector<std::string> chain;
+        ve::VeRect box;
+        bool same(const Control& c, const std::vector<std::string>& groupChain) const;
+        bool same(const Noted& other) const;
+    };
+    std::vector<Noted> m_onStage;
+    std::optional<Noted> m_pending;
+    double m_pressedAt = 0;
+    bool m_judgeNextStep = false;
+    size_t m_tips = 0;
+    size_t m_tipsAtPress = 0;
+    std::string m_screenAtPress;
+};
+
+} // namespace scriptrun
