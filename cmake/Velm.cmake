@@ -25,13 +25,19 @@ if(VELM_SANITIZE AND VELM_TSAN)
   message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
 endif()
 # GCC leaves float-to-int overflow out of "undefined"; values read from files reach such casts.
-# The sanitizer build is the test build: -O1, as the sanitizers themselves advise, runs its tests
-# two to three times faster than -O0 with the same checks, and line tables (-g1) are all a report
-# needs to name each frame's function, file and line, at a fraction of the objects' and links' size.
+# The sanitizer build is the test build. Line tables (-g1) are all a report needs to name each
+# frame's function, file and line; full debug information made every object and link about half as
+# dear again. It stays at -O0: -O1 nearly doubled the compile time of a test file and shortened
+# no scripted run, whose time goes to the software rasteriser, the kernel and the C library. lld,
+# where installed, links the test binaries in about half the time of the default linker.
 if(VELM_SANITIZE)
-  add_compile_options(-O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+  add_compile_options(-g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  find_program(VELM_LLD ld.lld)
+  if(VELM_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 if(VELM_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

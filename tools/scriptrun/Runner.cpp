@@ -369,17 +369,21 @@ void Runner::checkSkippedFrame()
         return;
     CapturingSurface* surface = m_session.surface();
     const int w = surface->width(), h = surface->height();
-    const std::vector<std::uint8_t> shown = ve::platform::readFramebuffer(w, h);
+    // Both in GL's row order, into buffers kept for the whole run: this check runs hundreds of
+    // times a run, and two frame-sized allocations each time cost more than the reading.
+    std::vector<std::uint8_t>& shown = m_staleShown;
+    std::vector<std::uint8_t>& fresh = m_staleFresh;
+    ve::platform::readFramebufferRows(w, h, shown);
     ve::VeDirector::sharedDirector()->drawPictureUnpresented();
-    const std::vector<std::uint8_t> fresh = ve::platform::readFramebuffer(w, h);
+    ve::platform::readFramebufferRows(w, h, fresh);
     if (shown == fresh)
         return;
     size_t differing = 0;
     for (size_t i = 0; i + 3 < shown.size() && i + 3 < fresh.size(); i += 4)
         differing += std::memcmp(&shown[i], &fresh[i], 4) != 0;
     std::string error;
-    ve::platform::writePngFile(m_outDir + "/stale_shown.png", shown.data(), w, h, error);
-    ve::platform::writePngFile(m_outDir + "/stale_fresh.png", fresh.data(), w, h, error);
+    ve::platform::writePngFile(m_outDir + "/stale_shown.png", ve::platform::flipRows(shown, w, h).data(), w, h, error);
+    ve::platform::writePngFile(m_outDir + "/stale_fresh.png", ve::platform::flipRows(fresh, w, h).data(), w, h, error);
     fail("a frame the loop skipped to leave on screen what a fresh drawing of the scene shows",
          std::to_string(differing) + " pixels differ at frame " + std::to_string(m_frames) +
              " (stale_shown.png on screen, stale_fresh.png drawn anew): a change moved no scene revision");

@@ -11,6 +11,7 @@
 #include "engine/core/VeGeometry.h"
 #include "platform/clock/Clock.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -158,6 +159,7 @@ private:
     int64_t m_loopFrames = 0;
     int64_t m_drawnFrames = 0;
     int64_t m_skippedFrames = 0;
+    std::vector<std::uint8_t> m_staleShown, m_staleFresh;
     int m_staleCheckEvery = kStaleCheckEvery;
     bool m_realTime = false;
     IdleCost m_idle;
