@@ -2,10 +2,74 @@
 
 #include "platform/font/Utf8Decode.h"
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 const char* const FULL_WIDTH_COLON = "\xEF\xBC\x9A";
+
+// A "[" opens a group when the next bracket after it closes it; any other "[" is plain text.
+// Each look ends at the next bracket, so the looks of a whole text read it about once.
+bool opensGroup(const std::string& text, size_t i)
+{
+    const size_t next = text.find_first_of("[]", i + 1);
+    return next != std::string::npos && text[next] == ']';
+}
+
+// The drawn width of the text, measured only until it passes `limit`.
+float widthUpTo(const std::string& text, float limit, const ChatLayout::CharWidth& charWidth)
+{
+    float width = 0;
+    for (size_t i = 0; i < text.size() && width <= limit;) {
+        const size_t bytes = ChatLayout::charAt(text, i).bytes;
+        width += charWidth(text.substr(i, bytes));
+        i += bytes;
+    }
+    return width;
+}
+
+// Widths for finding where a long message's rows in sight start: every ASCII character and
+// the first distinct others measured once. Past those, a character is taken as wide as the
+// first one measured with its lead byte (one script block: ideographs, syllables and kana of a
+// font share one width); at most one more is measured for each lead byte.
+class AboveWidths {
+public:
+    explicit AboveWidths(const ChatLayout::LineBox& box) : m_box(box) {}
+
+    float operator()(const std::string& ch)
+    {
+        const auto lead = static_cast<unsigned char>(ch[0]);
+        if (lead < 0x80) {
+            if (!m_known[lead]) {
+                m_width[lead] = m_box.charWidth(ch);
+                m_known[lead] = true;
+            }
+            return m_width[lead];
+        }
+        auto found = m_other.find(ch);
+        if (found != m_other.end())
+            return found->second;
+        if (m_other.size() >= ChatLayout::MAX_MEASURED_ABOVE && m_known[lead])
+            return m_width[lead];
+        const float width = m_box.charWidth(ch);
+        if (!m_known[lead]) {
+            m_width[lead] = width;
+            m_known[lead] = true;
+        }
+        if (m_other.size() < ChatLayout::MAX_MEASURED_ABOVE)
+            m_other.emplace(ch, width);
+        return width;
+    }
+
+private:
+    const ChatLayout::LineBox& m_box;
+    // By a character's first byte: the width of an ASCII one, or of the first other measured.
+    float m_width[0x100] = {};
+    bool m_known[0x100] = {};
+    std::unordered_map<std::string, float> m_other;
+};
 } // namespace
 
 // Decoded as the text rasterizer decodes it, so a malformed byte that counts as a character
@@ -36,6 +100,31 @@ float ChatLayout::textWidth(const std::string& text, const CharWidth& charWidth)
     return width;
 }
 
+size_t ChatLayout::fittingBytes(const std::string& text, float room, const CharWidth& charWidth)
+{
+    float width = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t bytes = charAt(text, i).bytes;
+        width += charWidth(text.substr(i, bytes));
+        if (width > room)
+            break;
+        i += bytes;
+    }
+    return i;
+}
+
+std::string ChatLayout::shownName(const std::string& name, float room, const CharWidth& charWidth)
+{
+    size_t end = 0;
+    for (size_t n = 0; end < name.size() && n < MAX_SHOWN_NAME_CHARS; ++n)
+        end += charAt(name, end).bytes;
+    std::string shown = name.substr(0, end);
+    if (charWidth)
+        shown.resize(fittingBytes(shown, room, charWidth));
+    return shown;
+}
+
 // The walk counts units as it always has; with a measured box it also keeps the drawn width of
 // the line's pieces (lineW) and of the pending run (runW), and a character that would make the
 // line wider than the box starts the next line instead. A bracket group that does not fit what
@@ -47,9 +136,13 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
     const bool measured = box.width > 0 && box.charWidth;
     auto widthOf = [&box, measured](const std::string& ch) { return measured ? box.charWidth(ch) : 0.0f; };
     std::vector<Line> lines;
+    // The pieces already on the line (a prefix and a name of any length) are measured only
+    // until the line is full: past that, every character starts the next line anyway.
     float lineW = 0;
-    for (const std::string& piece : current)
-        lineW += measured ? textWidth(piece, box.charWidth) : 0;
+    for (const std::string& piece : current) {
+        if (measured && lineW <= box.width)
+            lineW += widthUpTo(piece, box.width - lineW, box.charWidth);
+    }
     auto append = [&current, &lineW](const std::string& piece, float width) {
         if (!piece.empty()) {
             current.push_back(piece);
@@ -81,14 +174,10 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
     };
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '[') {
+        if (c == '[' && opensGroup(text, i)) {
+            // The run before it is plain text, already kept within the line's units and width.
             append(text.substr(s, i - s), runW);
-            if (u + r < W) {
-                u += r;
-            } else {
-                close();
-                u = 0;
-            }
+            u += r;
             s = i;
             r = 1;
             runW = widthOf("[");
@@ -139,27 +228,29 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
     return lines;
 }
 
-// A line measured never holds more units than a line broken by units alone, so the text from
-// the start of the last `rowsInSight` lines by units breaks, measured, into at least as many
-// lines: the rows in sight are all measured ones, and they read the message's end.
+// The rows in sight start where the measured walk of the whole message starts its line
+// `rowsInSight` from the end. That walk measures the ASCII characters and a few others; as
+// every line starts afresh, the measured walk from there gives the rows the whole split shows.
+// The text before it is broken by units alone.
 std::vector<ChatLayout::Line> ChatLayout::splitLinesInSight(const std::string& text, int used, Line current,
                                                             const LineBox& box, size_t rowsInSight)
 {
-    const bool measured = box.width > 0 && box.charWidth;
-    LineBox units;
-    units.units = box.units;
-    const size_t headPieces = current.size();
-    std::vector<Line> lines = splitLines(text, used, current, units);
-    if (!measured || lines.size() <= rowsInSight)
-        return measured ? splitLines(text, used, std::move(current), box) : lines;
+    if (box.width <= 0 || !box.charWidth)
+        return splitLines(text, used, std::move(current), box.units);
+    LineBox above = box;
+    auto widths = std::make_shared<AboveWidths>(box);
+    above.charWidth = [widths](const std::string& ch) { return (*widths)(ch); };
+    const std::vector<Line> whole = splitLines(text, used, current, above);
+    if (whole.size() <= rowsInSight)
+        return splitLines(text, used, std::move(current), box);
     // The pieces hold the text whole and in order, after the first line's head pieces.
-    const size_t unmeasured = lines.size() - rowsInSight;
+    const size_t headPieces = current.size();
     size_t offset = 0;
-    for (size_t li = 0; li < unmeasured; ++li) {
-        for (size_t pi = li == 0 ? headPieces : 0; pi < lines[li].size(); ++pi)
-            offset += lines[li][pi].size();
+    for (size_t li = 0; li + rowsInSight < whole.size(); ++li) {
+        for (size_t pi = li == 0 ? headPieces : 0; pi < whole[li].size(); ++pi)
+            offset += whole[li][pi].size();
     }
-    lines.resize(unmeasured);
+    std::vector<Line> lines = splitLines(text.substr(0, offset), used, std::move(current), box.units);
     std::vector<Line> tail = splitLines(text.substr(offset), 0, Line{}, box);
     lines.insert(lines.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
     return lines;
@@ -182,19 +273,22 @@ std::string ChatLayout::smallBarText(const std::string& name, const std::string&
 
 // A line ends where its units reach the bar's budget or, measured, before the character that
 // would make it wider than the box. Only the first line is shown, so the walk ends where it
-// ends: a long text costs no more than a short one.
+// ends: a long text costs no more than a short one, and a long name no more than what the bar
+// shows of it.
 std::string ChatLayout::smallBarText(const std::string& name, const std::string& msg, const LineBox& box)
 {
     const bool measured = box.width > 0 && box.charWidth;
-    const std::string head = name + FULL_WIDTH_COLON;
+    const float colonW = measured ? textWidth(FULL_WIDTH_COLON, box.charWidth) : 0;
+    const std::string shown = shownName(name, std::max(box.width - colonW, 0.0f), measured ? box.charWidth : CharWidth{});
+    const std::string head = shown + FULL_WIDTH_COLON;
     const int limit = box.units - SMALL_BAR_SLACK;
-    int u = static_cast<int>(name.size()) + 2;
-    float w = measured ? textWidth(head, box.charWidth) : 0;
+    int u = static_cast<int>(shown.size()) + 2;
+    float w = measured ? textWidth(shown, box.charWidth) + colonW : 0;
     size_t cut = msg.size();
     for (size_t i = 0; i < msg.size();) {
         const Char ch = charAt(msg, i);
         const float cw = measured ? box.charWidth(msg.substr(i, ch.bytes)) : 0;
-        if (measured && i > 0 && w + cw > box.width) {
+        if (measured && w + cw > box.width) {
             cut = i;
             break;
         }

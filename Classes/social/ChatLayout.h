@@ -1,7 +1,8 @@
 #pragma once
 // How chat messages become lines: text measured in width units (one unit for an ASCII byte,
 // two for any other character), broken into lines of a fixed width with "[...]" groups kept
-// whole, and the one-line text of the small bar. Chat texts are other players' bytes, so every
+// whole, and the one-line text of the small bar. A group is a "[" whose next bracket closes it:
+// a "[" left open, or followed by another "[" first, is a plain character. Chat texts are other players' bytes, so every
 // walk decodes UTF-8 strictly, as the text rasterizer does: a character is never split, an
 // invalid, overlong or truncated byte counts as one two-unit character of its own, and nothing
 // is read past the end.
@@ -30,6 +31,12 @@ public:
     static constexpr size_t MAX_KEPT = 8;
     static constexpr int LINE_UNITS = 34;
     static constexpr int SMALL_BAR_SLACK = 6;
+    // A received sender's name is shown by at most this many characters (a typed name has seven),
+    // so a name as long as a frame costs what is shown of it.
+    static constexpr size_t MAX_SHOWN_NAME_CHARS = 64;
+    // Above the rows in sight, the distinct non-ASCII characters a message may have measured;
+    // the rest count as wide as one of their script block measured (see splitLinesInSight).
+    static constexpr size_t MAX_MEASURED_ABOVE = 32;
 
     using Line = std::vector<std::string>;
     // The drawn width, in points, of one character (its bytes as charAt gives them).
@@ -56,15 +63,25 @@ public:
     // The same, each line also no wider than the box's width.
     static std::vector<Line> splitLines(const std::string& text, int used, Line current, const LineBox& box);
     // The same as the measured splitLines for the last `rowsInSight` lines, the only ones a
-    // player sees of a long message (it is shown from its end): the lines before them are
-    // broken by units alone, and their characters are never measured.
+    // player sees of a long message (it is shown from its end): those rows are the last rows of
+    // the measured split of the whole message, and the lines before them are broken by units
+    // alone. Finding where the rows in sight start measures, above them, the ASCII characters,
+    // at most MAX_MEASURED_ABOVE distinct others and one more of each lead byte; past those, a
+    // character is taken as wide as the first measured of its script block, so a text whose
+    // characters of one block differ in width past those may break elsewhere than its whole split.
     static std::vector<Line> splitLinesInSight(const std::string& text, int used, Line current, const LineBox& box,
                                                size_t rowsInSight);
     // The drawn width of a text, character by character.
     static float textWidth(const std::string& text, const CharWidth& charWidth);
+    // The bytes of the longest start of the text, in whole characters, drawn no wider than
+    // `room`; only those characters and the next are measured.
+    static size_t fittingBytes(const std::string& text, float room, const CharWidth& charWidth);
+    // What can be shown of a sender's name: at most MAX_SHOWN_NAME_CHARS whole characters and,
+    // when measured, no wider than `room`.
+    static std::string shownName(const std::string& name, float room, const CharWidth& charWidth);
     // Units the prefix and the sender's name take on a message's first line.
     static int firstLineUsed(int channel, const std::string& prefix, const std::string& name);
-    // The small bar's text for a message.
+    // The small bar's text for a message, the sender's name cut to what the bar can show.
     static std::string smallBarText(const std::string& name, const std::string& msg, int lineUnits = LINE_UNITS);
     // The same, its line also no wider than the box's width.
     static std::string smallBarText(const std::string& name, const std::string& msg, const LineBox& box);

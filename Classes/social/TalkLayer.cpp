@@ -20,6 +20,8 @@
 #include "engine/render/VeSprite.h"
 #include "platform/font/Utf8Decode.h"
 
+#include <algorithm>
+
 TalkLayer* TalkLayer::s_pLive = nullptr;
 
 namespace {
@@ -635,7 +637,9 @@ TalkLayer::MessageLines TalkLayer::splitMessageLines(const std::string& msgText,
 
 // Labels are made for what the viewport shows and no more: the rows below its top edge, and of
 // each piece the characters that start left of its right edge. Eight long messages cost the
-// labels of one viewport.
+// labels of one viewport. A message's first line has a label for its prefix and one for the
+// sender's name (a tap on it picks the sender); the rest of a row, drawn in the same font and
+// colour, is one label: it draws each character where a label per piece would.
 void TalkLayer::layoutMessages()
 {
     const float bottom = -VIEW_HEIGHT / 2;
@@ -644,30 +648,45 @@ void TalkLayer::layoutMessages()
         for (size_t li = lines->size(); li-- > 0;) {
             if (row >= VISIBLE_ROWS)
                 return;
-            float x = -178;
             const ChatLayout::Line& line = (*lines)[li];
-            for (size_t pi = 0; pi < line.size(); ++pi) {
+            if (std::any_of(line.begin(), line.end(), [](const std::string& piece) { return piece.empty(); })) {
+                GAME_LOG("TalkLayer: a chat text is missing; the older messages are not shown");
+                return;
+            }
+            const size_t headPieces = li == 0 ? std::min<size_t>(line.size(), 2) : 0;
+            float x = -178;
+            const float y = bottom + ROW_HEIGHT * row;
+            ++row;
+            for (size_t pi = 0; pi < headPieces; ++pi) {
+                // A name is shown by its start, however long it is.
                 const std::string& piece = line[pi];
-                if (piece.empty()) {
-                    GAME_LOG("TalkLayer: a chat text is missing; the older messages are not shown");
-                    return;
-                }
-                const std::string shown = visiblePart(piece, x);
-                if (shown.empty())
-                    break;
-                ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(shown.c_str(), FONT, FONT_SIZE);
+                ve::VeLabelTTF* label =
+                    addRowLabel(visiblePart(pi == 1 ? ChatLayout::shownName(piece, 0, {}) : piece, x), x, y);
                 if (!label)
-                    continue;
-                label->setAnchorPoint(ve::VePoint(0, 0));
-                label->setPosition(ve::VePoint(x, bottom + ROW_HEIGHT * row));
-                m_pContent->addChild(label);
-                x += label->getContentSize().width;
-                if (li == 0 && pi == 1)
+                    break;
+                if (pi == 1)
                     m_vNameLabels.push_back(NameLabel{label, piece});
             }
-            ++row;
+            std::string rest;
+            for (size_t pi = headPieces; pi < line.size(); ++pi)
+                rest += line[pi];
+            addRowLabel(visiblePart(rest, x), x, y);
         }
     }
+}
+
+ve::VeLabelTTF* TalkLayer::addRowLabel(const std::string& shown, float& x, float y)
+{
+    if (shown.empty())
+        return nullptr;
+    ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(shown.c_str(), FONT, FONT_SIZE);
+    if (!label)
+        return nullptr;
+    label->setAnchorPoint(ve::VePoint(0, 0));
+    label->setPosition(ve::VePoint(x, y));
+    m_pContent->addChild(label);
+    x += label->getContentSize().width;
+    return label;
 }
 
 std::string TalkLayer::visiblePart(const std::string& piece, float x)

@@ -121,6 +121,8 @@ private:
     size_t addMessageLines(size_t kept);
     MessageLines splitMessageLines(const std::string& text, int used, ChatLayout::Line current);
     void layoutMessages();
+    // A label at (x, y) in the row showing the text, x moved past it; none for no text.
+    ve::VeLabelTTF* addRowLabel(const std::string& shown, float& x, float y);
     // The start of a piece that a label at x shows before the viewport's right edge.
     std::string visiblePart(const std::string& piece, float x);
     void showSmallBarMessage(const SCTalkWraper& msg);

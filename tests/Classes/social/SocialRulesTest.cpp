@@ -59,6 +59,10 @@ TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
         {"a truncated character at the end is read no further", "ab\xE4\xB8", 32, {{"ab"}, {"\xE4\xB8"}}},
         {"a lead byte without continuation keeps the next byte", "\xE4" "abc", 0, {{"\xE4" "abc"}}},
         {"empty text adds no line beyond the current one", "", 0, {}},
+        {"a group left open is plain text", "abcdefghij[" + repeat("y", 40), 0,
+         {{"abcdefghij[" + repeat("y", 23)}, {repeat("y", 17)}}},
+        {"a group left open near the end stays on the line", "abcdefghij[yy", 20, {{"abcdefghij[yy"}}},
+        {"a [ followed by another [ is plain text", "x[ab[cd]e", 0, {{"x[ab", "[cd]", "e"}}},
     };
     for (const Case& c : cases) {
         const Lines lines = ChatLayout::splitLines(c.text, c.used, {});
@@ -98,6 +102,15 @@ TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
         {"a group past the edge moves whole", "abcdef[xyz]", {}, 100, {{"abcdef"}, {"[xyz]"}}},
         {"a group wider than a line is cut at the edge", "[abcdefgh]", {}, 50, {{"[abcd"}, {"efgh]"}}},
         {"a character wider than a line still takes one", HAN + "a", {}, 20, {{HAN}, {"a"}}},
+        {"a group left open breaks as plain text", "hello [Selling sword", {}, 100,
+         {{"hello [Sel"}, {"ling sword"}}},
+        {"a group left open after a name", "hi [Selling my old sword", {"[w] ", "Bob: "}, 150,
+         {{"[w] ", "Bob: ", "hi [Se"}, {"lling my old sw"}, {"ord"}}},
+        {"a group left open at the exact limit stays", "abcde[xyz", {}, 90, {{"abcde[xyz"}}},
+        {"a group left open one character past the limit", "abcde[xyzw", {}, 90, {{"abcde[xyz"}, {"w"}}},
+        {"a group followed by another [", "ab[cd[ef]gh", {}, 100, {{"ab[cd", "[ef]", "g"}, {"h"}}},
+        {"a group followed by another [ at the edge", "abcdefgh[ij[k]", {}, 100, {{"abcdefgh[i"}, {"j", "[k]"}}},
+        {"a closed group at the exact limit stays", "abcdefg[x]", {}, 100, {{"abcdefg", "[x]"}}},
     };
     for (const Case& c : cases) {
         const ChatLayout::LineBox box = wideFont(c.width);
@@ -106,8 +119,10 @@ TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
         EXPECT_EQ(lines, c.expected) << c.what;
         EXPECT_EQ(joined(lines), joined({c.current}) + c.text) << c.what << ": every byte kept once";
         for (const ChatLayout::Line& line : lines) {
-            const float drawn = ChatLayout::textWidth(joined({line}), box.charWidth);
-            EXPECT_TRUE(drawn <= c.width || line.size() == 1) << c.what << ": a line of " << drawn;
+            const std::string all = joined({line});
+            const float drawn = ChatLayout::textWidth(all, box.charWidth);
+            const bool oneCharacter = ChatLayout::charAt(all, 0).bytes == all.size();
+            EXPECT_TRUE(drawn <= c.width || oneCharacter) << c.what << ": a line of " << drawn;
         }
     }
 
@@ -116,6 +131,108 @@ TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
     const std::string colon = "\xEF\xBC\x9A";
     EXPECT_EQ(ChatLayout::smallBarText("Bob", repeat("a", 40), wideFont(160)), "Bob" + colon + repeat("a", 6));
     EXPECT_EQ(ChatLayout::smallBarText("Bob", "hi", wideFont(160)), "Bob" + colon + "hi");
+}
+
+// A font as the chat's: ASCII 9 points ("W" and "M" 19), any other character 20, counting the
+// non-ASCII characters it is asked to measure.
+struct CountingFont {
+    size_t nonAscii = 0;
+    ChatLayout::LineBox box(float width)
+    {
+        ChatLayout::LineBox b;
+        b.width = width;
+        b.charWidth = [this](const std::string& ch) {
+            if (static_cast<unsigned char>(ch[0]) >= 0x80) {
+                ++nonAscii;
+                return 20.0f;
+            }
+            return ch == "W" || ch == "M" ? 19.0f : 9.0f;
+        };
+        return b;
+    }
+};
+
+std::string utf8(char32_t cp)
+{
+    std::string out;
+    if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    return out;
+}
+
+// The rows a long message shows are the last rows of its whole measured split, however the
+// lines above them are broken; those lines are broken by units, their characters not measured.
+TEST(ChatLayoutTest, RowsInSightAreTheLastRowsOfTheWholeSplit)
+{
+    std::string mixed, distinct;
+    while (mixed.size() < 8000)
+        mixed += "Selling [Dragon Blade] " + HAN + E_ACUTE + " cheap, WWW ask me MMM! ";
+    for (char32_t cp = 0x4E00; distinct.size() < 8000; ++cp)
+        distinct += utf8(cp) + (cp % 7 == 0 ? "WM " : "");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"400 wide letters", repeat("W", 400)},
+        {"mixed words and groups", mixed},
+        {"CJK", repeat(HAN, 2000)},
+        {"thousands of distinct CJK among wide letters", distinct},
+        {"a group left open", "hey [" + repeat("Wa b", 300)},
+    };
+    constexpr size_t kRows = 9;
+    const ChatLayout::Line head = {"[World] ", "Trader7: "};
+    const int used = ChatLayout::firstLineUsed(ChatLayout::CHANNEL_WORLD, head[0], "Trader7");
+    for (const auto& c : cases) {
+        CountingFont font;
+        const ChatLayout::LineBox box = font.box(366);
+        const Lines whole = ChatLayout::splitLines(c.text, used, head, box);
+        font.nonAscii = 0;
+        const Lines sight = ChatLayout::splitLinesInSight(c.text, used, head, box, kRows);
+        ASSERT_GT(whole.size(), kRows) << c.what;
+        ASSERT_GE(sight.size(), kRows) << c.what;
+        EXPECT_EQ(Lines(sight.end() - kRows, sight.end()), Lines(whole.end() - kRows, whole.end())) << c.what;
+        EXPECT_EQ(joined(sight), joined({head}) + c.text) << c.what << ": every byte kept once";
+        // The first lines, far above the rows in sight, are those of the units alone.
+        const Lines units = ChatLayout::splitLines(c.text, used, head);
+        EXPECT_EQ(Lines(sight.begin(), sight.begin() + 3), Lines(units.begin(), units.begin() + 3)) << c.what;
+        EXPECT_LT(font.nonAscii, ChatLayout::MAX_MEASURED_ABOVE + 2 * kRows * 17) << c.what;
+    }
+}
+
+// A received name is measured and shown by what can be shown of it, cut between characters.
+TEST(ChatLayoutTest, AHugeNameCostsWhatIsShownOfIt)
+{
+    const std::string colon = "\xEF\xBC\x9A";
+    std::string huge;
+    for (char32_t cp = 0x4E00; huge.size() < 8000; ++cp)
+        huge += utf8(cp);
+    CountingFont font;
+    const std::string bar = ChatLayout::smallBarText(huge, "hello", font.box(200));
+    EXPECT_LE(ChatLayout::textWidth(bar, font.box(200).charWidth), 200.0f);
+    EXPECT_GE(bar.size(), 6u * 3);
+    EXPECT_EQ(huge.compare(0, bar.size(), bar), 0) << "the name's start";
+    EXPECT_EQ(bar.size() % 3, 0u) << "whole characters";
+    EXPECT_LT(font.nonAscii, 40u) << "measured";
+
+    // Unmeasured, the name keeps at most its shown characters; a short name is unchanged.
+    EXPECT_EQ(ChatLayout::shownName(huge, 0, {}), huge.substr(0, 3 * ChatLayout::MAX_SHOWN_NAME_CHARS));
+    EXPECT_EQ(ChatLayout::shownName(repeat(EMOJI, 100) , 0, {}).size(), 4 * ChatLayout::MAX_SHOWN_NAME_CHARS);
+    EXPECT_EQ(ChatLayout::shownName("Bob", 100, font.box(0).charWidth), "Bob");
+    EXPECT_EQ(ChatLayout::shownName(HAN + "ab" + HAN, 45, font.box(0).charWidth), HAN + "ab");
+    EXPECT_EQ(ChatLayout::smallBarText("Bob", "hi", font.box(200)), "Bob" + colon + "hi");
+    EXPECT_LE(ChatLayout::smallBarText(huge, "hi").size(), 3 * ChatLayout::MAX_SHOWN_NAME_CHARS + 5);
+
+    // On a chat line the name is measured only until the line is full.
+    font.nonAscii = 0;
+    const Lines lines = ChatLayout::splitLines("hi", 100, {"[World] ", huge + ": "}, font.box(366));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0][1], huge + ": ") << "the line keeps the whole name";
+    EXPECT_LT(font.nonAscii, 40u);
 }
 
 TEST(ChatLayoutTest, TheFirstLineCarriesPrefixAndName)

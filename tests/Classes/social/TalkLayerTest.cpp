@@ -9,6 +9,7 @@
 #include "Classes/modules/TalkModule.h"
 #include "Classes/social/TalkLayer.h"
 #include "cscommon/table/UITextTable.h"
+#include "cscommon/table/UITextTableUtil.h"
 #include "engine/input/VeIMEDelegate.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
@@ -99,6 +100,27 @@ bool showsText(ve::VeNode* root, const std::string& text)
             return true;
     }
     return false;
+}
+
+// The labels under a node read row by row, top row first and each row left to right, with the
+// right end of the widest row.
+std::string readRows(ve::VeNode* node, float& right)
+{
+    std::vector<std::pair<std::pair<float, float>, std::string>> pieces;
+    ve::VeArray* children = node->getChildren();
+    right = -1e9f;
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<ve::VeNode*>(children->objectAtIndex(i));
+        if (auto* label = dynamic_cast<ve::VeLabelProtocol*>(child)) {
+            pieces.push_back({{-child->getPositionY(), child->getPositionX()}, label->getString()});
+            right = std::max(right, child->getPositionX() + child->getContentSize().width);
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    std::string all;
+    for (const auto& piece : pieces)
+        all += piece.second;
+    return all;
 }
 
 class TalkLayerTest : public ScreenTest {
@@ -271,6 +293,116 @@ TEST_F(TalkLayerTest, LinesOfWideLettersStayInsideThePanel)
     EXPECT_LE(bar->getPositionX() + bar->getContentSize().width, 275.0f + 420 / 2);
 }
 
+// A "[" never closed, or followed by another "[", breaks as any text: every character of the
+// message is on a label inside the panel.
+TEST_F(TalkLayerTest, OpenBracketGroupsAreShownWholeInsideThePanel)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    const std::string texts[] = {
+        "hello everyone [Selling my old sword",
+        "[" + std::string(40, 'W') + " [WWWW] end",
+        "abc [x [yy] zz [" + std::string(30, 'M') + "] [",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        TalkModule::instance().msgTalk(talk(9, 1, "Ann", text));
+        tick();
+        ASSERT_FALSE(chat->getMessageLines().empty());
+        ASSERT_LT(chat->getMessageLines().front()->size(), static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
+        // Rows of the newest message are the bottom ones.
+        float right = 0;
+        const std::string shown = readRows(chat->getContent(), right);
+        EXPECT_LE(right, TalkLayer::VIEW_WIDTH / 2 + 0.01f);
+        ASSERT_GE(shown.size(), text.size());
+        EXPECT_EQ(shown.compare(shown.size() - text.size(), text.size(), text), 0) << shown;
+        const std::string head = UITextTableUtil::instance()->getText("shi_jie_new") + "Ann" +
+                                 UITextTableUtil::instance()->getText("mao_hao");
+        EXPECT_NE(shown.find(head + text), std::string::npos) << shown;
+    }
+}
+
+// One label per row draws the row as a label per piece did: the same characters at the same
+// pixels.
+TEST_F(TalkLayerTest, ARowLabelDrawsAsItsPiecesDid)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    TalkModule::instance().msgTalk(
+        talk(9, 1, "Ann", "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap [jig] [Wyj] ask [q]p, WMW [x]"));
+    tick();
+    frame();
+    const ve::test::Frame rows = readBack();
+
+    ASSERT_EQ(chat->getMessageLines().size(), 1u);
+    const std::vector<ChatLayout::Line>& lines = *chat->getMessageLines().front();
+    ASSERT_GT(lines.size(), 1u);
+    size_t pieces = 0;
+    chat->getContent()->removeAllChildren();
+    for (size_t li = 0; li < lines.size(); ++li) {
+        float x = -178;
+        const float y = -TalkLayer::VIEW_HEIGHT / 2 + TalkLayer::ROW_HEIGHT * static_cast<float>(lines.size() - 1 - li);
+        for (const std::string& piece : lines[li]) {
+            ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(piece.c_str(), TalkLayer::FONT, TalkLayer::FONT_SIZE);
+            ASSERT_NE(label, nullptr);
+            label->setAnchorPoint(ve::VePoint(0, 0));
+            label->setPosition(ve::VePoint(x, y));
+            chat->getContent()->addChild(label);
+            x += label->getContentSize().width;
+            ++pieces;
+        }
+    }
+    EXPECT_GT(pieces, lines.size() + 2) << "rows of several pieces";
+    frame();
+    const ve::test::Frame perPiece = readBack();
+    ASSERT_EQ(rows.rgba.size(), perPiece.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < rows.rgba.size(); ++i)
+        differ += rows.rgba[i] != perPiece.rgba[i];
+    EXPECT_EQ(differ, 0u);
+}
+
+// A sender's name of characters never drawn, as long as a frame holds: only what the panel and
+// the small bar show of it is measured and drawn.
+TEST_F(TalkLayerTest, AHugeNameOfNewCharactersCostsWhatIsShown)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    std::string name;
+    for (char32_t cp = 0xB000; name.size() < 7800; ++cp)
+        name += utf8(cp);
+    ve::platform::forgetKeptGlyphs();
+    const ve::platform::KeptGlyphs before = ve::platform::keptGlyphs();
+    TalkModule::instance().msgTalk(talk(4103, 1, name, "hi"));
+    tick();
+    const ve::platform::KeptGlyphs after = ve::platform::keptGlyphs();
+    const std::uint64_t work = (after.measured - before.measured) + (after.rendered - before.rendered);
+    EXPECT_LT(work, 200u) << "of " << name.size() / 3 << " characters";
+    ve::VeLabelTTF* bar = chat->getSmallBarLabel();
+    ASSERT_TRUE(bar->isVisible());
+    const std::string barText = bar->getString();
+    EXPECT_LE(bar->getPositionX() + bar->getContentSize().width, 275.0f + 420 / 2);
+    EXPECT_GT(barText.size(), 0u);
+    EXPECT_EQ(name.compare(0, barText.size(), barText), 0) << "the name's start, whole characters";
+
+    // The panel shows the name's start and takes the tap on it for the whole name.
+    chat->menuEventOpen(nullptr);
+    tick();
+    std::vector<std::pair<std::string, ve::VePoint>> labels;
+    collectLabels(chat->getContent(), labels);
+    bool shown = false;
+    for (const auto& [text, at] : labels) {
+        if (text.compare(0, 6, name, 0, 6) != 0)
+            continue;
+        shown = true;
+        EXPECT_LT(text.size(), 200u);
+        EXPECT_EQ(name.compare(0, text.size(), text), 0);
+    }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(TalkLayerTest, SendWorksAsSoonAsThePanelOpens)
 {
     TalkLayer* chat = addChat();
@@ -347,6 +479,7 @@ TEST_F(TalkLayerTest, AFloodOfMaximalMessagesCostsOneViewportEach)
         collectLabels(chat->getContent(), labels);
         EXPECT_GE(labels.size(), static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
         EXPECT_LE(labels.size(), kMaxLabels);
+        EXPECT_EQ(labels.size(), static_cast<size_t>(TalkLayer::VISIBLE_ROWS)) << "a label a row";
         std::vector<std::pair<float, std::string>> bottomRow;
         for (const auto& [text, at] : labels) {
             EXPECT_LT(at.y, TalkLayer::VIEW_HEIGHT / 2) << text << ": above the viewport";
