@@ -53,23 +53,24 @@ std::string worldRequestName(uint16_t id)
 std::string RequestTwiceCheck::afterStep(const std::vector<standin::Request>& sent, int64_t presses,
                                          bool (*stillWaiting)(uint16_t seq))
 {
-    // The sequence number of the first request of each kind this step sent.
-    std::map<uint16_t, uint16_t> thisStep;
+    // The sequence number of the first of each request (kind and body) this step sent.
+    std::map<std::pair<uint16_t, std::string>, uint16_t> thisStep;
     std::string twice;
     for (const standin::Request& r : sent) {
         const std::string name = worldRequestName(r.id);
         if (name.empty())
             continue;
-        const auto latest = m_latest.find(r.id);
-        const auto earlier = thisStep.find(r.id);
+        const std::pair<uint16_t, std::string> key{r.id, r.body};
+        const auto latest = m_latest.find(key);
+        const auto earlier = thisStep.find(key);
         if (twice.empty() && earlier != thisStep.end() && (presses <= 1 || earlier->second == 0))
             twice = name + " sent twice by one step of " + std::to_string(presses) + " press(es)" +
                     (earlier->second == 0 ? ", the first with no wait for its answer" : "");
         else if (twice.empty() && latest != m_latest.end() && stillWaiting(latest->second))
             twice = name + " sent again (request " + std::to_string(r.seq) + ") while request " +
-                    std::to_string(latest->second) + " of its kind still waited for its answer";
-        thisStep.emplace(r.id, r.seq);
-        m_latest[r.id] = r.seq;
+                    std::to_string(latest->second) + " of the same still waited for its answer";
+        thisStep.emplace(key, r.seq);
+        m_latest[key] = r.seq;
     }
     return twice;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The random-press run's check of requests that change the player's world (a payment, a
 // purchase, a reset, a claim, an upgrade): one press sends such a request once, and none is sent
-// again while the one before it of its kind waits for its answer. A second one would pay, reset
-// or claim twice.
+// again while the same request before it waits for its answer. A second one would pay, reset
+// or claim twice. The same request is one of the same kind and body: one press may well ask for
+// two different things of a kind (the coins and the diamonds of one prize).
 #include "tools/standin/StandinServer.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scriptrun {
@@ -26,8 +28,9 @@ public:
     std::string afterStep(const std::vector<standin::Request>& sent, int64_t presses, bool (*stillWaiting)(uint16_t seq));
 
 private:
-    // The sequence number of the latest request of each world-changing kind of earlier steps.
-    std::map<uint16_t, uint16_t> m_latest;
+    // The sequence number of the latest of each world-changing request (kind and body) of
+    // earlier steps.
+    std::map<std::pair<uint16_t, std::string>, uint16_t> m_latest;
 };
 
 } // namespace scriptrun

@@ -15,11 +15,12 @@
 namespace scriptrun {
 namespace {
 
-standin::Request request(uint16_t id, uint16_t seq)
+standin::Request request(uint16_t id, uint16_t seq, const std::string& body = "")
 {
     standin::Request r;
     r.id = id;
     r.seq = seq;
+    r.body = body;
     return r;
 }
 
@@ -31,6 +32,7 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
     const uint16_t reset = RequestMsg<CSTrialTowerResetWraper>::id;
     const uint16_t buy = RequestMsg<CSBuyItemWraper>::id;
     const uint16_t info = RequestMsg<CSRequestPlayerInfoWraper>::id;
+    const uint16_t prize = RequestMsg<CSDanFetchPrizeWraper>::id;
     EXPECT_EQ(worldRequestName(reset), "CSTrialTowerReset");
     EXPECT_EQ(worldRequestName(info), "");
     struct Case {
@@ -50,6 +52,13 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
          "CSTrialTowerReset sent again (request 2) while request 1"},
         {"a reset again once the first was answered", 1, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
         {"a purchase and a reset in one press", 1, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
+        {"one press, the two parts of a prize (one kind, two bodies)", 1,
+         {{request(prize, 1, "Type: 0"), request(prize, 2, "Type: 1")}}, {}, nullptr},
+        {"one press, the same part of a prize twice", 1,
+         {{request(prize, 1, "Type: 1"), request(prize, 2, "Type: 1")}}, {}, "CSDanFetchPrize sent twice by one step"},
+        {"another purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "B")}}, {1}, nullptr},
+        {"the same purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "A")}}, {1},
+         "CSBuyItem sent again (request 2) while request 1"},
         {"a look-up twice, then again while waiting", 1, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
          {1, 2}, nullptr},
     };
