@@ -14,10 +14,12 @@ print_times() {
   echo "test.sh times ($jobs jobs; load $load_start at start, $(cut -d' ' -f1 /proc/loadavg) at end):"
   printf '  %-13s %s\n' build "$(mmss "$build_s")" ctest "$(mmss "$ctest_s")" \
     whole-binary "$(mmss "$whole_s")$whole_note" total "$(mmss $((SECONDS - start)))"
-  # CPU time of everything this script ran (user + system, of the processes it waited for).
-  times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
-    printf "  %-13s %.1f minutes (user %.0fs, system %.0fs)\n", "cpu", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) / 60,
-      u[1] * 60 + u[2], s[1] * 60 + s[2] }'
+  # CPU time of everything this script ran (user + system, of the processes it waited for); the
+  # builtin writes to a file, as in a pipe it would run in a subshell that waited for nothing.
+  times >build/test/times.txt 2>/dev/null &&
+    awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+      printf "  %-13s %.1f minutes (user %.0fs, system %.0fs)\n", "cpu", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) / 60,
+        u[1] * 60 + u[2], s[1] * 60 + s[2] }' build/test/times.txt
 }
 trap print_times EXIT
 
