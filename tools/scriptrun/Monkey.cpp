@@ -19,11 +19,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace scriptrun {
 
@@ -227,13 +231,17 @@ int runMonkey(const MonkeyOptions& options)
 {
     std::string error;
     // A script playing many runs (monkey.sh) names itself: when it ends, however it ends (killed
-    // outright included), the run is stopped as by SIGTERM.
-    if (const char* owner = std::getenv(kMonkeyOwnerVariable); owner && *owner) {
-        if (!ve::platform::endWithAncestor(std::atol(owner), error)) {
-            std::fprintf(stderr, "velm_script: the process in %s: %s\n", kMonkeyOwnerVariable, error.c_str());
-            return 1;
+    // outright included), the run is stopped as by SIGTERM. The watch starts once the run's
+    // process is forked (see playInChild); an owner already gone stops the run at once.
+    const char* owner = std::getenv(kMonkeyOwnerVariable);
+    const auto watchOwner = [owner] {
+        std::string watchError;
+        if (!ve::platform::endWithAncestor(std::atol(owner), watchError)) {
+            std::fprintf(stderr, "velm_script: the process in %s: %s; the run stops\n", kMonkeyOwnerVariable,
+                         watchError.c_str());
+            ::kill(::getpid(), SIGTERM);
         }
-    }
+    };
     // Everything temporary the run makes (the game's data directory above all) goes into one
     // folder, removed here however the run ends.
     RunFolder folder;
@@ -242,7 +250,8 @@ int runMonkey(const MonkeyOptions& options)
         return 1;
     }
     ChildEnd end;
-    if (!playInChild([&options] { return playHere(options); }, [&folder] { folder.remove(); }, end, error)) {
+    if (!playInChild([&options] { return playHere(options); }, [&folder] { folder.remove(); }, end, error,
+                     owner && *owner ? std::function<void()>(watchOwner) : std::function<void()>())) {
         std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 1;
     }

@@ -55,7 +55,7 @@ std::string ChildEnd::describe() const
 }
 
 bool playInChild(const std::function<int()>& run, const std::function<void()>& clearUp, ChildEnd& end,
-                 std::string& error)
+                 std::string& error, const std::function<void()>& started)
 {
     end = {};
     const long parent = static_cast<long>(::getpid());
@@ -88,6 +88,8 @@ bool playInChild(const std::function<int()>& run, const std::function<void()>& c
             before[s] = now;
     }
     releaseStopSignals(mask);
+    if (started)
+        started();
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -22,8 +22,10 @@ struct ChildEnd {
 // Plays `run` in a child process (its return value the child's exit status) and waits for it.
 // `clearUp` removes what the run must not leave behind: the child calls it on a stop sent to it
 // (before it ends by that signal), this process once the child ended, however it ended. False,
-// with the reason, when no child could be started.
+// with the reason, when no child could be started. `started`, when given, runs in this process
+// once the child runs and a stop sent here goes on to it: what starts threads here belongs there,
+// as a thread running at the fork could leave the child's allocator locked for good.
 bool playInChild(const std::function<int()>& run, const std::function<void()>& clearUp, ChildEnd& end,
-                 std::string& error);
+                 std::string& error, const std::function<void()>& started = {});
 
 } // namespace scriptrun

@@ -35,6 +35,19 @@ bool WayBackCheck::Noted::same(const Noted& other) const
     return other.holder == holder && other.name == name && other.kind == kind && other.chain == chain;
 }
 
+std::vector<std::string> WayBackCheck::controlsOf(const PlayerChoices& choices)
+{
+    std::vector<std::string> controls;
+    for (const ControlGroup& group : choices.groups) {
+        if (group.quitQuestion)
+            continue;
+        for (const Control& c : group.controls)
+            controls.push_back(c.holder + "/" + c.name + "/" + c.kind);
+    }
+    std::sort(controls.begin(), controls.end());
+    return controls;
+}
+
 std::string WayBackCheck::afterStep(const After& after)
 {
     if (after.restarted)
@@ -52,6 +65,7 @@ std::string WayBackCheck::afterStep(const After& after)
                 m_judgeNextStep = false;
                 m_tipsAtPress = m_tips;
                 m_screenAtPress = after.screen;
+                m_controlsAtPress = m_controls;
                 break;
             }
         }
@@ -62,7 +76,8 @@ std::string WayBackCheck::afterStep(const After& after)
         for (const ControlGroup& group : after.choices->groups)
             for (const Control& c : group.controls)
                 present = present || (!group.quitQuestion && m_pending->same(c, group.chain));
-        if (!present || after.tips != m_tipsAtPress || after.screen != m_screenAtPress) {
+        if (!present || after.tips != m_tipsAtPress || after.screen != m_screenAtPress ||
+            controlsOf(*after.choices) != m_controlsAtPress) {
             m_pending.reset();
         } else if (after.waiting) {
             // The time runs from the answer on.
@@ -88,6 +103,7 @@ std::string WayBackCheck::afterStep(const After& after)
                 m_onStage.push_back({c.holder, c.name, c.kind, c.describe(), group.chain, c.box});
     }
     m_tips = after.tips;
+    m_controls = controlsOf(*after.choices);
     if (!failure.empty())
         m_pending.reset();
     return failure;

@@ -6,7 +6,9 @@
 // that put a tip over the pop-up (a refusal, a notice) or answered a tip of a stack has done its
 // part. A button of a pop-up still fading in is left alone: such a pop-up may keep its buttons
 // dead till it shows whole. Another button of the pop-up that acts does not hide a dead close,
-// as it does for the way-out check (MonkeyWatch.h).
+// as it does for the way-out check (MonkeyWatch.h). A close or cancel that leaves a mode of its
+// screen rather than the screen (the friends' Back from removing friends to the list) has acted
+// too: the controls on stage are no longer those it was pressed among.
 #include "tools/scriptrun/MonkeyStage.h"
 
 #include <optional>
@@ -45,7 +47,11 @@ private:
         bool same(const Control& c, const std::vector<std::string>& groupChain) const;
         bool same(const Noted& other) const;
     };
+    // The names and kinds of every control on stage, sorted: what a press that acted changes.
+    static std::vector<std::string> controlsOf(const PlayerChoices& choices);
     std::vector<Noted> m_onStage;
+    std::vector<std::string> m_controls;
+    std::vector<std::string> m_controlsAtPress;
     std::optional<Noted> m_pending;
     double m_pressedAt = 0;
     bool m_judgeNextStep = false;

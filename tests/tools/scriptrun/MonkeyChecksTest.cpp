@@ -135,9 +135,17 @@ TEST(MonkeyWayBack, ClosesCancelsAndTheOKsOfTipsAreWaysBack)
 
 TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
 {
-    PlayerChoices withPopup, withTip, none;
+    PlayerChoices withPopup, withTip, none, removing;
     withPopup.groups = {popup()};
     withTip.groups = {tip()};
+    // The same pop-up in a mode of its own (rows to tick), which its cancel leaves.
+    removing.groups = {popup()};
+    Control tick;
+    tick.name = "CheckBox_remove";
+    tick.kind = "CheckBox";
+    tick.holder = "SellDialog";
+    tick.box = ve::VeRect(300, 300, 40, 40);
+    removing.groups[0].controls.push_back(tick);
     const std::vector<std::vector<std::string>> takers = {popup().chain}, tipTakers = {tip().chain};
     const ve::VePoint close(750, 125), sell(350, 125), ok(510, 225);
     // A step: the stage after it, whether it pressed (where, taken by whom), tips standing,
@@ -187,6 +195,14 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
          {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, true, 0.3},
           {&withPopup, false, {}, false, 0, false, 1.4}, {&withPopup, false, {}, false, 0, false, 2.5}},
          "closebtn"},
+        {"a close that leaves a mode of the pop-up, not the pop-up",
+         {{&removing, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
+          {&withPopup, false, {}, false, 0, false, 1.4}},
+         nullptr},
+        {"a dead close in a mode of the pop-up",
+         {{&removing, false, {}, false, 0, false, 0}, {&removing, true, close, false, 0, false, 0.3},
+          {&removing, false, {}, false, 0, false, 1.4}},
+         "closebtn (Button in SellDialog)"},
         {"a tip's dead OK", {{&withTip, false, {}, false, 1, false, 0}, {&withTip, true, ok, true, 1, false, 0.3},
                              {&withTip, false, {}, false, 1, false, 1.4}},
          "(unnamed) (MenuItemBtn in TipLayer)"},
