@@ -1,5 +1,6 @@
 #include "platform/base/LargeBlock.h"
 
+#include "platform/base/AddressSanitizer.h"
 #include "platform/base/NeverDestroyed.h"
 
 #include <sys/mman.h>
@@ -10,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -83,7 +84,7 @@ private:
         munmap(reinterpret_cast<void*>(start + size), at + kLargePage - start);
         // Only a hint: without large pages the region is backed by small ones, as any memory.
         madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
         // The leak checker looks for pointers in malloc's blocks, not in mappings; a region holds
         // the only pointers to heap memory (a table row's texts).
         __lsan_register_root_region(reinterpret_cast<void*>(start), size);
@@ -93,7 +94,7 @@ private:
 
     static void unmapRegion(const Region& region)
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
         __lsan_unregister_root_region(reinterpret_cast<void*>(region.start), region.size);
 #endif
         munmap(reinterpret_cast<void*>(region.start), region.size);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/AddressSanitizer.h"
 #include "platform/gl/EglConfigChoice.h"
 #include "platform/gl/FrameCapture.h"
 #include "platform/gl/HeadlessSurface.h"
@@ -183,7 +184,7 @@ long residentKiB()
 // hold the work of frame after frame and the process would grow until it ran them.
 TEST_F(HeadlessSurfaceTest, PresentingKeepsMemoryFlatOverManyFrames)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer's allocator holds freed memory back, so resident memory says nothing";
 #endif
     const char* vs = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";

@@ -187,10 +187,10 @@ void collectBuildings(MainMapLayer* map, const ve::VeSize& screen, const Above& 
 
 std::string Control::key() const
 {
-    char box[96];
-    std::snprintf(box, sizeof box, "@%.0f,%.0f,%.0f,%.0f", std::floor(this->box.getMinX()),
-                  std::floor(this->box.getMinY()), std::floor(this->box.size.width), std::floor(this->box.size.height));
-    return holder + "/" + kind + "/" + name + box;
+    char where[96];
+    std::snprintf(where, sizeof where, "@%.0f,%.0f,%.0f,%.0f", std::floor(box.getMinX()), std::floor(box.getMinY()),
+                  std::floor(box.size.width), std::floor(box.size.height));
+    return holder + "/" + kind + "/" + name + where;
 }
 
 std::string Control::describe() const

@@ -2,6 +2,7 @@
 // battles in one run leave as many nodes and textures as one, and drawn frames leave no
 // drawing queued in the GL driver.
 #include "tests/Classes/battle/BattleTestSupport.h"
+#include "platform/base/AddressSanitizer.h"
 
 #include "Classes/battle/BattleFieldLayer.h"
 #include "Classes/battle/BattleRoleLayer.h"
@@ -11,7 +12,7 @@
 #include "Classes/core/GameMainScene.h"
 #include "engine/render/VeTextureCache.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
 // The address sanitizer's count of the bytes allocated and not yet freed.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -87,7 +88,7 @@ TEST_F(AccumulationTest, AHundredBattlesLeaveNothingBehind)
 // gigabytes within one long drawn test.
 TEST_F(AccumulationTest, DrawnFramesLeaveNoDrawingQueued)
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !VE_ADDRESS_SANITIZER
     GTEST_SKIP() << "the allocator's count comes from the address sanitizer";
 #else
     BattleFieldLayer* field = show(stateFromText(kSmallBattle));

@@ -1,4 +1,5 @@
 #include "tests/Classes/common/ScreenTestSupport.h"
+#include "platform/base/AddressSanitizer.h"
 
 #include "Classes/common/TipLayer.h"
 #include "Classes/common/UIUtil.h"
@@ -33,7 +34,7 @@
 #include <memory>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -282,7 +283,7 @@ size_t nodesUnder(ve::VeNode* node)
 
 bool heapBytesInUse(size_t& bytes)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if VE_ADDRESS_SANITIZER
     bytes = __sanitizer_get_current_allocated_bytes();
     return true;
 #else

@@ -229,7 +229,7 @@ protected:
     }
 
     test::TempDir dir;
-    test::ResourceRoot root{dir.path()};
+    test::ResourceRoot resources{dir.path()};
 };
 
 } // namespace
