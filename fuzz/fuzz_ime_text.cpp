@@ -13,11 +13,14 @@
 
 namespace {
 
-bool countMatches(ve::VeTextFieldTTF* field) {
-    int n = 0;
-    for (const char* p = field->getString(); *p; ++p)
-        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++n;
-    return n == field->getCharCount();
+// Every byte that is not a continuation byte starts a character; a continuation byte starts
+// one of its own only where it completes no well-formed sequence, so the count lies between.
+bool countPlausible(ve::VeTextFieldTTF* field) {
+    int starts = 0, bytes = 0;
+    for (const char* p = field->getString(); *p; ++p, ++bytes)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++starts;
+    const int n = field->getCharCount();
+    return starts <= n && n <= bytes;
 }
 
 }  // namespace
@@ -43,8 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             i += len;
         }
         }
-        if (!countMatches(field)) __builtin_trap();
+        if (!countPlausible(field)) __builtin_trap();
     }
+    // Deleting takes one character at a time, as counted, down to nothing.
+    for (int left = field->getCharCount(); left > 0; --left) {
+        field->deleteBackward();
+        if (field->getCharCount() != left - 1) __builtin_trap();
+    }
+    if (*field->getString() != '\0') __builtin_trap();
     field->detachWithIME();
     field->release();
     ve::VePoolManager::sharedPoolManager()->pop();
