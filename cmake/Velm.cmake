@@ -24,16 +24,21 @@ add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
 if(VELM_SANITIZE AND VELM_TSAN)
   message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
 endif()
-# GCC leaves float-to-int overflow out of "undefined"; values read from files reach such casts.
-# The sanitizer build is the test build. Line tables (-g1) are all a report needs to name each
-# frame's function, file and line; full debug information made every object and link about half as
-# dear again. It stays at -O0: -O1 nearly doubled the compile time of a test file and shortened
-# no scripted run, whose time goes to the software rasteriser, the kernel and the C library. lld,
-# where installed, links the test binaries in about half the time of the default linker.
+# The sanitizer build is the test build (tools/deps/test-build.sh), compiled by clang: it
+# compiles the suite in about half gcc's time at -O0 with these sanitizers. float-cast-overflow is
+# named for gcc, which leaves it out of "undefined"; values read from files reach such casts.
+# Line tables (-g1) are all a report needs to name each frame's function, file and line; full
+# debug information made every object and link about half as dear again. It stays at -O0: -O1
+# nearly doubled the compile time of a test file and shortened no scripted run, whose time goes
+# to the software rasteriser, the kernel and the C library. lld, where installed, links the test
+# binaries in about half the time of the default linker.
 if(VELM_SANITIZE)
   add_compile_options(-g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/sanitizer-ignore.txt)
+  endif()
   find_program(VELM_LLD ld.lld)
   if(VELM_LLD)
     add_link_options(-fuse-ld=lld)
