@@ -4,7 +4,6 @@
 # each seed, VELM_JOBS at a time (default: one per core), each into build/test/monkey/<start>-<seed>/
 # (its log beside the replay). Every failing seed is printed with its report and the replay of its
 # last steps, then replayed by velm_script to say which replay brings the failure back. The exit
-# status is 1 when any seed failed.
 # status is 1 when any seed failed. A stop (SIGTERM, SIGINT as Ctrl-C, SIGHUP) ends everything
 # it started (the build, every run and its temporary data; the logs and replays so far stay),
 # then the script by that signal. Killed outright (SIGKILL), it takes its runs along all the

@@ -126,9 +126,12 @@ std::string push(MonkeyRandom& random, const PlayerChoices& choices)
     }
 }
 
+} // namespace
+
 // Once nothing has acted for a while: a control, a rune or the back key not tried since (the
-// back key last: its question covers the screen), then a player's wait.
-std::string probe(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch)
+// back key last: its question covers the screen), then an answer to that question where it
+// stands (it covers every control beneath, so nothing else can act), then a player's wait.
+std::string probeAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch)
 {
     const std::vector<const Control*> untried = watch.untriedControls(choices);
     if (!untried.empty())
@@ -139,10 +142,11 @@ std::string probe(MonkeyRandom& random, const PlayerChoices& choices, const Monk
                 return stroke(random, sign);
     if (choices.backKey && !watch.backTried())
         return "back";
+    for (const ControlGroup& group : choices.groups)
+        if (group.quitQuestion && !group.controls.empty())
+            return tapControl(random, group.controls[random.below(group.controls.size())], choices.screen);
     return "idle 2.00";
 }
-
-} // namespace
 
 std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch, const Runner& runner)
 {
@@ -150,7 +154,7 @@ std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const
     if (choices.screen.width < 1.0f || choices.screen.height < 1.0f)
         return "idle 0.5";
     if (watch.quietSeconds(runner) >= kMonkeyProbeAfter && random.chance(0.8))
-        return probe(random, choices, watch);
+        return probeAction(random, choices, watch);
     const bool controls = !choices.groups.empty();
     enum { Tap, TapAnywhere, DoubleTap, LongPress, Drag, Wheel, Back, Type, Delete, Stroke, Idle, Clock, Push };
     const std::vector<int> weights = {

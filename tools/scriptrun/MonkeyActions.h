@@ -19,6 +19,8 @@ constexpr double kMonkeyProbeAfter = 10;
 
 std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch,
                        const Runner& runner);
+// The move once nothing has acted for kMonkeyProbeAfter seconds (pickAction makes it mostly).
+std::string probeAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch);
 
 // Text a player might type: words, digits, punctuation, quotes, CJK, long runs.
 std::string randomText(MonkeyRandom& random);

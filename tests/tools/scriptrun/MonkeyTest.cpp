@@ -5,6 +5,7 @@
 #include "tools/scriptrun/Monkey.h"
 #include "tools/scriptrun/MonkeyActions.h"
 #include "tools/scriptrun/MonkeyStarts.h"
+#include "tools/scriptrun/MonkeyWatch.h"
 #include "tools/scriptrun/Script.h"
 
 #include "tests/support/TempDir.h"
@@ -71,6 +72,39 @@ TEST(MonkeyActions, EveryTypedTextIsOneScriptWordThatReadsBackWhole)
         ASSERT_EQ(steps.size(), 1u);
         ASSERT_EQ(steps[0].args.size(), 1u) << text;
         EXPECT_EQ(steps[0].args[0].text, text);
+    }
+}
+
+// Once nothing acts, a quit question the back key raised covers every control beneath: the
+// probe answers it with one of its buttons (Cancel gives the screen back, OK ends the game for a
+// restart), where it used to wait until the way-out check failed a screen that had a way out.
+TEST(MonkeyActions, AProbeAnswersAStandingQuitQuestion)
+{
+    const auto button = [](const char* kind, float x) {
+        Control c;
+        c.kind = kind;
+        c.holder = "QuitLayer";
+        c.box = ve::VeRect(x, 200, 170, 50);
+        c.centre = ve::VePoint(x + 85, 225);
+        return c;
+    };
+    ControlGroup question;
+    question.holder = "QuitLayer";
+    question.quitQuestion = true;
+    question.controls = {button("VeMenuItemImage", 290), button("VeMenuItemSprite", 565)};
+    PlayerChoices choices;
+    choices.screen = ve::VeSize(1024, 614);
+    const MonkeyWatch watch;
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        MonkeyRandom random(seed);
+        EXPECT_EQ(probeAction(random, choices, watch), "idle 2.00") << "nothing on stage: a wait";
+        choices.groups = {question};
+        const std::string move = probeAction(random, choices, watch);
+        EXPECT_EQ(move.rfind("tap @", 0), 0u) << move;
+        EXPECT_TRUE(move.find("# (unnamed) (VeMenuItemImage in QuitLayer)") != std::string::npos ||
+                    move.find("# (unnamed) (VeMenuItemSprite in QuitLayer)") != std::string::npos)
+            << move;
+        choices.groups.clear();
     }
 }
 
