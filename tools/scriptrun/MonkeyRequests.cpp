@@ -66,7 +66,9 @@ std::string RequestTwiceCheck::afterStep(const std::vector<standin::Request>& se
         if (twice.empty() && earlier != thisStep.end() && (presses <= 1 || earlier->second == 0))
             twice = name + " sent twice by one step of " + std::to_string(presses) + " press(es)" +
                     (earlier->second == 0 ? ", the first with no wait for its answer" : "");
-        else if (twice.empty() && latest != m_latest.end() && stillWaiting(latest->second))
+        // Under the number of the one before it is that request's slot again (the number the
+        // server acknowledged last, after a reconnect ended the first one's wait): one request.
+        else if (twice.empty() && latest != m_latest.end() && latest->second != r.seq && stillWaiting(latest->second))
             twice = name + " sent again (request " + std::to_string(r.seq) + ") while request " +
                     std::to_string(latest->second) + " of the same still waited for its answer";
         thisStep.emplace(key, r.seq);

@@ -59,6 +59,8 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
         {"another purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "B")}}, {1}, nullptr},
         {"the same purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "A")}}, {1},
          "CSBuyItem sent again (request 2) while request 1"},
+        {"the same purchase under the same number, as after a reconnect", 1,
+         {{request(buy, 6, "A")}, {request(buy, 6, "A")}}, {6}, nullptr},
         {"a look-up twice, then again while waiting", 1, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
          {1, 2}, nullptr},
     };
