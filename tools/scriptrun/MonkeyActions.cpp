@@ -142,9 +142,8 @@ std::string probeAction(MonkeyRandom& random, const PlayerChoices& choices, cons
                 return stroke(random, sign);
     if (choices.backKey && !watch.backTried())
         return "back";
-    for (const ControlGroup& group : choices.groups)
-        if (group.quitQuestion && !group.controls.empty())
-            return tapControl(random, group.controls[random.below(group.controls.size())], choices.screen);
+    if (const ControlGroup* question = choices.quitQuestion())
+        return tapControl(random, question->controls[random.below(question->controls.size())], choices.screen);
     return "idle 2.00";
 }
 

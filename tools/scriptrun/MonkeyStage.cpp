@@ -198,6 +198,14 @@ std::string Control::describe() const
     return (name.empty() ? std::string("(unnamed)") : name) + " (" + kind + " in " + holder + ")";
 }
 
+const ControlGroup* PlayerChoices::quitQuestion() const
+{
+    for (const ControlGroup& group : groups)
+        if (group.quitQuestion && !group.controls.empty())
+            return &group;
+    return nullptr;
+}
+
 size_t PlayerChoices::controlCount() const
 {
     size_t n = 0;

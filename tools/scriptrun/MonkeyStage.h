@@ -66,6 +66,8 @@ struct PlayerChoices {
     ve::VeSize screen;        // the design size
 
     size_t controlCount() const;
+    // The quit question the back key raised, where it stands with its buttons; else null.
+    const ControlGroup* quitQuestion() const;
 };
 
 PlayerChoices choicesNow(Runner& runner);

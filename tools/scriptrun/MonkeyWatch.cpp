@@ -142,9 +142,8 @@ bool MonkeyWatch::checkWayOut(Runner& runner, const PlayerChoices& choices)
         return true;
     // The quit question the back key raised covers every control beneath; its Cancel is the way
     // back to them, so the screen is judged again once it is answered.
-    for (const ControlGroup& group : choices.groups)
-        if (group.quitQuestion && !group.controls.empty())
-            return true;
+    if (choices.quitQuestion())
+        return true;
     if (choices.backKey && !m_backTried)
         return true;
     if (choices.gestures)

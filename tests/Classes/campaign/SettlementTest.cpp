@@ -203,14 +203,8 @@ TEST_F(SettlementTest, TheRuneShortcutOpensOnlyWhereTheForgeLetsThePlayerIn)
         EXPECT_EQ(rune->isVisible() && rune->isTouchEnabled(), open);
 
         // The forge's road: its upgrade tab.
-        RuneCompoundUILayer* forge = RuneCompoundUILayer::create();
+        RuneCompoundUILayer* forge = pressForgeUpgradeTab();
         ASSERT_NE(forge, nullptr);
-        GameMainScene::switchActiveLayer(forge, true);
-        frame();
-        ve::ui::Widget* tab = forge->getUILayer()->getWidgetByName("shengjiimage");
-        ASSERT_NE(tab, nullptr);
-        tap(tab);
-        frame();
         EXPECT_EQ(dynamic_cast<RunePromotionUILayer*>(GameMainScene::getActiveLayer()) != nullptr, open);
     }
 }

@@ -1,5 +1,4 @@
 #include "tests/Classes/common/ScreenTestSupport.h"
-#include "platform/base/AddressSanitizer.h"
 
 #include "Classes/common/TipLayer.h"
 #include "Classes/common/UIUtil.h"
@@ -10,6 +9,7 @@
 #include "Classes/core/SaveData.h"
 #include "Classes/core/Screens.h"
 #include "Classes/core/XmlServerListMap.h"
+#include "Classes/heroes/RuneCompoundUILayer.h"
 #include "Classes/modules/LoginModule.h"
 #include "Classes/modules/PlayerModule.h"
 #include "Classes/modules/TaskModule.h"
@@ -28,6 +28,7 @@
 #include "engine/render/VeGLStateCache.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
+#include "platform/base/AddressSanitizer.h"
 #include "tools/standin/HttpStandin.h"
 
 #include <fstream>
@@ -305,6 +306,23 @@ ve::VeMenu* tipButtons(TipLayer* tip)
             return menu;
     }
     return nullptr;
+}
+
+RuneCompoundUILayer* ScreenTest::pressForgeUpgradeTab()
+{
+    RuneCompoundUILayer* forge = RuneCompoundUILayer::create();
+    EXPECT_NE(forge, nullptr);
+    if (!forge)
+        return nullptr;
+    GameMainScene::switchActiveLayer(forge, true);
+    frame();
+    ve::ui::Widget* tab = forge->getUILayer()->getWidgetByName("shengjiimage");
+    EXPECT_NE(tab, nullptr);
+    if (!tab)
+        return nullptr;
+    tap(tab);
+    frame();
+    return forge;
 }
 
 bool ScreenTest::logged(const std::string& fragment) const

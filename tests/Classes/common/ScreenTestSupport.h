@@ -21,6 +21,7 @@ class VeMenu;
 } // namespace ve
 
 class GameMainScene;
+class RuneCompoundUILayer;
 class TipLayer;
 namespace standin {
 class HttpStandin;
@@ -70,6 +71,10 @@ protected:
     void tap(ve::VeNode* node);
     // Notches of the mouse wheel over a design point, through the view and the dispatcher.
     void wheel(const ve::VePoint& p, float notchesRight, float notchesUp);
+
+    // The map's road to the rune upgrade: the forge made the active screen and its upgrade tab
+    // pressed. The forge, or null (reported) where it or its tab is missing.
+    RuneCompoundUILayer* pressForgeUpgradeTab();
 
     // Lines of the game log since the test began.
     bool logged(const std::string& fragment) const;

@@ -523,14 +523,8 @@ TEST_F(HomeScreensTest, TheRuneUpgradeOpensAtOneLevelByTheTaskAndByTheForge)
         }
 
         // The map's road: the forge, then its upgrade tab.
-        RuneCompoundUILayer* forge = RuneCompoundUILayer::create();
+        RuneCompoundUILayer* forge = pressForgeUpgradeTab();
         ASSERT_NE(forge, nullptr);
-        GameMainScene::switchActiveLayer(forge, true);
-        frame();
-        ve::ui::Widget* tab = forge->getUILayer()->getWidgetByName("shengjiimage");
-        ASSERT_NE(tab, nullptr);
-        tap(tab);
-        frame();
         EXPECT_EQ(dynamic_cast<RunePromotionUILayer*>(GameMainScene::getActiveLayer()) != nullptr, open);
         if (!open) {
             EXPECT_EQ(GameMainScene::getActiveLayer(), forge);
