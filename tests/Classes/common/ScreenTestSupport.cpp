@@ -28,6 +28,7 @@
 #include "engine/render/VeGLStateCache.h"
 #include "engine/render/VeTextureCache.h"
 #include "engine/sprites/VeSpriteFrameCache.h"
+#include "engine/ui/TouchGroup.h"
 #include "platform/base/AddressSanitizer.h"
 #include "tools/standin/HttpStandin.h"
 
