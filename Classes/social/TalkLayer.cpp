@@ -669,7 +669,7 @@ void TalkLayer::layoutMessages()
             if (row >= VISIBLE_ROWS)
                 return;
             const ChatLayout::Line& line = rows.last[li];
-            const size_t headPieces = rows.firstIndex() + li == 0 ? std::min<size_t>(line.size(), 2) : 0;
+            const size_t headPieces = (rows.firstIndex() + li == 0) ? std::min<size_t>(line.size(), 2) : 0;
             float x = -178;
             const float y = bottom + ROW_HEIGHT * row;
             ++row;
