@@ -189,10 +189,11 @@ private:
 // handler is asked. The dispatcher puts them in drawing order first. Presses come in pairs, a
 // double click on the claimer: the first a gesture of its own, the second weighed by the
 // double-click guard first (what the first press took is still there, so it acts). Limit: the
-// same N delegates asked in a plain loop in drawing order, each looked at once: the first press
-// of a pair taken with what it reached told, the second's targets found and the claimer's taken
-// by it; the claimer told of the end, what it took kept. Both sides are timed in turns, enough
-// presses a turn to ask about 10,000 handlers.
+// press's point converted to GL once, and the same N delegates asked in a plain loop in drawing
+// order, each looked at once at that point; the one that would take it takes it by what it
+// found (on the second press, after checking that it is what the first took); the claimer told
+// of the end, what it took kept. Both sides are timed in turns, enough presses a turn to ask
+// about 10,000 handlers.
 void BM_PressAmongSiblingHandlers(benchmark::State& state)
 {
     installView();
@@ -233,16 +234,14 @@ void BM_PressAmongSiblingHandlers(benchmark::State& state)
         const ve::bench::Cost bare = ve::bench::timeOnce([&] {
             for (int k = 0; k < presses; ++k) {
                 const bool second = k % 2 == 1;
+                const VePoint at = touch->getLocation();  // once a press
                 for (VeTouchDelegate* delegate : drawnOrder) {
-                    VePressTarget target;
-                    if (second) {
-                        const VePressTarget found = delegate->pressTargetAt(touch->getLocation());
-                        if (found.kind == VePressTarget::Kind::Nothing || found.id != kept.id ||
-                            !delegate->takePress(touch, nullptr, target, &found))
-                            continue;
-                    } else if (!delegate->takePress(touch, nullptr, target, nullptr)) {
+                    const VePressTarget found = delegate->pressTargetAt(at);
+                    if (found.kind == VePressTarget::Kind::Nothing || (second && found.id != kept.id))
                         continue;
-                    }
+                    VePressTarget target;
+                    if (!delegate->takePress(touch, nullptr, target, &found))
+                        continue;
                     kept = target;
                     delegate->touchEnded(touch, nullptr);
                     break;

@@ -80,15 +80,16 @@ bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
 void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, bool dropped)
 {
     m_down.push_back(touch);
-    m_lastTouch = Last{now, touch->getMadeAt(), touch->getLocationInView()};
-    m_bHasLast = true;
     m_pLast = touch;
-    // A dropped press carries the burst on but took nothing: the presses after it still land on
-    // what the burst's last dispatched press brought, and are weighed against that press.
+    // A dropped press took nothing and brought nothing: what lies under the pointer is still what
+    // the last press that acted brought, so the presses after it are weighed against that press,
+    // and timed from it.
     if (dropped) {
         m_dropped.push_back(touch);
         return;
     }
+    m_lastTouch = Last{now, touch->getMadeAt(), touch->getLocationInView()};
+    m_bHasLast = true;
     const unsigned int number = m_last.number + 1;
     m_last = Press{};
     m_last.number = number;

@@ -6,12 +6,13 @@
 // still there or rebuilt in its place (a story page after a page, a screen rebuilt by its own
 // button), each act.
 //
-// A press is weighed when it comes within a double click's interval and distance of a click (a
-// press lifted near where it went down, no other finger down then); such presses in a row are one
-// burst, aimed at what was on screen before it, so a press of a burst is weighed against the
-// burst's last press that acted: one dropped acted on nothing, and the pointer still lies over
-// what the press before it brought (the third press of a triple click, made before the screen
-// the first one opened was drawn, must not act on it either). Each handler, in the order
+// A press is weighed against the last press that acted, the one that brought what lies under the
+// pointer (a press dropped acted on nothing and brought nothing), when it comes within a double
+// click's interval and distance of it and that press was a click (lifted near where it went
+// down, no other finger down then, no press after it dragged). So the third press of a triple
+// click, made before the screen the first one opened was drawn, does not act on it either,
+// while a press made later than a double click after the press that brought a pop-up answers
+// it, however quickly it follows a press that was dropped. Each handler, in the order
 // the press would ask them, tells what the press would reach there without acting
 // (VePressTarget), and the guard weighs that against what the click's press took and which
 // handlers it asked: a press judged to land on something brought is dropped whole, with its
@@ -68,14 +69,15 @@ public:
     // `lastAt`, `lastTime` (a negative time: there was none).
     static bool isRepeat(const VePoint& at, double now, const VePoint& lastAt, double lastTime);
 
-    // Whether a touch beginning `now` is the second press of a double click, to be weighed
-    // (weigh) before any handler sees it. Presses that both tell when they were made are
-    // measured by that, so that a frame that took long between them does not part a double
-    // click; otherwise by when each was handled (the two times are never compared).
+    // Whether a touch beginning `now` is the second press of a double click whose first is the
+    // last press that acted, to be weighed (weigh) before any handler sees it. Presses that both
+    // tell when they were made are measured by that, so that a frame that took long between them
+    // does not part a double click; otherwise by when each was handled (the two times are never
+    // compared).
     bool isSecondPress(const VeTouch* touch, double now) const;
-    // The touch begins, `now`, and becomes the last press of its burst, dropped whole or
-    // dispatched; `joined` is the serial of the newest handler registration. Only a dispatched
-    // press becomes the one the burst's next presses are weighed against.
+    // The touch begins, `now`, dropped whole or dispatched; `joined` is the serial of the newest
+    // handler registration. Only a dispatched press becomes the one the next presses are timed
+    // from and weighed against.
     void begins(VeTouch* touch, double now, unsigned int joined, bool dropped);
     bool isLastPress(const VeTouch* touch) const { return touch == m_pLast; }
     unsigned int lastPressNumber() const { return m_last.number; }
@@ -97,13 +99,13 @@ private:
     // and which registered since it (or not), is something that press brought under the pointer.
     bool brought(const VePressTarget& target, unsigned int joined, bool asked, bool isNew) const;
 
-    // The last press, dropped or not: the next press within a double click of it is weighed.
+    // The last press that acted: the next press within a double click of it is weighed.
     struct Last {
         double time = 0;                 // when it was handled
         double madeAt = -1;              // when it was made, negative when not told
         VePoint at;
     };
-    // The burst's last dispatched press: what it asked and took, and what stood before it.
+    // The last dispatched press: what it asked and took, and what stood before it.
     struct Press {
         unsigned int number = 0;
         unsigned int joinedBefore = 0;   // registrations up to the press
@@ -112,8 +114,8 @@ private:
         unsigned int takerJoined = 0;
         VePressTarget target;
     };
-    bool m_bHasLast = false;                 // the last press can start a double click
-    const VeTouch* m_pLast = nullptr;        // its touch while it is down
+    bool m_bHasLast = false;                 // it can start a double click: a click, no drag since
+    const VeTouch* m_pLast = nullptr;        // the last press's touch, dropped or not, while it is down
     Last m_lastTouch;
     Press m_last;
     std::vector<const VeTouch*> m_down;      // every touch down now, dropped or not

@@ -387,6 +387,20 @@ bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
     return false;
 }
 
+void VeTouchDispatcher::lookAhead(const VePoint& location)
+{
+    m_weighed.clear();
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+    {
+        auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+        // One that does not swallow is asked by touchBegan, which looks for itself.
+        if (!pHandler->isSwallowsTouches()) break;
+        m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
+        if (m_weighed.back().kind != VePressTarget::Kind::Nothing) break;
+    }
+}
+
 const VePressTarget* VeTouchDispatcher::weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const
 {
     // What is kept ends at the first handler that answered more than Nothing (touchesBegan).
@@ -412,6 +426,9 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
                 return target.kind != VePressTarget::Kind::Nothing;
             });
             if (first != m_weighed.end()) m_weighed.erase(first + 1, m_weighed.end());
+        } else if (touches->count() == 1) {
+            lookAhead(touch->getLocation());
+            m_pWeighedTouch = touch;
         }
         m_clickGuard.begins(touch, now, m_uJoined, drop);
         if (!drop) continue;

@@ -133,8 +133,13 @@ private:
     // Whether a repeated press at `location` (GL) would land on what the press before it
     // brought under the pointer. What each handler answered is kept for the press's dispatch.
     bool landsOnWhatTheClickBrought(const VePoint& location);
-    // What the weighing of `touch` found for the handler, when the handlers asked before it in
-    // this pass cannot have changed it: each answered Nothing and turned the press down.
+    // A press of its own (one touch, not weighed): what it would reach at `location` (GL) in each
+    // swallowing handler, in order, up to the first that answers more than Nothing, so that the
+    // point is converted once a press, not by each handler as it takes it.
+    void lookAhead(const VePoint& location);
+    // What the weighing of `touch` (or the look ahead) found for the handler, when the handlers
+    // asked before it in this pass cannot have changed it: each answered Nothing and turned the
+    // press down.
     const VePressTarget* weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const;
 
     VeArray* m_pTargetedHandlers = nullptr;
@@ -151,7 +156,8 @@ private:
     VeDrawPlaces m_drawPlaces;
     std::vector<size_t> m_placeOf;
     VeDoubleClickGuard m_clickGuard;
-    // What each targeted handler, in order, answered for the press last weighed, and its touch.
+    // What each targeted handler, in order, answered for the press last weighed or looked ahead
+    // for, and its touch.
     std::vector<VePressTarget> m_weighed;
     const VeTouch* m_pWeighedTouch = nullptr;
 };

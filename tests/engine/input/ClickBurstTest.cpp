@@ -2,16 +2,19 @@
 // GL view and the touch dispatcher: every press of the burst acts on a control that stays put or
 // is rebuilt in its place, and none after the first acts on a pop-up or screen the first one
 // brought, whether each press is handled as it is made or all the later ones wait behind a long
-// frame (what the first press opened took long to build).
+// frame (what the first press opened took long to build); a press made later than a double click
+// after the press that brought a pop-up answers it.
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/menu/VeMenu.h"
 #include "tests/engine/InputInjection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ve {
 namespace {
@@ -34,6 +37,8 @@ public:
     void activate() override
     {
         ++(*m_pCounts)[m_name];
+        if (log)
+            log->push_back(m_name);
         VeMenuItem::activate();
         if (!onActivate) return;
         // What it does may remove the item, or change what it does next.
@@ -43,6 +48,7 @@ public:
         action(this);
     }
     std::function<void(CountingItem*)> onActivate;
+    std::vector<std::string>* log = nullptr;  // each activation's name, in order, when given
 
 private:
     std::string m_name;
@@ -147,27 +153,84 @@ TEST_F(ClickBurstTest, EveryPressOfABurstActsOnlyOnWhatWasThereBeforeIt)
     }
 }
 
-// A burst ends where a press comes later than a double click after the one before it: that
-// press was aimed at what it found, and acts on the pop-up the burst opened.
-TEST_F(ClickBurstTest, APressAfterTheBurstActsOnWhatItOpened)
+// Each press is weighed against the last press that acted, the one that brought what lies under
+// it: within a double click of that press it is dropped where it lands on what that press
+// brought; made later, it acts on it, however quickly it follows a press that was dropped.
+TEST_F(ClickBurstTest, APressIsWeighedAgainstThePressThatBroughtWhatLiesUnderIt)
 {
-    CountingItem* button = CountingItem::create("button", counts);
-    menuWith(button, 0);
-    button->onActivate = [&](CountingItem*) {
-        button->onActivate = nullptr;
-        menuWith(CountingItem::create("popup", counts), 10);
+    enum class Opens {
+        Nothing,    // the button stays put
+        Tip,        // a tip over the button, which its own press closes
+        Questions,  // a question over the button, whose press closes it and asks a second in its place
     };
-    const double first = clock();
-    click(1, first);
-    advance(0.06);
-    click(2, first + 0.06);
-    advance(0.06);
-    click(3, first + 0.12);
-    EXPECT_EQ(counts["popup"], 0);
-    advance(0.7);
-    click(4, first + 0.82);
-    EXPECT_EQ(counts["button"], 1);
-    EXPECT_EQ(counts["popup"], 1);
+    struct Case {
+        const char* name;
+        Opens opens;
+        std::vector<double> made;  // when each press is made, in seconds after the first
+        double frame;              // the later presses are handled no sooner than this after the first
+        std::vector<std::string> acted;  // what each press acted on, "" for nothing
+    };
+    const Case cases[] = {
+        {"quick presses 0.3 s apart on a button that stays put", Opens::Nothing, {0, 0.3, 0.6, 0.9}, 0,
+         {"button", "button", "button", "button"}},
+        {"a tip answered by the third of presses 0.3 s apart; the fourth lands on what that uncovered",
+         Opens::Tip, {0, 0.3, 0.6, 0.9}, 0, {"button", "", "tip", ""}},
+        {"a tip answered by a press 0.6 s after the one that brought it", Opens::Tip, {0, 0.6}, 0, {"button", "tip"}},
+        {"a tip under presses all within a double click of the one that brought it", Opens::Tip, {0, 0.2, 0.4},
+         0, {"button", "", ""}},
+        {"a tip after a burst, then a press made later", Opens::Tip, {0, 0.06, 0.12, 0.82}, 0,
+         {"button", "", "", "tip"}},
+        {"a tip after a burst handled behind a long frame, then a press made later", Opens::Tip,
+         {0, 0.06, 0.12, 0.82}, 0.6, {"button", "", "", "tip"}},
+        {"questions one after the other, each answered 0.6 s after it was asked", Opens::Questions,
+         {0, 0.3, 0.6, 0.9, 1.2}, 0, {"button", "", "question", "", "second question"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildrenWithCleanup(true);
+        VeEGLViewProtocol::resetTouches();
+        counts.clear();
+        advance(5);  // far from the last case's presses
+
+        std::vector<std::string> log;
+        CountingItem* button = CountingItem::create("button", counts);
+        button->log = &log;
+        menuWith(button, 0);
+        // A pop-up over the button named `name`, which its press closes, running `then` first.
+        std::function<void(const std::string&, std::function<void()>)> popup =
+            [&](const std::string& name, std::function<void()> then) {
+                CountingItem* item = CountingItem::create(name, counts);
+                item->log = &log;
+                VeMenu* menu = menuWith(item, 10);
+                item->onActivate = [menu, then](CountingItem*) {
+                    if (then)
+                        then();
+                    menu->removeFromParentAndCleanup(true);
+                };
+            };
+        if (c.opens == Opens::Tip) {
+            button->onActivate = [&](CountingItem*) {
+                button->onActivate = nullptr;
+                popup("tip", nullptr);
+            };
+        } else if (c.opens == Opens::Questions) {
+            button->onActivate = [&](CountingItem*) {
+                button->onActivate = nullptr;
+                popup("question", [&] { popup("second question", nullptr); });
+            };
+        }
+
+        const double first = clock();
+        std::vector<std::string> acted;
+        for (size_t k = 0; k < c.made.size(); ++k) {
+            const double handled = k == 0 ? 0 : std::max(c.made[k], c.frame);
+            advance(first + handled - clock());
+            const size_t before = log.size();
+            click(static_cast<int>(k) + 1, first + c.made[k]);
+            acted.push_back(log.size() > before ? log.back() : "");
+        }
+        EXPECT_EQ(acted, c.acted);
+    }
 }
 
 } // namespace
