@@ -9,7 +9,8 @@ namespace ve::platform {
 // A face with fixed sizes and no outlines: FT_Set_Pixel_Sizes refuses every other size.
 bool isFixedSizeFace(FT_Face face);
 
-// What the glyph adds to a line of the size, scaled; 0 when no strike loads it.
+// What the glyph adds to a line of the size, scaled, read from the strike's metrics without
+// decoding the glyph's picture; 0 when no strike loads it.
 int fixedSizeAdvance(FT_Face face, const GlyphSize& size, FT_UInt index);
 
 // The glyph in its colours (premultiplied RGBA), scaled, placed from the line's top; its advance

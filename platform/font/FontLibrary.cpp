@@ -230,10 +230,16 @@ int FontLibrary::advance(FT_Face face, const GlyphSize& size, FT_UInt index)
     if (found != m_advances.end()) return found->second;
     int value = 0;
     auto older = m_olderAdvances.find(key);
+    auto kept = older == m_olderAdvances.end() ? m_glyphs.find(key) : m_glyphs.end();
     if (older != m_olderAdvances.end()) {
         value = older->second;
+    } else if (kept != m_glyphs.end()) {
+        value = kept->second.glyph.advance;
     } else {
-        value = loadAdvance(face, size, index);
+        ++m_measuredAdvances;
+        // The glyph's rendering, kept, is what a text drawing it next needs: loading it was most
+        // of the work. A colour glyph's picture is decoded only to be drawn.
+        value = isFixedSizeFace(face) ? fixedSizeAdvance(face, size, index) : glyph(face, size, index)->advance;
     }
     if (m_advances.size() >= kMaxKeptAdvances) {
         m_olderAdvances = std::move(m_advances);
@@ -241,16 +247,6 @@ int FontLibrary::advance(FT_Face face, const GlyphSize& size, FT_UInt index)
     }
     m_advances.emplace(key, value);
     return value;
-}
-
-// The glyph loaded as it is for drawing (the same hinting), without rendering it: its advance
-// is then the one the drawn text moves by.
-int FontLibrary::loadAdvance(FT_Face face, const GlyphSize& size, FT_UInt index)
-{
-    ++m_measuredAdvances;
-    if (isFixedSizeFace(face)) return fixedSizeAdvance(face, size, index);
-    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
-    return static_cast<int>(face->glyph->advance.x >> 6);
 }
 
 void FontLibrary::trimGlyphs()
@@ -274,14 +270,20 @@ void FontLibrary::forgetGlyphs()
 
 // Texts are rendered again and again (a field's placeholder at each of its settings,
 // countdowns every second) and mostly from the same few characters.
-const RenderedGlyph& FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_UInt index)
+const RenderedGlyph* FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_UInt index,
+                                        ColourGlyphDecoding decoding, std::uint64_t frame)
 {
     const GlyphKey key = keyFor(face, size, index);
     auto found = m_glyphs.find(key);
     if (found != m_glyphs.end()) {
         m_glyphOrder.splice(m_glyphOrder.begin(), m_glyphOrder, found->second.use);
-        return found->second.glyph;
+        return &found->second.glyph;
     }
+    const bool colour = isFixedSizeFace(face);
+    if (colour && (decoding == ColourGlyphDecoding::None ||
+                   (decoding == ColourGlyphDecoding::FrameBudget && !mayDecodeColour(frame))))
+        return nullptr;
+    const auto start = std::chrono::steady_clock::now();
     m_glyphOrder.push_front(key);
     KeptGlyph& kept = m_glyphs[key];
     kept.use = m_glyphOrder.begin();
@@ -289,7 +291,23 @@ const RenderedGlyph& FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_
     ++m_renderedGlyphs;
     render(face, size, index, g);
     m_glyphBytes += keptBytes(g);
-    return g;
+    if (colour) {
+        ++m_decodedColourGlyphs;
+        if (decoding == ColourGlyphDecoding::FrameBudget) m_decodeSpent += std::chrono::steady_clock::now() - start;
+    }
+    return &g;
+}
+
+// A colour glyph's picture is a PNG, a fraction of a millisecond to decode: a message of new
+// emoji would hold its frame for tens of milliseconds. Each frame decodes them while its share
+// of time lasts (at least one), and the texts that wait draw the rest in the frames after.
+bool FontLibrary::mayDecodeColour(std::uint64_t frame)
+{
+    if (frame != m_decodeFrame) {
+        m_decodeFrame = frame;
+        m_decodeSpent = {};
+    }
+    return m_decodeSpent < kColourGlyphDecodeTimePerFrame;
 }
 
 // The load that rendered a glyph gave its advance too: kept, so it is not loaded again for that.
@@ -301,14 +319,17 @@ void FontLibrary::keepAdvance(const GlyphKey& key, int advance)
 void FontLibrary::render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g)
 {
     if (isFixedSizeFace(face)) {
-        int advance = 0;
-        renderFixedSizeGlyph(face, size, index, g, advance);
-        keepAdvance(keyFor(face, size, index), advance);
+        renderFixedSizeGlyph(face, size, index, g, g.advance);
+        keepAdvance(keyFor(face, size, index), g.advance);
         return;
     }
-    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
+    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+        keepAdvance(keyFor(face, size, index), 0);
+        return;
+    }
     const FT_GlyphSlot slot = face->glyph;
-    keepAdvance(keyFor(face, size, index), static_cast<int>(slot->advance.x >> 6));
+    g.advance = static_cast<int>(slot->advance.x >> 6);
+    keepAdvance(keyFor(face, size, index), g.advance);
     const FT_Bitmap& bm = slot->bitmap;
     g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!g.gray) return;

@@ -6,6 +6,7 @@
 #include "platform/font/FontApi.h"
 #include "platform/font/TextRasterizer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -24,6 +25,7 @@ struct RenderedGlyph {
     bool colour = false;  // `pixels` is premultiplied RGBA, and `top` counts down from the line's top
     int left = 0, top = 0;
     int width = 0, rows = 0;
+    int advance = 0;      // what it adds to a line, as FontLibrary::advance gives it
     std::vector<std::uint8_t> pixels;
 };
 
@@ -61,20 +63,26 @@ public:
     // drawn as an emoji by default comes from a colour font of the list first, as on a phone.
     GlyphRef glyphFor(FT_Face primary, const std::string& family, char32_t cp);
     // What the glyph adds to a line at the size, in whole pixels, as drawn; 0 for a glyph
-    // FreeType refuses.
+    // FreeType refuses. An outline glyph is rendered and kept for it: the load that gives its
+    // advance (hinting included) is most of the rendering, and a text is mostly measured to be
+    // drawn. A colour glyph's advance comes from its strike's metrics, its picture not decoded.
     int advance(FT_Face face, const GlyphSize& size, FT_UInt index);
-    // The glyph at the size, loaded (hinted) and rendered once.
-    const RenderedGlyph& glyph(FT_Face face, const GlyphSize& size, FT_UInt index);
+    // The glyph at the size, loaded (hinted) and rendered once. Null for a colour glyph not kept
+    // yet that `decoding` leaves for later.
+    const RenderedGlyph* glyph(FT_Face face, const GlyphSize& size, FT_UInt index,
+                               ColourGlyphDecoding decoding = ColourGlyphDecoding::All, std::uint64_t frame = 0);
+    // Whether the frame may still decode a colour glyph (ColourGlyphDecoding::FrameBudget).
+    bool mayDecodeColour(std::uint64_t frame);
 
     // Texts from other players can hold any character, at any size: the glyphs kept are
     // bounded by the bytes they hold, the least recently used going first. Called before a
-    // text, never while one holds its glyphs (a text may take the cache past its bound until
-    // the next).
+    // text or a measure, never while a text holds its glyphs (a text may take the cache past
+    // its bound until the next).
     void trimGlyphs();
     KeptGlyphs keptGlyphs() const
     {
         return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs, m_advances.size() + m_olderAdvances.size(),
-                m_measuredAdvances};
+                m_measuredAdvances, m_decodedColourGlyphs};
     }
     // Drops every kept glyph and advance (faces stay open).
     void forgetGlyphs();
@@ -147,7 +155,6 @@ private:
     bool match(const std::string& family, std::string& path, int& index);
     FT_Face openFile(const std::string& path, int index);
     GlyphRef colourGlyphFor(const std::string& family, char32_t cp);
-    int loadAdvance(FT_Face face, const GlyphSize& size, FT_UInt index);
     void render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g);
     void keepAdvance(const GlyphKey& key, int advance);
 
@@ -162,6 +169,10 @@ private:
     size_t m_glyphBytes = 0;
     std::uint64_t m_renderedGlyphs = 0;
     std::uint64_t m_measuredAdvances = 0;
+    std::uint64_t m_decodedColourGlyphs = 0;
+    // The frame whose colour glyphs are being decoded, and the time they took so far.
+    std::uint64_t m_decodeFrame = 0;
+    std::chrono::steady_clock::duration m_decodeSpent{};
     std::unordered_map<GlyphKey, int, GlyphKeyHash> m_advances, m_olderAdvances;
 };
 

@@ -508,5 +508,158 @@ TEST(TextRasterizerEmoji, MixedWithTextMeasuresAsDrawn)
     }
 }
 
+
+std::string utf8Of(char32_t cp)
+{
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// The characters of the pictograph blocks that the colour font draws: a text of one of them has
+// a colour glyph. Found without decoding any.
+std::vector<char32_t> colourEmoji(const TextStyle& style)
+{
+    TextStyle keptOnly = style;
+    keptOnly.colourDecoding = ColourGlyphDecoding::None;
+    std::vector<char32_t> found;
+    const std::pair<char32_t, char32_t> blocks[] = {
+        {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF}};
+    for (const auto& [first, last] : blocks) {
+        for (char32_t cp = first; cp <= last; ++cp) {
+            if (render(utf8Of(cp), keptOnly).colourGlyphs) found.push_back(cp);
+        }
+    }
+    return found;
+}
+
+// Every emoji of the font measured from its strike's metrics, its picture not decoded, is as wide
+// as it is drawn from the decoded picture; measured and then drawn, each is decoded once.
+TEST(TextRasterizerEmoji, MeasuredWithoutDecodingAsWideAsDrawnAndDecodedOnce)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    forgetKeptGlyphs();
+    const TextStyle style = sans(21);
+    const auto decoded = [] { return keptGlyphs().colourDecoded; };
+    const std::uint64_t before = decoded();
+    const std::vector<char32_t> emoji = colourEmoji(style);
+    ASSERT_GT(emoji.size(), 1000u) << "the font's emoji";
+    const TextMeasure measure(style);
+    std::vector<int> advances;
+    for (char32_t cp : emoji) advances.push_back(measure.advance(cp));
+    EXPECT_EQ(decoded(), before) << "measuring decodes no picture";
+
+    for (size_t i = 0; i < emoji.size(); ++i) {
+        const TextBitmap drawn = render(utf8Of(emoji[i]), style);
+        ASSERT_EQ(drawn.width, advances[i]) << "U+" << std::hex << static_cast<unsigned>(emoji[i]);
+        ASSERT_TRUE(drawn.colourGlyphs);
+        ASSERT_FALSE(drawn.colourGlyphsLeft);
+    }
+    EXPECT_EQ(decoded(), before + emoji.size()) << "each decoded once, when drawn";
+    std::string all;
+    for (size_t i = 0; i < emoji.size(); i += 7) all += utf8Of(emoji[i]);
+    EXPECT_EQ(render(all, style).width, measure.textWidth(all));
+    EXPECT_EQ(decoded(), before + emoji.size()) << "drawn again from what is kept";
+}
+
+// A text of new emoji drawn within a frame's time for decoding them: those left keep their room,
+// blank, and fill in over the frames after, each decoded once, until the text is drawn as it is
+// when all are decoded at once. Left for later, none is decoded.
+TEST(TextRasterizerEmoji, EmojiBeyondAFramesTimeAreDrawnInTheFramesAfter)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    forgetKeptGlyphs();
+    TextStyle style = sans(27);
+    std::vector<char32_t> emoji = colourEmoji(style);
+    ASSERT_GT(emoji.size(), 80u);
+    emoji.resize(80);
+    std::string text = "Hi ";
+    for (char32_t cp : emoji) text += utf8Of(cp);
+    const auto decoded = [] { return keptGlyphs().colourDecoded; };
+    const std::uint64_t before = decoded();
+
+    TextStyle keptOnly = style;
+    keptOnly.colourDecoding = ColourGlyphDecoding::None;
+    const TextBitmap blank = render(text, keptOnly);
+    EXPECT_TRUE(blank.colourGlyphs);
+    EXPECT_TRUE(blank.colourGlyphsLeft);
+    EXPECT_EQ(colouredPixels(blank), 0) << "no emoji drawn yet";
+    EXPECT_EQ(blank.width, TextMeasure(style).textWidth(text)) << "their room kept";
+    EXPECT_EQ(decoded(), before);
+
+    TextStyle inFrame = style;
+    inFrame.colourDecoding = ColourGlyphDecoding::FrameBudget;
+    inFrame.frame = 5000;
+    TextBitmap drawn;
+    int frames = 0;
+    do {
+        ++inFrame.frame;
+        const std::uint64_t decodedBefore = decoded();
+        drawn = render(text, inFrame);
+        EXPECT_EQ(drawn.width, blank.width);
+        EXPECT_GT(decoded(), decodedBefore) << "each frame decodes at least one";
+        if (drawn.colourGlyphsLeft) {
+            EXPECT_FALSE(colourGlyphDecodeTimeLeft(inFrame.frame)) << "left only when the frame's time is spent";
+            const std::uint64_t spent = decoded();
+            EXPECT_EQ(render(text, inFrame).rgba, drawn.rgba) << "the same frame again decodes no more";
+            EXPECT_EQ(decoded(), spent);
+        }
+    } while (drawn.colourGlyphsLeft && ++frames < 200);
+    EXPECT_FALSE(drawn.colourGlyphsLeft);
+    EXPECT_TRUE(drawn.colourGlyphs);
+    EXPECT_EQ(decoded(), before + emoji.size()) << "each decoded once";
+    forgetKeptGlyphs();
+    EXPECT_EQ(render(text, style).rgba, drawn.rgba) << "as drawn with all decoded at once";
+}
+
+// A caller that tints the bitmap it draws (a label's colour) gives the tint to the rasterizer: a
+// text with colour glyphs takes it into its own colours, to be drawn untinted; any other text
+// ignores it and is tinted by the caller as before.
+TEST(TextRasterizerEmoji, ATintGoesIntoTheTextsColoursOnlyBesideColourGlyphs)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    const std::string mixed = "Ab \xF0\x9F\x8E\x89";
+    TextStyle tinted = sans(24);
+    tinted.tintR = 0.2f;
+    tinted.tintG = 0.4f;
+    tinted.tintB = 0.6f;
+    tinted.stroke = true;
+    tinted.strokeSize = 1;
+    tinted.strokeR = 1.0f;
+    tinted.shadow = true;
+    tinted.shadowOffsetX = 2;
+    tinted.shadowOpacity = 0.5f;
+    TextStyle folded = tinted;
+    folded.tintR = folded.tintG = folded.tintB = 1;
+    folded.r = 0.2f;
+    folded.g = 0.4f;
+    folded.b = 0.6f;
+    folded.strokeR = 0.2f;
+    const TextBitmap drawn = render(mixed, tinted);
+    EXPECT_TRUE(drawn.colourGlyphs);
+    EXPECT_EQ(drawn.rgba, render(mixed, folded).rgba) << "the tint folded into fill and stroke";
+    EXPECT_GT(colouredPixels(drawn), 100) << "the emoji in their own colours";
+
+    TextStyle plain = tinted;
+    plain.tintR = plain.tintG = plain.tintB = 1;
+    const TextBitmap words = render("Ab", tinted);
+    EXPECT_FALSE(words.colourGlyphs);
+    EXPECT_EQ(words.rgba, render("Ab", plain).rgba) << "no colour glyph: left to the caller";
+}
+
 } // namespace
 } // namespace ve::platform
