@@ -300,9 +300,11 @@ SCTalkWraper unseenTalk(int64_t from, const std::vector<char32_t>& pool, size_t 
     return msg;
 }
 
-// Whether a label under the node still has colour glyphs to draw.
+// Whether a label shown under the node still has colour glyphs to draw.
 bool colourGlyphsLeft(VeNode* node)
 {
+    if (!node->isVisible())
+        return false;
     if (auto* label = dynamic_cast<VeLabelTTF*>(node); label && label->hasColourGlyphsLeft())
         return true;
     VeArray* children = node->getChildren();
