@@ -9,6 +9,16 @@ namespace {
 
 const FreeTypeApi& freeType() { return *freeTypeApi(); }
 
+std::uint64_t s_decoded = 0;
+
+// Every load of a colour glyph goes through here: one that is not of the metrics alone decodes
+// the glyph's picture (a PNG), and is counted.
+FT_Error loadStrikeGlyph(FT_Face face, FT_UInt index, FT_Int32 flags)
+{
+    if (!(flags & FT_LOAD_BITMAP_METRICS_ONLY)) ++s_decoded;
+    return freeType().FT_Load_Glyph(face, index, flags);
+}
+
 // Selects the smallest strike at least as large as the text (scaling down keeps it sharp), else
 // the largest, and returns the scale from it to the text's line; 0 when none can be selected.
 // The emoji takes the text's em size, shrunk when the line is shorter than the strike's line.
@@ -108,6 +118,8 @@ std::vector<std::uint8_t> scaleBgra(const FT_Bitmap& bm, int dstW, int dstH)
 
 } // namespace
 
+std::uint64_t decodedColourGlyphs() { return s_decoded; }
+
 bool isFixedSizeFace(FT_Face face) { return face && !FT_IS_SCALABLE(face) && FT_HAS_FIXED_SIZES(face); }
 
 int fixedSizeAdvance(FT_Face face, const GlyphSize& size, FT_UInt index)
@@ -115,7 +127,7 @@ int fixedSizeAdvance(FT_Face face, const GlyphSize& size, FT_UInt index)
     const double scale = selectStrike(face, size);
     // The strike's metrics alone: loading the glyph itself decodes its picture (a PNG, about a
     // hundred times the cost) only to read the same advance.
-    if (scale <= 0 || freeType().FT_Load_Glyph(face, index, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) != 0) return 0;
+    if (scale <= 0 || loadStrikeGlyph(face, index, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) != 0) return 0;
     return scaledAdvance(face, scale);
 }
 
@@ -123,7 +135,7 @@ void renderFixedSizeGlyph(FT_Face face, const GlyphSize& size, FT_UInt index, Re
 {
     advance = 0;
     const double scale = selectStrike(face, size);
-    if (scale <= 0 || freeType().FT_Load_Glyph(face, index, FT_LOAD_COLOR | FT_LOAD_RENDER) != 0) return;
+    if (scale <= 0 || loadStrikeGlyph(face, index, FT_LOAD_COLOR | FT_LOAD_RENDER) != 0) return;
     const FT_GlyphSlot slot = face->glyph;
     advance = scaledAdvance(face, scale);
     const FT_Bitmap& bm = slot->bitmap;

@@ -259,6 +259,12 @@ void FontLibrary::trimGlyphs()
     }
 }
 
+KeptGlyphs FontLibrary::keptGlyphs() const
+{
+    return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs, m_advances.size() + m_olderAdvances.size(),
+            m_measuredAdvances, decodedColourGlyphs()};
+}
+
 void FontLibrary::forgetGlyphs()
 {
     m_glyphs.clear();
@@ -291,10 +297,8 @@ const RenderedGlyph* FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_
     ++m_renderedGlyphs;
     render(face, size, index, g);
     m_glyphBytes += keptBytes(g);
-    if (colour) {
-        ++m_decodedColourGlyphs;
-        if (decoding == ColourGlyphDecoding::FrameBudget) m_decodeSpent += std::chrono::steady_clock::now() - start;
-    }
+    if (colour && decoding == ColourGlyphDecoding::FrameBudget)
+        m_decodeSpent += std::chrono::steady_clock::now() - start;
     return &g;
 }
 

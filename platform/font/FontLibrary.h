@@ -79,11 +79,7 @@ public:
     // text or a measure, never while a text holds its glyphs (a text may take the cache past
     // its bound until the next).
     void trimGlyphs();
-    KeptGlyphs keptGlyphs() const
-    {
-        return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs, m_advances.size() + m_olderAdvances.size(),
-                m_measuredAdvances, m_decodedColourGlyphs};
-    }
+    KeptGlyphs keptGlyphs() const;
     // Drops every kept glyph and advance (faces stay open).
     void forgetGlyphs();
 
@@ -169,7 +165,6 @@ private:
     size_t m_glyphBytes = 0;
     std::uint64_t m_renderedGlyphs = 0;
     std::uint64_t m_measuredAdvances = 0;
-    std::uint64_t m_decodedColourGlyphs = 0;
     // The frame whose colour glyphs are being decoded, and the time they took so far.
     std::uint64_t m_decodeFrame = 0;
     std::chrono::steady_clock::duration m_decodeSpent{};

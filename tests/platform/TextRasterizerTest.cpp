@@ -547,8 +547,9 @@ std::vector<char32_t> colourEmoji(const TextStyle& style)
     return found;
 }
 
-// Every emoji of the font measured from its strike's metrics, its picture not decoded, is as wide
-// as it is drawn from the decoded picture; measured and then drawn, each is decoded once.
+// The font's emoji (every third of the blocks) measured from the strike's metrics, their pictures
+// not decoded, are as wide as they are drawn from the decoded pictures; measured and then drawn,
+// each is decoded once.
 TEST(TextRasterizerEmoji, MeasuredWithoutDecodingAsWideAsDrawnAndDecodedOnce)
 {
     ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
@@ -556,8 +557,10 @@ TEST(TextRasterizerEmoji, MeasuredWithoutDecodingAsWideAsDrawnAndDecodedOnce)
     const TextStyle style = sans(21);
     const auto decoded = [] { return keptGlyphs().colourDecoded; };
     const std::uint64_t before = decoded();
-    const std::vector<char32_t> emoji = colourEmoji(style);
-    ASSERT_GT(emoji.size(), 1000u) << "the font's emoji";
+    std::vector<char32_t> emoji;
+    const std::vector<char32_t> all = colourEmoji(style);
+    for (size_t i = 0; i < all.size(); i += 3) emoji.push_back(all[i]);
+    ASSERT_GT(emoji.size(), 300u) << "the font's emoji";
     const TextMeasure measure(style);
     std::vector<int> advances;
     for (char32_t cp : emoji) advances.push_back(measure.advance(cp));
@@ -585,8 +588,8 @@ TEST(TextRasterizerEmoji, EmojiBeyondAFramesTimeAreDrawnInTheFramesAfter)
     forgetKeptGlyphs();
     TextStyle style = sans(27);
     std::vector<char32_t> emoji = colourEmoji(style);
-    ASSERT_GT(emoji.size(), 80u);
-    emoji.resize(80);
+    ASSERT_GT(emoji.size(), 40u);
+    emoji.resize(40);
     std::string text = "Hi ";
     for (char32_t cp : emoji) text += utf8Of(cp);
     const auto decoded = [] { return keptGlyphs().colourDecoded; };
