@@ -112,9 +112,13 @@ bool GameMainScene::initData()
     if (!ConfigData::instance().init())
         return fail("cannot open config.xml");
     const std::string writable = files->getWritablePath();
-    if (!SaveData::instance().init())
-        return fail("cannot write the save file " + writable + SaveData::FILE_NAME +
-                    " (is the data directory writable?)");
+    // The store names its file and the cause (a damaged file with no name left to keep it under
+    // is no matter of permissions).
+    if (!SaveData::instance().init()) {
+        const std::string& why = SaveData::instance().store().error();
+        return fail(why.empty() ? "cannot use the save file " + writable + SaveData::FILE_NAME
+                                : "cannot use the save file: " + why);
+    }
     if (!LogicFrame::instance().initialize())
         return fail("cannot set up the server connections (no memory for their buffers)");
     LogicFrame::instance().setReconnectRouter([](LogicFrame::ReconnectRoute route) {

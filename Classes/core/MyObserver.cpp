@@ -11,6 +11,9 @@
 #include "Classes/net/Signal.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <utility>
 
 const char* const MyObserver::PRODUCTS[7] = {
     "com.korvane.velm60DMs",   "com.korvane.velm300DMs",  "com.korvane.velm980DMs",    "com.korvane.velm1980DMs",
@@ -205,23 +208,50 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 // A file may hold two receipts under one key (written by hand, or by a version that wrote
 // them so): each is a payment of its own, so the later one is kept under a key of its own, as
 // a new one would be. The same receipt twice under one payment's key is one payment.
+//
+// Linear in the receipts however many share a key: the receipts kept are looked up by payment
+// and text, and each payment's next free key is searched onwards from the last one given (no
+// key is freed meanwhile, so it is the first free one, the key keyFor would give).
 void MyObserver::keepRepeatedReceipts()
 {
-    bool moved = false;
+    m_repeatSteps = 0;
+    if (m_receipts.repeated().empty())
+        return;
+    // Views into the store's own keys and values, which stay where they are as keys are added.
+    std::set<std::pair<std::string_view, std::string_view>> kept;
+    for (const auto& [key, text] : m_receipts.pairs())
+        kept.emplace(transactionIdView(key), text);
+    std::map<std::string_view, int> nextSuffix;
+    size_t moved = 0;
+    std::string firstMoved;
     for (const auto& [key, text] : m_receipts.repeated()) {
-        const std::string transactionId = transactionIdOf(key);
-        bool kept = false;
-        for (const auto& [keptKey, keptText] : m_receipts.pairs())
-            kept = kept || (keptText == text && transactionIdOf(keptKey) == transactionId);
-        if (kept)
+        const std::string_view transactionId = transactionIdView(key);
+        ++m_repeatSteps;
+        if (kept.count({transactionId, text}))
             continue;
-        const std::string newKey = keyFor(transactionId);
-        GAME_LOG("store: %s holds another receipt already; this one is kept as %s", key.c_str(), newKey.c_str());
+        // 1 stands for the payment's own key, then "~2", "~3" ...: the order keyFor tries them.
+        int& n = nextSuffix.try_emplace(transactionId, 1).first->second;
+        std::string newKey;
+        for (;; ++n) {
+            ++m_repeatSteps;
+            newKey = n == 1 ? std::string(transactionId) : std::string(transactionId) + "~" + std::to_string(n);
+            if (!m_receipts.pairs().count(newKey) && !m_transactionOf.count(newKey))
+                break;
+        }
+        ++n;
         m_receipts.setValue(newKey, text);
-        moved = true;
+        const auto added = m_receipts.pairs().find(newKey);
+        kept.emplace(transactionIdView(added->first), added->second);
+        if (moved++ == 0)
+            firstMoved = key + " as " + newKey;
     }
-    if (moved)
-        saveReceipts();
+    if (moved == 0)
+        return;
+    // One line for the file, however many it held so.
+    GAME_LOG("store: %zu receipts were kept under keys that another receipt held already; each is kept under a key of "
+             "its own (the first: %s)",
+             moved, firstMoved.c_str());
+    saveReceipts();
 }
 
 std::string MyObserver::keyFor(const std::string& transactionId) const
@@ -233,10 +263,12 @@ std::string MyObserver::keyFor(const std::string& transactionId) const
     return key;
 }
 
-std::string MyObserver::transactionIdOf(const std::string& key)
+std::string MyObserver::transactionIdOf(const std::string& key) { return std::string(transactionIdView(key)); }
+
+std::string_view MyObserver::transactionIdView(std::string_view key)
 {
     const size_t mark = key.rfind('~');
-    if (mark == std::string::npos || mark + 1 == key.size())
+    if (mark == std::string_view::npos || mark + 1 == key.size())
         return key;
     for (size_t i = mark + 1; i < key.size(); ++i)
         if (key[i] < '0' || key[i] > '9')

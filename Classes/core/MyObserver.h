@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class MyObserver : public StoreListener {
 public:
@@ -70,6 +71,9 @@ public:
     int onLoginSuccess(unsigned short, int);
 
     size_t pendingReceipts() const { return m_receipts.pairs().size(); }
+    // The work of the last attach's keeping of receipts that shared a key: each such receipt
+    // looked up among those kept, and each key tried for it. Linear in the receipts.
+    size_t repeatSteps() const { return m_repeatSteps; }
 
     // Whether every kept receipt is written to receipts.xml (false after a failed write, until
     // a later one succeeds).
@@ -90,6 +94,8 @@ private:
     std::string keyFor(const std::string& transactionId) const;
     // The transaction id a key was made from.
     static std::string transactionIdOf(const std::string& key);
+    // The same, as a view into the key.
+    static std::string_view transactionIdView(std::string_view key);
     void sendReceipt(const std::string& key, const std::string& text, bool paid);
     // Tells the player how a payment ended that no shop follows any more.
     void tellAnswer(const Sent& answered, int result);
@@ -107,4 +113,5 @@ private:
     std::deque<Sent> m_awaiting;     // receipts sent this session, oldest first
     std::map<std::string, std::string> m_transactionOf;   // key to this store's transaction id
     bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory
+    size_t m_repeatSteps = 0;
 };

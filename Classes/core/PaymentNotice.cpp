@@ -1,5 +1,6 @@
 #include "Classes/core/PaymentNotice.h"
 
+#include "Classes/core/ChargePacks.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/Purchase.h"
 #include "cscommon/table/ChargeTable.h"
@@ -26,7 +27,7 @@ std::string answerText(int result, const std::string& productId)
     const int chargeId = chargeIdOf(productId);
     const ChargeElement row = ChargeTable::instance()->getChargeElement(chargeId);
     if (chargeId >= 0 && row.isValidate()) {
-        if (row.TYPE == MONTH_CARD_TYPE) {
+        if (chargepacks::isMonthCard(chargeId)) {
             std::string text = texts->getText(CREDITED_MONTH_CARD_TIP);
             if (!text.empty())
                 return text;

@@ -10,8 +10,6 @@ namespace paymentnotice {
 // "Payment complete: the %d diamonds pack!" with the pack's diamonds, and the month card's own.
 constexpr const char* CREDITED_DIAMONDS_TIP = "chong_zhi_cheng_gong_zuan_shi";
 constexpr const char* CREDITED_MONTH_CARD_TIP = "chong_zhi_cheng_gong_yue_ka";
-// The charge table's TYPE of the month card.
-constexpr int MONTH_CARD_TYPE = 2;
 
 // The charge-table id of a store product (MyObserver::PRODUCTS); -1 for any other.
 int chargeIdOf(const std::string& productId);

@@ -14,8 +14,11 @@ XmlMap::~XmlMap() { close(); }
 
 bool XmlMap::open(const std::string& path, bool readOnly)
 {
-    if (path.empty())
+    m_strError.clear();
+    if (path.empty()) {
+        m_strError = "a store with no file name";
         return false;
+    }
     m_strPath = path;
     m_pairs.clear();
     m_repeated.clear();
@@ -23,25 +26,19 @@ bool XmlMap::open(const std::string& path, bool readOnly)
     // A store in the writable directory is the program's own: only a regular file at that very
     // name is read or written, never what a link there points at, and a FIFO is never waited on.
     const ve::platform::NameKind kind = ve::platform::nameKind(path);
-    if (!readOnly && kind == ve::platform::NameKind::Other) {
-        GAME_LOG("%s is not a regular file: not used", path.c_str());
-        return false;
-    }
+    if (!readOnly && kind == ve::platform::NameKind::Other)
+        return refuse(path + " is not a regular file: not used");
     std::vector<std::uint8_t> bytes;
     std::string error;
     bool tooLarge = false;
     const bool read = readOnly ? ve::platform::readFile(path, bytes, error, MAX_FILE_BYTES, &tooLarge)
                                : ve::platform::readFileNotLinked(path, bytes, error, MAX_FILE_BYTES, &tooLarge);
-    if (tooLarge) {
-        // Read as empty, the next save would replace it: left as it is.
-        GAME_LOG("%s is larger than %zu MiB: not used", path.c_str(), MAX_FILE_BYTES >> 20);
-        return false;
-    }
-    if (!read && kind == ve::platform::NameKind::RegularFile && !readOnly) {
-        // Taken as empty, the next save would replace what it holds.
-        GAME_LOG("%s cannot be read (%s): not used", path.c_str(), error.c_str());
-        return false;
-    }
+    // Read as empty, the next save would replace it: left as it is.
+    if (tooLarge)
+        return refuse(path + " is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB: not used");
+    // Taken as empty, the next save would replace what it holds.
+    if (!read && kind == ve::platform::NameKind::RegularFile && !readOnly)
+        return refuse(path + " cannot be read (" + error + "): not used");
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLError parsed =
         read ? doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) : tinyxml2::XML_SUCCESS;
@@ -74,10 +71,8 @@ bool XmlMap::open(const std::string& path, bool readOnly)
         m_bOpen = false;
         return true;
     }
-    if (!ve::platform::canWriteFile(path)) {
-        GAME_LOG("cannot write %s", path.c_str());
-        return false;
-    }
+    if (!ve::platform::canWriteFile(path))
+        return refuse("cannot write " + path + " (is its directory writable?)");
     m_bReadOnly = false;
     m_bOpen = true;
     // A new store exists on disk from the start. It is empty, so nothing waits for the disk:
@@ -107,14 +102,18 @@ bool XmlMap::setAside(const std::string& why)
                      aside.c_str());
             return true;
         }
-        if (!taken) {
-            GAME_LOG("%s cannot be read (%s) nor kept aside (%s): not used", m_strPath.c_str(), why.c_str(),
-                     error.c_str());
-            return false;
-        }
+        if (!taken)
+            return refuse(m_strPath + " cannot be read (" + why + ") nor kept aside (" + error + "): not used");
     }
-    GAME_LOG("%s cannot be read (%s), and %d damaged copies are kept beside it already: not used",
-             m_strPath.c_str(), why.c_str(), MAX_SET_ASIDE);
+    return refuse(m_strPath + " cannot be read (" + why + ") nor kept aside: every name for a damaged copy, " +
+                  setAsideName(m_strPath, 0) + " to " + setAsideName(m_strPath, MAX_SET_ASIDE - 1) +
+                  ", is taken (move them away to start a new one): not used");
+}
+
+bool XmlMap::refuse(const std::string& why)
+{
+    GAME_LOG("%s", why.c_str());
+    m_strError = why;
     return false;
 }
 
@@ -190,10 +189,8 @@ bool XmlMap::doSave(Durability durability)
     VE_ASSERT(!m_bReadOnly && m_bOpen, "only an open writable store can be saved");
     std::string error;
     if (!ve::platform::writeFileAtomically(m_strPath, format(m_pairs), error, m_fileMode,
-                                           durability == Durability::Durable)) {
-        GAME_LOG("saving the store failed: %s", error.c_str());
-        return false;
-    }
+                                           durability == Durability::Durable))
+        return refuse("saving the store failed: " + error);
     m_bChanged = false;
     return true;
 }

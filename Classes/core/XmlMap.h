@@ -38,6 +38,9 @@ public:
     // or written, or when its name holds anything but a regular file (a symbolic link, a FIFO),
     // which is then neither read nor written through.
     bool open(const std::string& path, bool readOnly);
+    // Why the last open or save failed (as logged, naming the file); empty after an open that
+    // succeeded.
+    const std::string& error() const { return m_strError; }
     // The permission bits of a writable store's file (0644 unless set before open); a store
     // that holds ids or secrets uses 0600. Also applied to a file opened with wider ones.
     void setFileMode(unsigned mode) { m_fileMode = mode; }
@@ -63,11 +66,14 @@ private:
     enum class Durability { Durable, MayBeLost };
     bool doSave(Durability durability);
     bool setAside(const std::string& why);
+    // Logs `why`, keeps it as error() and returns false.
+    bool refuse(const std::string& why);
 
     std::map<std::string, std::string> m_pairs;
     std::vector<std::pair<std::string, std::string>> m_repeated;
     RepeatedKeys m_repeatedKeys = RepeatedKeys::LaterWins;
     std::string m_strPath;
+    std::string m_strError;
     bool m_bReadOnly = true;
     bool m_bOpen = false;
     bool m_bChanged = false;  // pairs differ from what the file holds

@@ -2,6 +2,7 @@
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/common/UITipLayer.h"
+#include "Classes/core/ChargePacks.h"
 #include "Classes/core/CreateNode.h"
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/LogicPlayer.h"
@@ -133,7 +134,8 @@ void BuyDiamondLayer::menuBuyItemEvent(ve::VeObject* sender, ve::ui::TouchEventT
     m_nChargeId = item->getTag();
     purchase.showWait(this);
     int product = shoprules::productIndex(m_nChargeId);
-    if (m_nChargeId == shoprules::MONTH_CARD_CHARGE_ID) {
+    // A month card still running is not sold again: its days left are shown instead.
+    if (chargepacks::isMonthCard(m_nChargeId)) {
         LogicPlayer& player = LogicPlayer::instance();
         const int end = player.getMonthChargeEndTime();
         if (shoprules::monthCardRunning(end, player.getServerTime())) {

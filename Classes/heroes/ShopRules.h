@@ -5,8 +5,6 @@
 
 namespace shoprules {
 
-constexpr int MONTH_CARD_CHARGE_ID = 939962842;
-constexpr int MONTH_CARD_PRODUCT = 6;
 constexpr int SECONDS_PER_DAY = 86400;
 
 // The store product index of a pack, -1 for an id the store does not sell.

@@ -3,19 +3,18 @@
 #include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
-#include <iterator>
-#include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 const char* const FULL_WIDTH_COLON = "\xEF\xBC\x9A";
 
 // A "[" opens a group when the next bracket after it closes it; any other "[" is plain text.
 // Each look ends at the next bracket, so the looks of a whole text read it about once.
-bool opensGroup(const std::string& text, size_t i)
+size_t groupEnd(const std::string& text, size_t i)
 {
     const size_t next = text.find_first_of("[]", i + 1);
-    return next != std::string::npos && text[next] == ']';
+    return next != std::string::npos && text[next] == ']' ? next + 1 : std::string::npos;
 }
 
 // The drawn width of the text, measured only until it passes `limit`.
@@ -30,45 +29,190 @@ float widthUpTo(const std::string& text, float limit, const ChatLayout::CharWidt
     return width;
 }
 
-// Widths for finding where a long message's rows in sight start: every ASCII character and
-// the first distinct others measured once. Past those, a character is taken as wide as the
-// first one measured with its lead byte (one script block: ideographs, syllables and kana of a
-// font share one width); at most one more is measured for each lead byte.
-class AboveWidths {
-public:
-    explicit AboveWidths(const ChatLayout::LineBox& box) : m_box(box) {}
+// Code points that draw nothing and that a name is shown without (Unicode's default-ignorable
+// code points: joiners, variation selectors, directional marks, fillers, tags).
+bool isIgnorable(char32_t cp)
+{
+    static constexpr char32_t ranges[][2] = {
+        {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : ranges) {
+        if (cp < range[0])
+            return false;
+        if (cp <= range[1])
+            return true;
+    }
+    return false;
+}
 
-    float operator()(const std::string& ch)
+// The widths of one walk's characters, each asked of the box once: a message repeats few
+// distinct characters, and asking the font costs far more than looking one up.
+class Widths {
+public:
+    explicit Widths(const ChatLayout::LineBox& box) : m_box(box), m_measured(box.width > 0 && box.charWidth) {}
+
+    bool measured() const { return m_measured; }
+
+    float of(const std::string& text, size_t i, size_t bytes)
     {
-        const auto lead = static_cast<unsigned char>(ch[0]);
-        if (lead < 0x80) {
-            if (!m_known[lead]) {
-                m_width[lead] = m_box.charWidth(ch);
-                m_known[lead] = true;
+        if (!m_measured)
+            return 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        if (*p < 0x80) {
+            if (!m_asciiKnown[*p]) {
+                m_ascii[*p] = m_box.charWidth(std::string(1, static_cast<char>(*p)));
+                m_asciiKnown[*p] = true;
             }
-            return m_width[lead];
+            return m_ascii[*p];
         }
-        auto found = m_other.find(ch);
-        if (found != m_other.end())
-            return found->second;
-        if (m_other.size() >= ChatLayout::MAX_MEASURED_ABOVE && m_known[lead])
-            return m_width[lead];
-        const float width = m_box.charWidth(ch);
-        if (!m_known[lead]) {
-            m_width[lead] = width;
-            m_known[lead] = true;
-        }
-        if (m_other.size() < ChatLayout::MAX_MEASURED_ABOVE)
-            m_other.emplace(ch, width);
-        return width;
+        // At most four bytes, the first with its high bit set: the key tells the length too.
+        uint32_t key = 0;
+        for (size_t k = 0; k < bytes; ++k)
+            key = key << 8 | p[k];
+        auto [found, added] = m_other.try_emplace(key, 0.0f);
+        if (added)
+            found->second = m_box.charWidth(text.substr(i, bytes));
+        return found->second;
     }
 
 private:
     const ChatLayout::LineBox& m_box;
-    // By a character's first byte: the width of an ASCII one, or of the first other measured.
-    float m_width[0x100] = {};
-    bool m_known[0x100] = {};
-    std::unordered_map<std::string, float> m_other;
+    const bool m_measured;
+    float m_ascii[0x80] = {};
+    bool m_asciiKnown[0x80] = {};
+    std::unordered_map<uint32_t, float> m_other;
+};
+
+// The line-breaking rules in one walk over the text. The sink is told each piece put on the
+// current line (`piece(begin, end)`, never empty) and each line's end (`close(next)`, `next`
+// being where the following line starts); a line that holds nothing is never closed.
+//
+// The walk counts units and, with a measured box, the drawn width of the line's pieces (lineW)
+// and of the pending run (runW): a character that would make the line wider than the box starts
+// the next line instead. A group that does not fit what is left of a line moves to the next
+// whole; one that does not fit a line of its own is plain text.
+template <class Sink>
+void walkLines(const std::string& text, int used, const ChatLayout::Line& current, const ChatLayout::LineBox& box,
+               Widths& widths, Sink& sink)
+{
+    const bool measured = widths.measured();
+    // The pieces already on the line (a prefix and a name of any length) are measured only
+    // until the line is full: past that, every character starts the next line anyway.
+    float lineW = 0;
+    for (const std::string& piece : current) {
+        if (measured && lineW <= box.width)
+            lineW += widthUpTo(piece, box.width - lineW, box.charWidth);
+    }
+    bool open = !current.empty();
+    auto append = [&](size_t begin, size_t end, float width) {
+        if (begin < end) {
+            sink.piece(begin, end);
+            open = true;
+            lineW += width;
+        }
+    };
+    auto close = [&](size_t next) {
+        if (open)
+            sink.close(next);
+        open = false;
+        lineW = 0;
+    };
+    const int W = box.units;
+    const size_t n = text.size();
+    size_t i = 0, s = 0;   // the pending run is text[s, i)
+    int r = 0, u = used;   // its units, and those of the line's pieces
+    float runW = 0;
+    while (i < n) {
+        if (text[i] == '[') {
+            const size_t end = groupEnd(text, i);
+            // The group's units and width, until it is known not to fit a line of its own.
+            int g = 0;
+            float gw = 0;
+            bool fits = end != std::string::npos;
+            for (size_t j = i; fits && j < end;) {
+                const ChatLayout::Char ch = ChatLayout::charAt(text, j);
+                const float cw = widths.of(text, j, ch.bytes);
+                if (measured && gw > 0 && gw + cw > box.width)
+                    fits = false;
+                g += ch.units;
+                gw += cw;
+                j += ch.bytes;
+                if (j < end && g >= W)
+                    fits = false;
+            }
+            if (fits) {
+                append(s, i, runW);
+                u += r;
+                if (u + g < W && (!measured || lineW + gw <= box.width)) {
+                    append(i, end, gw);
+                    u += g;
+                } else {
+                    close(i);
+                    append(i, end, gw);
+                    u = g;
+                }
+                r = 0;
+                runW = 0;
+                s = i = end;
+                continue;
+            }
+        }
+        const ChatLayout::Char ch = ChatLayout::charAt(text, i);
+        const float cw = widths.of(text, i, ch.bytes);
+        if (measured && lineW + runW > 0 && lineW + runW + cw > box.width) {
+            // This character would run past the edge: it starts the next line.
+            append(s, i, runW);
+            close(i);
+            u = r = 0;
+            runW = 0;
+            s = i;
+            continue;
+        }
+        r += ch.units;
+        runW += cw;
+        i += ch.bytes;
+        if (u + r >= W) {
+            append(s, i, runW);
+            close(i);
+            u = r = 0;
+            runW = 0;
+            s = i;
+        }
+    }
+    append(s, n, runW);
+    close(n);
+}
+
+// Keeps every line as pieces.
+struct AllLines {
+    const std::string& text;
+    ChatLayout::Line current;
+    std::vector<ChatLayout::Line> lines;
+
+    void piece(size_t begin, size_t end) { current.emplace_back(text, begin, end - begin); }
+    void close(size_t)
+    {
+        lines.push_back(std::move(current));
+        current.clear();
+    }
+};
+
+// Counts the lines and keeps where the pieces of the last `keep` lines lie, in a ring.
+struct LastLines {
+    explicit LastLines(size_t keep) : ring(keep + 1) {}
+
+    std::vector<std::vector<std::pair<size_t, size_t>>> ring;   // slot count % size: the open line
+    size_t count = 0;
+
+    void piece(size_t begin, size_t end) { ring[count % ring.size()].emplace_back(begin, end); }
+    void close(size_t)
+    {
+        ++count;
+        ring[count % ring.size()].clear();
+    }
 };
 } // namespace
 
@@ -116,144 +260,60 @@ size_t ChatLayout::fittingBytes(const std::string& text, float room, const CharW
 
 std::string ChatLayout::shownName(const std::string& name, float room, const CharWidth& charWidth)
 {
-    size_t end = 0;
-    for (size_t n = 0; end < name.size() && n < MAX_SHOWN_NAME_CHARS; ++n)
-        end += charAt(name, end).bytes;
-    std::string shown = name.substr(0, end);
+    std::string shown;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    for (size_t i = 0, n = 0; i < name.size() && n < MAX_SHOWN_NAME_CHARS;) {
+        const size_t len = charAt(name, i).bytes;
+        if (bytes[i] < 0x80 || !isIgnorable(ve::platform::decodeUtf8Char(bytes + i, len).cp)) {
+            shown.append(name, i, len);
+            ++n;
+        }
+        i += len;
+    }
     if (charWidth)
         shown.resize(fittingBytes(shown, room, charWidth));
     return shown;
 }
 
-// The walk counts units as it always has; with a measured box it also keeps the drawn width of
-// the line's pieces (lineW) and of the pending run (runW), and a character that would make the
-// line wider than the box starts the next line instead. A bracket group that does not fit what
-// is left of a line moves to the next whole, as with units, and one wider than a whole line is
-// cut where it reaches the edge.
+std::string ChatLayout::shownText(const std::string& text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        if (c != '\0')
+            shown += c == '\n' ? ' ' : c;
+    }
+    return shown;
+}
+
 std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, int used, Line current,
                                                      const LineBox& box)
 {
-    const bool measured = box.width > 0 && box.charWidth;
-    auto widthOf = [&box, measured](const std::string& ch) { return measured ? box.charWidth(ch) : 0.0f; };
-    std::vector<Line> lines;
-    // The pieces already on the line (a prefix and a name of any length) are measured only
-    // until the line is full: past that, every character starts the next line anyway.
-    float lineW = 0;
-    for (const std::string& piece : current) {
-        if (measured && lineW <= box.width)
-            lineW += widthUpTo(piece, box.width - lineW, box.charWidth);
-    }
-    auto append = [&current, &lineW](const std::string& piece, float width) {
-        if (!piece.empty()) {
-            current.push_back(piece);
-            lineW += width;
-        }
-    };
-    auto close = [&lines, &current, &lineW] {
-        if (!current.empty())
-            lines.push_back(current);
-        current.clear();
-        lineW = 0;
-    };
-    const int W = box.units;
-    size_t i = 0, s = 0;
-    int r = 0, u = used;
-    float runW = 0;
-    bool group = false;
-    // The pending run text[s, i) ends the current line (a group too long for any line becomes a
-    // line of its own); the next run starts at i on a fresh line.
-    auto endLine = [&](bool alone) {
-        if (alone)
-            close();
-        append(text.substr(s, i - s), runW);
-        close();
-        u = r = 0;
-        runW = 0;
-        s = i;
-        group = false;
-    };
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '[' && opensGroup(text, i)) {
-            // The run before it is plain text, already kept within the line's units and width.
-            append(text.substr(s, i - s), runW);
-            u += r;
-            s = i;
-            r = 1;
-            runW = widthOf("[");
-            group = true;
-            ++i;
-        } else if (c == ']' && group) {
-            const float cw = widthOf("]");
-            if (measured && runW > 0 && runW + cw > box.width) {
-                endLine(true);   // wider than a whole line: cut before its end
-                continue;
-            }
-            ++i;
-            ++r;
-            runW += cw;
-            const bool fitsWidth = !measured || lineW + runW <= box.width;
-            if (u + r < W && fitsWidth) {
-                append(text.substr(s, i - s), runW);
-                u += r;
-            } else {
-                close();
-                append(text.substr(s, i - s), runW);
-                u = r;
-            }
-            r = 0;
-            runW = 0;
-            s = i;
-            group = false;
-        } else {
-            const Char ch = charAt(text, i);
-            const float cw = widthOf(text.substr(i, ch.bytes));
-            if (measured && group && runW > 0 && runW + cw > box.width) {
-                endLine(true);
-                continue;
-            }
-            if (measured && !group && lineW + runW > 0 && lineW + runW + cw > box.width) {
-                endLine(false);   // this character would run past the edge: it starts the next line
-                continue;
-            }
-            r += ch.units;
-            runW += cw;
-            i += ch.bytes;
-            if (group ? r >= W : u + r >= W)
-                endLine(group);
-        }
-    }
-    append(text.substr(s), runW);
-    close();
-    return lines;
+    Widths widths(box);
+    AllLines sink{text, current, {}};
+    walkLines(text, used, current, box, widths, sink);
+    return std::move(sink.lines);
 }
 
-// The rows in sight start where the measured walk of the whole message starts its line
-// `rowsInSight` from the end. That walk measures the ASCII characters and a few others; as
-// every line starts afresh, the measured walk from there gives the rows the whole split shows.
-// The text before it is broken by units alone.
-std::vector<ChatLayout::Line> ChatLayout::splitLinesInSight(const std::string& text, int used, Line current,
-                                                            const LineBox& box, size_t rowsInSight)
+ChatLayout::Rows ChatLayout::lastRows(const std::string& text, int used, const Line& current, const LineBox& box,
+                                      size_t rows)
 {
-    if (box.width <= 0 || !box.charWidth)
-        return splitLines(text, used, std::move(current), box.units);
-    LineBox above = box;
-    auto widths = std::make_shared<AboveWidths>(box);
-    above.charWidth = [widths](const std::string& ch) { return (*widths)(ch); };
-    const std::vector<Line> whole = splitLines(text, used, current, above);
-    if (whole.size() <= rowsInSight)
-        return splitLines(text, used, std::move(current), box);
-    // The pieces hold the text whole and in order, after the first line's head pieces.
-    const size_t headPieces = current.size();
-    size_t offset = 0;
-    for (size_t li = 0; li + rowsInSight < whole.size(); ++li) {
-        for (size_t pi = li == 0 ? headPieces : 0; pi < whole[li].size(); ++pi)
-            offset += whole[li][pi].size();
+    Widths widths(box);
+    LastLines sink(rows);
+    walkLines(text, used, current, box, widths, sink);
+    Rows out;
+    out.count = sink.count;
+    const size_t shown = std::min(rows, sink.count);
+    out.last.reserve(shown);
+    for (size_t li = sink.count - shown; li < sink.count; ++li) {
+        Line line;
+        if (li == 0)
+            line = current;
+        for (const auto& [begin, end] : sink.ring[li % sink.ring.size()])
+            line.emplace_back(text, begin, end - begin);
+        out.last.push_back(std::move(line));
     }
-    std::vector<Line> lines = splitLines(text.substr(0, offset), used, std::move(current), box.units);
-    std::vector<Line> tail = splitLines(text.substr(offset), 0, Line{}, box);
-    lines.insert(lines.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
-    return lines;
+    return out;
 }
 
 int ChatLayout::firstLineUsed(int channel, const std::string& prefix, const std::string& name)

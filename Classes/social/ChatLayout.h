@@ -1,11 +1,12 @@
 #pragma once
 // How chat messages become lines: text measured in width units (one unit for an ASCII byte,
 // two for any other character), broken into lines of a fixed width with "[...]" groups kept
-// whole, and the one-line text of the small bar. A group is a "[" whose next bracket closes it:
-// a "[" left open, or followed by another "[" first, is a plain character. Chat texts are other players' bytes, so every
-// walk decodes UTF-8 strictly, as the text rasterizer does: a character is never split, an
-// invalid, overlong or truncated byte counts as one two-unit character of its own, and nothing
-// is read past the end.
+// whole, and the one-line text of the small bar. A group is a "[" whose next bracket closes it
+// and that fits on a line of its own: a "[" left open, followed by another "[" first, or opening
+// a group longer or wider than a whole line is a plain character. Chat texts are other players'
+// bytes, so every walk decodes UTF-8 strictly, as the text rasterizer does: a character is never
+// split, an invalid, overlong or truncated byte counts as one two-unit character of its own, and
+// nothing is read past the end.
 //
 // Units only estimate what a font draws (a wide letter or a wide font takes more than its
 // units), so when the drawn width of each character is known a line also ends before the
@@ -34,9 +35,6 @@ public:
     // A received sender's name is shown by at most this many characters (a typed name has seven),
     // so a name as long as a frame costs what is shown of it.
     static constexpr size_t MAX_SHOWN_NAME_CHARS = 64;
-    // Above the rows in sight, the distinct non-ASCII characters a message may have measured;
-    // the rest count as wide as one of their script block measured (see splitLinesInSight).
-    static constexpr size_t MAX_MEASURED_ABOVE = 32;
 
     using Line = std::vector<std::string>;
     // The drawn width, in points, of one character (its bytes as charAt gives them).
@@ -62,24 +60,36 @@ public:
     static std::vector<Line> splitLines(const std::string& text, int used, Line current, int lineUnits = LINE_UNITS);
     // The same, each line also no wider than the box's width.
     static std::vector<Line> splitLines(const std::string& text, int used, Line current, const LineBox& box);
-    // The same as the measured splitLines for the last `rowsInSight` lines, the only ones a
-    // player sees of a long message (it is shown from its end): those rows are the last rows of
-    // the measured split of the whole message, and the lines before them are broken by units
-    // alone. Finding where the rows in sight start measures, above them, the ASCII characters,
-    // at most MAX_MEASURED_ABOVE distinct others and one more of each lead byte; past those, a
-    // character is taken as wide as the first measured of its script block, so a text whose
-    // characters of one block differ in width past those may break elsewhere than its whole split.
-    static std::vector<Line> splitLinesInSight(const std::string& text, int used, Line current, const LineBox& box,
-                                               size_t rowsInSight);
+
+    // The last lines of a message's measured split, the only ones a player sees of a long
+    // message (it is shown from its end), and how many lines the whole split has.
+    struct Rows {
+        size_t count = 0;
+        // The last min(count, rows asked) lines of the split, in order; the message's first
+        // line, when among them, starts with its head pieces.
+        std::vector<Line> last;
+        // The index of last.front() in the whole split.
+        size_t firstIndex() const { return count - last.size(); }
+    };
+    // One walk over the message finds where its lines start (every character measured once, so
+    // the rows are those of the whole split whatever the characters); pieces are made only for
+    // the last `rows` lines, the lines above them are only counted.
+    static Rows lastRows(const std::string& text, int used, const Line& current, const LineBox& box, size_t rows);
     // The drawn width of a text, character by character.
     static float textWidth(const std::string& text, const CharWidth& charWidth);
     // The bytes of the longest start of the text, in whole characters, drawn no wider than
     // `room`; only those characters and the next are measured.
     static size_t fittingBytes(const std::string& text, float room, const CharWidth& charWidth);
-    // What can be shown of a sender's name: at most MAX_SHOWN_NAME_CHARS whole characters and,
-    // when measured, no wider than `room`.
+    // What can be shown of a sender's name: its characters that draw nothing (joiners, variation
+    // selectors and the other default-ignorable code points) left out, at most
+    // MAX_SHOWN_NAME_CHARS whole characters and, when measured, no wider than `room`. A name of
+    // such characters alone shows as an empty name.
     static std::string shownName(const std::string& name, float room, const CharWidth& charWidth);
-    // Units the prefix and the sender's name take on a message's first line.
+    // A received text as a label can draw it whole: a label's text ends at a NUL and breaks its
+    // line at a line feed, so NULs are left out and a line feed is shown as a space (the chat
+    // measures it so).
+    static std::string shownText(const std::string& text);
+    // Units the prefix and the sender's name (as shownName gives it) take on a message's first line.
     static int firstLineUsed(int channel, const std::string& prefix, const std::string& name);
     // The small bar's text for a message, the sender's name cut to what the bar can show.
     static std::string smallBarText(const std::string& name, const std::string& msg, int lineUnits = LINE_UNITS);

@@ -396,6 +396,17 @@ void FriendListUILayer::showTip(const char* key, int buttons)
 
 void FriendListUILayer::onTipClosed(ve::VeObject*) {}
 
+bool FriendListUILayer::refuseNoneChosen(const std::vector<int64_t>& chosen)
+{
+    if (!chosen.empty())
+        return false;
+    // Nothing is sent, and the player is told why; a text table without the row leaves the
+    // press silent, as the older tables did.
+    if (!text(NONE_CHOSEN_KEY).empty())
+        showTip(NONE_CHOSEN_KEY, UITipLayer::BUTTONS_CONFIRM);
+    return true;
+}
+
 void FriendListUILayer::menuEventGive(ve::VeObject*, ve::ui::TouchEventType type)
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED)
@@ -423,7 +434,10 @@ void FriendListUILayer::menuEventReject(ve::VeObject*, ve::ui::TouchEventType ty
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED)
         return;
-    for (int64_t id : selectedIds(m_mapApplyRows)) {
+    const std::vector<int64_t> chosen = selectedIds(m_mapApplyRows);
+    if (refuseNoneChosen(chosen))
+        return;
+    for (int64_t id : chosen) {
         FriendModule::instance().requestRejectFriend(id);
         removeRow(m_pApplyList, m_mapApplyRows, id);
     }
@@ -441,7 +455,10 @@ void FriendListUILayer::menuEventAccept(ve::VeObject*, ve::ui::TouchEventType ty
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED || isBuyingPlaces())
         return;
-    const int total = m_nFriendCount + static_cast<int>(selectedIds(m_mapApplyRows).size());
+    const std::vector<int64_t> chosen = selectedIds(m_mapApplyRows);
+    if (refuseNoneChosen(chosen))
+        return;
+    const int total = m_nFriendCount + static_cast<int>(chosen.size());
     switch (SocialRules::acceptKind(total, m_nFriendMax, levelPlaces())) {
     case SocialRules::AcceptKind::Now: acceptSelected(); return;
     case SocialRules::AcceptKind::OverLimit: showTip("hao_you_to_last_limit", UITipLayer::BUTTONS_CONFIRM); return;

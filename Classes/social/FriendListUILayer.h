@@ -36,6 +36,8 @@ public:
     // What the lists say while the player has no friend and no friend request.
     static constexpr const char* EMPTY_FRIENDS_KEY = "mei_you_hao_you";
     static constexpr const char* EMPTY_REQUESTS_KEY = "mei_you_hao_you_shen_qing";
+    // Accept or Reject pressed with no request ticked.
+    static constexpr const char* NONE_CHOSEN_KEY = "qing_xian_xuan_ze_hao_you_shen_qing";
 
     static FriendListUILayer* create();
     bool init() override;
@@ -85,6 +87,8 @@ private:
     void setTabButtons(ve::ui::Button* own);
     void acceptSelected();
     void showTip(const char* key, int buttons);
+    // True, after telling the player so, when no request is ticked.
+    bool refuseNoneChosen(const std::vector<int64_t>& chosen);
     static int levelPlaces();
     std::vector<int64_t> selectedIds(const std::map<int64_t, FriendWidget*>& rows) const;
     void removeRow(ve::ui::ListView* list, std::map<int64_t, FriendWidget*>& rows, int64_t id);

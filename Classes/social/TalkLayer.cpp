@@ -21,6 +21,7 @@
 #include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
+#include <iterator>
 
 TalkLayer* TalkLayer::s_pLive = nullptr;
 
@@ -417,7 +418,8 @@ void TalkLayer::selectChannel(int channel, const std::string& caption)
     // its start and shrinks to stay between the panel's edge and the input.
     constexpr std::size_t kCaptionBytes = 48;
     constexpr float kCaptionWidth = 2 * 40.0f;
-    const std::string shown = caption.size() > kCaptionBytes ? cutAtCharacter(caption, kCaptionBytes) + "..." : caption;
+    const std::string shown =
+        ChatLayout::shownText(caption.size() > kCaptionBytes ? cutAtCharacter(caption, kCaptionBytes) + "..." : caption);
     m_pChannelCaption = ve::VeLabelTTF::createWithFont(shown.c_str(), FONT, FONT_SIZE);
     if (m_pChannelCaption) {
         const float width = m_pChannelCaption->getContentSize().width;
@@ -551,8 +553,11 @@ void TalkLayer::updateTalk(float)
     if (!m_bDirty)
         return;
     m_metrics.refresh();
+    std::fill(std::begin(m_asciiKnown), std::end(m_asciiKnown), false);
+    m_otherWidths.clear();
     m_pContent->removeAllChildren();
     m_vMessageLines.clear();
+    m_vNamesAndColons.clear();
     m_vNameLabels.clear();
     m_mapNameToId.clear();
     // Newest first, as long as rows remain in sight: older messages are not broken into lines
@@ -594,30 +599,49 @@ void TalkLayer::keepMessage(const SCTalkWraper& msg)
     m_dqLines.resize(m_dqTalk.size());
 }
 
+// The first line holds what is shown of the name, so that it is measured as drawn; the tap on
+// it stands for the whole name.
 size_t TalkLayer::addMessageLines(size_t kept)
 {
     const SCTalkWraper& msg = m_dqTalk[kept];
-    const std::string nameAndColon = msg.getNickName() + text("mao_hao");
+    const std::string colon = text("mao_hao");
+    const std::string nameAndColon = msg.getNickName() + colon;
     m_mapNameToId.emplace(nameAndColon, msg.getFromPlayer());
     KeptLines& lines = m_dqLines[kept];
     if (!lines.lines || lines.channel != m_nChannel) {
         const std::string prefix = text(prefixKey(m_nChannel));
-        const int used = ChatLayout::firstLineUsed(m_nChannel, prefix, msg.getNickName());
-        lines.lines = splitMessageLines(msg.getMsg(), used, ChatLayout::Line{prefix, nameAndColon});
+        const std::string shownName = ChatLayout::shownName(msg.getNickName(), 0, {});
+        const int used = ChatLayout::firstLineUsed(m_nChannel, prefix, shownName);
+        lines.lines = std::make_shared<const ChatLayout::Rows>(ChatLayout::lastRows(
+            msg.getMsg(), used, ChatLayout::Line{prefix, shownName + colon}, lineBox(LINE_WIDTH), VISIBLE_ROWS));
         lines.channel = m_nChannel;
     }
     m_vMessageLines.push_back(lines.lines);
-    return lines.lines->size();
+    m_vNamesAndColons.push_back(nameAndColon);
+    return lines.lines->count;
 }
 
 // Labels draw a text as wide as its characters' advances together, so a character measured
 // alone tells what it adds to any line.
-float TalkLayer::charWidth(const std::string& ch) const
+float TalkLayer::charWidth(const std::string& ch)
 {
     if (ch.empty())
         return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(ch.data());
-    return m_metrics.charWidth(ve::platform::decodeUtf8Char(bytes, ch.size()).cp);
+    if (bytes[0] < 0x80) {
+        if (!m_asciiKnown[bytes[0]]) {
+            m_asciiWidths[bytes[0]] = m_metrics.charWidth(bytes[0] == '\n' ? U' ' : bytes[0]);
+            m_asciiKnown[bytes[0]] = true;
+        }
+        return m_asciiWidths[bytes[0]];
+    }
+    uint32_t key = 0;
+    for (size_t k = 0; k < ch.size() && k < 4; ++k)
+        key = key << 8 | bytes[k];
+    auto [found, added] = m_otherWidths.try_emplace(key, 0.0f);
+    if (added)
+        found->second = m_metrics.charWidth(ve::platform::decodeUtf8Char(bytes, ch.size()).cp);
+    return found->second;
 }
 
 ChatLayout::LineBox TalkLayer::lineBox(float width)
@@ -629,43 +653,30 @@ ChatLayout::LineBox TalkLayer::lineBox(float width)
     return box;
 }
 
-TalkLayer::MessageLines TalkLayer::splitMessageLines(const std::string& msgText, int used, ChatLayout::Line current)
-{
-    return std::make_shared<const std::vector<ChatLayout::Line>>(
-        ChatLayout::splitLinesInSight(msgText, used, std::move(current), lineBox(LINE_WIDTH), VISIBLE_ROWS));
-}
-
 // Labels are made for what the viewport shows and no more: the rows below its top edge, and of
 // each piece the characters that start left of its right edge. Eight long messages cost the
 // labels of one viewport. A message's first line has a label for its prefix and one for the
 // sender's name (a tap on it picks the sender); the rest of a row, drawn in the same font and
-// colour, is one label: it draws each character where a label per piece would.
+// colour, is one label: it draws each character where a label per piece would. A piece that
+// shows nothing (no prefix text, an empty name) has no label and leaves the rest of its row.
 void TalkLayer::layoutMessages()
 {
     const float bottom = -VIEW_HEIGHT / 2;
     int row = 0;
-    for (const MessageLines& lines : m_vMessageLines) {
-        for (size_t li = lines->size(); li-- > 0;) {
+    for (size_t mi = 0; mi < m_vMessageLines.size(); ++mi) {
+        const ChatLayout::Rows& rows = *m_vMessageLines[mi];
+        for (size_t li = rows.last.size(); li-- > 0;) {
             if (row >= VISIBLE_ROWS)
                 return;
-            const ChatLayout::Line& line = (*lines)[li];
-            if (std::any_of(line.begin(), line.end(), [](const std::string& piece) { return piece.empty(); })) {
-                GAME_LOG("TalkLayer: a chat text is missing; the older messages are not shown");
-                return;
-            }
-            const size_t headPieces = li == 0 ? std::min<size_t>(line.size(), 2) : 0;
+            const ChatLayout::Line& line = rows.last[li];
+            const size_t headPieces = (rows.firstIndex() + li == 0) ? std::min<size_t>(line.size(), 2) : 0;
             float x = -178;
             const float y = bottom + ROW_HEIGHT * row;
             ++row;
             for (size_t pi = 0; pi < headPieces; ++pi) {
-                // A name is shown by its start, however long it is.
-                const std::string& piece = line[pi];
-                ve::VeLabelTTF* label =
-                    addRowLabel(visiblePart(pi == 1 ? ChatLayout::shownName(piece, 0, {}) : piece, x), x, y);
-                if (!label)
-                    break;
-                if (pi == 1)
-                    m_vNameLabels.push_back(NameLabel{label, piece});
+                ve::VeLabelTTF* label = addRowLabel(visiblePart(line[pi], x), x, y);
+                if (label && pi == 1)
+                    m_vNameLabels.push_back(NameLabel{label, m_vNamesAndColons[mi]});
             }
             std::string rest;
             for (size_t pi = headPieces; pi < line.size(); ++pi)
@@ -677,9 +688,10 @@ void TalkLayer::layoutMessages()
 
 ve::VeLabelTTF* TalkLayer::addRowLabel(const std::string& shown, float& x, float y)
 {
-    if (shown.empty())
+    const std::string drawn = ChatLayout::shownText(shown);
+    if (drawn.empty())
         return nullptr;
-    ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(shown.c_str(), FONT, FONT_SIZE);
+    ve::VeLabelTTF* label = ve::VeLabelTTF::createWithFont(drawn.c_str(), FONT, FONT_SIZE);
     if (!label)
         return nullptr;
     label->setAnchorPoint(ve::VePoint(0, 0));
@@ -705,6 +717,7 @@ void TalkLayer::showSmallBarMessage(const SCTalkWraper& msg)
 {
     const float barEnd = m_pSmallBarBg->getPositionX() + m_pSmallBarBg->getContentSize().width / 2 - SMALL_BAR_MARGIN;
     const float width = barEnd - m_pSmallBarLabel->getPositionX();
-    m_pSmallBarLabel->setString(
-        ChatLayout::smallBarText(msg.getNickName(), msg.getMsg(), lineBox(std::max(width, 1.0f))).c_str());
+    m_pSmallBarLabel->setString(ChatLayout::shownText(ChatLayout::smallBarText(
+                                    msg.getNickName(), msg.getMsg(), lineBox(std::max(width, 1.0f))))
+                                    .c_str());
 }

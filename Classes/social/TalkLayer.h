@@ -12,10 +12,12 @@
 #include "engine/layers/VeLayer.h"
 #include "engine/text_input/VeTextFieldTTF.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ve {
@@ -51,8 +53,9 @@ public:
 
     static TalkLayer* create();
     // A message's lines, broken once: a message shows in one channel only, under that
-    // channel's prefix, so its lines never change while it is kept.
-    using MessageLines = std::shared_ptr<const std::vector<ChatLayout::Line>>;
+    // channel's prefix, so its lines never change while it is kept. Only the last rows, the
+    // ones that can come into sight, are kept as pieces.
+    using MessageLines = std::shared_ptr<const ChatLayout::Rows>;
 
     // The chat layer on stage, if any.
     static TalkLayer* current() { return s_pLive; }
@@ -111,15 +114,15 @@ private:
     float fieldWidth() const;
     void adopt(TalkLayer& other);
 
-    // The drawn width of one character (its bytes) in the chat's font.
-    float charWidth(const std::string& ch) const;
+    // The drawn width of one character (its bytes) in the chat's font, as a row label draws it
+    // (a line feed is drawn as a space); each character is asked of the font once per update.
+    float charWidth(const std::string& ch);
     ChatLayout::LineBox lineBox(float width);
 
     void keepMessage(const SCTalkWraper& msg);
     // Adds a kept message's lines (broken at their first showing) and its sender's name to what
     // is laid out; answers the number of lines.
     size_t addMessageLines(size_t kept);
-    MessageLines splitMessageLines(const std::string& text, int used, ChatLayout::Line current);
     void layoutMessages();
     // A label at (x, y) in the row showing the text, x moved past it; none for no text.
     ve::VeLabelTTF* addRowLabel(const std::string& shown, float& x, float y);
@@ -145,6 +148,9 @@ private:
         int channel = 0;
         MessageLines lines;
     };
+    // The sender's name and colon whole, beside the lines of each message laid out (a line
+    // holds what is shown of the name).
+    std::vector<std::string> m_vNamesAndColons;
     std::deque<KeptLines> m_dqLines;
     ve::VeLabelTTF* m_pSmallBarLabel = nullptr;
     ve::VeTextFieldTTF* m_pTextField = nullptr;
@@ -179,8 +185,12 @@ private:
     std::string m_strPickedName;
     ve::VeLabelTTF* m_pChannelCaption = nullptr;
     bool m_bClosed = true;
-    // Widths of characters as the chat's labels draw them, from the font's advances.
+    // Widths of characters as the chat's labels draw them, from the font's advances, and those
+    // asked since the font was last taken (by the character's bytes; ASCII apart).
     ve::VeFontMetrics m_metrics{FONT, FONT_SIZE};
+    float m_asciiWidths[0x80] = {};
+    bool m_asciiKnown[0x80] = {};
+    std::unordered_map<uint32_t, float> m_otherWidths;
 
     static TalkLayer* s_pLive;
 };

@@ -101,6 +101,7 @@ bool ServantUpLevelUILayer::init()
     m_strNoMaterialText = m_pNoMaterial->getStringValue();
     m_strNoBeyondText = m_pNoBeyond->getStringValue();
     m_afterColour = m_pLevel[1]->getColor();
+    m_plainColour = m_pLevel[0]->getColor();
     m_warningColour = m_pNoBeyond->getColor();
     m_pWarning = nullptr;
     m_itemChips.bind(m_pItemFrame, m_pItemIcon, m_pItemCount);
@@ -218,6 +219,18 @@ void ServantUpLevelUILayer::showServantInfo()
     const training::LevelUpInput in = predictionInput(m_vMaterials);
     m_prediction = training::predictLevelUp(in);
     m_itemChips.show(0);
+    if (in.materials.empty()) {
+        // Nothing chosen: the hero's own figures on both sides, nothing shown as gained.
+        m_pExpPanel->setVisible(false);
+        m_pLevelPanel->setVisible(true);
+        showNow(in.level, in.atk, in.life);
+        m_pLevel[1]->setText(std::to_string(in.level));
+        m_pAtk[1]->setText(std::to_string(in.atk));
+        m_pLife[1]->setText(std::to_string(in.life));
+        m_pExpBar->setPercent(m_prediction.barPercent);
+        showLimit();
+        return;
+    }
     if (!m_prediction.levelGained) {
         m_pExpPanel->setVisible(true);
         m_pLevelPanel->setVisible(false);
@@ -236,8 +249,6 @@ void ServantUpLevelUILayer::showServantInfo()
     m_pAtk[1]->setText(std::to_string(m_prediction.atkAfter));
     m_pLife[1]->setText(std::to_string(m_prediction.lifeAfter));
     showLimit();
-    if (in.materials.empty())
-        return;
     m_vItems = itemNeed(jobOf(hero), in.level, m_prediction.reached);
     showItemNeed();
 }
@@ -252,11 +263,12 @@ std::string ServantUpLevelUILayer::beyondText() const
 
 void ServantUpLevelUILayer::showLimit()
 {
-    // The next level shown without materials is marked too: no material could lift the hero there.
+    // Only a gain is coloured: without one the figures after are the plain figures now.
     const bool beyond = m_nChosenServant >= 0 && m_prediction.levelGained &&
                         m_prediction.reached > LogicPlayer::instance().getBaseLevel();
+    const ve::VeColor3B colour = beyond ? m_warningColour : m_prediction.levelGained ? m_afterColour : m_plainColour;
     for (ve::ui::Label* after : {m_pLevel[1], m_pAtk[1], m_pLife[1]})
-        after->setColor(beyond ? m_warningColour : m_afterColour);
+        after->setColor(colour);
     if (m_pWarning)
         return;
     m_pNoBeyond->setVisible(beyond);

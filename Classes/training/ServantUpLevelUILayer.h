@@ -1,7 +1,8 @@
 #pragma once
 // The level-up tab of the training hall: the hero to raise, up to eight material heroes, and
 // before confirming what they are worth (experience, level reached, attack and life there,
-// coins and every item the level bands passed need, each with the count held). A level reached
+// coins and every item the level bands passed need, each with the count held); with none chosen,
+// the hero's own figures and nothing gained. A level reached
 // above the player's own, which the level-up refuses, is marked as such; a refusal stays until
 // the next press. The synced hero tells when the server has raised it; the result tip then shows
 // the gain.
@@ -120,6 +121,7 @@ private:
     std::string m_strNoMaterialText;
     std::string m_strNoBeyondText;
     ve::VeColor3B m_afterColour{};
+    ve::VeColor3B m_plainColour{};
     ve::VeColor3B m_warningColour{};
     int m_nLastPlayerLevel = -1;
     training::LevelUpPrediction m_prediction;

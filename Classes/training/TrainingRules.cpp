@@ -76,10 +76,10 @@ LevelUpPrediction predictLevelUp(const LevelUpInput& in)
     LevelUpPrediction out;
     auto need = [&](int level) { return in.need ? in.need(level) : 9999; };
     if (in.materials.empty()) {
-        out.reached = in.level + 1;
-        out.atkAfter = in.atkPerLevel + in.atk;
-        out.lifeAfter = in.lifePerLevel + in.life;
-        out.levelGained = true;
+        // Nothing chosen gives nothing: the hero's own figures.
+        out.reached = in.level;
+        out.atkAfter = in.atk;
+        out.lifeAfter = in.life;
         out.barPercent = percentOf(in.exp, need(in.level));
         return out;
     }

@@ -61,7 +61,7 @@ struct LevelUpInput {
 struct LevelUpPrediction {
     int gainedExp = 0;
     int coinCost = 0;
-    int reached = 1;        // level reached; the next level when there are no materials
+    int reached = 1;        // level reached; the hero's own when there are no materials
     int atkAfter = 0;
     int lifeAfter = 0;
     bool beyond = false;    // the level reached is above the player's own

@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -201,6 +203,31 @@ Found lookUp(const End& local, const End& remote)
 
 }  // namespace
 
+uid_t overflowUser()
+{
+    constexpr uid_t kDefault = 65534;
+    const Fd file(::open("/proc/sys/kernel/overflowuid", O_RDONLY | O_CLOEXEC));
+    char text[16] = {};
+    const ssize_t n = file.get() < 0 ? -1 : ::read(file.get(), text, sizeof text - 1);
+    if (n <= 0) return kDefault;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long uid = std::strtoul(text, &end, 10);
+    if (errno != 0 || end == text || (*end != '\n' && *end != '\0') || uid > 0xFFFFFFFEul) return kDefault;
+    return static_cast<uid_t>(uid);
+}
+
+bool ownUserCanBeTold(std::string& why)
+{
+    const uid_t own = ::geteuid();
+    const uid_t overflow = overflowUser();
+    if (own != overflow) return true;
+    why = "this process runs as the overflow user (" + std::to_string(overflow) +
+          "), the uid the kernel gives every user it cannot map into this user namespace: another user's "
+          "socket cannot be told from its own";
+    return false;
+}
+
 bool loopbackPeerIsOurs(int fd, std::string& why)
 {
     sockaddr_storage ours{}, theirs{};
@@ -213,6 +240,11 @@ bool loopbackPeerIsOurs(int fd, std::string& why)
     }
     if (!endOf(ours, self) || !endOf(theirs, peer) || self.family != peer.family) {
         why = "a peer that is not on TCP over IP";
+        return false;
+    }
+    // As the overflow user, every socket of a user this namespace does not map would pass below.
+    if (std::string cause; !ownUserCanBeTold(cause)) {
+        why = peer.shown + ": its owner cannot be told (" + cause + ")";
         return false;
     }
     // Who cannot be told is not served.

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
 #include <zlib.h>
 
 namespace standin {
@@ -101,21 +104,81 @@ void HttpStandin::offerSampleUpdate()
 
 void HttpStandin::run()
 {
+    // Never grown while a thread waits to be kept: a failed growth would leave it unjoinable.
+    m_connections.reserve(m_maxConnections);
     while (m_running) {
+        joinFinished();
         pollfd p{m_listener, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0)
             continue;
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        m_connections.emplace_back([this, fd] {
-            serve(fd);
-            ::close(fd);
-        });
+        // Threads whose connection ended since the poll make room first.
+        joinFinished();
+        if (m_connections.size() >= m_maxConnections) {
+            refuse(fd, std::to_string(m_connections.size()) + " connections open, the most it serves at once");
+            continue;
+        }
+        try {
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            // Finished before its client sees the close: a client that goes on at once finds
+            // the thread's place free.
+            m_connections.push_back({std::thread([this, fd, done] {
+                                         serve(fd);
+                                         *done = true;
+                                         ::close(fd);
+                                     }),
+                                     done});
+        } catch (const std::exception& e) {
+            // Out of threads (or memory for one): this connection is refused, the server goes on.
+            refuse(fd, std::string("no thread to serve it (") + e.what() + ")");
+            continue;
+        }
+        m_threadsHeld = m_connections.size();
     }
-    for (std::thread& t : m_connections)
-        t.join();
+    for (Worker& w : m_connections)
+        w.thread.join();
     m_connections.clear();
+    m_threadsHeld = 0;
+}
+
+void HttpStandin::joinFinished()
+{
+    for (size_t i = 0; i < m_connections.size();) {
+        if (*m_connections[i].done) {
+            m_connections[i].thread.join();
+            m_connections[i] = std::move(m_connections.back());
+            m_connections.pop_back();
+            continue;
+        }
+        ++i;
+    }
+    m_threadsHeld = m_connections.size();
+}
+
+// Answered 503 without reading it, from the accept loop itself, which never waits on it.
+void HttpStandin::refuse(int fd, const std::string& why)
+{
+    ++m_refused;
+    ++m_refusedUntold;
+    // One line a second at most, however fast refused connections come.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_refusalTold == std::chrono::steady_clock::time_point{} || now - m_refusalTold >= std::chrono::seconds(1)) {
+        std::fprintf(stderr, "velm_standin: http: %d connection(s) refused (503): %s\n", m_refusedUntold, why.c_str());
+        m_refusedUntold = 0;
+        m_refusalTold = now;
+    }
+    const std::string body = "busy: " + why + "\n";
+    const std::string answer = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\nRetry-After: 1\r\n\r\n" + body;
+    (void)!::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    // What the client sent already is taken, so that the close does not reset the answer away.
+    char drain[1024];
+    while (::recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+    }
+    ::close(fd);
 }
 
 void HttpStandin::serve(int fd)
@@ -124,7 +187,11 @@ void HttpStandin::serve(int fd)
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     std::string request;
     char buffer[1024];
+    // A client that sends a byte now and then holds a connection no longer than this.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0)
             return;

@@ -1,10 +1,16 @@
 #pragma once
 // Loopback stand-in for the update server: answers HTTP GET requests on 127.0.0.1 from a table
-// of paths, one request per connection, each on its own thread. Unknown paths get 404.
+// of paths, one request per connection, each on its own thread. Unknown paths get 404. Anyone
+// on the machine may connect: a connection's thread is joined as soon as it has finished, and
+// past a bound on open connections a new one is answered 503 at once and closed.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,12 +39,21 @@ public:
     HttpStandin(const HttpStandin&) = delete;
     HttpStandin& operator=(const HttpStandin&) = delete;
 
+    // Connections served at once unless setMaxConnections says otherwise.
+    static constexpr size_t kMaxConnections = 64;
+
+    // Takes effect at the next start; 1 to 4096.
+    void setMaxConnections(size_t max) { m_maxConnections = std::clamp<size_t>(max, 1, 4096); }
     bool start(uint16_t port = 0);
     void stop();
     uint16_t port() const { return m_port; }
 
     void route(const std::string& path, Response response);
     int hits(const std::string& path) const;
+    // Connections answered 503 because the bound was reached (or no thread could be started).
+    int refused() const { return m_refused; }
+    // Connection threads started and not joined yet: never more than the bound.
+    size_t threadsHeld() const { return m_threadsHeld; }
     // Lets every held answer go on.
     void release();
 
@@ -51,13 +66,25 @@ public:
     void offerSampleUpdate();
 
 private:
+    // A connection's thread, and whether it has finished (then the accept loop joins it).
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     void run();
+    void joinFinished();
+    void refuse(int fd, const std::string& why);
     void serve(int fd);
 
     int m_listener = -1;
     uint16_t m_port = 0;
     std::thread m_thread;
-    std::vector<std::thread> m_connections;   // one per request, joined at stop
+    std::vector<Worker> m_connections;   // accept thread only; joined once finished, all at stop
+    size_t m_maxConnections = kMaxConnections;
+    std::atomic<size_t> m_threadsHeld{0};
+    std::atomic<int> m_refused{0};
+    int m_refusedUntold = 0;   // accept thread only: refusals since the last line about them
+    std::chrono::steady_clock::time_point m_refusalTold{};
     std::atomic<bool> m_running{false};
     mutable std::mutex m_mutex;
     std::condition_variable m_released;

@@ -69,7 +69,9 @@ int listenLoopback(uint16_t port, uint16_t& bound)
     socklen_t len = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        const int saved = errno;   // the caller names it
         ::close(fd);
+        errno = saved;
         return -1;
     }
     bound = ntohs(addr.sin_port);
@@ -78,17 +80,25 @@ int listenLoopback(uint16_t port, uint16_t& bound)
 
 bool StandinServer::start(const Options& options)
 {
-    if (m_running)
+    if (m_running) {
+        m_startError = "started already";
+        return false;
+    }
+    m_startError.clear();
+    // Every connection would be refused (LoopbackPeer.h): said once, here, rather than at each.
+    if (!ve::platform::ownUserCanBeTold(m_startError))
         return false;
     const uint16_t wanted[2] = {options.loginPort, options.gamePort};
     for (int i = 0; i < 2; ++i) {
         m_listeners[i] = listenLoopback(wanted[i], m_ports[i]);
         if (m_listeners[i] < 0) {
+            m_startError = "cannot listen on 127.0.0.1:" + std::to_string(wanted[i]) + ": " + std::strerror(errno);
             stop();
             return false;
         }
     }
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_startError = std::string("no pipe to wake its loop: ") + std::strerror(errno);
         stop();
         return false;
     }

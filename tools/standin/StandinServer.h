@@ -49,8 +49,11 @@ public:
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
 
+    // False, with the reason in startError(), when a port cannot be had or when this process's
+    // user cannot be told from others (it would take any user's connection for its own user's).
     bool start(const Options& options);
     bool start() { return start(Options{}); }
+    const std::string& startError() const { return m_startError; }
     void stop();
     uint16_t port(Port p) const { return m_ports[static_cast<int>(p)]; }
 
@@ -97,6 +100,7 @@ private:
     void dropConn(size_t i);
 
     std::shared_ptr<Script> m_script;
+    std::string m_startError;
     int m_listeners[2] = {-1, -1};
     uint16_t m_ports[2] = {0, 0};
     int m_wake[2] = {-1, -1};

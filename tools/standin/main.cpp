@@ -137,8 +137,7 @@ int main(int argc, char** argv)
     }
     standin::StandinServer server(script);
     if (!server.start(options)) {
-        std::fprintf(stderr, "velm_standin: cannot listen on 127.0.0.1:%u/%u\n", options.loginPort,
-                     options.gamePort);
+        std::fprintf(stderr, "velm_standin: %s\n", server.startError().c_str());
         return 1;
     }
     // The update server's side: the server list pointing at this stand-in's game port, and a

@@ -6,6 +6,7 @@
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/core/SaveData.h"
 #include "Classes/core/WaitRequestLayer.h"
+#include "Classes/core/XmlMap.h"
 #include "Classes/core/XmlServerListMap.h"
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/Screens.h"
@@ -20,6 +21,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/standin/HttpStandin.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -111,6 +113,33 @@ TEST_F(GameMainSceneTest, StartsWithItsOverlaysStoresAndServerList)
         slot->reset();
     LoginModule::instance().setTipHandler(nullptr);
     PlayerModule::instance().setTipByIdHandler(nullptr);
+}
+
+// A damaged save.xml with every name for a damaged copy taken: the game does not start, and
+// the message names the file and that cause, not the data directory's permissions.
+TEST_F(GameMainSceneTest, ADamagedSaveFileWithNoNameLeftIsNamedAsSuch)
+{
+    ve::test::TempDir data;
+    const std::string save = data.write(SaveData::FILE_NAME, "<element key=\"anonymousid\" value=\"gu");
+    for (int n = 0; n < XmlMap::MAX_SET_ASIDE; ++n)
+        data.write(XmlMap::setAsideName(SaveData::FILE_NAME, n), "older damage");
+    ve::VeFileUtilsLinux::setResourceDirectory(sourceDir() + "/assets");
+    ve::VeFileUtilsLinux::setWritableDirectory(data.path());
+    std::vector<std::string> sunk;
+    GameLogLayer::setSink([&](const std::string& line) { sunk.push_back(line); });
+    EXPECT_EQ(GameMainScene::create(), nullptr);
+    GameLogLayer::setSink(nullptr);
+    const auto shown = std::find_if(sunk.begin(), sunk.end(), [](const std::string& line) {
+        return line.rfind("[error] ", 0) == 0;
+    });
+    ASSERT_NE(shown, sunk.end()) << ::testing::PrintToString(sunk);
+    EXPECT_EQ(shown->rfind("[error] cannot use the save file: " + save + " cannot be read (", 0), 0u) << *shown;
+    EXPECT_NE(shown->find("every name for a damaged copy, " + save + ".bad to " + save + ".bad.99, is taken"),
+              std::string::npos)
+        << *shown;
+    EXPECT_EQ(shown->find("writable"), std::string::npos) << *shown;
+    SaveData::instance().close();
+    ve::VeFileUtilsLinux::setWritableDirectory("");
 }
 
 TEST_F(GameMainSceneTest, LogLayerStacksLinesUpwards)

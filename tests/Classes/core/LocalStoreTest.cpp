@@ -621,3 +621,38 @@ TEST(XmlMap, ADamagedStoreIsSetAsideAndNeverWrittenOver)
     EXPECT_FALSE(exists(cut + ".bad"));
     EXPECT_EQ(log.count(cut + " cannot be read"), 1);
 }
+
+// A damaged store with every name for a damaged copy taken already: it is neither read nor
+// replaced, and the error says so, naming the file and the names (not the directory's
+// permissions), logged once; a copy is set aside again once a name is free.
+TEST(XmlMap, WithEveryDamagedCopyNameTakenTheErrorSaysSo)
+{
+    TempDir dir;
+    const std::string path = dir.file("receipts.xml");
+    const std::string damaged = "<element key=\"T1\" value=\"kept val";
+    dir.write("receipts.xml", damaged);
+    for (int n = 0; n < XmlMap::MAX_SET_ASIDE; ++n)
+        dir.write(XmlMap::setAsideName("receipts.xml", n), "older damage " + std::to_string(n));
+    {
+        LogLines log;
+        XmlMap receipts;
+        EXPECT_FALSE(receipts.open(path, false));
+        const std::string& error = receipts.error();
+        EXPECT_NE(error.find(path + " cannot be read ("), std::string::npos) << error;
+        EXPECT_NE(error.find("every name for a damaged copy, " + path + ".bad to " + path + ".bad.99, is taken"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(error.find("writable"), std::string::npos) << error;
+        EXPECT_EQ(error.find("kept val"), std::string::npos) << "the file's text is not in the error";
+        EXPECT_EQ(log.lines, std::vector<std::string>{error});
+    }
+    EXPECT_EQ(readText(path), damaged);
+    EXPECT_EQ(readText(path + ".bad.99"), "older damage 99");
+    EXPECT_FALSE(exists(path + ".bad.100"));
+
+    ASSERT_EQ(std::remove((path + ".bad.42").c_str()), 0);
+    XmlMap receipts;
+    ASSERT_TRUE(receipts.open(path, false));
+    EXPECT_EQ(receipts.error(), "");
+    EXPECT_EQ(readText(path + ".bad.42"), damaged);
+}

@@ -346,6 +346,52 @@ TEST_F(StoreFlow, ReceiptsFileWithARepeatedKeyKeepsEveryReceipt)
     PlayerModule::instance().fetchChargeResult();
 }
 
+// 20,000 receipts under one key, every tenth told twice, and a few under keys of their own
+// between them: each kept once under a key of its own, in the order a new one would get, the
+// fault logged once. The work is linear in the receipts: a few steps each (each searching the
+// receipts and keys of those before it took minutes, some 400 million steps).
+TEST_F(StoreFlow, AReceiptsFileOfManyReceiptsUnderOneKeyLoadsWhole)
+{
+    constexpr int kReceipts = 20000;
+    const std::string file = dir.file(MyObserver::RECEIPT_FILE);
+    observer.reset();
+    auto text = [](int i) { return base64Of("payment " + std::to_string(i)); };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    for (int i = 0; i < kReceipts; ++i) {
+        const std::string element = "<element key=\"T1\" value=\"" + text(i) + "\"/>\n";
+        xml += element;
+        if (i % 10 == 0)
+            xml += element;
+        // Taken before the receipt that would have had it comes; that one goes on to the next.
+        if (i == 100)
+            xml += "<element key=\"T1~500\" value=\"" + base64Of("kept as T1~500") + "\"/>\n";
+    }
+    xml += "<element key=\"T2~3\" value=\"" + base64Of("T2's only") + "\"/>\n";
+    xml += "<element key=\"T2~3\" value=\"" + base64Of("T2's second") + "\"/>\n";
+    dir.write(MyObserver::RECEIPT_FILE, xml);
+    gameLog.clear();
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(store, dir.path() + "/"));
+
+    std::map<std::string, std::string> each = {{"T1~500", base64Of("kept as T1~500")},
+                                               {"T2~3", base64Of("T2's only")},
+                                               {"T2", base64Of("T2's second")}};
+    for (int i = 0, n = 1; i < kReceipts; ++i, ++n) {
+        if (n == 500)
+            ++n;
+        each[n == 1 ? "T1" : "T1~" + std::to_string(n)] = text(i);
+    }
+    EXPECT_EQ(observer->pendingReceipts(), each.size());
+    EXPECT_LE(observer->repeatSteps(), 3u * kReceipts);
+    EXPECT_TRUE(keptIn(file) == each) << "the kept receipts differ from those the file held";
+    EXPECT_EQ(std::count_if(gameLog.begin(), gameLog.end(),
+                            [](const std::string& line) {
+                                return line.find("receipts were kept under keys that another receipt held") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
 // receipts.xml cannot be written (a directory stands at the name its writes go through): the
 // failure is logged, the receipt is kept in memory, and the next login writes it and sends it.
 TEST_F(StoreFlow, AReceiptWhoseWriteFailedIsWrittenAtTheNextChance)

@@ -18,6 +18,8 @@
 #include "Classes/heroes/RuneCompoundUILayer.h"
 #include "Classes/heroes/RunePromotionUILayer.h"
 #include "Classes/modules/TaskModule.h"
+#include "Classes/screens/RegisterScreens.h"
+#include "Classes/social/TalkLayer.h"
 #include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/msg/netmsg.pb.h"
@@ -30,6 +32,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/WidgetSearch.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace screentest;
@@ -320,6 +323,44 @@ TEST_F(HomeScreensTest, FoldStateOutlivesTheMapAndChatIsKeptOnce)
     frame();
     ve::ui::Widget* panel = menuWidget(map, "Image_Button_Bg");
     EXPECT_FLOAT_EQ(panel->getPositionX(), 1024.0f + panel->getContentSize().width);
+}
+
+// The chat button reads the same before the chat panel first opens and once it is minimised:
+// the minimised panel's own button lies over the main menu's and leaves its face and label
+// (in the menu's font) as they were.
+TEST_F(HomeScreensTest, TheChatButtonLooksTheSameOnceThePanelIsMinimised)
+{
+    registerScreens();   // the real chat panel, not the stand-in
+    MainMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ve::ui::Widget* button = menuWidget(map, "Btn_chat");
+    ASSERT_NE(button, nullptr);
+    runFor(0.5f);
+    const ve::test::Frame before = readBack();
+    tap(button);
+    runFor(0.5f);
+    TalkLayer* chat = TalkLayer::current();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_FALSE(chat->isClosed());
+    tap(ve::VePoint(427, 302));   // the panel's minimise button
+    runFor(0.5f);
+    ASSERT_TRUE(chat->isClosed());
+    const ve::test::Frame after = readBack();
+
+    const ve::VePoint low = button->convertToWorldSpace(ve::VePoint(-button->getSize().width * button->getAnchorPoint().x,
+                                                                    -button->getSize().height * button->getAnchorPoint().y));
+    const int left = static_cast<int>(low.x), right = left + static_cast<int>(button->getSize().width);
+    const int top = before.height - static_cast<int>(worldTop(button)), bottom = before.height - static_cast<int>(worldBottom(button));
+    ASSERT_GT(right - left, 50);
+    ASSERT_GT(bottom - top, 30);
+    size_t differ = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, before.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, before.width); ++x) {
+            const ve::test::Rgba a = before.at(x, y), b = after.at(x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    }
+    EXPECT_EQ(differ, 0u) << "pixels of the chat button that changed";
 }
 
 TEST_F(HomeScreensTest, UnfoldedMenuStopsShortOfTheRightEdge)

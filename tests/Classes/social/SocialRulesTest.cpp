@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
         {"the first line counts what it already holds", repeat(HAN, 5), 26, {{repeat(HAN, 4)}, {HAN}}},
         {"a group near the end moves whole", "abcdefghij[item]", 20, {{"abcdefghij"}, {"[item]"}}},
         {"a group that fits stays", "ab[item]cd", 0, {{"ab", "[item]", "cd"}}},
-        {"a group longer than a line is its own line", "x[" + repeat("y", 40) + "]z", 0,
-         {{"x"}, {"[" + repeat("y", 33)}, {repeat("y", 7) + "]z"}}},
+        {"a group longer than a line is plain text", "x[" + repeat("y", 40) + "]z", 0,
+         {{"x[" + repeat("y", 32)}, {repeat("y", 8) + "]z"}}},
+        {"a group one unit short of a line stays whole", "x[" + repeat("y", 31) + "]z", 0,
+         {{"x"}, {"[" + repeat("y", 31) + "]", "z"}}},
+        {"a group longer than a line after words", "hello big [" + repeat("y", 40) + "] end", 0,
+         {{"hello big [" + repeat("y", 23)}, {repeat("y", 17) + "] end"}}},
         {"2-byte characters are two units and never split", repeat(E_ACUTE, 18), 0,
          {{repeat(E_ACUTE, 17)}, {E_ACUTE}}},
         {"4-byte characters are two units and never split", repeat(EMOJI, 18), 0,
@@ -101,6 +106,8 @@ TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
         {"a group that fits exactly stays", "abcde[xyz]", {}, 100, {{"abcde", "[xyz]"}}},
         {"a group past the edge moves whole", "abcdef[xyz]", {}, 100, {{"abcdef"}, {"[xyz]"}}},
         {"a group wider than a line is cut at the edge", "[abcdefgh]", {}, 50, {{"[abcd"}, {"efgh]"}}},
+        {"a group wider than a line after words breaks as plain text", "ab cd [efghijklm] n", {}, 100,
+         {{"ab cd [efg"}, {"hijklm] n"}}},
         {"a character wider than a line still takes one", HAN + "a", {}, 20, {{HAN}, {"a"}}},
         {"a group left open breaks as plain text", "hello [Selling sword", {}, 100,
          {{"hello [Sel"}, {"ling sword"}}},
@@ -165,24 +172,26 @@ std::string utf8(char32_t cp)
     return out;
 }
 
-// The rows a long message shows are the last rows of its whole measured split, however the
-// lines above them are broken; those lines are broken by units, their characters not measured.
+// The rows a long message shows are the last rows of its whole measured split; the lines above
+// them are only counted, and each character is measured once however often it comes.
 TEST(ChatLayoutTest, RowsInSightAreTheLastRowsOfTheWholeSplit)
 {
     std::string mixed, distinct;
     while (mixed.size() < 8000)
         mixed += "Selling [Dragon Blade] " + HAN + E_ACUTE + " cheap, WWW ask me MMM! ";
-    for (char32_t cp = 0x4E00; distinct.size() < 8000; ++cp)
+    size_t distinctCount = 0;
+    for (char32_t cp = 0x4E00; distinct.size() < 8000; ++cp, ++distinctCount)
         distinct += utf8(cp) + (cp % 7 == 0 ? "WM " : "");
     const struct {
         const char* what;
         std::string text;
+        size_t nonAscii;   // distinct characters
     } cases[] = {
-        {"400 wide letters", repeat("W", 400)},
-        {"mixed words and groups", mixed},
-        {"CJK", repeat(HAN, 2000)},
-        {"thousands of distinct CJK among wide letters", distinct},
-        {"a group left open", "hey [" + repeat("Wa b", 300)},
+        {"400 wide letters", repeat("W", 400), 0},
+        {"mixed words and groups", mixed, 2},
+        {"CJK", repeat(HAN, 2000), 1},
+        {"thousands of distinct CJK among wide letters", distinct, distinctCount},
+        {"a group left open", "hey [" + repeat("Wa b", 300), 0},
     };
     constexpr size_t kRows = 9;
     const ChatLayout::Line head = {"[World] ", "Trader7: "};
@@ -192,16 +201,95 @@ TEST(ChatLayoutTest, RowsInSightAreTheLastRowsOfTheWholeSplit)
         const ChatLayout::LineBox box = font.box(366);
         const Lines whole = ChatLayout::splitLines(c.text, used, head, box);
         font.nonAscii = 0;
-        const Lines sight = ChatLayout::splitLinesInSight(c.text, used, head, box, kRows);
+        const ChatLayout::Rows sight = ChatLayout::lastRows(c.text, used, head, box, kRows);
         ASSERT_GT(whole.size(), kRows) << c.what;
-        ASSERT_GE(sight.size(), kRows) << c.what;
-        EXPECT_EQ(Lines(sight.end() - kRows, sight.end()), Lines(whole.end() - kRows, whole.end())) << c.what;
-        EXPECT_EQ(joined(sight), joined({head}) + c.text) << c.what << ": every byte kept once";
-        // The first lines, far above the rows in sight, are those of the units alone.
-        const Lines units = ChatLayout::splitLines(c.text, used, head);
-        EXPECT_EQ(Lines(sight.begin(), sight.begin() + 3), Lines(units.begin(), units.begin() + 3)) << c.what;
-        EXPECT_LT(font.nonAscii, ChatLayout::MAX_MEASURED_ABOVE + 2 * kRows * 17) << c.what;
+        EXPECT_EQ(sight.count, whole.size()) << c.what;
+        EXPECT_EQ(sight.last, Lines(whole.end() - kRows, whole.end())) << c.what;
+        EXPECT_EQ(font.nonAscii, c.nonAscii) << c.what << ": each character measured once";
     }
+    // A message no longer than the rows asked is all there, its first line with the head.
+    CountingFont font;
+    const ChatLayout::Rows shortOne = ChatLayout::lastRows("hi [x] there", used, head, font.box(366), kRows);
+    EXPECT_EQ(shortOne.count, 1u);
+    EXPECT_EQ(shortOne.last, Lines({{"[World] ", "Trader7: ", "hi ", "[x]", " there"}}));
+}
+
+// Any code point as UTF-8.
+std::string anyUtf8(char32_t cp)
+{
+    if (cp < 0x80)
+        return std::string(1, static_cast<char>(cp));
+    if (cp < 0x10000)
+        return utf8(cp);
+    std::string out;
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    return out;
+}
+
+// A font whose characters of one lead byte differ in width: ASCII 9 points ("W" and "M" 19),
+// any other character 6 to 34 points by its code point.
+ChatLayout::LineBox unevenFont(float width)
+{
+    ChatLayout::LineBox box;
+    box.width = width;
+    box.charWidth = [](const std::string& ch) {
+        const auto* p = reinterpret_cast<const unsigned char*>(ch.data());
+        if (p[0] < 0x80)
+            return ch == "W" || ch == "M" ? 19.0f : 9.0f;
+        uint32_t key = 0;
+        for (unsigned char byte : ch)
+            key = key * 131 + byte;
+        return 6.0f + static_cast<float>(key % 29);
+    };
+    return box;
+}
+
+// The rows a long message shows are the last rows of its whole measured split whatever its
+// characters: a generated table of texts, each of many characters that share a UTF-8 lead byte
+// and differ in drawn width, long enough to fill a frame, alone, among ASCII words and in
+// bracket groups. Each row in sight is inside the line's width and the rows read the text's end.
+TEST(ChatLayoutTest, RowsInSightOfCharactersSharingALeadByte)
+{
+    // First code point of each lead byte's block: 2-, 3- and 4-byte characters.
+    const char32_t blocks[] = {0xC0, 0x400, 0x2000, 0x4E00, 0xAC00, 0xFF00, 0x1F300, 0x20000};
+    constexpr size_t kRows = 9;
+    const ChatLayout::LineBox box = unevenFont(366);
+    const ChatLayout::Line head = {"[World] ", "Trader7: "};
+    const int used = ChatLayout::firstLineUsed(ChatLayout::CHANNEL_WORLD, head[0], "Trader7");
+    size_t texts = 0;
+    for (char32_t first : blocks) {
+        std::vector<std::string> chars;
+        for (char32_t cp = first; chars.size() < 60; ++cp)
+            chars.push_back(anyUtf8(cp));
+        for (int shape = 0; shape < 3; ++shape) {
+            std::string text;
+            for (size_t k = 0; text.size() < 8000; ++k) {
+                const std::string& ch = chars[(k * 7) % chars.size()];
+                if (shape == 0)
+                    text += ch;
+                else if (shape == 1)
+                    text += k % 5 == 4 ? ch + " ok " : ch;
+                else
+                    text += k % 9 == 0 ? "[" + ch + ch + "] " : ch;
+            }
+            const std::string what = "block U+" + std::to_string(first) + " shape " + std::to_string(shape);
+            const Lines whole = ChatLayout::splitLines(text, used, head, box);
+            ASSERT_GT(whole.size(), kRows) << what;
+            const ChatLayout::Rows sight = ChatLayout::lastRows(text, used, head, box, kRows);
+            EXPECT_EQ(sight.count, whole.size()) << what;
+            const Lines& shown = sight.last;
+            EXPECT_EQ(shown, Lines(whole.end() - kRows, whole.end())) << what;
+            const std::string tail = joined(shown);
+            EXPECT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0) << what;
+            for (const ChatLayout::Line& line : shown)
+                EXPECT_LE(ChatLayout::textWidth(joined({line}), box.charWidth), 366.0f) << what;
+            ++texts;
+        }
+    }
+    EXPECT_EQ(texts, 24u);
 }
 
 // A received name is measured and shown by what can be shown of it, cut between characters.

@@ -123,6 +123,12 @@ std::string readRows(ve::VeNode* node, float& right)
     return all;
 }
 
+// The head of a message's first row as the panel shows it: the world prefix, the name, the colon.
+std::string head(const std::string& name)
+{
+    return UITextTableUtil::instance()->getText("shi_jie_new") + name + UITextTableUtil::instance()->getText("mao_hao");
+}
+
 class TalkLayerTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -310,7 +316,7 @@ TEST_F(TalkLayerTest, OpenBracketGroupsAreShownWholeInsideThePanel)
         TalkModule::instance().msgTalk(talk(9, 1, "Ann", text));
         tick();
         ASSERT_FALSE(chat->getMessageLines().empty());
-        ASSERT_LT(chat->getMessageLines().front()->size(), static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
+        ASSERT_LT(chat->getMessageLines().front()->count, static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
         // Rows of the newest message are the bottom ones.
         float right = 0;
         const std::string shown = readRows(chat->getContent(), right);
@@ -321,6 +327,124 @@ TEST_F(TalkLayerTest, OpenBracketGroupsAreShownWholeInsideThePanel)
                                  UITextTableUtil::instance()->getText("mao_hao");
         EXPECT_NE(shown.find(head + text), std::string::npos) << shown;
     }
+}
+
+// What a received text holds reaches the rows whole: a NUL is skipped and the rest of its row
+// kept, in the text, the name and the small bar.
+TEST_F(TalkLayerTest, ANulHidesNothingAfterIt)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    const std::string text("abc\0def [grp] ghi", 17);
+    TalkModule::instance().msgTalk(talk(9, 1, std::string("An\0n", 4), text));
+    tick();
+    const std::string bar = chat->getSmallBarLabel()->getString();
+    EXPECT_NE(bar.find("abcdef"), std::string::npos) << bar;
+    chat->menuEventOpen(nullptr);
+    tick();
+    float right = 0;
+    EXPECT_EQ(readRows(chat->getContent(), right), head("Ann") + "abcdef [grp] ghi");
+}
+
+// A head piece that shows nothing (an empty name with no colon text, or no channel prefix)
+// leaves the rest of its row: the message and the other head piece are shown.
+TEST_F(TalkLayerTest, AnEmptyHeadPieceLeavesTheRestOfItsRow)
+{
+    const struct {
+        const char* what;
+        const char* missing;   // the text table row left out
+        const char* name;
+    } cases[] = {
+        {"an empty name, no colon text", "mao_hao,", ""},
+        {"no channel prefix", "shi_jie_new,", "Ann"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string texts = kChatTexts;
+        const size_t at = texts.find(c.missing);
+        ASSERT_NE(at, std::string::npos);
+        texts.erase(at, texts.find('\n', at) + 1 - at);
+        UITextTable::instance()->clearForTests();
+        ASSERT_TRUE(UITextTable::instance()->loadDataCsv(fixtureText("uitext.csv") + texts));
+        TalkLayer* chat = addChat();
+        ASSERT_NE(chat, nullptr);
+        chat->menuEventOpen(nullptr);
+        TalkModule::instance().msgTalk(talk(9, 1, c.name, "hello there"));
+        tick();
+        float right = 0;
+        const std::string rows = readRows(chat->getContent(), right);
+        const std::string wanted = head(c.name) + "hello there";
+        ASSERT_GE(wanted.size(), 11u + 3);
+        ASSERT_GE(rows.size(), wanted.size());
+        EXPECT_EQ(rows.substr(rows.size() - wanted.size()), wanted);
+    }
+}
+
+// A sender's name of characters that draw nothing (joiners, variation selectors) is shown as a
+// name would be without them: the colon stands after the prefix and the message follows on the
+// same row.
+TEST_F(TalkLayerTest, ANameOfInvisibleCharactersIsShownAsNoName)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    std::string name;
+    for (int i = 0; i < 35; ++i)
+        name += "\xE2\x80\x8D\xEF\xB8\x8F";   // U+200D ZERO WIDTH JOINER, U+FE0F VARIATION SELECTOR-16
+    TalkModule::instance().msgTalk(talk(9, 1, name, "hello world"));
+    tick();
+    float right = 0;
+    EXPECT_EQ(readRows(chat->getContent(), right), head("") + "hello world");
+    std::vector<std::pair<std::string, ve::VePoint>> labels;
+    collectLabels(chat->getContent(), labels);
+    for (const auto& [shown, at] : labels)
+        EXPECT_EQ(at.y, -TalkLayer::VIEW_HEIGHT / 2) << shown << ": one row";
+    // The colon still stands for the sender.
+    for (const auto& [shown, at] : labels) {
+        if (shown != UITextTableUtil::instance()->getText("mao_hao"))
+            continue;
+        tap(ve::VePoint(chat->getContent()->convertToWorldSpace(ve::VePoint(at.x + 3, at.y + 10))));
+        ASSERT_TRUE(chat->hasPopup());
+        chat->menuEventPrivateTalk(nullptr);
+        EXPECT_EQ(chat->getPrivateTarget(), 9);
+    }
+}
+
+// The rows a maximal message shows are the last rows of its whole split in the chat's font,
+// for characters that share a lead byte and differ in width (box drawings 12 points wide, then
+// long arrows, per-mille signs and stars of 23 to 35 points), and no row runs past the panel.
+TEST_F(TalkLayerTest, RowsInSightOfUnevenCharactersAreTheWholeSplits)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    std::string pattern;
+    for (char32_t cp = 0x2500; cp < 0x2528; ++cp)
+        pattern += utf8(cp);
+    for (char32_t cp : {0x27F5, 0x2031, 0x27F6, 0x2A0C, 0x27F7, 0x2B1B, 0x27F8, 0x2B50, 0x27FA, 0x2030, 0x27FC})
+        pattern += utf8(cp) + (cp % 3 == 0 ? " ab " : "");
+    const SCTalkWraper msg = maximalTalk(77, "Kim", pattern);
+    TalkModule::instance().msgTalk(msg);
+    tick();
+
+    const ve::VeFontMetrics metrics(TalkLayer::FONT, TalkLayer::FONT_SIZE);
+    ChatLayout::LineBox box;
+    box.width = TalkLayer::LINE_WIDTH;
+    box.charWidth = [&metrics](const std::string& ch) {
+        const auto* p = reinterpret_cast<const unsigned char*>(ch.data());
+        return metrics.charWidth(ve::platform::decodeUtf8Char(p, ch.size()).cp);
+    };
+    const ChatLayout::Line head = {"[World] ", "Kim: "};
+    const std::vector<ChatLayout::Line> whole = ChatLayout::splitLines(
+        msg.getMsg(), ChatLayout::firstLineUsed(ChatLayout::CHANNEL_WORLD, head[0], "Kim"), head, box);
+    ASSERT_GT(whole.size(), static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
+    std::string expected;
+    for (size_t li = whole.size() - TalkLayer::VISIBLE_ROWS; li < whole.size(); ++li)
+        for (const std::string& piece : whole[li])
+            expected += piece;
+    float right = 0;
+    EXPECT_EQ(readRows(chat->getContent(), right), expected);
+    EXPECT_LE(right, TalkLayer::VIEW_WIDTH / 2 + 0.01f);
 }
 
 // One label per row draws the row as a label per piece did: the same characters at the same
@@ -337,7 +461,9 @@ TEST_F(TalkLayerTest, ARowLabelDrawsAsItsPiecesDid)
     const ve::test::Frame rows = readBack();
 
     ASSERT_EQ(chat->getMessageLines().size(), 1u);
-    const std::vector<ChatLayout::Line>& lines = *chat->getMessageLines().front();
+    const ChatLayout::Rows& split = *chat->getMessageLines().front();
+    ASSERT_EQ(split.count, split.last.size());
+    const std::vector<ChatLayout::Line>& lines = split.last;
     ASSERT_GT(lines.size(), 1u);
     size_t pieces = 0;
     chat->getContent()->removeAllChildren();
@@ -471,7 +597,7 @@ TEST_F(TalkLayerTest, AFloodOfMaximalMessagesCostsOneViewportEach)
         // The newest message fills the viewport: no other is broken into lines.
         const std::vector<TalkLayer::MessageLines>& lines = chat->getMessageLines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_GT(lines.front()->size(), 200u) << "a maximal message holds hundreds of lines";
+        EXPECT_GT(lines.front()->count, 200u) << "a maximal message holds hundreds of lines";
         EXPECT_NE(lines.front().get(), newest.get());
         newest = lines.front();
 
@@ -529,9 +655,9 @@ TEST_F(TalkLayerTest, NamesLongerThanTheLineShowTheirStartAndKeepTheirSender)
     tick();
     std::vector<TalkLayer::MessageLines> lines = chat->getMessageLines();
     ASSERT_EQ(lines.size(), 2u);
-    const std::string& namePiece = lines[0]->front().at(1);
-    EXPECT_TRUE(namePiece.compare(0, start.size() + 6, start + "second") == 0 && namePiece.size() <= start.size() + 8)
-        << "the name piece holds the whole name and its colon";
+    EXPECT_EQ(lines[0]->last.front().at(1),
+              std::string(ChatLayout::MAX_SHOWN_NAME_CHARS, 'N') + UITextTableUtil::instance()->getText("mao_hao"))
+        << "the first line holds what is shown of the name";
 
     std::vector<ve::VeNode*> names;
     ve::VeArray* children = chat->getContent()->getChildren();
@@ -589,9 +715,11 @@ TEST_F(TalkLayerTest, TheChatMeasuresWhatItsLabelsDraw)
     }
 }
 
-// A message of characters never drawn before: only what the rows in sight show is measured and
-// drawn, not the thousands of characters above them, and the rows in sight read its end.
-TEST_F(TalkLayerTest, ANewMessageOfUnseenCharactersMeasuresOnlyTheRowsInSight)
+// A message of characters never drawn before: each is measured once, for the rows in sight are
+// the last rows of the whole split whatever the characters, and only what the rows in sight
+// show is drawn, not the thousands of characters above them; the rows in sight read its end.
+// The same characters again cost no measuring.
+TEST_F(TalkLayerTest, ANewMessageOfUnseenCharactersMeasuresEachOnceAndDrawsOnlyTheRowsInSight)
 {
     TalkLayer* chat = addChat();
     ASSERT_NE(chat, nullptr);
@@ -608,10 +736,15 @@ TEST_F(TalkLayerTest, ANewMessageOfUnseenCharactersMeasuresOnlyTheRowsInSight)
     tick();
     const ve::platform::KeptGlyphs after = ve::platform::keptGlyphs();
     ASSERT_EQ(chat->getMessageLines().size(), 1u);
-    EXPECT_GT(chat->getMessageLines().front()->size(), 150u);
-    // Nine rows of at most 17 such characters each, measured and then drawn, and the small bar.
-    const std::uint64_t work = (after.measured - before.measured) + (after.rendered - before.rendered);
-    EXPECT_LT(work, 600u) << "of " << kDistinct << " characters";
+    EXPECT_GT(chat->getMessageLines().front()->count, 150u);
+    // Each character once, with the ASCII of the panel's texts; nine rows of at most 17 such
+    // characters drawn, and the name.
+    EXPECT_LE(after.measured - before.measured, kDistinct + 100) << "measured";
+    EXPECT_LT(after.rendered - before.rendered, 200u) << "drawn";
+    TalkModule::instance().msgTalk(maximalTalk(78, "Kim", pattern));
+    tick();
+    const ve::platform::KeptGlyphs again = ve::platform::keptGlyphs();
+    EXPECT_LT(again.measured - after.measured, 20u) << "measured again";
 
     std::vector<std::pair<std::string, ve::VePoint>> labels;
     collectLabels(chat->getContent(), labels);

@@ -26,11 +26,13 @@ using namespace screentest;
 
 namespace {
 
-PBPlayerServantCoreWraper hero(int id, int level)
+PBPlayerServantCoreWraper hero(int id, int level, int atk = 0, int life = 0)
 {
     PBPlayerServantCore pb;
     pb.set_idtype(id);
     pb.set_level(level);
+    pb.set_atk(atk);
+    pb.set_life(life);
     for (int skill : {1001, 1002, 0, 0, -1, -1})
         pb.add_skillid(skill);
     PBPlayerServantCoreWraper w;
@@ -368,4 +370,73 @@ TEST_F(TrainingScreensTest, ALevelPastThePlayersOwnIsMarkedAndARefusalStaysUntil
     frame();
     EXPECT_FALSE(noMaterial->isVisible());
     EXPECT_EQ(screen->getWarning(), nullptr);
+}
+
+// Before any material is chosen the preview shows the hero's own figures and nothing gained:
+// the figures after are those now, in the plain colour, and nothing is marked, even for a hero
+// at the player's own level. A material shows its gain in the gain colour; taken away again, the
+// plain figures come back.
+TEST_F(TrainingScreensTest, NoGainIsShownBeforeAMaterialIsChosen)
+{
+    LogicPlayer& player = LogicPlayer::instance();
+    player.setBaseLevel(3);
+    player.setMoneyCoin(100000);
+    player.setServantPack(0, hero(900001, 3, 100, 500));
+    openLevelUp();
+    auto label = [this](const char* name) { return dynamic_cast<ve::ui::Label*>(screen->getWidgetByName(name)); };
+    ve::ui::Label* const now[] = {label("ig_level1"), label("ig_attack1"), label("ig_life1")};
+    ve::ui::Label* const after[] = {label("ig_level2"), label("ig_attack2"), label("ig_life2")};
+    ve::ui::Label* note = label("Label_nobeyond");
+    ve::ui::Widget* levels = screen->getWidgetByName("Panel_20");
+    ve::ui::Widget* gained = screen->getWidgetByName("Panel_25");
+    for (ve::ui::Label* l : now)
+        ASSERT_NE(l, nullptr);
+    for (ve::ui::Label* l : after)
+        ASSERT_NE(l, nullptr);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(gained, nullptr);
+    const ve::VeColor3B plain = now[0]->getColor();
+    const ve::VeColor3B gain = after[0]->getColor();
+    auto same = [](const ve::VeColor3B& a, const ve::VeColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    ASSERT_FALSE(same(plain, gain)) << "the layout tells a gain by its colour";
+    auto texts = [](ve::ui::Label* const (&labels)[3]) {
+        std::vector<std::string> out;
+        for (ve::ui::Label* l : labels)
+            out.push_back(l->getStringValue());
+        return out;
+    };
+    auto expectPlain = [&](const char* when) {
+        EXPECT_TRUE(levels->isVisible()) << when;
+        EXPECT_FALSE(gained->isVisible()) << when;
+        EXPECT_EQ(texts(now), (std::vector<std::string>{"3", "100", "500"})) << when;
+        EXPECT_EQ(texts(after), texts(now)) << when;
+        for (ve::ui::Label* l : after)
+            EXPECT_TRUE(same(l->getColor(), plain)) << when << ": " << l->getName();
+        EXPECT_FALSE(note->isVisible()) << when;
+        EXPECT_EQ(screen->getWarning(), nullptr) << when;
+        EXPECT_FALSE(screen->getPrediction().levelGained) << when;
+    };
+
+    screen->setChosenServant(0);
+    frame();
+    expectPlain("a hero chosen");
+
+    // Two materials lift the hero: the figures after are the gain, in the gain colour.
+    player.setBaseLevel(50);
+    screen->setMaterials({2, 4});
+    runFor(0.5f);
+    EXPECT_TRUE(levels->isVisible());
+    EXPECT_EQ(texts(now), (std::vector<std::string>{"3", "100", "500"}));
+    EXPECT_GT(std::stoi(after[0]->getStringValue()), 3);
+    EXPECT_GT(std::stoi(after[1]->getStringValue()), 100);
+    EXPECT_GT(std::stoi(after[2]->getStringValue()), 500);
+    for (ve::ui::Label* l : after)
+        EXPECT_TRUE(same(l->getColor(), gain)) << l->getName();
+
+    // Taken away again, and back at the player's own level: nothing gained, nothing marked.
+    screen->setMaterials({});
+    player.setBaseLevel(3);
+    runFor(0.5f);
+    expectPlain("the materials taken away");
 }

@@ -1,7 +1,7 @@
 // Over real loopback sockets: the peer of a connection is ours only while its socket is
 // established and owned by this user; a socket its program closed right after sending, another
 // user's, and anything that cannot be told are refused, however many other sockets the machine
-// holds.
+// holds. As the overflow user (in a user namespace of its own) no owner can be told at all.
 #include "platform/net/LoopbackPeer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,6 +272,75 @@ TEST(LoopbackPeer, TheAnswerHoldsAmongTwentyThousandOtherSockets)
     ::close(hold[1]);
     ::close(ready[0]);
     EXPECT_EQ(exitCodeOf(other), 0);
+}
+
+// In a user namespace that maps no user to this process, it is the overflow user, and sock_diag
+// names every user outside that uid too: a connection from outside (another user's when run as
+// root) would pass for its own. Every peer is refused, saying why.
+TEST(LoopbackPeer, AsTheOverflowUserNoPeerIsOurs)
+{
+    int toldPort[2], toldVerdict[2], hold[2];
+    ASSERT_EQ(::pipe(toldPort), 0);
+    ASSERT_EQ(::pipe(toldVerdict), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    // The server's side, in a user namespace of its own: "skip", or the port it listens on, then
+    // its verdict on the one connection that comes.
+    const pid_t server = ::fork();
+    if (server == 0) {
+        ::close(toldPort[0]);
+        ::close(toldVerdict[0]);
+        auto tell = [](int fd, const std::string& text) {
+            return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        };
+        if (::unshare(CLONE_NEWUSER) != 0 || ::geteuid() != ve::platform::overflowUser()) {
+            tell(toldPort[1], "skip");
+            _exit(0);
+        }
+        const Listener listener;
+        if (!tell(toldPort[1], std::to_string(listener.port())))
+            _exit(1);
+        ::close(toldPort[1]);
+        std::string why;
+        const bool ours = listener.nextIsOurs(why);
+        std::string ownWhy;
+        const bool ownTold = ve::platform::ownUserCanBeTold(ownWhy);
+        const std::string verdict = std::string(ours ? "ours" : "refused") + (ownTold ? " told" : " untold");
+        _exit(tell(toldVerdict[1], verdict + "\n" + why) ? 0 : 1);
+    }
+    ::close(toldPort[1]);
+    ::close(toldVerdict[1]);
+    char text[4096];
+    const ssize_t portBytes = ::read(toldPort[0], text, sizeof text - 1);
+    ::close(toldPort[0]);
+    ASSERT_GT(portBytes, 0);
+    const std::string port(text, static_cast<size_t>(portBytes));
+    if (port == "skip") {
+        ::close(toldVerdict[0]);
+        ::close(hold[0]);
+        ::close(hold[1]);
+        EXPECT_EQ(exitCodeOf(server), 0);
+        GTEST_SKIP() << "no user namespace of its own can be made here: not run";
+    }
+    const uint16_t serverPort = static_cast<uint16_t>(std::stoi(port));
+    const pid_t other = child([&] {
+        ::close(hold[1]);
+        const int fd = connectTo(serverPort);
+        if (fd < 0 || ::send(fd, "receipt", 7, MSG_NOSIGNAL) != 7)
+            return 1;
+        char end;
+        (void)!::read(hold[0], &end, 1);   // until the verdict is in
+        return 0;
+    });
+    ::close(hold[0]);
+    std::string verdict;
+    for (ssize_t n; (n = ::read(toldVerdict[0], text, sizeof text)) > 0;)
+        verdict.append(text, static_cast<size_t>(n));
+    ::close(toldVerdict[0]);
+    ::close(hold[1]);
+    EXPECT_EQ(exitCodeOf(other), 0);
+    EXPECT_EQ(exitCodeOf(server), 0);
+    EXPECT_TRUE(contains(verdict, "refused untold\n")) << verdict;
+    EXPECT_TRUE(contains(verdict, ": its owner cannot be told (this process runs as the overflow user (")) << verdict;
 }
 
 } // namespace

@@ -38,7 +38,10 @@ def chat_pictures():
     _plate('chat/addfriend1.png', 140, 50, shade(P.TEAL, 0.75), 'ADD FRIEND')
     KIT.once('mainmenu/ui/chatsmall.png', lambda: Canvas(420, 40).panel(0, 0, 420, 40, 12, (16, 20, 32, 200),
                                                                            shade(P.BORDER, 0.6), 1))
-    _plate('mainmenu/ui/chatbtn.png', 100, 60, P.TEAL, 'CHAT', r=14)
+    # The minimised chat layer's own button lies over the main menu's chat button ("Btn_chat",
+    # home.py), which shows through it: one button, its label in the menu's font, before the
+    # panel first opens and after it is minimised.
+    KIT.once('mainmenu/ui/chatbtn.png', lambda: Canvas(100, 60))
     # 128 x 128 like common/black.png: the chat's input hotspot scales it to 225 x 45.
     KIT.once('common/alpha.png', lambda: Canvas(128, 128))
 
