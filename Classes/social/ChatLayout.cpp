@@ -1,9 +1,9 @@
 #include "Classes/social/ChatLayout.h"
 
+#include "platform/base/FlatMap.h"
 #include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -72,10 +72,11 @@ public:
         uint32_t key = 0;
         for (size_t k = 0; k < bytes; ++k)
             key = key << 8 | p[k];
-        auto [found, added] = m_other.try_emplace(key, 0.0f);
-        if (added)
-            found->second = m_box.charWidth(text.substr(i, bytes));
-        return found->second;
+        if (const float* found = m_other.find(key))
+            return *found;
+        const float width = m_box.charWidth(text.substr(i, bytes));
+        m_other.tryEmplace(key, width);
+        return width;
     }
 
 private:
@@ -83,7 +84,7 @@ private:
     const bool m_measured;
     float m_ascii[0x80] = {};
     bool m_asciiKnown[0x80] = {};
-    std::unordered_map<uint32_t, float> m_other;
+    ve::platform::FlatMap<uint32_t, float> m_other;
 };
 
 // The line-breaking rules in one walk over the text. The sink is told each piece put on the

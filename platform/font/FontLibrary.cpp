@@ -3,6 +3,7 @@
 #include "platform/font/ColourGlyph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace ve::platform {
@@ -19,6 +20,20 @@ bool emojiByDefault(char32_t cp)
 {
     return (cp >= 0x1F1E6 && cp <= 0x1F1FF) || (cp >= 0x1F300 && cp <= 0x1F64F) || (cp >= 0x1F680 && cp <= 0x1F6FF) ||
            (cp >= 0x1F900 && cp <= 0x1F9FF) || (cp >= 0x1FA70 && cp <= 0x1FAFF);
+}
+
+// What an outline glyph adds to a line at the face's size, in whole pixels: its advance in font
+// units, read from the font's metrics table (no outline loaded), scaled and rounded as
+// FreeType's hinted load rounds it (the interpreter leaves advances alone, so this is the
+// advance a hinted load gives: the tests check it on the fonts drawn). A drawn text moves by this
+// value too, so what is measured is what is drawn whatever a font's hinting does.
+int outlineAdvance(FT_Face sizedFace, FT_UInt index)
+{
+    FT_Fixed units = 0;
+    if (freeType().FT_Get_Advance(sizedFace, index, FT_LOAD_NO_SCALE, &units) != 0 || units <= 0) return 0;
+    // FreeType's fixed-point product (16.16 scale, rounded), then its rounding to a whole pixel.
+    const std::int64_t scaled = (static_cast<std::int64_t>(units) * sizedFace->size->metrics.x_scale + 0x8000) >> 16;
+    return static_cast<int>((scaled + 32) >> 6);
 }
 
 } // namespace
@@ -226,26 +241,24 @@ FontLibrary::GlyphKey FontLibrary::keyFor(FT_Face face, const GlyphSize& size, F
 int FontLibrary::advance(FT_Face face, const GlyphSize& size, FT_UInt index)
 {
     const GlyphKey key = keyFor(face, size, index);
-    auto found = m_advances.find(key);
-    if (found != m_advances.end()) return found->second;
+    if (const int* found = m_advances.find(key)) return *found;
     int value = 0;
-    auto older = m_olderAdvances.find(key);
-    auto kept = older == m_olderAdvances.end() ? m_glyphs.find(key) : m_glyphs.end();
-    if (older != m_olderAdvances.end()) {
-        value = older->second;
-    } else if (kept != m_glyphs.end()) {
-        value = kept->second.glyph.advance;
+    // A glyph drawn has its advance kept (keepAdvance) with it.
+    if (const int* older = m_olderAdvances.find(key)) {
+        value = *older;
     } else {
         ++m_measuredAdvances;
-        // The glyph's rendering, kept, is what a text drawing it next needs: loading it was most
-        // of the work. A colour glyph's picture is decoded only to be drawn.
-        value = isFixedSizeFace(face) ? fixedSizeAdvance(face, size, index) : glyph(face, size, index)->advance;
+        // Neither an outline nor a colour glyph's picture is loaded: only what is drawn is.
+        if (isFixedSizeFace(face))
+            value = fixedSizeAdvance(face, size, index);
+        else if (setPixelSize(face, size.pixelSize))
+            value = outlineAdvance(face, index);
     }
     if (m_advances.size() >= kMaxKeptAdvances) {
-        m_olderAdvances = std::move(m_advances);
+        m_olderAdvances.swap(m_advances);
         m_advances.clear();
     }
-    m_advances.emplace(key, value);
+    m_advances.tryEmplace(key, value);
     return value;
 }
 
@@ -317,7 +330,7 @@ bool FontLibrary::mayDecodeColour(std::uint64_t frame)
 // The load that rendered a glyph gave its advance too: kept, so it is not loaded again for that.
 void FontLibrary::keepAdvance(const GlyphKey& key, int advance)
 {
-    if (m_advances.find(key) == m_advances.end() && m_advances.size() < kMaxKeptAdvances) m_advances.emplace(key, advance);
+    if (m_advances.size() < kMaxKeptAdvances) m_advances.tryEmplace(key, advance);
 }
 
 void FontLibrary::render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g)
@@ -327,13 +340,15 @@ void FontLibrary::render(FT_Face face, const GlyphSize& size, FT_UInt index, Ren
         keepAdvance(keyFor(face, size, index), g.advance);
         return;
     }
-    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+    if (!setPixelSize(face, size.pixelSize)) {
         keepAdvance(keyFor(face, size, index), 0);
         return;
     }
-    const FT_GlyphSlot slot = face->glyph;
-    g.advance = static_cast<int>(slot->advance.x >> 6);
+    // The advance the measure gives, even for a glyph FreeType will not draw.
+    g.advance = outlineAdvance(face, index);
     keepAdvance(keyFor(face, size, index), g.advance);
+    if (freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
+    const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!g.gray) return;

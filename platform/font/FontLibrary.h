@@ -3,6 +3,7 @@
 // kept for reuse by the rasterizer and the text measure: labels are rebuilt often, opening a
 // face costs far more than drawing a short text, and hinting a glyph more than drawing it.
 // Used from the thread that draws text (warmUp aside).
+#include "platform/base/FlatMap.h"
 #include "platform/font/FontApi.h"
 #include "platform/font/TextRasterizer.h"
 
@@ -63,9 +64,9 @@ public:
     // drawn as an emoji by default comes from a colour font of the list first, as on a phone.
     GlyphRef glyphFor(FT_Face primary, const std::string& family, char32_t cp);
     // What the glyph adds to a line at the size, in whole pixels, as drawn; 0 for a glyph
-    // FreeType refuses. An outline glyph is rendered and kept for it: the load that gives its
-    // advance (hinting included) is most of the rendering, and a text is mostly measured to be
-    // drawn. A colour glyph's advance comes from its strike's metrics, its picture not decoded.
+    // FreeType refuses. Read from the fonts' metrics, nothing loaded to be drawn: an outline
+    // glyph's advance from the font's table of advances, a colour glyph's from its strike's
+    // metrics (its picture not decoded). A maximal message of new characters measures each.
     int advance(FT_Face face, const GlyphSize& size, FT_UInt index);
     // The glyph at the size, loaded (hinted) and rendered once. Null for a colour glyph not kept
     // yet that `decoding` leaves for later.
@@ -168,7 +169,7 @@ private:
     // The frame whose colour glyphs are being decoded, and the time they took so far.
     std::uint64_t m_decodeFrame = 0;
     std::chrono::steady_clock::duration m_decodeSpent{};
-    std::unordered_map<GlyphKey, int, GlyphKeyHash> m_advances, m_olderAdvances;
+    FlatMap<GlyphKey, int, GlyphKeyHash> m_advances, m_olderAdvances;
 };
 
 } // namespace ve::platform

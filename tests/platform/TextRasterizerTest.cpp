@@ -558,8 +558,8 @@ TEST(TextRasterizerEmoji, MeasuredWithoutDecodingAsWideAsDrawnAndDecodedOnce)
     const auto decoded = [] { return keptGlyphs().colourDecoded; };
     const std::uint64_t before = decoded();
     std::vector<char32_t> emoji;
-    const std::vector<char32_t> all = colourEmoji(style);
-    for (size_t i = 0; i < all.size(); i += 3) emoji.push_back(all[i]);
+    const std::vector<char32_t> found = colourEmoji(style);
+    for (size_t i = 0; i < found.size(); i += 3) emoji.push_back(found[i]);
     ASSERT_GT(emoji.size(), 300u) << "the font's emoji";
     const TextMeasure measure(style);
     std::vector<int> advances;
