@@ -52,7 +52,12 @@ bool isIgnorable(char32_t cp)
 // distinct characters, and asking the font costs far more than looking one up.
 class Widths {
 public:
-    explicit Widths(const ChatLayout::LineBox& box) : m_box(box), m_measured(box.width > 0 && box.charWidth) {}
+    // A text of `bytes` holds at most bytes / 2 characters that are not ASCII.
+    Widths(const ChatLayout::LineBox& box, size_t bytes) : m_box(box), m_measured(box.width > 0 && box.charWidth)
+    {
+        if (m_measured)
+            m_other.reserve(bytes / 2);
+    }
 
     bool measured() const { return m_measured; }
 
@@ -290,7 +295,7 @@ std::string ChatLayout::shownText(const std::string& text)
 std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, int used, Line current,
                                                      const LineBox& box)
 {
-    Widths widths(box);
+    Widths widths(box, text.size());
     AllLines sink{text, current, {}};
     walkLines(text, used, current, box, widths, sink);
     return std::move(sink.lines);
@@ -299,7 +304,7 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
 ChatLayout::Rows ChatLayout::lastRows(const std::string& text, int used, const Line& current, const LineBox& box,
                                       size_t rows)
 {
-    Widths widths(box);
+    Widths widths(box, text.size());
     LastLines sink(rows);
     walkLines(text, used, current, box, widths, sink);
     Rows out;

@@ -44,6 +44,12 @@ public:
         }
     }
 
+    // Room for `count` entries without growing.
+    void reserve(size_t count)
+    {
+        while (count * 2 > m_slots.size()) grow();
+    }
+
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 

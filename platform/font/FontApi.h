@@ -17,6 +17,7 @@
 #define VE_FONTCONFIG_FUNCTIONS(X)                                                                  \
     X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString)               \
     X(FcPatternGetString) X(FcPatternGetInteger) X(FcPatternGetCharSet) X(FcCharSetHasChar)         \
+    X(FcCharSetFirstPage) X(FcCharSetNextPage)                                                      \
     X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcFontSort) X(FcFontSetDestroy)
 
 namespace ve::platform {

@@ -129,10 +129,16 @@ GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char3
     }
     const FT_UInt index = freeType().FT_Get_Char_Index(primary, cp);
     if (index != 0 || !m_fcReady) return {primary, index};
-    // Asked of fontconfig once per family; a character then costs a look at the coverage of
-    // the fonts ranked before the one that has it.
-    for (FallbackFont& font : fallbackFor(family).entries) {
-        if (!font.charset || !fontconfig().FcCharSetHasChar(font.charset, cp)) continue;
+    // Asked of fontconfig once per family; a character then costs a look at the table of its
+    // block, which names the first font whose coverage has it (a font that cannot give it
+    // after all passes it on to the next that has it).
+    FallbackList& list = fallbackFor(family);
+    const size_t first = firstCovering(list, cp);
+    for (size_t i = first; i < list.entries.size(); ++i) {
+        FallbackFont& font = list.entries[i];
+        if (i != first || first >= kNoFallback) {
+            if (!font.charset || !fontconfig().FcCharSetHasChar(font.charset, cp)) continue;
+        }
         if (!font.opened) {
             font.opened = true;
             font.face = openFile(font.path, font.index);
@@ -141,6 +147,37 @@ GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char3
         if (const FT_UInt fallback = freeType().FT_Get_Char_Index(font.face, cp)) return {font.face, fallback};
     }
     return {primary, 0};
+}
+
+// The index of the first entry of the list whose coverage has the character (the size of the
+// list when none has), from the table of its block, worked out when the block is first met.
+size_t FontLibrary::firstCovering(FallbackList& list, char32_t cp)
+{
+    const char32_t base = cp & ~char32_t{0xFF};
+    auto found = list.blocks.find(base);
+    if (found == list.blocks.end()) {
+        if (list.blocks.size() >= kMaxCoveringBlocks) list.blocks.clear();
+        FirstCovering covering;
+        covering.fill(kNoFallback);
+        std::array<FcChar32, FC_CHARSET_MAP_SIZE> left;
+        left.fill(~FcChar32{0});
+        for (size_t i = 0; i < list.entries.size() && i < kNoFallback; ++i) {
+            const FallbackFont& font = list.entries[i];
+            const auto page = std::lower_bound(font.pageBases.begin(), font.pageBases.end(), base);
+            if (page == font.pageBases.end() || *page != base) continue;
+            const auto& bits = font.pages[static_cast<size_t>(page - font.pageBases.begin())];
+            for (size_t w = 0; w < bits.size(); ++w) {
+                FcChar32 take = bits[w] & left[w];
+                left[w] &= ~take;
+                for (; take; take &= take - 1)
+                    covering[w * 32 + static_cast<size_t>(__builtin_ctz(take))] = static_cast<std::uint8_t>(i);
+            }
+        }
+        found = list.blocks.emplace(base, covering).first;
+    }
+    const std::uint8_t first = found->second[cp & 0xFF];
+    // Past the entries a table can name, the fonts are asked in turn.
+    return first == kNoFallback ? std::min(list.entries.size(), size_t{kNoFallback}) : first;
 }
 
 // The character in the first colour font of the family's fallback list that has it.
@@ -178,6 +215,13 @@ FontLibrary::FallbackList& FontLibrary::fallbackFor(const std::string& family)
         entry.path = reinterpret_cast<const char*>(file);
         if (fontconfig().FcPatternGetInteger(font, FC_INDEX, 0, &entry.index) != FcResultMatch) entry.index = 0;
         if (fontconfig().FcPatternGetCharSet(font, FC_CHARSET, 0, &entry.charset) != FcResultMatch) continue;
+        std::array<FcChar32, FC_CHARSET_MAP_SIZE> bits;
+        FcChar32 next = 0;
+        for (FcChar32 base = fontconfig().FcCharSetFirstPage(entry.charset, bits.data(), &next); base != FC_CHARSET_DONE;
+             base = fontconfig().FcCharSetNextPage(entry.charset, bits.data(), &next)) {
+            entry.pageBases.push_back(base);
+            entry.pages.push_back(bits);
+        }
         list.entries.push_back(std::move(entry));
     }
     return list;
@@ -280,6 +324,7 @@ KeptGlyphs FontLibrary::keptGlyphs() const
 
 void FontLibrary::forgetGlyphs()
 {
+    for (auto& [family, list] : m_fallbacks) list.blocks.clear();
     m_glyphs.clear();
     m_glyphOrder.clear();
     m_glyphBytes = 0;

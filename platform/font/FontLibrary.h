@@ -7,6 +7,7 @@
 #include "platform/font/FontApi.h"
 #include "platform/font/TextRasterizer.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <list>
@@ -81,7 +82,8 @@ public:
     // its bound until the next).
     void trimGlyphs();
     KeptGlyphs keptGlyphs() const;
-    // Drops every kept glyph and advance (faces stay open).
+    // Drops every kept glyph and advance, and the tables of which font covers a block (faces
+    // and fallback lists stay).
     void forgetGlyphs();
 
     FontLibrary(const FontLibrary&) = delete;
@@ -137,10 +139,20 @@ private:
         FcCharSet* charset = nullptr;  // owned by the font set
         bool opened = false;
         FT_Face face = nullptr;
+        // The charset's pages (256 code points each, a bit per code point), by ascending base.
+        std::vector<FcChar32> pageBases;
+        std::vector<std::array<FcChar32, FC_CHARSET_MAP_SIZE>> pages;
     };
+    // For each code point of a block of 256, the first entry whose charset has it
+    // (kNoFallback: none). A text of other players' characters meets thousands of new ones: one
+    // look here replaces asking each font before the one that has it.
+    using FirstCovering = std::array<std::uint8_t, 256>;
+    static constexpr std::uint8_t kNoFallback = 0xFF;
+    static constexpr size_t kMaxCoveringBlocks = 1024;
     struct FallbackList {
         FcFontSet* fonts = nullptr;
         std::vector<FallbackFont> entries;
+        std::unordered_map<char32_t, FirstCovering> blocks;
     };
     static constexpr size_t kMaxFamilies = 64;
 
@@ -152,6 +164,7 @@ private:
     bool match(const std::string& family, std::string& path, int& index);
     FT_Face openFile(const std::string& path, int index);
     GlyphRef colourGlyphFor(const std::string& family, char32_t cp);
+    static size_t firstCovering(FallbackList& list, char32_t cp);
     void render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g);
     void keepAdvance(const GlyphKey& key, int advance);
 

@@ -1,5 +1,7 @@
 #include "platform/font/TextRasterizer.h"
 
+#include "platform/font/ColourGlyph.h"
+#include "platform/font/FontLibrary.h"
 #include "platform/font/TextMeasure.h"
 #include "platform/font/Utf8Decode.h"
 
@@ -377,6 +379,123 @@ TEST(TextRasterizer, KeptAdvancesAreBoundedAndKeepWhatIsInUse)
     }
     EXPECT_TRUE(passedBound);
     EXPECT_EQ(keptGlyphs().measured, loadsBefore + newChars) << "'A' was kept all along, each new one loaded once";
+}
+
+// A character the primary face lacks comes from the first font of the family's fallback list
+// (fontconfig's sorted set) whose coverage has it, looked up by block: the same font as asking
+// each font in turn, for characters of many blocks, covered by one font, several or none.
+TEST(TextRasterizer, AFallbackCharacterComesFromTheFirstFontThatHasIt)
+{
+    const FontconfigApi& fc = *fontconfigApi();
+    FontLibrary& fonts = FontLibrary::instance();
+    const TextStyle style = sans(20);
+    FT_Face primary = fonts.primaryFace(style);
+    ASSERT_NE(primary, nullptr);
+    FcPattern* pattern = fc.FcPatternCreate();
+    fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(style.fontName.c_str()));
+    fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = fc.FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    fc.FcPatternDestroy(pattern);
+    ASSERT_NE(sorted, nullptr);
+    size_t fromFallback = 0, inNone = 0;
+    int met = 0;
+    for (char32_t cp = 0x100; cp < 0x20000; cp += cp < 0x3000 ? 3 : 61) {
+        if (cp >= 0x1F1E6 && cp <= 0x1FAFF) continue;  // emoji first come from a colour font: the emoji tests
+        if (++met % 64 == 0) forgetKeptGlyphs();        // the block tables too: blocks met anew
+        const GlyphRef ref = fonts.glyphFor(primary, style.fontName, cp);
+        if (freeTypeApi()->FT_Get_Char_Index(primary, cp) != 0) {
+            EXPECT_EQ(ref.face, primary);
+            continue;
+        }
+        std::string expected;
+        for (int i = 0; i < sorted->nfont && expected.empty(); ++i) {
+            FcCharSet* charset = nullptr;
+            FcChar8* family = nullptr;
+            FcChar8* styleName = nullptr;
+            if (fc.FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch &&
+                fc.FcCharSetHasChar(charset, cp) &&
+                fc.FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+                fc.FcPatternGetString(sorted->fonts[i], FC_STYLE, 0, &styleName) == FcResultMatch)
+                expected = std::string(reinterpret_cast<const char*>(family)) + " " + reinterpret_cast<const char*>(styleName);
+        }
+        if (expected.empty()) {
+            ++inNone;
+            EXPECT_EQ(ref.index, 0u) << "U+" << std::hex << static_cast<unsigned>(cp);
+            continue;
+        }
+        ++fromFallback;
+        ASSERT_NE(ref.face, nullptr);
+        EXPECT_EQ(std::string(ref.face->family_name) + " " + ref.face->style_name, expected)
+            << "U+" << std::hex << static_cast<unsigned>(cp);
+        EXPECT_NE(ref.index, 0u);
+    }
+    fc.FcFontSetDestroy(sorted);
+    EXPECT_GT(fromFallback, 300u);
+    EXPECT_GT(inNone, 100u);
+}
+
+// An advance is read from the font's table of advances, nothing loaded: it must be what
+// FreeType's hinted load of the glyph gives (the spacing text had when each glyph was loaded to
+// be measured), for the fonts drawn (the kit's, the named one and the fallback faces they reach)
+// at every size, over a broad sample of scripts. And the drawn text moves by it.
+TEST(TextRasterizer, AnAdvanceIsWhatTheHintedLoadGives)
+{
+    const char* source = std::getenv("VELM_SOURCE_DIR");
+    const std::string sampleFont = std::string(source ? source : ".") + "/assets/fonts/stxihei.ttf";
+    TextStyle kit;
+    kit.fontName = "stxihei";
+    kit.fontFile = std::make_shared<const FileBytes>(fontBytes(sampleFont.c_str()));
+    struct Range {
+        char32_t first, last, step;
+    };
+    const Range ranges[] = {
+        {0x20, 0x24F, 1},     // Latin
+        {0x370, 0x4FF, 1},    // Greek, Cyrillic
+        {0x2000, 0x22FF, 1},  // punctuation, symbols, arrows, mathematics
+        {0x3000, 0x30FF, 1},  // CJK punctuation, kana
+        {0x4E00, 0x9FA5, 5},  // ideographs, in the kit's font and beyond it
+        {0xAC00, 0xD7A3, 5},  // Hangul
+        {0xFF00, 0xFFEF, 1},  // full-width forms
+    };
+    const FreeTypeApi& ft = *freeTypeApi();
+    FontLibrary& fonts = FontLibrary::instance();
+    size_t compared = 0;
+    for (const TextStyle& base : {sans(20), kit}) {
+        for (int size : {9, 12, 13, 17, 20, 24, 31, 40}) {
+            TextStyle style = base;
+            style.pixelSize = size;
+            forgetKeptGlyphs();
+            const TextMeasure measure(style);
+            ASSERT_TRUE(measure.ok());
+            FT_Face primary = fonts.primaryFace(style);
+            ASSERT_NE(primary, nullptr);
+            for (const Range& range : ranges) {
+                int mismatches = 0;
+                for (char32_t cp = range.first; cp <= range.last; cp += range.step) {
+                    const GlyphRef ref = fonts.glyphFor(primary, style.fontName, cp);
+                    if (isFixedSizeFace(ref.face)) continue;  // colour glyphs: the emoji tests
+                    const int measured = measure.advance(cp);
+                    ASSERT_TRUE(setPixelSize(ref.face, size));
+                    ASSERT_EQ(ft.FT_Load_Glyph(ref.face, ref.index, FT_LOAD_DEFAULT), 0);
+                    const int loaded = static_cast<int>(ref.face->glyph->advance.x >> 6);
+                    ++compared;
+                    if (measured != loaded && ++mismatches <= 3) {
+                        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << std::dec << " at " << size
+                                      << " in " << base.fontName << ": measured " << measured << ", loaded " << loaded;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 50000u);
+    // A text of those characters is drawn as wide as their advances together.
+    const std::string text = "Wij\xE2\x80\x94\xE3\x81\x8B\xE4\xB9\x82\xED\x95\x9C\xEF\xBC\x81";
+    const TextMeasure measure(sans(17));
+    int sum = 0;
+    for (char32_t cp : decodeUtf8(text)) sum += measure.advance(cp);
+    EXPECT_EQ(render(text, sans(17)).width, sum);
 }
 
 } // namespace
