@@ -219,13 +219,43 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
 }
 BENCHMARK(BM_ChatNewMessageOnEightMaximal)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+enum class Script { Cjk, Hangul, Emoji };
+
+// The characters of the pictograph blocks that the colour emoji font draws: a text of one of
+// them has a colour glyph. Found without decoding any.
+std::vector<char32_t> colourEmoji()
+{
+    platform::TextStyle style;
+    style.fontName = "stxihei";
+    style.fontFile = veFontFileBytes(TalkLayer::FONT);
+    style.pixelSize = static_cast<int>(TalkLayer::FONT_SIZE);
+    style.colourDecoding = platform::ColourGlyphDecoding::None;
+    std::vector<char32_t> pool;
+    const std::pair<char32_t, char32_t> blocks[] = {
+        {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF}};
+    for (const auto& [first, last] : blocks) {
+        for (char32_t cp = first; cp <= last; ++cp) {
+            const char text[] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                                 static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F)), 0};
+            platform::TextBitmap bitmap;
+            std::string error;
+            if (platform::rasterizeText(text, style, bitmap, error) && bitmap.colourGlyphs)
+                pool.push_back(cp);
+        }
+    }
+    platform::forgetKeptGlyphs();
+    return pool;
+}
+
 // Characters the sample font has not (the fallback font draws them), none of them measured or
 // drawn before: the syllables of Hangul, or the ideographs outside GB2312, of which the sample
-// font holds the GB2312 set.
-std::vector<char32_t> unseenCharacters(bool hangul)
+// font holds the GB2312 set; or colour emoji.
+std::vector<char32_t> unseenCharacters(Script script)
 {
+    if (script == Script::Emoji)
+        return colourEmoji();
     std::vector<char32_t> pool;
-    if (hangul) {
+    if (script == Script::Hangul) {
         for (char32_t cp = 0xAC00; cp <= 0xD7A3; ++cp)
             pool.push_back(cp);
         return pool;
@@ -251,9 +281,17 @@ std::vector<char32_t> unseenCharacters(bool hangul)
 SCTalkWraper unseenTalk(int64_t from, const std::vector<char32_t>& pool, size_t first)
 {
     std::string text;
-    for (size_t i = 0; text.size() + 3 <= chattest::kMaxTalkBody - 64; ++i) {
+    for (size_t i = 0;; ++i) {
         const char32_t cp = pool[(first + i) % pool.size()];
-        text += static_cast<char>(0xE0 | (cp >> 12));
+        const size_t bytes = cp < 0x10000 ? 3 : 4;
+        if (text.size() + bytes > chattest::kMaxTalkBody - 64)
+            break;
+        if (bytes == 4)
+            text += static_cast<char>(0xF0 | (cp >> 18));
+        else
+            text += static_cast<char>(0xE0 | (cp >> 12));
+        if (bytes == 4)
+            text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         text += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -262,28 +300,124 @@ SCTalkWraper unseenTalk(int64_t from, const std::vector<char32_t>& pool, size_t 
     return msg;
 }
 
+// Whether a label shown under the node still has colour glyphs to draw.
+bool colourGlyphsLeft(VeNode* node)
+{
+    if (!node->isVisible())
+        return false;
+    if (auto* label = dynamic_cast<VeLabelTTF*>(node); label && label->hasColourGlyphsLeft())
+        return true;
+    VeArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        if (colourGlyphsLeft(static_cast<VeNode*>(children->objectAtIndex(i))))
+            return true;
+    }
+    return false;
+}
+
+// The panel and limit of chatRow for messages of colour emoji never drawn before. A label does
+// not decode a colour glyph's picture when it is made (a row dropped before it is drawn costs
+// nothing): it decodes them when drawn, while the frame's time for them lasts
+// (platform::kColourGlyphDecodeTimePerFrame), and asks for the next frame while some are left.
+// So both sides time what chatRow times, and beside them the row reports the frames drawn after
+// the panel took the message until every emoji in sight is drawn (`catch_up_frames`), the
+// longest of them in CPU, drawing included (`catch_up_worst_ms`), a frame with nothing left to
+// decode (`drawn_frame_ms`), and the pictures decoded per message (`decoded`). The limit's
+// labels stand on a scene that is not drawn, so the frames decode the panel's emoji only.
+void emojiRow(benchmark::State& state, const std::function<SCTalkWraper()>& next)
+{
+    VeScene* scene = startBenchDirector();
+    LogicPlayer::instance().setBaseId(kOwnId);
+    drainTalk();
+    TalkLayer* chat = TalkLayer::create();
+    VeScene* offstage = VeScene::create();
+    offstage->retain();
+    PlainChatLimit limit(offstage);
+    if (!chat) {
+        offstage->release();
+        endBenchDirector();
+        return state.SkipWithError("the chat panel could not be made");
+    }
+    scene->addChild(chat);
+    chat->menuEventOpen(nullptr);
+    for (int i = 0; i < 8; ++i)
+        TalkModule::instance().msgTalk(next());
+    chat->updateTalk(0);
+    for (int i = 0; i < 1000 && colourGlyphsLeft(chat); ++i)
+        drawDirectorFrame();
+
+    CostSamples panel, plain;
+    std::vector<double> catchUpFrames, catchUpWorst, drawnFrame, decoded;
+    size_t labels = 0;
+    for (auto _ : state) {
+        const SCTalkWraper msg = next();
+        platform::forgetKeptGlyphs();
+        const std::uint64_t decodedBefore = platform::keptGlyphs().colourDecoded;
+        const Cost cost = timeOnce([&] {
+            TalkModule::instance().msgTalk(msg);
+            chat->updateTalk(0);
+        });
+        panel.add(cost);
+        int frames = 0;
+        double worst = 0;
+        while (colourGlyphsLeft(chat) && frames < 1000) {
+            worst = std::max(worst, timeOnce([] { drawDirectorFrame(); }).cpu);
+            ++frames;
+        }
+        catchUpFrames.push_back(frames);
+        catchUpWorst.push_back(worst);
+        drawnFrame.push_back(timeOnce([] { drawDirectorFrame(); }).cpu);
+        decoded.push_back(static_cast<double>(platform::keptGlyphs().colourDecoded - decodedBefore));
+        limit.prepare(msg);
+        platform::forgetKeptGlyphs();
+        plain.add(timeOnce([&] { limit.take(msg); }));
+        labels = chat->getContent()->getChildrenCount();
+        VePoolManager::sharedPoolManager()->pop();
+        state.SetIterationTime(cost.wall);
+    }
+    if (chat->getKept().size() != 8)
+        state.SkipWithError("the panel does not keep eight messages");
+    reportCost(state, panel.median(), plain.median(), "limit");
+    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
+    state.counters["labels"] = static_cast<double>(labels);
+    state.counters["catch_up_frames"] = medianOf(catchUpFrames);
+    state.counters["catch_up_worst_ms"] = medianOf(catchUpWorst) * 1e3;
+    state.counters["drawn_frame_ms"] = medianOf(drawnFrame) * 1e3;
+    state.counters["decoded"] = medianOf(decoded);
+    chat->removeFromParentAndCleanup(true);
+    drainTalk();
+    LogicPlayer::instance().setBaseId(-1);
+    offstage->release();
+    endBenchDirector();
+}
+
 // The same panel and limit as above, for a maximal message of characters that neither has met,
 // as a client meets them when a sender cycles through rare characters.
-void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, bool hangul)
+void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, Script script)
 {
     if (!benchSurface())
         return state.SkipWithError("no GL surface");
     if (!loadAssets())
         return state.SkipWithError("the sample tables did not load");
-    const std::vector<char32_t> pool = unseenCharacters(hangul);
+    const std::vector<char32_t> pool = unseenCharacters(script);
     if (pool.size() < 1000)
         return state.SkipWithError("too few characters outside the sample font");
     int64_t from = 100;
     size_t first = 0;
     constexpr size_t kStep = 997;   // each message starts elsewhere in the pool
-    chatRow(state, [&] {
+    const auto next = [&] {
         const SCTalkWraper msg = unseenTalk(from++, pool, first);
         first += kStep;
         return msg;
-    }, true);
+    };
+    if (script == Script::Emoji)
+        emojiRow(state, next);
+    else
+        chatRow(state, next, true);
 }
-BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, cjk, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, hangul, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, cjk, Script::Cjk)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, hangul, Script::Hangul)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, emoji, Script::Emoji)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SysTipOnFullStack(benchmark::State& state)
 {

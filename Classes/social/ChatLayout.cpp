@@ -1,9 +1,9 @@
 #include "Classes/social/ChatLayout.h"
 
+#include "platform/base/FlatMap.h"
 #include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -52,7 +52,12 @@ bool isIgnorable(char32_t cp)
 // distinct characters, and asking the font costs far more than looking one up.
 class Widths {
 public:
-    explicit Widths(const ChatLayout::LineBox& box) : m_box(box), m_measured(box.width > 0 && box.charWidth) {}
+    // A text of `bytes` holds at most bytes / 2 characters that are not ASCII.
+    Widths(const ChatLayout::LineBox& box, size_t bytes) : m_box(box), m_measured(box.width > 0 && box.charWidth)
+    {
+        if (m_measured)
+            m_other.reserve(bytes / 2);
+    }
 
     bool measured() const { return m_measured; }
 
@@ -72,10 +77,11 @@ public:
         uint32_t key = 0;
         for (size_t k = 0; k < bytes; ++k)
             key = key << 8 | p[k];
-        auto [found, added] = m_other.try_emplace(key, 0.0f);
-        if (added)
-            found->second = m_box.charWidth(text.substr(i, bytes));
-        return found->second;
+        if (const float* found = m_other.find(key))
+            return *found;
+        const float width = m_box.charWidth(text.substr(i, bytes));
+        m_other.tryEmplace(key, width);
+        return width;
     }
 
 private:
@@ -83,7 +89,7 @@ private:
     const bool m_measured;
     float m_ascii[0x80] = {};
     bool m_asciiKnown[0x80] = {};
-    std::unordered_map<uint32_t, float> m_other;
+    ve::platform::FlatMap<uint32_t, float> m_other;
 };
 
 // The line-breaking rules in one walk over the text. The sink is told each piece put on the
@@ -289,7 +295,7 @@ std::string ChatLayout::shownText(const std::string& text)
 std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, int used, Line current,
                                                      const LineBox& box)
 {
-    Widths widths(box);
+    Widths widths(box, text.size());
     AllLines sink{text, current, {}};
     walkLines(text, used, current, box, widths, sink);
     return std::move(sink.lines);
@@ -298,7 +304,7 @@ std::vector<ChatLayout::Line> ChatLayout::splitLines(const std::string& text, in
 ChatLayout::Rows ChatLayout::lastRows(const std::string& text, int used, const Line& current, const LineBox& box,
                                       size_t rows)
 {
-    Widths widths(box);
+    Widths widths(box, text.size());
     LastLines sink(rows);
     walkLines(text, used, current, box, widths, sink);
     Rows out;

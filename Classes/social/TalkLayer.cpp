@@ -638,10 +638,11 @@ float TalkLayer::charWidth(const std::string& ch)
     uint32_t key = 0;
     for (size_t k = 0; k < ch.size() && k < 4; ++k)
         key = key << 8 | bytes[k];
-    auto [found, added] = m_otherWidths.try_emplace(key, 0.0f);
-    if (added)
-        found->second = m_metrics.charWidth(ve::platform::decodeUtf8Char(bytes, ch.size()).cp);
-    return found->second;
+    if (const float* found = m_otherWidths.find(key))
+        return *found;
+    const float width = m_metrics.charWidth(ve::platform::decodeUtf8Char(bytes, ch.size()).cp);
+    m_otherWidths.tryEmplace(key, width);
+    return width;
 }
 
 ChatLayout::LineBox TalkLayer::lineBox(float width)

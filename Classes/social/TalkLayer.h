@@ -11,13 +11,13 @@
 #include "engine/label/VeSystemFont.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/text_input/VeTextFieldTTF.h"
+#include "platform/base/FlatMap.h"
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace ve {
@@ -190,7 +190,7 @@ private:
     ve::VeFontMetrics m_metrics{FONT, FONT_SIZE};
     float m_asciiWidths[0x80] = {};
     bool m_asciiKnown[0x80] = {};
-    std::unordered_map<uint32_t, float> m_otherWidths;
+    ve::platform::FlatMap<uint32_t, float> m_otherWidths;
 
     static TalkLayer* s_pLive;
 };

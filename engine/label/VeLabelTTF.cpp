@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/label/VeSystemFont.h"
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeShaderCache.h"
@@ -172,16 +173,49 @@ _veFontDefinition VeLabelTTF::makeFontDefinition(bool adjustForResolution)
     return def;
 }
 
-void VeLabelTTF::rebuildTexture()
+// Colour glyphs not decoded yet are left for the frames the label is drawn in: a label made
+// and dropped before it is drawn (a flood of messages in one frame) decodes nothing.
+void VeLabelTTF::rebuildTexture() { drawText(VeColourGlyphs::KeptOnly); }
+
+void VeLabelTTF::drawText(VeColourGlyphs decoding)
 {
     auto* tex = new VeTexture2D();
     _veFontDefinition def = makeFontDefinition(true);
-    tex->initWithString(m_string.c_str(), def);
+    def.m_colourTextTint = m_tDisplayedColor;
+    def.m_colourGlyphs = decoding;
+    def.m_frame = VeDirector::sharedDirector()->getTotalFrames();
+    tex->initWithString(m_string.c_str(), def, &m_colourGlyphs);
+    m_drawnTint = m_tDisplayedColor;
     setTexture(tex);
     tex->release();
     VeRect rect(0, 0, 0, 0);
     rect.size = tex->getContentSize();
     setTextureRect(rect);
+    updateColor();
+}
+
+void VeLabelTTF::setColor(const VeColor3B& color3)
+{
+    VeSprite::setColor(color3);
+    if (m_colourGlyphs.colour && !(m_tDisplayedColor == m_drawnTint)) rebuildTexture();
+}
+
+void VeLabelTTF::updateDisplayedColor(const VeColor3B& parentColor)
+{
+    VeSprite::updateDisplayedColor(parentColor);
+    if (m_colourGlyphs.colour && !(m_tDisplayedColor == m_drawnTint)) rebuildTexture();
+}
+
+// Drawn: the colour glyphs left decode while the frame's time lasts; another frame is asked
+// for while some are still left.
+void VeLabelTTF::visit()
+{
+    if (m_colourGlyphs.left && m_bVisible) {
+        if (platform::colourGlyphDecodeTimeLeft(VeDirector::sharedDirector()->getTotalFrames()))
+            drawText(VeColourGlyphs::DecodeInFrame);
+        if (m_colourGlyphs.left) veSceneChanged();
+    }
+    VeSprite::visit();
 }
 
 } // namespace ve

@@ -2,6 +2,12 @@
 // A text drawn in one of the platform's fonts: a sprite whose texture is an image of the whole
 // text. Every setting that changes the picture rebuilds the texture, but only when the value
 // really changes and there is text to draw.
+//
+// Colour glyphs (emoji) keep their own colours: a text that has them is drawn in the label's
+// colour and the quad carries only the opacity, so the colour (set or cascaded) rebuilds that
+// picture. Their pictures are decoded only when drawn, within the frame's share of time
+// (platform::kColourGlyphDecodeTimePerFrame): those not decoded yet stay blank, their room
+// kept, and fill in over the frames after.
 
 #include "engine/render/VeFontDefinition.h"
 #include "engine/render/VeProtocols.h"
@@ -52,8 +58,17 @@ public:
 
     _veFontDefinition makeFontDefinition(bool adjustForResolution);
 
+    void setColor(const VeColor3B& color3) override;
+    void updateDisplayedColor(const VeColor3B& parentColor) override;
+    void visit() override;
+    // Whether the text has colour glyphs, and whether some are still to be drawn.
+    bool hasColourGlyphs() const { return m_colourGlyphs.colour; }
+    bool hasColourGlyphsLeft() const { return m_colourGlyphs.left; }
+
 protected:
     void rebuildTexture();
+    void drawText(VeColourGlyphs decoding);
+    VeColor3B quadTint() const override { return m_colourGlyphs.colour ? veWHITE : m_tDisplayedColor; }
 
     VeSize m_tDimensions;
     int m_hAlignment = kVeTextAlignmentCenter;
@@ -69,6 +84,8 @@ protected:
     VeColor3B m_strokeColor = veBLACK;
     float m_strokeSize = 0.0f;
     VeColor3B m_textFillColor = veWHITE;
+    VeTextGlyphs m_colourGlyphs;
+    VeColor3B m_drawnTint = veWHITE;  // the colour the picture holds, when it has colour glyphs
 };
 
 } // namespace ve

@@ -162,6 +162,15 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
     style.strokeG = request.strokeG;
     style.strokeB = request.strokeB;
     style.strokeSize = request.strokeSize;
+    style.tintR = request.colourTextTintR;
+    style.tintG = request.colourTextTintG;
+    style.tintB = request.colourTextTintB;
+    switch (request.colourGlyphs) {
+    case VeColourGlyphs::DecodeAll: style.colourDecoding = platform::ColourGlyphDecoding::All; break;
+    case VeColourGlyphs::DecodeInFrame: style.colourDecoding = platform::ColourGlyphDecoding::FrameBudget; break;
+    case VeColourGlyphs::KeptOnly: style.colourDecoding = platform::ColourGlyphDecoding::None; break;
+    }
+    style.frame = request.frame;
 
     setFont(style, request.fontName);
 
@@ -173,6 +182,7 @@ bool renderText(const VeTextRenderRequest& request, VeImage& image)
     }
     if (bitmap.width == 0 || bitmap.height == 0) return false;
     image.setPixels(bitmap.width, bitmap.height, std::move(bitmap.rgba), true, true);
+    image.setTextGlyphs(VeTextGlyphs{bitmap.colourGlyphs, bitmap.colourGlyphsLeft});
     return true;
 }
 

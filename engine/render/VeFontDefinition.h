@@ -3,6 +3,7 @@
 
 #include "engine/core/VeGeometry.h"
 #include "engine/core/VeNode.h"
+#include "engine/render/VeImage.h"
 
 #include <string>
 
@@ -30,6 +31,11 @@ struct _veFontDefinition {
     VeColor3B m_fontFillColor = veWHITE;
     _veFontShadow m_shadow;
     _veFontStroke m_stroke;
+    // The tint the picture is drawn with. A text with colour glyphs takes it into its fill and
+    // stroke instead and is drawn untinted, so the glyphs keep their own colours.
+    VeColor3B m_colourTextTint = veWHITE;
+    VeColourGlyphs m_colourGlyphs = VeColourGlyphs::DecodeAll;
+    unsigned long long m_frame = 0;  // the frame the text is drawn in (DecodeInFrame)
 };
 
 } // namespace ve

@@ -118,7 +118,13 @@ bool VeImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     request.strokeG = strokeG;
     request.strokeB = strokeB;
     request.strokeSize = strokeSize;
-    return s_textRenderer(request, *this);
+    return initWithText(request);
+}
+
+bool VeImage::initWithText(const VeTextRenderRequest& request)
+{
+    m_textGlyphs = VeTextGlyphs{};
+    return s_textRenderer && s_textRenderer(request, *this);
 }
 
 } // namespace ve

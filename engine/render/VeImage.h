@@ -12,6 +12,17 @@ namespace ve {
 
 struct VeTextRenderRequest;
 
+// When a text's colour glyphs (emoji) are decoded: each is a compressed picture, decoded the
+// first time it is drawn at a size. All now; while the frame's time for them lasts; or only
+// those already decoded, the others left blank (their room kept) for a later frame.
+enum class VeColourGlyphs { DecodeAll, DecodeInFrame, KeptOnly };
+
+// What a text picture holds besides its pixels.
+struct VeTextGlyphs {
+    bool colour = false;  // colour glyphs, drawn or left: the tint went into the text's colours
+    bool left = false;    // colour glyphs left for a later frame
+};
+
 class VeImage : public VeObject {
 public:
     enum EImageFormat {
@@ -38,6 +49,10 @@ public:
                                     float shadowOffsetX, float shadowOffsetY, float shadowOpacity,
                                     float shadowBlur, bool stroke, float strokeR, float strokeG,
                                     float strokeB, float strokeSize);
+    bool initWithText(const VeTextRenderRequest& request);
+    // What a text picture holds besides its pixels (set by the text renderer).
+    const VeTextGlyphs& textGlyphs() const { return m_textGlyphs; }
+    void setTextGlyphs(const VeTextGlyphs& glyphs) { m_textGlyphs = glyphs; }
 
     virtual unsigned short getWidth() { return m_nWidth; }
     virtual unsigned short getHeight() { return m_nHeight; }
@@ -74,6 +89,7 @@ private:
     bool m_bPreMulti = false;
     bool m_bOpaque = false;
     bool m_bSideExceeded = false;
+    VeTextGlyphs m_textGlyphs;
 };
 
 // Everything the text renderer needs; colours are 0..1.
@@ -89,6 +105,11 @@ struct VeTextRenderRequest {
     float shadowOffsetX = 0, shadowOffsetY = 0, shadowOpacity = 0, shadowBlur = 0;
     bool stroke = false;
     float strokeR = 0, strokeG = 0, strokeB = 0, strokeSize = 0;
+    // The tint the picture will be drawn with: a text with colour glyphs takes it into its fill
+    // and stroke instead (VeTextGlyphs::colour), to be drawn untinted.
+    float colourTextTintR = 1, colourTextTintG = 1, colourTextTintB = 1;
+    VeColourGlyphs colourGlyphs = VeColourGlyphs::DecodeAll;
+    unsigned long long frame = 0;  // the frame the text is drawn in (DecodeInFrame)
 };
 
 } // namespace ve

@@ -594,7 +594,8 @@ void VeSprite::setVisible(bool bVisible)
 
 void VeSprite::updateColor()
 {
-    _veColor4B color4 = {m_tDisplayedColor.r, m_tDisplayedColor.g, m_tDisplayedColor.b, m_cDisplayedOpacity};
+    const VeColor3B tint = quadTint();
+    _veColor4B color4 = {tint.r, tint.g, tint.b, m_cDisplayedOpacity};
     if (m_bOpacityModifyRGB) {
         const float factor = m_cDisplayedOpacity / 255.0f;
         color4.r = static_cast<GLubyte>(color4.r * factor);

@@ -144,6 +144,9 @@ protected:
     // Drawn with blending off: nothing of what is below could show through.
     bool coversWhatIsBelow();
     void updateColor();
+    // The colour the quad multiplies the texture by (with the opacity): the displayed colour,
+    // unless the texture already holds it.
+    virtual VeColor3B quadTint() const { return m_tDisplayedColor; }
     void setQuadVerticesFromRect();
     // Marks a batched sprite for a quad update, for what is not its transform (transform changes
     // mark the node itself); its sprite children follow when the update runs.

@@ -205,8 +205,10 @@ bool VeTexture2D::initWithImage(VeImage* uiImage)
     return true;
 }
 
-bool VeTexture2D::initWithString(const char* text, const _veFontDefinition& textDefinition)
+bool VeTexture2D::initWithString(const char* text, const _veFontDefinition& textDefinition, VeTextGlyphs* glyphs)
 {
+    if (glyphs) *glyphs = VeTextGlyphs{};
+    if (!text) return false;
     // Alignment code: high digit vertical (1 top, 3 centre, 2 bottom), low digit horizontal
     // (1 left, 3 centre, 2 right).
     int vertical = 0;
@@ -226,16 +228,38 @@ bool VeTexture2D::initWithString(const char* text, const _veFontDefinition& text
     // Box sizes come from data files too: NaN, negative and huge values must not reach the
     // conversion to int (the rasterizer bounds the bitmap itself).
     auto boxSide = [](float v) { return v > 0.0f ? static_cast<int>(std::min(v, 65536.0f)) : 0; };
+    VeTextRenderRequest request;
+    request.text = text;
+    request.width = boxSide(textDefinition.m_dimensions.width);
+    request.height = boxSide(textDefinition.m_dimensions.height);
+    request.alignMask = vertical | horizontal;
+    request.fontName = textDefinition.m_fontName;
+    request.fontSize = textDefinition.m_fontSize;
+    request.tintR = textDefinition.m_fontFillColor.r / 255.0f;
+    request.tintG = textDefinition.m_fontFillColor.g / 255.0f;
+    request.tintB = textDefinition.m_fontFillColor.b / 255.0f;
+    request.shadow = shadowOn;
+    if (shadowOn) {
+        request.shadowOffsetX = shadow.m_shadowOffset.width;
+        request.shadowOffsetY = shadow.m_shadowOffset.height;
+        request.shadowOpacity = shadow.m_shadowOpacity;
+        request.shadowBlur = shadow.m_shadowBlur;
+    }
+    request.stroke = strokeOn;
+    if (strokeOn) {
+        request.strokeR = stroke.m_strokeColor.r / 255.0f;
+        request.strokeG = stroke.m_strokeColor.g / 255.0f;
+        request.strokeB = stroke.m_strokeColor.b / 255.0f;
+        request.strokeSize = stroke.m_strokeSize;
+    }
+    request.colourTextTintR = textDefinition.m_colourTextTint.r / 255.0f;
+    request.colourTextTintG = textDefinition.m_colourTextTint.g / 255.0f;
+    request.colourTextTintB = textDefinition.m_colourTextTint.b / 255.0f;
+    request.colourGlyphs = textDefinition.m_colourGlyphs;
+    request.frame = textDefinition.m_frame;
     auto* image = new VeImage();
-    const bool rendered = image->initWithStringShadowStroke(
-        text, boxSide(textDefinition.m_dimensions.width), boxSide(textDefinition.m_dimensions.height),
-        vertical | horizontal, textDefinition.m_fontName.c_str(), textDefinition.m_fontSize,
-        textDefinition.m_fontFillColor.r / 255.0f, textDefinition.m_fontFillColor.g / 255.0f,
-        textDefinition.m_fontFillColor.b / 255.0f, shadowOn, shadowOn ? shadow.m_shadowOffset.width : 0.0f,
-        shadowOn ? shadow.m_shadowOffset.height : 0.0f, shadowOn ? shadow.m_shadowOpacity : 0.0f,
-        shadowOn ? shadow.m_shadowBlur : 0.0f, strokeOn, strokeOn ? stroke.m_strokeColor.r / 255.0f : 0.0f,
-        strokeOn ? stroke.m_strokeColor.g / 255.0f : 0.0f, strokeOn ? stroke.m_strokeColor.b / 255.0f : 0.0f,
-        strokeOn ? stroke.m_strokeSize : 0.0f);
+    const bool rendered = image->initWithText(request);
+    if (glyphs) *glyphs = image->textGlyphs();
     const bool ok = rendered && initWithImage(image);
     image->release();
     return ok;

@@ -12,6 +12,7 @@ namespace ve {
 class VeGLProgram;
 class VeImage;
 struct _veFontDefinition;
+struct VeTextGlyphs;
 
 typedef enum {
     kVeTexture2DPixelFormat_RGBA8888 = 0,
@@ -64,7 +65,8 @@ public:
     bool initWithImage(VeImage* uiImage);
     // Has the platform render the text (see VeImage::setTextRenderer). False for an unknown
     // vertical alignment or when rendering fails.
-    bool initWithString(const char* text, const _veFontDefinition& textDefinition);
+    // `glyphs`, when given, tells what the picture holds besides its pixels.
+    bool initWithString(const char* text, const _veFontDefinition& textDefinition, VeTextGlyphs* glyphs = nullptr);
     bool initWithPVRFile(const char* file);
     // ETC files are not supported on this platform: always false.
     bool initWithETCFile(const char* file);

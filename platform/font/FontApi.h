@@ -5,16 +5,19 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <string>
 
 #define VE_FREETYPE_FUNCTIONS(X)                                                                   \
     X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Face) X(FT_New_Memory_Face) X(FT_Done_Face) \
-    X(FT_Set_Pixel_Sizes) X(FT_Select_Size) X(FT_Get_Char_Index) X(FT_Load_Glyph)
+    X(FT_Set_Pixel_Sizes) X(FT_Select_Size) X(FT_Get_Char_Index) X(FT_Load_Glyph) \
+    X(FT_Get_Advance)
 
 #define VE_FONTCONFIG_FUNCTIONS(X)                                                                  \
     X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString)               \
     X(FcPatternGetString) X(FcPatternGetInteger) X(FcPatternGetCharSet) X(FcCharSetHasChar)         \
+    X(FcCharSetFirstPage) X(FcCharSetNextPage)                                                      \
     X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcFontSort) X(FcFontSetDestroy)
 
 namespace ve::platform {

@@ -3,6 +3,7 @@
 #include "platform/font/ColourGlyph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace ve::platform {
@@ -19,6 +20,20 @@ bool emojiByDefault(char32_t cp)
 {
     return (cp >= 0x1F1E6 && cp <= 0x1F1FF) || (cp >= 0x1F300 && cp <= 0x1F64F) || (cp >= 0x1F680 && cp <= 0x1F6FF) ||
            (cp >= 0x1F900 && cp <= 0x1F9FF) || (cp >= 0x1FA70 && cp <= 0x1FAFF);
+}
+
+// What an outline glyph adds to a line at the face's size, in whole pixels: its advance in font
+// units, read from the font's metrics table (no outline loaded), scaled and rounded as
+// FreeType's hinted load rounds it (the interpreter leaves advances alone, so this is the
+// advance a hinted load gives: the tests check it on the fonts drawn). A drawn text moves by this
+// value too, so what is measured is what is drawn whatever a font's hinting does.
+int outlineAdvance(FT_Face sizedFace, FT_UInt index)
+{
+    FT_Fixed units = 0;
+    if (freeType().FT_Get_Advance(sizedFace, index, FT_LOAD_NO_SCALE, &units) != 0 || units <= 0) return 0;
+    // FreeType's fixed-point product (16.16 scale, rounded), then its rounding to a whole pixel.
+    const std::int64_t scaled = (static_cast<std::int64_t>(units) * sizedFace->size->metrics.x_scale + 0x8000) >> 16;
+    return static_cast<int>((scaled + 32) >> 6);
 }
 
 } // namespace
@@ -114,10 +129,16 @@ GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char3
     }
     const FT_UInt index = freeType().FT_Get_Char_Index(primary, cp);
     if (index != 0 || !m_fcReady) return {primary, index};
-    // Asked of fontconfig once per family; a character then costs a look at the coverage of
-    // the fonts ranked before the one that has it.
-    for (FallbackFont& font : fallbackFor(family).entries) {
-        if (!font.charset || !fontconfig().FcCharSetHasChar(font.charset, cp)) continue;
+    // Asked of fontconfig once per family; a character then costs a look at the table of its
+    // block, which names the first font whose coverage has it (a font that cannot give it
+    // after all passes it on to the next that has it).
+    FallbackList& list = fallbackFor(family);
+    const size_t first = firstCovering(list, cp);
+    for (size_t i = first; i < list.entries.size(); ++i) {
+        FallbackFont& font = list.entries[i];
+        if (i != first || first >= kNoFallback) {
+            if (!font.charset || !fontconfig().FcCharSetHasChar(font.charset, cp)) continue;
+        }
         if (!font.opened) {
             font.opened = true;
             font.face = openFile(font.path, font.index);
@@ -126,6 +147,37 @@ GlyphRef FontLibrary::glyphFor(FT_Face primary, const std::string& family, char3
         if (const FT_UInt fallback = freeType().FT_Get_Char_Index(font.face, cp)) return {font.face, fallback};
     }
     return {primary, 0};
+}
+
+// The index of the first entry of the list whose coverage has the character (the size of the
+// list when none has), from the table of its block, worked out when the block is first met.
+size_t FontLibrary::firstCovering(FallbackList& list, char32_t cp)
+{
+    const char32_t base = cp & ~char32_t{0xFF};
+    auto found = list.blocks.find(base);
+    if (found == list.blocks.end()) {
+        if (list.blocks.size() >= kMaxCoveringBlocks) list.blocks.clear();
+        FirstCovering covering;
+        covering.fill(kNoFallback);
+        std::array<FcChar32, FC_CHARSET_MAP_SIZE> left;
+        left.fill(~FcChar32{0});
+        for (size_t i = 0; i < list.entries.size() && i < kNoFallback; ++i) {
+            const FallbackFont& font = list.entries[i];
+            const auto page = std::lower_bound(font.pageBases.begin(), font.pageBases.end(), base);
+            if (page == font.pageBases.end() || *page != base) continue;
+            const auto& bits = font.pages[static_cast<size_t>(page - font.pageBases.begin())];
+            for (size_t w = 0; w < bits.size(); ++w) {
+                FcChar32 take = bits[w] & left[w];
+                left[w] &= ~take;
+                for (; take; take &= take - 1)
+                    covering[w * 32 + static_cast<size_t>(__builtin_ctz(take))] = static_cast<std::uint8_t>(i);
+            }
+        }
+        found = list.blocks.emplace(base, covering).first;
+    }
+    const std::uint8_t first = found->second[cp & 0xFF];
+    // Past the entries a table can name, the fonts are asked in turn.
+    return first == kNoFallback ? std::min(list.entries.size(), size_t{kNoFallback}) : first;
 }
 
 // The character in the first colour font of the family's fallback list that has it.
@@ -163,6 +215,13 @@ FontLibrary::FallbackList& FontLibrary::fallbackFor(const std::string& family)
         entry.path = reinterpret_cast<const char*>(file);
         if (fontconfig().FcPatternGetInteger(font, FC_INDEX, 0, &entry.index) != FcResultMatch) entry.index = 0;
         if (fontconfig().FcPatternGetCharSet(font, FC_CHARSET, 0, &entry.charset) != FcResultMatch) continue;
+        std::array<FcChar32, FC_CHARSET_MAP_SIZE> bits;
+        FcChar32 next = 0;
+        for (FcChar32 base = fontconfig().FcCharSetFirstPage(entry.charset, bits.data(), &next); base != FC_CHARSET_DONE;
+             base = fontconfig().FcCharSetNextPage(entry.charset, bits.data(), &next)) {
+            entry.pageBases.push_back(base);
+            entry.pages.push_back(bits);
+        }
         list.entries.push_back(std::move(entry));
     }
     return list;
@@ -226,31 +285,25 @@ FontLibrary::GlyphKey FontLibrary::keyFor(FT_Face face, const GlyphSize& size, F
 int FontLibrary::advance(FT_Face face, const GlyphSize& size, FT_UInt index)
 {
     const GlyphKey key = keyFor(face, size, index);
-    auto found = m_advances.find(key);
-    if (found != m_advances.end()) return found->second;
+    if (const int* found = m_advances.find(key)) return *found;
     int value = 0;
-    auto older = m_olderAdvances.find(key);
-    if (older != m_olderAdvances.end()) {
-        value = older->second;
+    // A glyph drawn has its advance kept (keepAdvance) with it.
+    if (const int* older = m_olderAdvances.find(key)) {
+        value = *older;
     } else {
-        value = loadAdvance(face, size, index);
+        ++m_measuredAdvances;
+        // Neither an outline nor a colour glyph's picture is loaded: only what is drawn is.
+        if (isFixedSizeFace(face))
+            value = fixedSizeAdvance(face, size, index);
+        else if (setPixelSize(face, size.pixelSize))
+            value = outlineAdvance(face, index);
     }
     if (m_advances.size() >= kMaxKeptAdvances) {
-        m_olderAdvances = std::move(m_advances);
+        m_olderAdvances.swap(m_advances);
         m_advances.clear();
     }
-    m_advances.emplace(key, value);
+    m_advances.tryEmplace(key, value);
     return value;
-}
-
-// The glyph loaded as it is for drawing (the same hinting), without rendering it: its advance
-// is then the one the drawn text moves by.
-int FontLibrary::loadAdvance(FT_Face face, const GlyphSize& size, FT_UInt index)
-{
-    ++m_measuredAdvances;
-    if (isFixedSizeFace(face)) return fixedSizeAdvance(face, size, index);
-    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
-    return static_cast<int>(face->glyph->advance.x >> 6);
 }
 
 void FontLibrary::trimGlyphs()
@@ -263,8 +316,15 @@ void FontLibrary::trimGlyphs()
     }
 }
 
+KeptGlyphs FontLibrary::keptGlyphs() const
+{
+    return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs, m_advances.size() + m_olderAdvances.size(),
+            m_measuredAdvances, decodedColourGlyphs()};
+}
+
 void FontLibrary::forgetGlyphs()
 {
+    for (auto& [family, list] : m_fallbacks) list.blocks.clear();
     m_glyphs.clear();
     m_glyphOrder.clear();
     m_glyphBytes = 0;
@@ -274,14 +334,20 @@ void FontLibrary::forgetGlyphs()
 
 // Texts are rendered again and again (a field's placeholder at each of its settings,
 // countdowns every second) and mostly from the same few characters.
-const RenderedGlyph& FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_UInt index)
+const RenderedGlyph* FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_UInt index,
+                                        ColourGlyphDecoding decoding, std::uint64_t frame)
 {
     const GlyphKey key = keyFor(face, size, index);
     auto found = m_glyphs.find(key);
     if (found != m_glyphs.end()) {
         m_glyphOrder.splice(m_glyphOrder.begin(), m_glyphOrder, found->second.use);
-        return found->second.glyph;
+        return &found->second.glyph;
     }
+    const bool colour = isFixedSizeFace(face);
+    if (colour && (decoding == ColourGlyphDecoding::None ||
+                   (decoding == ColourGlyphDecoding::FrameBudget && !mayDecodeColour(frame))))
+        return nullptr;
+    const auto start = std::chrono::steady_clock::now();
     m_glyphOrder.push_front(key);
     KeptGlyph& kept = m_glyphs[key];
     kept.use = m_glyphOrder.begin();
@@ -289,26 +355,45 @@ const RenderedGlyph& FontLibrary::glyph(FT_Face face, const GlyphSize& size, FT_
     ++m_renderedGlyphs;
     render(face, size, index, g);
     m_glyphBytes += keptBytes(g);
-    return g;
+    if (colour && decoding == ColourGlyphDecoding::FrameBudget)
+        m_decodeSpent += std::chrono::steady_clock::now() - start;
+    return &g;
+}
+
+// A colour glyph's picture is a PNG, a fraction of a millisecond to decode: a message of new
+// emoji would hold its frame for tens of milliseconds. Each frame decodes them while its share
+// of time lasts (at least one), and the texts that wait draw the rest in the frames after.
+bool FontLibrary::mayDecodeColour(std::uint64_t frame)
+{
+    if (frame != m_decodeFrame) {
+        m_decodeFrame = frame;
+        m_decodeSpent = {};
+    }
+    return m_decodeSpent < kColourGlyphDecodeTimePerFrame;
 }
 
 // The load that rendered a glyph gave its advance too: kept, so it is not loaded again for that.
 void FontLibrary::keepAdvance(const GlyphKey& key, int advance)
 {
-    if (m_advances.find(key) == m_advances.end() && m_advances.size() < kMaxKeptAdvances) m_advances.emplace(key, advance);
+    if (m_advances.size() < kMaxKeptAdvances) m_advances.tryEmplace(key, advance);
 }
 
 void FontLibrary::render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g)
 {
     if (isFixedSizeFace(face)) {
-        int advance = 0;
-        renderFixedSizeGlyph(face, size, index, g, advance);
-        keepAdvance(keyFor(face, size, index), advance);
+        renderFixedSizeGlyph(face, size, index, g, g.advance);
+        keepAdvance(keyFor(face, size, index), g.advance);
         return;
     }
-    if (!setPixelSize(face, size.pixelSize) || freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
+    if (!setPixelSize(face, size.pixelSize)) {
+        keepAdvance(keyFor(face, size, index), 0);
+        return;
+    }
+    // The advance the measure gives, even for a glyph FreeType will not draw.
+    g.advance = outlineAdvance(face, index);
+    keepAdvance(keyFor(face, size, index), g.advance);
+    if (freeType().FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return;
     const FT_GlyphSlot slot = face->glyph;
-    keepAdvance(keyFor(face, size, index), static_cast<int>(slot->advance.x >> 6));
     const FT_Bitmap& bm = slot->bitmap;
     g.gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!g.gray) return;

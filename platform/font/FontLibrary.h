@@ -3,9 +3,12 @@
 // kept for reuse by the rasterizer and the text measure: labels are rebuilt often, opening a
 // face costs far more than drawing a short text, and hinting a glyph more than drawing it.
 // Used from the thread that draws text (warmUp aside).
+#include "platform/base/FlatMap.h"
 #include "platform/font/FontApi.h"
 #include "platform/font/TextRasterizer.h"
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -24,6 +27,7 @@ struct RenderedGlyph {
     bool colour = false;  // `pixels` is premultiplied RGBA, and `top` counts down from the line's top
     int left = 0, top = 0;
     int width = 0, rows = 0;
+    int advance = 0;      // what it adds to a line, as FontLibrary::advance gives it
     std::vector<std::uint8_t> pixels;
 };
 
@@ -61,22 +65,25 @@ public:
     // drawn as an emoji by default comes from a colour font of the list first, as on a phone.
     GlyphRef glyphFor(FT_Face primary, const std::string& family, char32_t cp);
     // What the glyph adds to a line at the size, in whole pixels, as drawn; 0 for a glyph
-    // FreeType refuses.
+    // FreeType refuses. Read from the fonts' metrics, nothing loaded to be drawn: an outline
+    // glyph's advance from the font's table of advances, a colour glyph's from its strike's
+    // metrics (its picture not decoded). A maximal message of new characters measures each.
     int advance(FT_Face face, const GlyphSize& size, FT_UInt index);
-    // The glyph at the size, loaded (hinted) and rendered once.
-    const RenderedGlyph& glyph(FT_Face face, const GlyphSize& size, FT_UInt index);
+    // The glyph at the size, loaded (hinted) and rendered once. Null for a colour glyph not kept
+    // yet that `decoding` leaves for later.
+    const RenderedGlyph* glyph(FT_Face face, const GlyphSize& size, FT_UInt index,
+                               ColourGlyphDecoding decoding = ColourGlyphDecoding::All, std::uint64_t frame = 0);
+    // Whether the frame may still decode a colour glyph (ColourGlyphDecoding::FrameBudget).
+    bool mayDecodeColour(std::uint64_t frame);
 
     // Texts from other players can hold any character, at any size: the glyphs kept are
     // bounded by the bytes they hold, the least recently used going first. Called before a
-    // text, never while one holds its glyphs (a text may take the cache past its bound until
-    // the next).
+    // text or a measure, never while a text holds its glyphs (a text may take the cache past
+    // its bound until the next).
     void trimGlyphs();
-    KeptGlyphs keptGlyphs() const
-    {
-        return {m_glyphs.size(), m_glyphBytes, m_renderedGlyphs, m_advances.size() + m_olderAdvances.size(),
-                m_measuredAdvances};
-    }
-    // Drops every kept glyph and advance (faces stay open).
+    KeptGlyphs keptGlyphs() const;
+    // Drops every kept glyph and advance, and the tables of which font covers a block (faces
+    // and fallback lists stay).
     void forgetGlyphs();
 
     FontLibrary(const FontLibrary&) = delete;
@@ -132,10 +139,20 @@ private:
         FcCharSet* charset = nullptr;  // owned by the font set
         bool opened = false;
         FT_Face face = nullptr;
+        // The charset's pages (256 code points each, a bit per code point), by ascending base.
+        std::vector<FcChar32> pageBases;
+        std::vector<std::array<FcChar32, FC_CHARSET_MAP_SIZE>> pages;
     };
+    // For each code point of a block of 256, the first entry whose charset has it
+    // (kNoFallback: none). A text of other players' characters meets thousands of new ones: one
+    // look here replaces asking each font before the one that has it.
+    using FirstCovering = std::array<std::uint8_t, 256>;
+    static constexpr std::uint8_t kNoFallback = 0xFF;
+    static constexpr size_t kMaxCoveringBlocks = 1024;
     struct FallbackList {
         FcFontSet* fonts = nullptr;
         std::vector<FallbackFont> entries;
+        std::unordered_map<char32_t, FirstCovering> blocks;
     };
     static constexpr size_t kMaxFamilies = 64;
 
@@ -147,7 +164,7 @@ private:
     bool match(const std::string& family, std::string& path, int& index);
     FT_Face openFile(const std::string& path, int index);
     GlyphRef colourGlyphFor(const std::string& family, char32_t cp);
-    int loadAdvance(FT_Face face, const GlyphSize& size, FT_UInt index);
+    static size_t firstCovering(FallbackList& list, char32_t cp);
     void render(FT_Face face, const GlyphSize& size, FT_UInt index, RenderedGlyph& g);
     void keepAdvance(const GlyphKey& key, int advance);
 
@@ -162,7 +179,10 @@ private:
     size_t m_glyphBytes = 0;
     std::uint64_t m_renderedGlyphs = 0;
     std::uint64_t m_measuredAdvances = 0;
-    std::unordered_map<GlyphKey, int, GlyphKeyHash> m_advances, m_olderAdvances;
+    // The frame whose colour glyphs are being decoded, and the time they took so far.
+    std::uint64_t m_decodeFrame = 0;
+    std::chrono::steady_clock::duration m_decodeSpent{};
+    FlatMap<GlyphKey, int, GlyphKeyHash> m_advances, m_olderAdvances;
 };
 
 } // namespace ve::platform

@@ -35,6 +35,7 @@ int TextMeasure::advance(char32_t cp) const
     FT_Face primary = sizedFace(m_style);
     if (!primary) return 0;
     FontLibrary& fonts = FontLibrary::instance();
+    fonts.trimGlyphs();  // a measure keeps the glyphs it loads, for the text that draws them
     const GlyphRef ref = fonts.glyphFor(primary, m_style.fontName, cp);
     return fonts.advance(ref.face, {m_style.pixelSize, lineHeightOf(primary)}, ref.index);
 }
@@ -44,6 +45,7 @@ int TextMeasure::textWidth(const std::string& utf8) const
     FT_Face primary = sizedFace(m_style);
     if (!primary) return 0;
     FontLibrary& fonts = FontLibrary::instance();
+    fonts.trimGlyphs();
     const GlyphSize size{m_style.pixelSize, lineHeightOf(primary)};
     int widest = 0, line = 0;
     for (char32_t cp : decodeUtf8(utf8)) {

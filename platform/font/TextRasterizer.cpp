@@ -15,7 +15,8 @@ namespace {
 
 struct Glyph {
     char32_t cp;
-    const RenderedGlyph* rendered;  // held by the font library until the text is drawn
+    const RenderedGlyph* rendered;  // held by the font library until the text is drawn; null
+                                    // for a colour glyph left for later
     int advance;                    // the same as the text measure gives
 };
 
@@ -26,18 +27,24 @@ struct Line {
 
 class Layout {
 public:
-    Layout(FT_Face primary, const std::string& family, const GlyphSize& size)
-        : m_primary(primary), m_family(family), m_size(size)
+    Layout(FT_Face primary, const TextStyle& style, const GlyphSize& size)
+        : m_primary(primary), m_style(style), m_size(size)
     {
     }
 
+    // A colour glyph left for later has no picture yet, only its room.
     Glyph shape(char32_t cp)
     {
         FontLibrary& fonts = FontLibrary::instance();
-        const GlyphRef ref = fonts.glyphFor(m_primary, m_family, cp);
-        const RenderedGlyph& rendered = fonts.glyph(ref.face, m_size, ref.index);
-        return Glyph{cp, &rendered, fonts.advance(ref.face, m_size, ref.index)};
+        const GlyphRef ref = fonts.glyphFor(m_primary, m_style.fontName, cp);
+        const RenderedGlyph* rendered = fonts.glyph(ref.face, m_size, ref.index, m_style.colourDecoding, m_style.frame);
+        const int advance = rendered ? rendered->advance : fonts.advance(ref.face, m_size, ref.index);
+        m_colour = m_colour || (rendered ? rendered->colour : true);
+        m_left = m_left || !rendered;
+        return Glyph{cp, rendered, advance};
     }
+    bool colourGlyphs() const { return m_colour; }
+    bool colourGlyphsLeft() const { return m_left; }
 
     std::vector<Line> breakLines(const std::vector<char32_t>& text, int wrapWidth)
     {
@@ -74,8 +81,9 @@ public:
 
 private:
     FT_Face m_primary;
-    const std::string& m_family;
+    const TextStyle& m_style;
     GlyphSize m_size;
+    bool m_colour = false, m_left = false;
 };
 
 // The picture a text is drawn into before its colours and effects: the coverage of its grey
@@ -111,6 +119,7 @@ void drawColourGlyph(const RenderedGlyph& r, int x0, int y0, Canvas& canvas)
 
 void drawGlyph(const Glyph& g, int penX, int baseline, int lineTop, Canvas& canvas)
 {
+    if (!g.rendered) return;
     const RenderedGlyph& r = *g.rendered;
     if (r.colour) {
         drawColourGlyph(r, penX + r.left, lineTop + r.top, canvas);
@@ -133,6 +142,8 @@ void drawGlyph(const Glyph& g, int penX, int baseline, int lineTop, Canvas& canv
         }
     }
 }
+
+float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
 
 std::uint8_t toByte(float v)
 {
@@ -255,6 +266,8 @@ KeptGlyphs keptGlyphs() { return FontLibrary::instance().keptGlyphs(); }
 
 void forgetKeptGlyphs() { FontLibrary::instance().forgetGlyphs(); }
 
+bool colourGlyphDecodeTimeLeft(std::uint64_t frame) { return FontLibrary::instance().mayDecodeColour(frame); }
+
 bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& out, std::string& error)
 {
     out = TextBitmap{};
@@ -283,8 +296,10 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
 
     const int boxW = std::clamp(style.boxWidth, 0, kMaxTextBitmapSide);
     const int boxH = std::clamp(style.boxHeight, 0, kMaxTextBitmapSide);
-    Layout layout(primary, style.fontName, GlyphSize{style.pixelSize, lineHeight});
+    Layout layout(primary, style, GlyphSize{style.pixelSize, lineHeight});
     std::vector<Line> lines = layout.breakLines(decodeUtf8(utf8), boxW);
+    out.colourGlyphs = layout.colourGlyphs();
+    out.colourGlyphsLeft = layout.colourGlyphsLeft();
     const bool empty = lines.size() == 1 && lines[0].glyphs.empty();
 
     int textW = 0;
@@ -349,10 +364,13 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextBitmap& 
         if (blur > 0) boxBlur(shadow, blur);
     }
 
-    const float fillRgb[3] = {std::clamp(style.r, 0.0f, 1.0f), std::clamp(style.g, 0.0f, 1.0f),
-                              std::clamp(style.b, 0.0f, 1.0f)};
-    const float strokeRgb[3] = {std::clamp(style.strokeR, 0.0f, 1.0f), std::clamp(style.strokeG, 0.0f, 1.0f),
-                                std::clamp(style.strokeB, 0.0f, 1.0f)};
+    // The caller's tint, for a text it will draw untinted: the same pixels as the tint would
+    // give, the colour glyphs aside.
+    const float tint[3] = {out.colourGlyphs ? unit(style.tintR) : 1.0f, out.colourGlyphs ? unit(style.tintG) : 1.0f,
+                           out.colourGlyphs ? unit(style.tintB) : 1.0f};
+    const float fillRgb[3] = {unit(style.r) * tint[0], unit(style.g) * tint[1], unit(style.b) * tint[2]};
+    const float strokeRgb[3] = {unit(style.strokeR) * tint[0], unit(style.strokeG) * tint[1],
+                                unit(style.strokeB) * tint[2]};
     const float shadowAlpha = std::isfinite(style.shadowOpacity) ? std::clamp(style.shadowOpacity, 0.0f, 1.0f) : 0.0f;
     if (pad == 0 && !style.shadow) {
         // Plain text: every pixel is a function of its glyph coverage alone, so the 256 possible

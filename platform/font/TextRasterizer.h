@@ -5,6 +5,7 @@
 
 #include "platform/files/FileBytes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,14 @@ namespace ve::platform {
 
 enum class TextAlignH { Left, Center, Right };
 enum class TextAlignV { Top, Center, Bottom };
+
+// When a text's colour glyphs (emoji) are decoded. Each is a compressed picture, a fraction of
+// a millisecond to decode the first time it is drawn at a size; one kept is drawn at no cost.
+enum class ColourGlyphDecoding {
+    All,          // every one now
+    FrameBudget,  // while the frame's time for them lasts (kColourGlyphDecodeTimePerFrame)
+    None,         // only those kept; the others are left for later
+};
 
 struct TextStyle {
     std::string fontName;               // a fontconfig family name ("DejaVu Sans", "Helvetica")
@@ -33,12 +42,22 @@ struct TextStyle {
     bool stroke = false;                // an outline of strokeSize pixels around every glyph,
     float strokeR = 0, strokeG = 0, strokeB = 0; // under the fill; the bitmap grows by the
     float strokeSize = 0;               // stroke on every side so the outline is not cut
+    // The tint the caller draws the bitmap with (a label's colour). A text with colour glyphs
+    // takes it into its fill and stroke instead (TextBitmap::colourGlyphs says so): the caller
+    // draws that bitmap untinted, and the glyphs keep their own colours.
+    float tintR = 1, tintG = 1, tintB = 1;
+    // A colour glyph left for later keeps its room, blank, and the bitmap says so: the caller
+    // draws the text again in a later frame.
+    ColourGlyphDecoding colourDecoding = ColourGlyphDecoding::All;
+    std::uint64_t frame = 0;            // the frame the text is drawn in (FrameBudget)
 };
 
 struct TextBitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba; // premultiplied RGBA8888, row 0 at the top
+    bool colourGlyphs = false;      // the text has colour glyphs (drawn or left for later)
+    bool colourGlyphsLeft = false;  // some were left for later (ColourGlyphDecoding)
 };
 
 // Largest font size drawn, in pixels.
@@ -67,13 +86,22 @@ struct KeptGlyphs {
     size_t bytes = 0;            // coverage and bookkeeping
     std::uint64_t rendered = 0;  // glyphs rendered by FreeType so far (a kept one is not again)
     size_t advances = 0;         // advances kept (TextMeasure)
-    std::uint64_t measured = 0;  // advances loaded from FreeType so far, rendering aside
+    std::uint64_t measured = 0;  // advances loaded from FreeType so far (a kept glyph's is not)
+    std::uint64_t colourDecoded = 0;  // colour glyph pictures decoded so far
 };
 // What is kept now (for tests and measurements).
 KeptGlyphs keptGlyphs();
 // Drops every glyph and advance kept (for measurements: the texts after meet every character
 // anew, as texts of characters never drawn before do).
 void forgetKeptGlyphs();
+
+// The time a frame spends decoding colour glyphs (ColourGlyphDecoding::FrameBudget): a message
+// of new emoji is drawn over a few frames instead of holding one for tens of milliseconds.
+// The frame's first decode is always made, however long it takes.
+constexpr std::chrono::microseconds kColourGlyphDecodeTimePerFrame{2000};
+// Whether the frame may still decode a colour glyph: a text that left some for later need
+// not be drawn again before this says yes.
+bool colourGlyphDecodeTimeLeft(std::uint64_t frame);
 
 // False with a one-line reason when no font can be loaded. An empty text gives a bitmap of
 // the box size (0 x 0 without a box).

@@ -1,5 +1,7 @@
 #include "platform/font/TextRasterizer.h"
 
+#include "platform/font/ColourGlyph.h"
+#include "platform/font/FontLibrary.h"
 #include "platform/font/TextMeasure.h"
 #include "platform/font/Utf8Decode.h"
 
@@ -379,6 +381,123 @@ TEST(TextRasterizer, KeptAdvancesAreBoundedAndKeepWhatIsInUse)
     EXPECT_EQ(keptGlyphs().measured, loadsBefore + newChars) << "'A' was kept all along, each new one loaded once";
 }
 
+// A character the primary face lacks comes from the first font of the family's fallback list
+// (fontconfig's sorted set) whose coverage has it, looked up by block: the same font as asking
+// each font in turn, for characters of many blocks, covered by one font, several or none.
+TEST(TextRasterizer, AFallbackCharacterComesFromTheFirstFontThatHasIt)
+{
+    const FontconfigApi& fc = *fontconfigApi();
+    FontLibrary& fonts = FontLibrary::instance();
+    const TextStyle style = sans(20);
+    FT_Face primary = fonts.primaryFace(style);
+    ASSERT_NE(primary, nullptr);
+    FcPattern* pattern = fc.FcPatternCreate();
+    fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(style.fontName.c_str()));
+    fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = fc.FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    fc.FcPatternDestroy(pattern);
+    ASSERT_NE(sorted, nullptr);
+    size_t fromFallback = 0, inNone = 0;
+    int met = 0;
+    for (char32_t cp = 0x100; cp < 0x20000; cp += cp < 0x3000 ? 3 : 61) {
+        if (cp >= 0x1F1E6 && cp <= 0x1FAFF) continue;  // emoji first come from a colour font: the emoji tests
+        if (++met % 64 == 0) forgetKeptGlyphs();        // the block tables too: blocks met anew
+        const GlyphRef ref = fonts.glyphFor(primary, style.fontName, cp);
+        if (freeTypeApi()->FT_Get_Char_Index(primary, cp) != 0) {
+            EXPECT_EQ(ref.face, primary);
+            continue;
+        }
+        std::string expected;
+        for (int i = 0; i < sorted->nfont && expected.empty(); ++i) {
+            FcCharSet* charset = nullptr;
+            FcChar8* family = nullptr;
+            FcChar8* styleName = nullptr;
+            if (fc.FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch &&
+                fc.FcCharSetHasChar(charset, cp) &&
+                fc.FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+                fc.FcPatternGetString(sorted->fonts[i], FC_STYLE, 0, &styleName) == FcResultMatch)
+                expected = std::string(reinterpret_cast<const char*>(family)) + " " + reinterpret_cast<const char*>(styleName);
+        }
+        if (expected.empty()) {
+            ++inNone;
+            EXPECT_EQ(ref.index, 0u) << "U+" << std::hex << static_cast<unsigned>(cp);
+            continue;
+        }
+        ++fromFallback;
+        ASSERT_NE(ref.face, nullptr);
+        EXPECT_EQ(std::string(ref.face->family_name) + " " + ref.face->style_name, expected)
+            << "U+" << std::hex << static_cast<unsigned>(cp);
+        EXPECT_NE(ref.index, 0u);
+    }
+    fc.FcFontSetDestroy(sorted);
+    EXPECT_GT(fromFallback, 300u);
+    EXPECT_GT(inNone, 100u);
+}
+
+// An advance is read from the font's table of advances, nothing loaded: it must be what
+// FreeType's hinted load of the glyph gives (the spacing text had when each glyph was loaded to
+// be measured), for the fonts drawn (the kit's, the named one and the fallback faces they reach)
+// at every size, over a broad sample of scripts. And the drawn text moves by it.
+TEST(TextRasterizer, AnAdvanceIsWhatTheHintedLoadGives)
+{
+    const char* source = std::getenv("VELM_SOURCE_DIR");
+    const std::string sampleFont = std::string(source ? source : ".") + "/assets/fonts/stxihei.ttf";
+    TextStyle kit;
+    kit.fontName = "stxihei";
+    kit.fontFile = std::make_shared<const FileBytes>(fontBytes(sampleFont.c_str()));
+    struct Range {
+        char32_t first, last, step;
+    };
+    const Range ranges[] = {
+        {0x20, 0x24F, 1},     // Latin
+        {0x370, 0x4FF, 1},    // Greek, Cyrillic
+        {0x2000, 0x22FF, 1},  // punctuation, symbols, arrows, mathematics
+        {0x3000, 0x30FF, 1},  // CJK punctuation, kana
+        {0x4E00, 0x9FA5, 5},  // ideographs, in the kit's font and beyond it
+        {0xAC00, 0xD7A3, 5},  // Hangul
+        {0xFF00, 0xFFEF, 1},  // full-width forms
+    };
+    const FreeTypeApi& ft = *freeTypeApi();
+    FontLibrary& fonts = FontLibrary::instance();
+    size_t compared = 0;
+    for (const TextStyle& base : {sans(20), kit}) {
+        for (int size : {9, 12, 13, 17, 20, 24, 31, 40}) {
+            TextStyle style = base;
+            style.pixelSize = size;
+            forgetKeptGlyphs();
+            const TextMeasure measure(style);
+            ASSERT_TRUE(measure.ok());
+            FT_Face primary = fonts.primaryFace(style);
+            ASSERT_NE(primary, nullptr);
+            for (const Range& range : ranges) {
+                int mismatches = 0;
+                for (char32_t cp = range.first; cp <= range.last; cp += range.step) {
+                    const GlyphRef ref = fonts.glyphFor(primary, style.fontName, cp);
+                    if (isFixedSizeFace(ref.face)) continue;  // colour glyphs: the emoji tests
+                    const int measured = measure.advance(cp);
+                    ASSERT_TRUE(setPixelSize(ref.face, size));
+                    ASSERT_EQ(ft.FT_Load_Glyph(ref.face, ref.index, FT_LOAD_DEFAULT), 0);
+                    const int loaded = static_cast<int>(ref.face->glyph->advance.x >> 6);
+                    ++compared;
+                    if (measured != loaded && ++mismatches <= 3) {
+                        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << std::dec << " at " << size
+                                      << " in " << base.fontName << ": measured " << measured << ", loaded " << loaded;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 50000u);
+    // A text of those characters is drawn as wide as their advances together.
+    const std::string text = "Wij\xE2\x80\x94\xE3\x81\x8B\xE4\xB9\x82\xED\x95\x9C\xEF\xBC\x81";
+    const TextMeasure measure(sans(17));
+    int sum = 0;
+    for (char32_t cp : decodeUtf8(text)) sum += measure.advance(cp);
+    EXPECT_EQ(render(text, sans(17)).width, sum);
+}
+
 } // namespace
 } // namespace ve::platform
 
@@ -506,6 +625,162 @@ TEST(TextRasterizerEmoji, MixedWithTextMeasuresAsDrawn)
             EXPECT_GT(colouredPixels(fx), colouredPixels(drawn) / 2) << "effects keep the emoji's colours";
         }
     }
+}
+
+
+std::string utf8Of(char32_t cp)
+{
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// The characters of the pictograph blocks that the colour font draws: a text of one of them has
+// a colour glyph. Found without decoding any.
+std::vector<char32_t> colourEmoji(const TextStyle& style)
+{
+    TextStyle keptOnly = style;
+    keptOnly.colourDecoding = ColourGlyphDecoding::None;
+    std::vector<char32_t> found;
+    const std::pair<char32_t, char32_t> blocks[] = {
+        {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF}};
+    for (const auto& [first, last] : blocks) {
+        for (char32_t cp = first; cp <= last; ++cp) {
+            if (render(utf8Of(cp), keptOnly).colourGlyphs) found.push_back(cp);
+        }
+    }
+    return found;
+}
+
+// The font's emoji (every third of the blocks) measured from the strike's metrics, their pictures
+// not decoded, are as wide as they are drawn from the decoded pictures; measured and then drawn,
+// each is decoded once.
+TEST(TextRasterizerEmoji, MeasuredWithoutDecodingAsWideAsDrawnAndDecodedOnce)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    forgetKeptGlyphs();
+    const TextStyle style = sans(21);
+    const auto decoded = [] { return keptGlyphs().colourDecoded; };
+    const std::uint64_t before = decoded();
+    std::vector<char32_t> emoji;
+    const std::vector<char32_t> found = colourEmoji(style);
+    for (size_t i = 0; i < found.size(); i += 3) emoji.push_back(found[i]);
+    ASSERT_GT(emoji.size(), 300u) << "the font's emoji";
+    const TextMeasure measure(style);
+    std::vector<int> advances;
+    for (char32_t cp : emoji) advances.push_back(measure.advance(cp));
+    EXPECT_EQ(decoded(), before) << "measuring decodes no picture";
+
+    for (size_t i = 0; i < emoji.size(); ++i) {
+        const TextBitmap drawn = render(utf8Of(emoji[i]), style);
+        ASSERT_EQ(drawn.width, advances[i]) << "U+" << std::hex << static_cast<unsigned>(emoji[i]);
+        ASSERT_TRUE(drawn.colourGlyphs);
+        ASSERT_FALSE(drawn.colourGlyphsLeft);
+    }
+    EXPECT_EQ(decoded(), before + emoji.size()) << "each decoded once, when drawn";
+    std::string all;
+    for (size_t i = 0; i < emoji.size(); i += 7) all += utf8Of(emoji[i]);
+    EXPECT_EQ(render(all, style).width, measure.textWidth(all));
+    EXPECT_EQ(decoded(), before + emoji.size()) << "drawn again from what is kept";
+}
+
+// A text of new emoji drawn within a frame's time for decoding them: those left keep their room,
+// blank, and fill in over the frames after, each decoded once, until the text is drawn as it is
+// when all are decoded at once. Left for later, none is decoded.
+TEST(TextRasterizerEmoji, EmojiBeyondAFramesTimeAreDrawnInTheFramesAfter)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    forgetKeptGlyphs();
+    TextStyle style = sans(27);
+    std::vector<char32_t> emoji = colourEmoji(style);
+    ASSERT_GT(emoji.size(), 40u);
+    emoji.resize(40);
+    std::string text = "Hi ";
+    for (char32_t cp : emoji) text += utf8Of(cp);
+    const auto decoded = [] { return keptGlyphs().colourDecoded; };
+    const std::uint64_t before = decoded();
+
+    TextStyle keptOnly = style;
+    keptOnly.colourDecoding = ColourGlyphDecoding::None;
+    const TextBitmap blank = render(text, keptOnly);
+    EXPECT_TRUE(blank.colourGlyphs);
+    EXPECT_TRUE(blank.colourGlyphsLeft);
+    EXPECT_EQ(colouredPixels(blank), 0) << "no emoji drawn yet";
+    EXPECT_EQ(blank.width, TextMeasure(style).textWidth(text)) << "their room kept";
+    EXPECT_EQ(decoded(), before);
+
+    TextStyle inFrame = style;
+    inFrame.colourDecoding = ColourGlyphDecoding::FrameBudget;
+    inFrame.frame = 5000;
+    TextBitmap drawn;
+    int frames = 0;
+    do {
+        ++inFrame.frame;
+        const std::uint64_t decodedBefore = decoded();
+        drawn = render(text, inFrame);
+        EXPECT_EQ(drawn.width, blank.width);
+        EXPECT_GT(decoded(), decodedBefore) << "each frame decodes at least one";
+        if (drawn.colourGlyphsLeft) {
+            EXPECT_FALSE(colourGlyphDecodeTimeLeft(inFrame.frame)) << "left only when the frame's time is spent";
+            const std::uint64_t spent = decoded();
+            EXPECT_EQ(render(text, inFrame).rgba, drawn.rgba) << "the same frame again decodes no more";
+            EXPECT_EQ(decoded(), spent);
+        }
+    } while (drawn.colourGlyphsLeft && ++frames < 200);
+    EXPECT_FALSE(drawn.colourGlyphsLeft);
+    EXPECT_TRUE(drawn.colourGlyphs);
+    EXPECT_EQ(decoded(), before + emoji.size()) << "each decoded once";
+    forgetKeptGlyphs();
+    EXPECT_EQ(render(text, style).rgba, drawn.rgba) << "as drawn with all decoded at once";
+}
+
+// A caller that tints the bitmap it draws (a label's colour) gives the tint to the rasterizer: a
+// text with colour glyphs takes it into its own colours, to be drawn untinted; any other text
+// ignores it and is tinted by the caller as before.
+TEST(TextRasterizerEmoji, ATintGoesIntoTheTextsColoursOnlyBesideColourGlyphs)
+{
+    ASSERT_TRUE(colourEmojiFontInstalled()) << kNoEmojiFont;
+    const std::string mixed = "Ab \xF0\x9F\x8E\x89";
+    TextStyle tinted = sans(24);
+    tinted.tintR = 0.2f;
+    tinted.tintG = 0.4f;
+    tinted.tintB = 0.6f;
+    tinted.stroke = true;
+    tinted.strokeSize = 1;
+    tinted.strokeR = 1.0f;
+    tinted.shadow = true;
+    tinted.shadowOffsetX = 2;
+    tinted.shadowOpacity = 0.5f;
+    TextStyle folded = tinted;
+    folded.tintR = folded.tintG = folded.tintB = 1;
+    folded.r = 0.2f;
+    folded.g = 0.4f;
+    folded.b = 0.6f;
+    folded.strokeR = 0.2f;
+    const TextBitmap drawn = render(mixed, tinted);
+    EXPECT_TRUE(drawn.colourGlyphs);
+    EXPECT_EQ(drawn.rgba, render(mixed, folded).rgba) << "the tint folded into fill and stroke";
+    EXPECT_GT(colouredPixels(drawn), 100) << "the emoji in their own colours";
+
+    TextStyle plain = tinted;
+    plain.tintR = plain.tintG = plain.tintB = 1;
+    const TextBitmap words = render("Ab", tinted);
+    EXPECT_FALSE(words.colourGlyphs);
+    EXPECT_EQ(words.rgba, render("Ab", plain).rgba) << "no colour glyph: left to the caller";
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "engine/layers/VeLayer.h"
 #include "engine/render/VeSprite.h"
 #include "engine/render/VeTexture2D.h"
+#include "engine/text_input/VeTextFieldTTF.h"
+#include "platform/font/TextRasterizer.h"
 #include "tests/engine/GLDirectorFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace ve {
@@ -143,6 +146,20 @@ protected:
         node->setPosition(VePoint(100, 100));
         scene->addChild(node);
         return drawFrame();
+    }
+
+    // Draws the label alone until its colour glyphs are all drawn: a frame decodes those not
+    // decoded before while its time for them lasts, and asks for the next frame while some are left.
+    test::Frame drawSettled(VeLabelTTF* label, bool grey = false)
+    {
+        test::Frame f = drawAlone(label, grey);
+        for (int frames = 0; label->hasColourGlyphsLeft() && frames < 200; ++frames) {
+            const auto [drawn, next] = nextFrame(16667);
+            EXPECT_TRUE(drawn) << "a label with glyphs left asks for the next frame";
+            f = next;
+        }
+        EXPECT_FALSE(label->hasColourGlyphsLeft());
+        return f;
     }
 
     test::TempDir dir;
@@ -294,7 +311,7 @@ TEST_F(LabelTTFPixelTest, EmojiReachTheFrameInTheirColours)
     EXPECT_GT(metrics.charWidth(0x1F389), 24) << "about an em wide";
     EXPECT_EQ(label->getContentSize().height, VeLabelTTF::createWithFont("Go", "fonts/test.ttf", 32)->getContentSize().height);
 
-    const test::Frame f = drawAlone(label);
+    const test::Frame f = drawSettled(label);
     const Ink all = inkWhere(f, lit);
     const Ink coloured = inkWhere(f, [](const test::Rgba& p) {
         return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
@@ -305,6 +322,144 @@ TEST_F(LabelTTFPixelTest, EmojiReachTheFrameInTheirColours)
     EXPECT_LT(white.maxX, coloured.minX) << "words first, then the emoji";
     EXPECT_GT(coloured.maxX - coloured.minX, 2 * 24) << "three emoji side by side";
     EXPECT_LE(all.maxX, 100 + static_cast<int>(label->getContentSize().width)) << "nothing past the measured width";
+}
+
+
+bool emojiFontInstalled() { return std::ifstream("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").good(); }
+constexpr const char* kNoEmojiFont =
+    "the colour emoji font is not installed: apt-get install fonts-noto-color-emoji (listed in tools/deps/packages.txt)";
+
+// Colour glyphs keep their own colours in a label and a text field, whatever the text's colour (set, or cascaded from a parent): only the
+// opacity applies to them. The words take the colour as they always did, and a text that loses
+// its emoji is tinted as any other.
+TEST_F(LabelTTFPixelTest, ColourGlyphsKeepTheirColoursWhateverTheTextColour)
+{
+    ASSERT_TRUE(emojiFontInstalled()) << kNoEmojiFont;
+    const std::string words = "Ab ";
+    const std::string text = words + "\xF0\x9F\x8E\x89\xF0\x9F\x8D\x8E";  // party popper, red apple
+    const int wordsRight = 100 + static_cast<int>(VeFontMetrics("fonts/test.ttf", 32).textWidth(words));
+    auto inWords = [&](int x) { return x < wordsRight; };
+    // Pixels of the two frames that differ, in the words' part and in the emoji's part.
+    auto differing = [&](const test::Frame& a, const test::Frame& b, bool wordsPart, int tolerance) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                if (inWords(x) != wordsPart) continue;
+                const test::Rgba p = a.at(x, y), q = b.at(x, y);
+                n += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance;
+            }
+        }
+        return n;
+    };
+    auto colouredCount = [](const test::Frame& f) {
+        return inkWhere(f, [](const test::Rgba& p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60; }).count;
+    };
+
+    VeTextFieldTTF* field = VeTextFieldTTF::createWithPlaceHolder("name", "fonts/test.ttf", 32);
+    ASSERT_NE(field, nullptr);
+    field->setString(text.c_str());
+    const struct {
+        const char* name;
+        VeLabelTTF* label;
+    } cases[] = {
+        {"label", VeLabelTTF::createWithFont(text.c_str(), "fonts/test.ttf", 32)},
+        {"text field", field},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.label, nullptr);
+        c.label->retain();  // each outlives the frames drawn before its turn
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VeLabelTTF* label = c.label;
+        const auto setColour = [&](const VeColor3B& colour) { label->setColor(colour); };
+        const test::Frame white = drawSettled(label);
+        const int coloured = colouredCount(white);
+        ASSERT_GT(coloured, 300) << "the emoji in colour";
+        for (const VeColor3B dark : {VeColor3B{0, 0, 0}, VeColor3B{40, 40, 60}, VeColor3B{255, 0, 0}}) {
+            setColour(dark);
+            const test::Frame tinted = drawSettled(label);
+            EXPECT_EQ(differing(white, tinted, false, 1), 0) << "the emoji keep their colours";
+            EXPECT_GT(differing(white, tinted, true, 30), 30) << "the words take the colour";
+        }
+        // Cascaded from a parent, as a widget's colour reaches its children.
+        setColour(VeColor3B{255, 255, 255});
+        auto* parent = VeLayerColor::create(_veColor4B{0, 0, 0, 0});
+        parent->setCascadeColorEnabled(true);
+        label->removeFromParent();
+        parent->addChild(label);
+        scene->removeAllChildren();
+        scene->addChild(parent);
+        parent->setColor(VeColor3B{30, 30, 30});
+        label->setAnchorPoint(VePoint(0, 0));
+        label->setPosition(VePoint(100, 100));
+        test::Frame cascaded = drawFrame();
+        for (int i = 0; label->hasColourGlyphsLeft() && i < 200; ++i) cascaded = nextFrame(16667).second;
+        EXPECT_EQ(differing(white, cascaded, false, 1), 0) << "a cascaded colour leaves the emoji alone";
+        EXPECT_GT(differing(white, cascaded, true, 30), 30);
+        label->removeFromParent();
+
+        // Opacity applies to them: drawn over black at half opacity, half as bright.
+        setColour(VeColor3B{0, 0, 0});
+        label->setOpacity(128);
+        const test::Frame half = drawSettled(label);
+        long full = 0, halved = 0;
+        for (int y = 0; y < half.height; ++y) {
+            for (int x = wordsRight; x < half.width; ++x) {
+                const test::Rgba p = white.at(x, y), q = half.at(x, y);
+                full += p.r + p.g + p.b;
+                halved += q.r + q.g + q.b;
+            }
+        }
+        ASSERT_GT(full, 0);
+        EXPECT_NEAR(static_cast<double>(halved) / full, 0.5, 0.05) << "the emoji at half opacity";
+        label->setOpacity(255);
+
+        // Without emoji the picture is tinted by the colour as any text.
+        setColour(VeColor3B{255, 0, 0});
+        label->setString("Ab");
+        const test::Frame red = drawAlone(label);
+        EXPECT_GT(inkWhere(red, [](const test::Rgba& p) { return p.r > 200 && p.g < 30 && p.b < 30; }).count, 30);
+        EXPECT_EQ(inkWhere(red, [](const test::Rgba& p) { return p.g > 30 || p.b > 30; }).count, 0);
+        label->release();
+    }
+}
+
+// A label's new emoji are decoded only while it is drawn: hidden, it decodes none; shown, they
+// fill in within each frame's time for them, and the label ends as one whose emoji were all
+// decoded before it was made.
+TEST_F(LabelTTFPixelTest, NewEmojiAreDecodedOnlyWhenDrawnAndFillInOverFrames)
+{
+    ASSERT_TRUE(emojiFontInstalled()) << kNoEmojiFont;
+    std::string text;
+    for (char32_t cp = 0x1F400; cp < 0x1F400 + 48; ++cp) {
+        text += static_cast<char>(0xF0);
+        text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+        if (cp % 12 == 11) text += "\n";
+    }
+    platform::forgetKeptGlyphs();
+    const auto decoded = [] { return platform::keptGlyphs().colourDecoded; };
+    const std::uint64_t before = decoded();
+    VeLabelTTF* label = VeLabelTTF::createWithFont(text.c_str(), "fonts/test.ttf", 35);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    EXPECT_TRUE(label->hasColourGlyphs());
+    EXPECT_TRUE(label->hasColourGlyphsLeft());
+    label->setVisible(false);
+    drawAlone(label);
+    nextFrame(16667);
+    EXPECT_EQ(decoded(), before) << "a label not drawn decodes nothing";
+
+    label->setVisible(true);
+    const test::Frame filled = drawSettled(label);
+    EXPECT_EQ(decoded(), before + 48) << "each decoded once";
+    VeLabelTTF* again = VeLabelTTF::createWithFont(text.c_str(), "fonts/test.ttf", 35);
+    EXPECT_FALSE(again->hasColourGlyphsLeft()) << "made from what is kept";
+    const test::Frame whole = drawAlone(again);
+    EXPECT_EQ(filled.rgba, whole.rgba);
+    label->release();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The input controls: check box toggled by injected touches, loading bar and slider
 // percentages drawn and checked by pixels, and the text field's keyboard road (characters, not
 // bytes; password mask; length limit; events once per frame).
+#include "engine/label/VeSystemFont.h"
 #include "engine/render/VeSprite.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LoadingBar.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace ve::test::ui {
@@ -268,6 +272,50 @@ TEST_F(ControlsTest, TextFieldCountsCharactersMasksAndReportsOncePerFrame)
     tick();
     EXPECT_EQ(log.events.size(), 4u);
     field->addTextFieldEventListener(nullptr, nullptr);
+}
+
+// A name field of dark text with emoji typed into it: the letters take the field's colour and
+// the emoji keep their own (a dark colour used to turn them into black silhouettes).
+TEST_F(ControlsTest, TextFieldDrawsTypedEmojiInTheirOwnColours)
+{
+    ASSERT_TRUE(std::ifstream("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").good())
+        << "the colour emoji font is not installed (tools/deps/packages.txt lists fonts-noto-color-emoji)";
+    TextField* field = TextField::create();
+    field->setFontName("DejaVu Sans");
+    field->setFontSize(32);
+    field->setPosition(VePoint(300, 300));
+    group->addWidget(field);
+    UIVeTextField* r = field->getTextFieldRenderer();
+    press(300, 300);  // attaches the keyboard
+    lift(300, 300);
+    injectText("Ab ");
+    injectText("\xF0\x9F\x8E\x89\xF0\x9F\x8D\x8E");  // party popper, red apple
+    ASSERT_STREQ(field->getStringValue(), "Ab \xF0\x9F\x8E\x89\xF0\x9F\x8D\x8E");
+    auto settled = [&] {
+        Frame f = frame();
+        for (int i = 0; r->hasColourGlyphsLeft() && i < 200; ++i) f = frame();
+        EXPECT_FALSE(r->hasColourGlyphsLeft());
+        return f;
+    };
+    field->setColor(VeColor3B{255, 255, 255});
+    const Frame white = settled();
+    field->setColor(VeColor3B{20, 20, 40});
+    const Frame dark = settled();
+
+    // Where the two frames differ: only over the letters, which sit left of the emoji.
+    const float emojiLeft = r->convertToWorldSpace(VePoint(VeFontMetrics("DejaVu Sans", 32).textWidth("Ab "), 0)).x;
+    int letters = 0, emoji = 0, coloured = 0;
+    for (int y = 0; y < white.height; ++y) {
+        for (int x = 0; x < white.width; ++x) {
+            const Rgba p = white.at(x, y), q = dark.at(x, y);
+            const bool differs = std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1;
+            (x < emojiLeft ? letters : emoji) += differs;
+            coloured += x >= emojiLeft && std::max({q.r, q.g, q.b}) - std::min({q.r, q.g, q.b}) > 60;
+        }
+    }
+    EXPECT_GT(letters, 30) << "the letters are dark";
+    EXPECT_EQ(emoji, 0) << "the emoji are drawn as in a white field";
+    EXPECT_GT(coloured, 300) << "in colour";
 }
 
 } // namespace
