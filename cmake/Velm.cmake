@@ -28,10 +28,11 @@ endif()
 # compiles the suite in about half gcc's time at -O0 with these sanitizers. float-cast-overflow is
 # named for gcc, which leaves it out of "undefined"; values read from files reach such casts.
 # Line tables (-g1) are all a report needs to name each frame's function, file and line; full
-# debug information made every object and link about half as dear again. It stays at -O0: -O1
-# nearly doubled the compile time of a test file and shortened no scripted run, whose time goes
-# to the software rasteriser, the kernel and the C library. lld, where installed, links the test
-# binaries in about half the time of the default linker.
+# debug information made every object and link about half as dear again. It stays at -O0
+# throughout: -O1 nearly doubled the compile time of a test file and shortened no scripted run,
+# whose time goes to the software rasteriser, the kernel and the C library, and it hides reads of
+# a temporary after its end from the address sanitizer (tests/README.md). lld, where installed,
+# links the test binaries in about half the time of the default linker.
 if(VELM_SANITIZE)
   add_compile_options(-g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
