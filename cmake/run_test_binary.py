@@ -36,6 +36,7 @@ import argparse
 import json
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -46,7 +47,7 @@ LSAN_CRASH = "LeakSanitizer has encountered a fatal error"
 STACKS_END = "[ STACKS   ] end"
 # Seconds the binary has to print its threads' stacks once asked, before it is killed.
 STACKS_GRACE = 60
-POLL = 0.25
+POLL = 1.0
 # A case's output shown on failure, at most; the log holds it whole.
 CASE_OUTPUT_LINES = 300
 REPORT_LINES = 60
@@ -184,13 +185,20 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
         sys.exit(128 + signum)
 
     old = {s: signal.signal(s, forward) for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)}
+    # Woken by the binary's end at once where the kernel gives a descriptor for it, else each POLL.
+    try:
+        ended = os.pidfd_open(proc.pid)
+    except (AttributeError, OSError):
+        ended = None
     try:
         while True:
-            try:
-                status = proc.wait(timeout=POLL)
+            if ended is not None:
+                select.select([ended], [], [], POLL)
+            else:
+                time.sleep(POLL / 4)
+            status = proc.poll()
+            if status is not None:
                 break
-            except subprocess.TimeoutExpired:
-                pass
             progress.poll()
             now = time.monotonic()
             if now - progress.since > case_timeout:
@@ -215,6 +223,8 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
     finally:
         for s, handler in old.items():
             signal.signal(s, handler)
+        if ended is not None:
+            os.close(ended)
     return status, stopped
 
 
@@ -340,7 +350,11 @@ def judge(log, listed, status, stopped, premature):
     if stopped:
         reasons.append(f"stopped by the runner: {stopped}")
     elif status < 0:
-        reasons.append(f"the process ended by signal {signal.Signals(-status).name}")
+        try:
+            name = signal.Signals(-status).name
+        except ValueError:
+            name = str(-status)
+        reasons.append(f"the process ended by signal {name}")
     elif status != 0:
         reasons.append(f"the process ended with status {status}")
     if premature:
