@@ -25,8 +25,9 @@ if(VELM_SANITIZE AND VELM_TSAN)
   message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
 endif()
 # The sanitizer build is the test build (tools/deps/test-build.sh), compiled by clang: it
-# compiles the suite in about half gcc's time at -O0 with these sanitizers. float-cast-overflow is
-# named for gcc, which leaves it out of "undefined"; values read from files reach such casts.
+# compiles the suite in about half gcc's time at -O0 with these sanitizers. float-cast-overflow,
+# which clang's "undefined" holds, is named so that a sanitizer build by gcc, whose "undefined"
+# leaves it out, checks it as well: values read from files reach such casts.
 # Line tables (-g1) are all a report needs to name each frame's function, file and line; full
 # debug information made every object and link about half as dear again. It stays at -O0
 # throughout: -O1 nearly doubled the compile time of a test file and shortened no scripted run,
@@ -71,12 +72,13 @@ function(velm_library name)
   endif()
 endfunction()
 
-# The address sanitizer's settings for the tests and scripted runs (test.sh exports the same for
-# the discovered cases). The leak checker runs at every exit. Its own tracking of the thread-local
-# blocks of loaded libraries is off: with this glibc it records no block at all, except that a
-# block which happens to start 16 bytes into a page is taken for an older glibc's layout, whose
-# "header" (in truth the allocator's chunk header) yields a range at a tiny address that crashes
-# the checker ("Tracer caught signal 11") after a passing run. Such blocks are still checked, as
+# The address sanitizer's settings for the tests and scripted runs, which their entries carry
+# (export_test_env in tools/deps/test-build.sh exports the same for runs by hand). The leak
+# checker runs at every exit. Its own tracking of the thread-local blocks of loaded libraries is
+# off: with this glibc it records no block at all, except that a block which happens to start 16
+# bytes into a page is taken for an older glibc's layout, whose "header" (in truth the
+# allocator's chunk header) yields a range at a tiny address that crashes the checker ("Tracer
+# caught signal 11") after a passing run. Such blocks are still checked, as
 # allocations reachable from each thread's descriptor.
 set(VELM_TEST_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0")
 
