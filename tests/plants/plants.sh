@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# tests/plants/plants.sh [NAME...]: checks that the suite catches faults on purpose. Each plant,
-# tests/plants/NAME/ (all of them, or those named), is put in turn into a scratch copy of the
-# working tree (build/plants/tree; the working tree itself is never touched), and ./test.sh runs
-# there on the entries the plant names. A plant is caught when ./test.sh exits non-zero and its
-# output names what failed: every pattern the plant expects matches a line of it, none it rejects
-# does. Each run's output is kept in build/plants/NAME.out. Exits 1 when any plant was not caught.
+# tests/plants/plants.sh [NAME...]: checks that the suite catches faults on purpose. Each plant
+# (all of them, or those named) is put in turn into a scratch copy of the working tree
+# (build/plants/tree; the working tree itself is never touched), and ./test.sh runs there on the
+# entries the plant names. A plant is caught when ./test.sh exits non-zero and its output names
+# what failed: every pattern the plant expects matches a line of it, none it rejects does. Each
+# run's output is kept in build/plants/NAME.out. Exits 1 when any plant was not caught or could
+# not be put in.
 #
-# A plant is a folder holding plant.conf (bash, sourced) and the fault itself: files/, copied over
-# the tree (files/tests/x/y.cpp becomes tests/x/y.cpp), and/or *.patch, applied with `patch -p1`.
-# plant.conf sets
+# A plant is either a folder, tests/plants/NAME/, holding plant.conf (bash, sourced) and the fault
+# itself: files/, copied over the tree (files/tests/x/y.cpp becomes tests/x/y.cpp), and/or
+# *.patch, applied with `git apply`; or a patch alone, tests/plants/NAME.patch (as `git diff` or
+# `git format-patch` writes it, paths from the tree's top), applied so. plant.conf sets
 #   about    one line: what the fault is
 #   args     ./test.sh's arguments, i.e. ctest's selection: args=(-R '^whole\.velm_tests_wire$')
 #   targets  the build targets those entries need (test.sh's VELM_BUILD_TARGETS); empty: all
 #   expect   extended regular expressions, each matching some line of ./test.sh's output
 #   reject   extended regular expressions no line may match (optional)
 #   env      NAME=VALUE settings for the run (optional)
+# A patch alone is a fault the random-press run must find: it runs the entries labelled monkey
+# (velm_script's seeds and its watch's own checks) and expects ./test.sh to name a failed seed
+# entry (monkey.START.SEED); a NAME.conf beside it, should one exist, sets other values.
 # The first run builds the scratch tree's targets from nothing; later runs build only what the
 # plants and the working tree's changes since touched. VELM_JOBS as for ./test.sh.
 set -euo pipefail
@@ -70,9 +75,19 @@ for top in sorted(folders, reverse=True):
 ' "$root" "$tree"
 }
 
-# Puts plant $1 into the scratch tree.
+# Applies the patch $1 to the scratch tree. git is kept from taking the tree, which lies inside
+# the working tree's build folder, for a folder of the working tree's repository.
+apply_patch() {
+  GIT_CEILING_DIRECTORIES="$out" git -C "$tree" apply --whitespace=nowarn "$1"
+}
+
+# Puts plant $1 into the scratch tree; fails when a patch does not apply.
 plant() {
   local dir="$here/$1" patch
+  if [ -f "$here/$1.patch" ]; then
+    apply_patch "$here/$1.patch"
+    return
+  fi
   if [ -d "$dir/files" ]; then
     (cd "$dir/files" && find . -type f -print0) | while IFS= read -r -d '' file; do
       mkdir -p "$tree/$(dirname "$file")"
@@ -81,28 +96,54 @@ plant() {
   fi
   for patch in "$dir"/*.patch; do
     [ -e "$patch" ] || continue
-    patch -p1 --batch --forward --silent -d "$tree" <"$patch"
+    apply_patch "$patch" || return 1
   done
 }
 
-names=("$@")
+# A plant may be named as its folder or patch is (hang, hang/, dead_tip_ok.patch).
+names=()
+for name in "$@"; do
+  name="${name%/}"
+  names+=("$(basename "${name%.patch}")")
+done
 if [ ${#names[@]} -eq 0 ]; then
-  for conf in "$here"/*/plant.conf; do
-    names+=("$(basename "$(dirname "$conf")")")
+  for conf in "$here"/*/plant.conf "$here"/*.patch; do
+    [ -e "$conf" ] || continue
+    case "$conf" in
+      *.patch) names+=("$(basename "$conf" .patch)") ;;
+      *) names+=("$(basename "$(dirname "$conf")")") ;;
+    esac
   done
 fi
 missed=()
 for name in "${names[@]}"; do
-  if [ ! -f "$here/$name/plant.conf" ]; then
-    echo "plants.sh: no plant $name (tests/plants/$name/plant.conf)" >&2
+  about="" args=() targets=() expect=() reject=() env=()
+  if [ -f "$here/$name.patch" ] && [ -d "$here/$name" ]; then
+    echo "plants.sh: tests/plants/$name is both a folder and a patch; keep one" >&2
+    exit 2
+  elif [ -f "$here/$name.patch" ]; then
+    about="the patch $name.patch, which the random-press run must find"
+    args=(-L monkey)
+    targets=(velm_script)
+    expect=('^  monkey\.[a-z_]+\.[0-9]+ \((Failed|Timeout)\)')
+    if [ -f "$here/$name.conf" ]; then
+      # shellcheck source=/dev/null
+      source "$here/$name.conf"
+    fi
+  elif [ -f "$here/$name/plant.conf" ]; then
+    # shellcheck source=/dev/null
+    source "$here/$name/plant.conf"
+  else
+    echo "plants.sh: no plant $name (tests/plants/$name/plant.conf or tests/plants/$name.patch)" >&2
     exit 2
   fi
-  about="" args=() targets=() expect=() reject=() env=()
-  # shellcheck source=/dev/null
-  source "$here/$name/plant.conf"
   echo "== plant $name: $about"
   sync_tree
-  plant "$name"
+  if ! plant "$name"; then
+    echo "plant $name: NOT PUT IN: its patch does not apply to the working tree's files"
+    missed+=("$name")
+    continue
+  fi
   started=$SECONDS
   rc=0
   (cd "$tree" && env "${env[@]}" VELM_BUILD_TARGETS="${targets[*]}" ./test.sh "${args[@]}") \
@@ -131,7 +172,7 @@ for name in "${names[@]}"; do
 done
 sync_tree
 if [ ${#missed[@]} -gt 0 ]; then
-  echo "plants.sh: ${#missed[@]} of ${#names[@]} plants not caught: ${missed[*]}"
+  echo "plants.sh: ${#missed[@]} of ${#names[@]} plants not caught or not put in: ${missed[*]}"
   exit 1
 fi
 echo "plants.sh: all ${#names[@]} plants caught"
