@@ -605,10 +605,11 @@ def cmd_summary(args):
                 section.append((m.group(1), m.group(2)))
             elif section is not None and line.strip() and not m:
                 section = None
-    skipped = [(r["binary"], case, reason) for r in results.values() for case, reason in r["skipped"]]
+    # A case skipped in its own entry and in its binary's whole run is one skipped case.
+    skipped = sorted({(r["binary"], case, reason) for r in results.values() for case, reason in r["skipped"]})
     if skipped:
         print(f"test.sh: skipped cases ({len(skipped)}):")
-        for binary, case, reason in sorted(set(skipped)):
+        for binary, case, reason in skipped:
             print(f"  {binary} {case}: {reason}")
     twice = [(entry, r["first_log"]) for entry, r in sorted(results.items()) if r.get("first_log")]
     if twice:
@@ -630,7 +631,8 @@ def cmd_summary(args):
         print(f"test.sh: did not run ({len(others)}): " + ", ".join(f"{n} ({w})" for n, w in others))
     entries_skipped = sum(1 for _, why in not_run if why == "Skipped")
     print(f"test.sh: {total - failed_count} passed, {failed_count} failed"
-          + (f" ({entries_skipped} entries skipped)" if entries_skipped else ""))
+          + (f" ({entries_skipped} {'entry' if entries_skipped == 1 else 'entries'} skipped)"
+             if entries_skipped else ""))
     return 1 if failed_count or failed else 0
 
 
