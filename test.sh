@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer + UBSan, runs every test.
-# Extra arguments go to ctest (e.g. ./test.sh -L net). At its end it prints the time of each
-# phase and the machine's load.
+# Extra arguments go to ctest (e.g. ./test.sh -L net). At its end it lists the failed entries with
+# what failed, the skipped cases with their reasons and the binaries run a second time, and prints
+# the time of each phase and the machine's load. Exits 1 when any entry failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="${VELM_JOBS:-$(nproc)}"
@@ -25,29 +26,33 @@ trap print_times EXIT
 
 source tools/deps/test-build.sh
 configure_test_build
-cmake --build build/test -j "$jobs"
+# VELM_BUILD_TARGETS, when set, builds only those targets (tests/plants/plants.sh runs a few
+# entries of a scratch tree so).
+read -r -a targets <<<"${VELM_BUILD_TARGETS:-}"
+cmake --build build/test -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 build_s=$((SECONDS - start))
 export_test_env
 
 # Each test binary runs whole, as one process (the ctest entry whole.<binary>, label `whole` with
 # the binary's labels). With VELM_TEST_CASES=1 every case is also an entry of its own (label
 # `case`); a selection of cases that leaves out the whole runs of their binaries (-R, -LE whole)
-# then gets those from a second ctest run after the first.
+# then gets those from a second ctest run after the first. Both kinds run through
+# cmake/run_test_binary.py, which judges each run by GoogleTest's own account (every case it lists
+# ran and passed, and it reached its end), stops a case that hangs, runs a binary a second time
+# only when the leak checker crashed at exit after every case passed, and leaves a result file
+# per entry, read below for the closing summary.
 mkdir -p build/test/whole
+stamp=build/test/test.sh.started
+touch "$stamp"
 whole_missing=$(ctest --test-dir build/test --show-only=json-v1 "$@" | python3 -c '
 import json, sys
 tests = json.load(sys.stdin)["tests"]
 names = {test["name"] for test in tests}
-binaries = {test["command"][0].rsplit("/", 1)[1] for test in tests
-            if test.get("command") and "/velm_tests_" in test["command"][0]}
+binaries = {test["command"][-1].rsplit("/", 1)[1] for test in tests
+            if "--case" in test.get("command", []) and "/velm_tests_" in test["command"][-1]}
 print("|".join(sorted(b for b in binaries if "whole." + b not in names)))
 ')
 
-# Should the leak checker itself crash at exit after a case passed ("LeakSanitizer has
-# encountered a fatal error"; the one known cause is switched off in cmake/Velm.cmake), and every
-# failed case failed by that alone, those cases run once more and decide (the whole-binary runs
-# check them again as well); any other failure fails.
-lsan_crash="LeakSanitizer has encountered a fatal error"
 ctest_start=$SECONDS
 ctest_rc=0
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 |
@@ -57,24 +62,21 @@ ctest_s=$((SECONDS - ctest_start))
 whole_note=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \(whole\.[^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' \
   build/test/ctest.log | sort -rn | awk 'NR == 1 { top = $2 " " int($1) "s" } END {
     if (NR) printf " (%d inside ctest, longest %s)", NR, top }')
-if [ "$ctest_rc" != 0 ]; then
-  failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed.*/\1/p' build/test/ctest.log)
-  crashed=$(grep -c "$lsan_crash" build/test/ctest.log || true)
-  if [ -z "$failed" ] || [ "$failed" != "$crashed" ] ||
-      sed -n '/The following tests FAILED:/,$p' build/test/ctest.log | grep -q ' - whole\.'; then
-    exit 1
-  fi
-  echo "test.sh: $failed case(s) failed only by the leak checker crashing at exit; running them again"
-  ctest --test-dir build/test --output-on-failure --rerun-failed --timeout 300 2>&1 |
-    tee build/test/ctest-again.log || exit 1
-fi
 
 whole_start=$SECONDS
+logs=(--ctest-log build/test/ctest.log)
+rm -f build/test/ctest-whole.log
 if [ -n "$whole_missing" ]; then
   ctest --test-dir build/test --output-on-failure -j "$jobs" -R "^whole\.($whole_missing)\$" 2>&1 |
-    tee build/test/ctest-whole.log
+    tee build/test/ctest-whole.log || ctest_rc=$?
+  logs+=(--ctest-log build/test/ctest-whole.log)
 fi
 whole_s=$((SECONDS - whole_start))
 
-total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log | tail -n 1)
-echo "test.sh: ${total:-0} passed, 0 failed"
+# Failed entries with what failed, skipped cases with their reasons, binaries run a second time.
+summary_rc=0
+python3 cmake/run_test_binary.py summary --since "$stamp" --results build/test/whole \
+  --results build/test/cases "${logs[@]}" || summary_rc=$?
+if [ "$ctest_rc" != 0 ] || [ "$summary_rc" != 0 ]; then
+  exit 1
+fi

@@ -25,13 +25,15 @@ if(VELM_SANITIZE AND VELM_TSAN)
   message(FATAL_ERROR "VELM_SANITIZE and VELM_TSAN cannot be combined")
 endif()
 # The sanitizer build is the test build (tools/deps/test-build.sh), compiled by clang: it
-# compiles the suite in about half gcc's time at -O0 with these sanitizers. float-cast-overflow is
-# named for gcc, which leaves it out of "undefined"; values read from files reach such casts.
+# compiles the suite in about half gcc's time at -O0 with these sanitizers. float-cast-overflow,
+# which clang's "undefined" holds, is named so that a sanitizer build by gcc, whose "undefined"
+# leaves it out, checks it as well: values read from files reach such casts.
 # Line tables (-g1) are all a report needs to name each frame's function, file and line; full
-# debug information made every object and link about half as dear again. It stays at -O0: -O1
-# nearly doubled the compile time of a test file and shortened no scripted run, whose time goes
-# to the software rasteriser, the kernel and the C library. lld, where installed, links the test
-# binaries in about half the time of the default linker.
+# debug information made every object and link about half as dear again. It stays at -O0
+# throughout: -O1 nearly doubled the compile time of a test file and shortened no scripted run,
+# whose time goes to the software rasteriser, the kernel and the C library, and it hides reads of
+# a temporary after its end from the address sanitizer (tests/README.md). lld, where installed,
+# links the test binaries in about half the time of the default linker.
 if(VELM_SANITIZE)
   add_compile_options(-g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
@@ -70,12 +72,13 @@ function(velm_library name)
   endif()
 endfunction()
 
-# The address sanitizer's settings for the tests and scripted runs (test.sh exports the same for
-# the discovered cases). The leak checker runs at every exit. Its own tracking of the thread-local
-# blocks of loaded libraries is off: with this glibc it records no block at all, except that a
-# block which happens to start 16 bytes into a page is taken for an older glibc's layout, whose
-# "header" (in truth the allocator's chunk header) yields a range at a tiny address that crashes
-# the checker ("Tracer caught signal 11") after a passing run. Such blocks are still checked, as
+# The address sanitizer's settings for the tests and scripted runs, which their entries carry
+# (export_test_env in tools/deps/test-build.sh exports the same for runs by hand). The leak
+# checker runs at every exit. Its own tracking of the thread-local blocks of loaded libraries is
+# off: with this glibc it records no block at all, except that a block which happens to start 16
+# bytes into a page is taken for an older glibc's layout, whose "header" (in truth the
+# allocator's chunk header) yields a range at a tiny address that crashes the checker ("Tracer
+# caught signal 11") after a passing run. Such blocks are still checked, as
 # allocations reachable from each thread's descriptor.
 set(VELM_TEST_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0")
 
@@ -101,12 +104,34 @@ function(velm_test_cost test)
   endforeach()
 endfunction()
 
-# velm_test(NAME LABELS label... DIRS dir... [ONLY regex...] [EXCLUDE regex...] [DEPS lib...])
+# The runner of every test binary's entries (cmake/run_test_binary.py says what it judges), on the
+# system's Python: a version manager's shim would add its own start-up to every entry.
+find_program(VELM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(VELM_PYTHON3 python3)
+set(VELM_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_test_binary.py")
+
+# What every entry of a test binary runs with, whole or one case: the sources, the sanitizers'
+# settings and the headless GL driver, so that a plain `ctest` runs them as test.sh does. Prepended
+# to what the caller's environment holds, whose own options come later and so win.
+set(VELM_TEST_ENTRY_ENV "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+set(VELM_TEST_ENTRY_ENV_MODIFICATION ${VELM_TEST_GL_ENV} "EGL_PLATFORM=set:surfaceless"
+  "ASAN_OPTIONS=string_prepend:${VELM_TEST_ASAN_OPTIONS}:"
+  "LSAN_OPTIONS=string_prepend:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:"
+  "UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:")
+# Each whole run has this many seconds (both runs, should it run twice); ctest's own time-out
+# stays above it and above the runner's wait for a stopped binary's stacks, so that the runner,
+# not ctest, names what was running.
+set(VELM_TEST_WHOLE_TIMEOUT 1200)
+set(VELM_TEST_RUNNER_MARGIN 180)
+
+# velm_test(NAME LABELS label... DIRS dir... [ONLY regex...] [EXCLUDE regex...] [DEPS lib...]
+#           [TIMEOUT seconds])
 # One GoogleTest binary per group of tests. The binary run whole, as one process, is the entry
 # whole.NAME, with the binary's labels and `whole`, its output in the build tree's whole/NAME.log.
 # With VELM_TEST_CASES=1 in ctest's environment each test case is also an entry of its own
 # (labels the binary's and `case`), found when ctest runs (not by running every sanitizer binary
-# at link time). ONLY keeps the files matching one of its patterns, EXCLUDE drops
+# at link time). Both run through cmake/run_test_binary.py, which stops a case that runs past
+# TIMEOUT seconds (default 300). ONLY keeps the files matching one of its patterns, EXCLUDE drops
 # those matching one of its patterns, so that one test folder can feed several binaries.
 function(velm_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;DIRS;ONLY;EXCLUDE;DEPS" ${ARGN})
@@ -132,37 +157,71 @@ function(velm_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # A binary whose cases run whole battles may give them longer than the default.
-  set(timeout)
-  if(ARG_TIMEOUT)
-    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  # Every binary answers the runner's request for its threads' stacks (tests/support/HangStacks.cpp).
+  if(NOT TARGET velm_hang_stacks)
+    add_library(velm_hang_stacks OBJECT "${VELM_SOURCE_CMAKE_DIR}/../tests/support/HangStacks.cpp")
+    target_link_libraries(velm_hang_stacks PRIVATE velm_flags)
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS};case" ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      ENVIRONMENT_MODIFICATION "${VELM_TEST_GL_ENV}" ${timeout}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-  # The per-case entries exist only when ctest runs with VELM_TEST_CASES=1: by default each binary
-  # runs whole (below), one process for all its cases, which costs a fraction of a process per
-  # case under the sanitizers. The discovery file just added is included through a gate.
-  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
-  list(POP_BACK includes discovered)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} velm_hang_stacks GTest::gtest GTest::gmock GTest::gtest_main)
+  # A binary whose cases run whole battles gives each case longer than the default.
+  set(case_timeout 300)
+  if(ARG_TIMEOUT)
+    set(case_timeout ${ARG_TIMEOUT})
+  endif()
+
+  # The binary run whole.
+  add_test(NAME whole.${name}
+    COMMAND "${VELM_PYTHON3}" "${VELM_TEST_RUNNER}" run --log "${CMAKE_BINARY_DIR}/whole/${name}.log"
+      --result "${CMAKE_BINARY_DIR}/whole/${name}.result.json" --case-timeout ${case_timeout}
+      --whole-timeout ${VELM_TEST_WHOLE_TIMEOUT} -- $<TARGET_FILE:${name}>)
+  math(EXPR whole_timeout "${VELM_TEST_WHOLE_TIMEOUT} + ${VELM_TEST_RUNNER_MARGIN}")
+  set_tests_properties(whole.${name} PROPERTIES LABELS "${ARG_LABELS};whole" TIMEOUT ${whole_timeout}
+    ENVIRONMENT "${VELM_TEST_ENTRY_ENV}" ENVIRONMENT_MODIFICATION "${VELM_TEST_ENTRY_ENV_MODIFICATION}")
+  velm_test_cost(whole.${name})
+
+  # Its cases, one entry each, exist only when ctest runs with VELM_TEST_CASES=1: by default each
+  # binary runs whole (above), one process for all its cases, which costs a fraction of a process
+  # per case under the sanitizers. The runner lists the cases (again only when the binary is newer
+  # than the list) and writes the entries, with the properties of the whole run, labels `case`
+  # for `whole` (a case skipped by GTEST_SKIP is a skipped entry).
+  math(EXPR case_ctest_timeout "${case_timeout} + 120 + ${VELM_TEST_RUNNER_MARGIN}")
+  set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_case_properties.txt")
+  file(CONFIGURE OUTPUT "${properties}" CONTENT
+    "LABELS [==[${ARG_LABELS};case]==] TIMEOUT ${case_ctest_timeout} SKIP_RETURN_CODE 77 ENVIRONMENT [==[${VELM_TEST_ENTRY_ENV}]==] ENVIRONMENT_MODIFICATION [==[${VELM_TEST_ENTRY_ENV_MODIFICATION}]==]\n")
+  set(cases "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases_list.cmake")
+  math(EXPR case_whole_timeout "${case_timeout} + 120")
   set(gate "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake")
-  file(WRITE "${gate}" "if(\"\$ENV{VELM_TEST_CASES}\" STREQUAL \"1\")\n  include(\"${discovered}\")\nendif()\n")
+  file(GENERATE OUTPUT "${gate}" CONTENT "if(\"\$ENV{VELM_TEST_CASES}\" STREQUAL \"1\")
+  if(EXISTS \"$<TARGET_FILE:${name}>\")
+    if(NOT EXISTS \"${cases}\" OR NOT \"${cases}\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\" OR
+       NOT \"${cases}\" IS_NEWER_THAN \"${properties}\" OR NOT \"${cases}\" IS_NEWER_THAN \"${VELM_TEST_RUNNER}\")
+      execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env \"ASAN_OPTIONS=${VELM_TEST_ASAN_OPTIONS}\"
+          \"LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp\" EGL_PLATFORM=surfaceless
+          \"${VELM_PYTHON3}\" \"${VELM_TEST_RUNNER}\" discover --binary \"$<TARGET_FILE:${name}>\"
+          --out \"${cases}\" --properties \"${properties}\" --log-dir \"${CMAKE_BINARY_DIR}/cases\"
+          --case-timeout ${case_timeout} --whole-timeout ${case_whole_timeout}
+        RESULT_VARIABLE listed)
+      if(NOT listed EQUAL 0)
+        file(REMOVE \"${cases}\")
+      endif()
+    endif()
+    if(EXISTS \"${cases}\")
+      include(\"${cases}\")
+    else()
+      add_test(${name}_CASES_NOT_LISTED ${name}_CASES_NOT_LISTED)
+    endif()
+  else()
+    add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+  endif()
+endif()
+")
+  # The discovered cases get their costs after the last binary of the directory is listed.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
   list(APPEND includes "${gate}")
-  # The discovered cases get their costs after the last binary of the directory is discovered.
   set(costs "${VELM_SOURCE_CMAKE_DIR}/ApplyTestCosts.cmake")
   list(REMOVE_ITEM includes "${costs}")
   list(APPEND includes "${costs}")
   set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES "${includes}")
-
-  # Two attempts of the slowest binary's time, as the whole run may try again (run_whole_binary.sh).
-  add_test(NAME whole.${name}
-    COMMAND sh "${VELM_SOURCE_CMAKE_DIR}/run_whole_binary.sh" $<TARGET_FILE:${name}>
-      "${CMAKE_BINARY_DIR}/whole/${name}.log")
-  set_tests_properties(whole.${name} PROPERTIES LABELS "${ARG_LABELS};whole" TIMEOUT 1200
-    ENVIRONMENT "VELM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "${VELM_TEST_GL_ENV}")
-  velm_test_cost(whole.${name})
 endfunction()
 
 # velm_fuzz(NAME SOURCE file DEPS lib...)

@@ -16,7 +16,8 @@
 // The mixer computes some buffer sizes from a file's header; for a hostile header the count
 // overflows, and calloc answers null as it does in the program (the mixer then refuses the
 // file). The sanitizer would stop at such a call instead; very large allocations still fail
-// the run through libFuzzer's malloc limit.
+// the run through libFuzzer's malloc limit. This target's alone: the test build's seed program,
+// which holds every target, applies it only when it runs this one (fuzz/driver).
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -8,6 +8,7 @@ struct FuzzTarget {
     const char* name;                                  // fuzz_<name>, as the target's file
     int (*testOneInput)(const std::uint8_t*, std::size_t);
     int (*initialize)(int*, char***);                  // null where the target has no set-up
+    const char* (*asanOptions)();                      // its __asan_default_options, or null
 };
 
 extern const FuzzTarget kFuzzTargets[];

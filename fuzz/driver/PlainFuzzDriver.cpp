@@ -1,14 +1,16 @@
-// The seed-pass program of the fuzz targets where libFuzzer is not at hand (the gcc test build):
+// The seed-pass program of the fuzz targets where libFuzzer is not at hand (the test build, gcc):
 // `velm_fuzz_seeds fuzz_NAME [FILE|FOLDER]...` feeds each input once to that target, with no
 // mutation. The inputs are the empty one (where libFuzzer starts as well), every file of the
 // target's seed folder fuzz/seeds/NAME and every file or folder named after the target, folders
 // in name order. Each input sits in a buffer of exactly its size, so the sanitizers see any read
 // past its end. An input that crashes or trips a sanitizer ends the run there; the line before
-// names it.
+// names it. A target with address-sanitizer options of its own (its __asan_default_options, as
+// under libFuzzer) has the program start again with them first, for that target's run alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "fuzz/driver/FuzzTargets.h"
 
@@ -81,6 +85,31 @@ const FuzzTarget* findTarget(const std::string& name)
     return nullptr;
 }
 
+// The sanitizer reads its options as the program starts, so a target's own can only come with a
+// fresh start: the program runs itself again with them before the caller's ASAN_OPTIONS (which
+// win, as they do over __asan_default_options). Returns only when no fresh start is needed or it
+// failed (then false, with a message).
+bool startWithTargetOptions(const FuzzTarget& target, char** argv)
+{
+    if (!target.asanOptions)
+        return true;
+    static const char kApplied[] = "VELM_FUZZ_TARGET_ASAN_OPTIONS";
+    const std::string wanted = target.asanOptions();
+    const char* applied = std::getenv(kApplied);
+    if (wanted.empty() || (applied && wanted == applied))
+        return true;
+    const char* current = std::getenv("ASAN_OPTIONS");
+    const std::string options = wanted + (current && *current ? ":" + std::string(current) : "");
+    std::fprintf(stderr, "fuzz driver: %s runs with the address-sanitizer options %s\n", target.name, wanted.c_str());
+    if (setenv("ASAN_OPTIONS", options.c_str(), 1) != 0 || setenv(kApplied, wanted.c_str(), 1) != 0) {
+        std::perror("fuzz driver: setenv");
+        return false;
+    }
+    execv("/proc/self/exe", argv);
+    std::perror("fuzz driver: cannot start again with the target's options");
+    return false;
+}
+
 int usage(const char* program)
 {
     std::fprintf(stderr, "usage: %s fuzz_NAME [FILE|FOLDER]...\ntargets:", program);
@@ -101,6 +130,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fuzz driver: %s: no such target\n", argv[1]);
         return usage(argv[0]);
     }
+    if (!startWithTargetOptions(*target, argv))
+        return 2;
     std::vector<fs::path> inputs;
     std::string error;
     std::string name = target->name;
