@@ -13,7 +13,7 @@ VeScriptEngine* scriptEngine()
 }
 
 // The one place selectors are called. Written inside the node variants (which have a second
-// base), the call trips a false vptr report of GCC's sanitizer.
+// base), the call tripped a false vptr report under GCC's sanitizer; kept here, it cannot.
 template <class Sel, class... Args>
 void callSelector(VeObject* pTarget, Sel selector, Args... args)
 {
