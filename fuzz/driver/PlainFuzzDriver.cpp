@@ -1,9 +1,9 @@
-// The seed-pass program of the fuzz targets where libFuzzer is not at hand (the test build,
-// clang's without it, and gcc): `velm_fuzz_seeds fuzz_NAME [FILE|FOLDER]...` feeds each input once to that target, with no
-// mutation. The inputs are the empty one (where libFuzzer starts as well), every file of the
-// target's seed folder fuzz/seeds/NAME and every file or folder named after the target, folders
-// in name order. Each input sits in a buffer of exactly its size, so the sanitizers see any read
-// past its end. An input that crashes or trips a sanitizer ends the run there; the line before
+// The seed-pass program of the fuzz targets where libFuzzer is not at hand (the test build, clang's
+// without it, and gcc): `velm_fuzz_seeds fuzz_NAME [FILE|FOLDER]...` feeds each input once to that
+// target, with no mutation. The inputs are the empty one (where libFuzzer starts as well), every
+// file of the target's seed folder fuzz/seeds/NAME and every file or folder named after the target,
+// folders in name order. Each input sits in a buffer of exactly its size, so the sanitizers see any
+// read past its end. An input that crashes or trips a sanitizer ends the run there; the line before
 // names it. A target with address-sanitizer options of its own (its __asan_default_options, as
 // under libFuzzer) has the program start again with them first, for that target's run alone.
 #include <algorithm>
