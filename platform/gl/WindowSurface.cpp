@@ -2,7 +2,9 @@
 #include "platform/input/InputPump.h"
 
 #include "platform/base/KeepLoaded.h"
+#include "platform/input/ServerStamp.h"
 #include "platform/sdl/SdlApi.h"
+#include "platform/sdl/X11Window.h"
 
 #include <cstdio>
 
@@ -121,6 +123,8 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
         return nullptr;
     }
     keepLoadedSince(before);
+    // The X server's time of each press comes in SDL's window-system messages (InputPump).
+    setServerStamps(true);
     sdl2().SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
     sdl2().SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
     return self;
@@ -312,9 +316,8 @@ int WindowSurface::pollEvents()
     int delivered = 0;
     if (input_) input_->setFrameSize(width(), height());
 
-    SDL_Event e;
-    while (sdl2().SDL_PollEvent(&e)) {
-        if (input_) input_->handleEvent(e);
+    auto poll = [](SDL_Event& e) { return sdl2().SDL_PollEvent(&e) != 0; };
+    auto windowEvent = [this, &delivered](const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: delivered += deliver(WindowEvent::CloseRequested); break;
         case SDL_WINDOWEVENT:
@@ -333,8 +336,17 @@ int WindowSurface::pollEvents()
             break;
         default: break;
         }
+    };
+    if (input_) {
+        input_->pump(poll, windowEvent);
+    } else {
+        SDL_Event e;
+        while (poll(e))
+            if (e.type != SDL_SYSWMEVENT) windowEvent(e);
     }
     return delivered;
 }
+
+std::uint64_t WindowSurface::nativeWindow() const { return isReady() ? x11WindowOf(sdl_->window) : 0; }
 
 }  // namespace ve::platform

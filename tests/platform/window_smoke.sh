@@ -16,7 +16,7 @@ start_display
 start_standin --nickname Walker --account walker1:secret9
 start_velm --screenshot "$out/window_smoke.png"
 # The login form comes after the studio logo, with the update check.
-within 60 logged "update check:" || fail "the login form did not come up"
+await logged "update check:" || fail "the login form did not come up"
 
 # 900 x 420 for the 1024 x 614 design: every design point is scaled by 0.879 and 0.684.
 xdotool windowsize --sync "$window" 900 420
@@ -42,7 +42,7 @@ at 352 365  # Login
 # Enter, once the server panel has replaced the form (nothing lies there on the form).
 entered() { at 512 480; within 1 logged "begin login with [walker1]."; }
 within 60 entered || fail "the typed account did not log in"
-within 30 logged "game server connect success" || fail "the game server was not reached"
+await logged "game server connect success" || fail "the game server was not reached"
 sleep 2
 
 # The close button: the window system asks the window to close.
