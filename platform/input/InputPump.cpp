@@ -55,7 +55,9 @@ void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::fun
     // The server's times with SDL's (when SDL read them), learned once the queue is drained.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> learned;
     // The server time of the message just read: SDL queues an X event's message right before
-    // the events it makes of it.
+    // the events it makes of it (a window event, such as the pointer entering, may come first).
+    // The first pointer event after it takes it or, of another kind, ends it: it lends its time
+    // to nothing else.
     ServerStamp pending;
     SDL_Event event;
     while (poll(event)) {
@@ -70,8 +72,8 @@ void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::fun
                                        : event.type == SDL_MOUSEMOTION   ? ServerStamp::Kind::Motion
                                                                          : ServerStamp::Kind::NoTime;
         ServerStamp server;
-        if (kind != ServerStamp::Kind::NoTime && pending.kind == kind) {
-            server = pending;
+        if (kind != ServerStamp::Kind::NoTime || event.type == SDL_MOUSEWHEEL) {
+            if (pending.kind == kind) server = pending;
             pending = {};
         }
         batch.push_back({event, server});
