@@ -7,6 +7,7 @@
 #include "platform/sdl/X11Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace ve::platform {
 
@@ -42,6 +43,23 @@ void requestAttributes(const TierRequest& request)
     sdl2().SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     sdl2().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depth);
     sdl2().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencil);
+}
+
+// Whether the video driver SDL started puts windows on a screen. When no window system can be
+// reached (a display that refused the connection), SDL falls back to drivers that draw nowhere:
+// a window there is none, unless SDL_VIDEODRIVER asked for one (tests do).
+bool shows(std::string& error)
+{
+    const char* driver = sdl2().SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && name == asked) return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    error = "SDL: no window system to show a window on (DISPLAY=" + std::string(display ? display : "") +
+            ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + "; SDL could only start its " + name + " driver)";
+    return false;
 }
 
 int glAttribute(SDL_GLattr attribute)
@@ -90,6 +108,7 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
         return nullptr;
     }
     sdl.videoStarted = true;
+    if (!shows(error)) return nullptr;
 
     std::string lastError = "no attempt";
     for (const TierRequest& request : kRequests) {

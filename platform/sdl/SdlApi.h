@@ -9,7 +9,7 @@
 struct SDL_SysWMinfo;
 
 #define VE_SDL_FUNCTIONS(X)                                                                             \
-    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_GetError) X(SDL_GetTicks)   \
+    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetTicks)   \
     X(SDL_GetWindowFromID) X(SDL_GetWindowID)                                                          \
     X(SDL_GetWindowSize) X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetAttribute)          \
     X(SDL_GL_GetCurrentContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent) \

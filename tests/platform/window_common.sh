@@ -27,6 +27,9 @@ fail() {
   echo "--- velm.log"; cat "$game_log" 2>/dev/null
   exit 1
 }
+# A line of progress, with the seconds since the test began: a test its time-out ends shows how
+# far it came and what took long.
+note() { echo "$NAME: ${SECONDS} s: $*"; }
 # Waits up to $1 seconds for the command that follows to succeed.
 within() {
   local deadline=$((SECONDS + $1))
@@ -63,21 +66,35 @@ shows_picture() {
   python3 -c "import sys; sys.exit(0 if float('$lit') >= 0.95 else 1)"
 }
 
-# A display of its own: Xvfb picks a free number and writes it to the descriptor.
+# A display of its own: Xvfb picks a free number and writes it to the descriptor. It never
+# resets: by default an X server resets when its last client leaves, and drops a connection that
+# arrives meanwhile (one of ten, with two clients coming and going), so a short-lived client of
+# the test (xdotool) leaving while the game connected left the game without a display; SDL then
+# fell back to a window nobody sees.
 start_display() {
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
-  read -r -t 20 -u "$fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  read -r -t "$patience" -u "$fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$display"
+  note "display $DISPLAY"
 }
 
 # The stand-in with the arguments given; sets login and http to its addresses.
 start_standin() {
   "$standin" --login-port 0 --game-port 0 --http-port 0 "$@" >"$work/ports" 2>"$work/standin.err" &
-  pids+=($!)
-  within 20 test -s "$work/ports" || fail "the stand-in did not start"
+  local standin_pid=$!
+  pids+=("$standin_pid")
+  # It writes its ports once it listens.
+  local deadline=$((SECONDS + patience))
+  until test -s "$work/ports"; do
+    if ! kill -0 "$standin_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      test -s "$work/ports" || fail "the stand-in did not start: $(cat "$work/standin.err")"
+    fi
+    sleep 0.1
+  done
   read -r _ _ login _ _ _ http <"$work/ports"
+  note "stand-in at $login"
 }
 
 # velm in a window against the stand-in, with the arguments given; sets velm_pid, and window
@@ -103,8 +120,8 @@ start_script() {
 }
 
 # Sets window to the window program $1 reports it has shown ("$1: window ID shown", printed once
-# the window is mapped). The window is never searched for by its title: searching the display
-# can fail by timing where the program's own word cannot.
+# the window is mapped). The display is not searched for the window's title: each search is a
+# client of the display, seconds long on a loaded machine, and a fixed time for them ran out.
 await_window() {
   window=""
   await_output "$1: window 0x" || {
@@ -113,12 +130,17 @@ await_window() {
   }
   window="$(sed -n "s/^$1: window \(0x[0-9a-f]*\) shown\$/\1/p" "$program_out" | head -1)"
   [ -n "$window" ] && [ "$window" != 0x0 ] || fail "$1 did not tell its window's X id"
+  note "window $window shown"
 }
 
 # The window's close button; the program must end through its own exit.
 close_window() {
   python3 "$here/wm_close.py" "$window" || fail "could not ask the window to close"
-  within 60 bash -c "! kill -0 $velm_pid 2>/dev/null" || fail "the program did not end when its window was closed"
+  local deadline=$((SECONDS + patience))
+  while kill -0 "$velm_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end when its window was closed"
+    sleep 0.1
+  done
   wait "$velm_pid"
   local status=$?
   cp "$game_log" "$out/velm.log" 2>/dev/null

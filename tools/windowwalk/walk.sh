@@ -44,7 +44,9 @@ note() { echo "$*" | tee -a "$out/walk.txt"; }
 fail() { note "FAILED: $*"; exit 1; }
 
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# -noreset: a server that resets when its last client (an xdotool call) leaves drops a
+# connection the game makes meanwhile.
+Xvfb -displayfd "$fd" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
 export DISPLAY=":$display"
