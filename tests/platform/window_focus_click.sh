@@ -15,6 +15,7 @@ start_display
 start_standin --nickname Walker
 start_velm
 await logged "update check:" || fail "the login form did not come up"
+note "login form"
 
 # Guest, with the window focused: the server panel with Enter.
 xdotool windowfocus --sync "$window"

@@ -24,6 +24,7 @@ start_display
 start_standin --nickname Walker
 start_velm
 await logged "update check:" || fail "the login form did not come up"
+note "login form"
 
 # The keyboard focus comes to the window and goes to no window at all, as when the player
 # turns to another program.
@@ -37,6 +38,7 @@ xdotool windowunmap --sync "$window"
 sleep 1
 xdotool windowmap --sync "$window"
 await shows_picture restored || fail "the restored window does not show its picture (see $out/restored.png)"
+note "restored"
 
 # Once more, and with the pointer on Enter a click reaches the hidden window.
 xdotool mousemove --window "$window" 10 10
@@ -49,17 +51,20 @@ xdotool windowmap --sync "$window"
 await shows_picture restored_after_click || fail "the restored window does not show its picture"
 sleep 1
 ! logged "begin anonymous login" || fail "a click made while the window was hidden acted"
+note "restored after a click while hidden"
 
 # Another window lies over the top left quarter and goes.
 x_events cover "$window"
 await shows_picture uncovered 0 0 512 307 ||
   fail "the uncovered part of the window does not show its picture (see $out/uncovered.png)"
+note "uncovered"
 
 # Enter, with the focus still elsewhere: the game goes on and logs in.
 at 512 480
 await logged "begin anonymous login" || fail "Enter did not start the login"
 await logged "game server connect success" ||
   fail "the game did not go on while another window had the focus"
+note "logged in"
 
 # The main map in a window made larger and then smaller: its background still reaches the left
 # edge (the whole picture is lit, its left band included).

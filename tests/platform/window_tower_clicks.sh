@@ -37,6 +37,7 @@ clicks() {
     wait "$clicking"
   fi
   touch "$out/run/$step.go"
+  note "clicked $times at step $step"
 }
 stopped() { [ "$(cut -d' ' -f3 "/proc/$velm_pid/stat" 2>/dev/null)" = T ]; }
 
