@@ -22,7 +22,10 @@ start_script "$here/window_tower_clicks.run" "$out/run"
 # itself after taking the first and stays stopped 0.6 s; then tells the run to go on.
 clicks() {
   local step=$1 times=$2 line x y
-  await_output "velm_script: outside $step window " || fail "the run did not reach outside step $step"
+  await_output "velm_script: outside $step window " || {
+    kill -0 "$velm_pid" 2>/dev/null || fail "the run ended before outside step $step (its output says why)"
+    fail "the run did not reach outside step $step"
+  }
   line="$(grep "velm_script: outside $step window " "$program_out" | tail -1)"
   read -r x y <<<"${line##* at }"
   xdotool mousemove --window "$window" "$x" "$y"
