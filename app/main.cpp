@@ -119,6 +119,12 @@ int main(int argc, char** argv)
     ve::platform::WindowSurface* window = nullptr;
     std::unique_ptr<ve::platform::GLSurface> surface = makeSurface(settings, window);
     if (!surface) return 1;
+    if (window) {
+        // Shown and mapped by now: tools outside the game (the window tests) find the window by
+        // this line, not by searching the display for its title.
+        std::printf("velm: window 0x%llx shown\n", static_cast<unsigned long long>(window->nativeWindow()));
+        std::fflush(stdout);
+    }
     ve::platform::setMessageBoxWindowed(window != nullptr);
     ve::platform::GLSurface* drawSurface = surface.get();
 

@@ -2,9 +2,12 @@
 #include "platform/input/InputPump.h"
 
 #include "platform/base/KeepLoaded.h"
+#include "platform/input/ServerStamp.h"
 #include "platform/sdl/SdlApi.h"
+#include "platform/sdl/X11Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace ve::platform {
 
@@ -40,6 +43,23 @@ void requestAttributes(const TierRequest& request)
     sdl2().SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     sdl2().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depth);
     sdl2().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencil);
+}
+
+// Whether the video driver SDL started puts windows on a screen. When no window system can be
+// reached (a display that refused the connection), SDL falls back to drivers that draw nowhere:
+// a window there is none, unless SDL_VIDEODRIVER asked for one (tests do).
+bool shows(std::string& error)
+{
+    const char* driver = sdl2().SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && name == asked) return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    error = "SDL: no window system to show a window on (DISPLAY=" + std::string(display ? display : "") +
+            ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + "; SDL could only start its " + name + " driver)";
+    return false;
 }
 
 int glAttribute(SDL_GLattr attribute)
@@ -88,6 +108,7 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
         return nullptr;
     }
     sdl.videoStarted = true;
+    if (!shows(error)) return nullptr;
 
     std::string lastError = "no attempt";
     for (const TierRequest& request : kRequests) {
@@ -121,6 +142,8 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
         return nullptr;
     }
     keepLoadedSince(before);
+    // The X server's time of each press comes in SDL's window-system messages (InputPump).
+    setServerStamps(true);
     sdl2().SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
     sdl2().SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
     return self;
@@ -312,9 +335,8 @@ int WindowSurface::pollEvents()
     int delivered = 0;
     if (input_) input_->setFrameSize(width(), height());
 
-    SDL_Event e;
-    while (sdl2().SDL_PollEvent(&e)) {
-        if (input_) input_->handleEvent(e);
+    auto poll = [](SDL_Event& e) { return sdl2().SDL_PollEvent(&e) != 0; };
+    auto windowEvent = [this, &delivered](const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: delivered += deliver(WindowEvent::CloseRequested); break;
         case SDL_WINDOWEVENT:
@@ -333,8 +355,17 @@ int WindowSurface::pollEvents()
             break;
         default: break;
         }
+    };
+    if (input_) {
+        input_->pump(poll, windowEvent);
+    } else {
+        SDL_Event e;
+        while (poll(e))
+            if (e.type != SDL_SYSWMEVENT) windowEvent(e);
     }
     return delivered;
 }
+
+std::uint64_t WindowSurface::nativeWindow() const { return isReady() ? x11WindowOf(sdl_->window) : 0; }
 
 }  // namespace ve::platform

@@ -3,6 +3,7 @@
 // display exists. Window-manager events arrive through pollEvents() and are mapped to the
 // application life-cycle callbacks the game reacts to.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ public:
     void postWheel(int x, int y, float notchesRight, float notchesUp);
     // Resizes the window as the player would by dragging its border.
     void setWindowSize(int width, int height);
+    // The window's id on the X server (shown once create() returned), 0 on another window
+    // system: what tools outside the game find the window by.
+    std::uint64_t nativeWindow() const;
 
 private:
     struct Sdl;

@@ -4,6 +4,8 @@
 #include "platform/sdl/SdlApi.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace ve::platform {
 
@@ -22,17 +24,71 @@ double InputPump::madeAt(std::uint32_t stamp, std::uint32_t ticksNow, double now
     return now - ageMs / 1000.0;
 }
 
-void InputPump::deliver(TouchPhase phase, int id, float x, float y, std::uint32_t stamp)
+void InputPump::deliver(TouchPhase phase, int id, float x, float y, std::uint32_t stamp, const ServerStamp& server)
 {
     if (id == 0) {
         m_lastX = x;
         m_lastY = y;
     }
     if (!m_callbacks.touches) return;
-    // An event made by hand (a stamp of 0) tells no time; one from SDL has SDL loaded already.
-    const SdlApi* sdl = stamp != 0 ? sdlApi() : nullptr;
-    const double made = sdl ? madeAt(stamp, sdl->SDL_GetTicks(), MonotonicClock().now().toSeconds()) : -1.0;
+    const ServerStamp::Kind kind = phase == TouchPhase::Began   ? ServerStamp::Kind::Press
+                                   : phase == TouchPhase::Ended ? ServerStamp::Kind::Release
+                                   : phase == TouchPhase::Moved ? ServerStamp::Kind::Motion
+                                                                : ServerStamp::Kind::NoTime;
+    double made = -1.0;
+    if (kind != ServerStamp::Kind::NoTime && server.kind == kind && m_serverClock.known()) {
+        made = m_serverClock.madeAt(server.time);
+    } else if (const SdlApi* sdl = stamp != 0 ? sdlApi() : nullptr) {
+        // An event made by hand (a stamp of 0) tells no time; one from SDL has SDL loaded already.
+        made = madeAt(stamp, sdl->SDL_GetTicks(), MonotonicClock().now().toSeconds());
+    }
     m_callbacks.touches(phase, 1, &id, &x, &y, made);
+}
+
+void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::function<void(const SDL_Event&)>& then)
+{
+    struct Read {
+        SDL_Event event;
+        ServerStamp server;
+    };
+    std::vector<Read> batch;
+    // The server's times with SDL's (when SDL read them), learned once the queue is drained.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> learned;
+    // The server time of the message just read: SDL queues an X event's message right before
+    // the events it makes of it (a window event, such as the pointer entering, may come first).
+    // The first pointer event after it takes it or, of another kind, ends it: it lends its time
+    // to nothing else.
+    ServerStamp pending;
+    SDL_Event event;
+    while (poll(event)) {
+        if (event.type == SDL_SYSWMEVENT) {
+            // The message lives only until the next poll: its time is taken now.
+            pending = serverStampOf(event);
+            if (pending.kind != ServerStamp::Kind::NoTime) learned.emplace_back(pending.time, event.common.timestamp);
+            continue;
+        }
+        const ServerStamp::Kind kind = event.type == SDL_MOUSEBUTTONDOWN ? ServerStamp::Kind::Press
+                                       : event.type == SDL_MOUSEBUTTONUP ? ServerStamp::Kind::Release
+                                       : event.type == SDL_MOUSEMOTION   ? ServerStamp::Kind::Motion
+                                                                         : ServerStamp::Kind::NoTime;
+        ServerStamp server;
+        if (kind != ServerStamp::Kind::NoTime || event.type == SDL_MOUSEWHEEL) {
+            if (pending.kind == kind) server = pending;
+            pending = {};
+        }
+        batch.push_back({event, server});
+    }
+    if (!learned.empty()) {
+        const SdlApi* sdl = sdlApi();
+        const std::uint32_t ticksNow = sdl ? sdl->SDL_GetTicks() : 0;
+        const double now = MonotonicClock().now().toSeconds();
+        for (const auto& [server, read] : learned)
+            m_serverClock.learn(server, sdl && read != 0 ? madeAt(read, ticksNow, now) : now);
+    }
+    for (const Read& read : batch) {
+        handle(read.event, read.server);
+        if (then) then(read.event);
+    }
 }
 
 int InputPump::fingerSlot(std::int64_t fingerId, bool create)
@@ -61,7 +117,9 @@ void InputPump::windowToFrame(unsigned int windowId, float& sx, float& sy) const
     }
 }
 
-bool InputPump::handleEvent(const SDL_Event& event)
+bool InputPump::handleEvent(const SDL_Event& event) { return handle(event, {}); }
+
+bool InputPump::handle(const SDL_Event& event, const ServerStamp& server)
 {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -75,7 +133,7 @@ bool InputPump::handleEvent(const SDL_Event& event)
         windowToFrame(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID, sx, sy);
         if (event.type == SDL_MOUSEMOTION) {
             if (!m_mouseDown) return false;
-            deliver(TouchPhase::Moved, 0, event.motion.x * sx, event.motion.y * sy, event.motion.timestamp);
+            deliver(TouchPhase::Moved, 0, event.motion.x * sx, event.motion.y * sy, event.motion.timestamp, server);
             return true;
         }
         if (event.button.button != SDL_BUTTON_LEFT) return false;
@@ -83,11 +141,11 @@ bool InputPump::handleEvent(const SDL_Event& event)
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             if (m_mouseDown) return true;
             m_mouseDown = true;
-            deliver(TouchPhase::Began, 0, x, y, event.button.timestamp);
+            deliver(TouchPhase::Began, 0, x, y, event.button.timestamp, server);
         } else {
             if (!m_mouseDown) return true;
             m_mouseDown = false;
-            deliver(TouchPhase::Ended, 0, x, y, event.button.timestamp);
+            deliver(TouchPhase::Ended, 0, x, y, event.button.timestamp, server);
         }
         return true;
     }

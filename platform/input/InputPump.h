@@ -3,12 +3,16 @@
 // get ids from 1, positions are frame pixels with the origin at the top left; the mouse wheel
 // is a scroll at the pointer, counted in notches; typed text arrives as UTF-8, Backspace as a
 // delete and Return as a newline; Escape is the back key; losing focus mid-press cancels the
-// touch. A touch carries when it was made: the event's own time, moved onto the monotonic
-// clock (MonotonicClock), so that a press queued behind a long frame keeps the moment the player
-// made it. The window's event loop hands each event to handleEvent; the engine installs the
-// callbacks, and nothing here knows the engine.
+// touch. A touch carries when it was made, on the monotonic clock (MonotonicClock): on X11 the
+// time the X server gave the press (ServerStamp, moved onto the monotonic clock by ServerClock),
+// so that presses made 100 ms apart stay 100 ms apart however long a frame held them up;
+// otherwise when SDL read it, the only time SDL gives. The window's event loop hands SDL's queue
+// to pump; the engine installs the callbacks, and nothing here knows the engine.
 
 #include "platform/gl/WindowSurface.h"
+
+#include "platform/input/ServerClock.h"
+#include "platform/input/ServerStamp.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,15 +44,23 @@ public:
     // Frame size in pixels: finger positions (0..1 in SDL) are scaled to it, and mouse
     // positions are scaled from the window's size to it.
     void setFrameSize(int width, int height);
-    // One event; true when it was input handled here.
+    // Everything SDL has queued, read at once through `poll` (SDL_PollEvent) and then handled in
+    // order: input here, then each event handed to `then` (window-system messages, which only
+    // carry the server's times, excepted). The batch's server times are all learned before any
+    // of its input is handled (ServerClock).
+    void pump(const std::function<bool(SDL_Event&)>& poll, const std::function<void(const SDL_Event&)>& then);
+    // One event on its own, with no server time; true when it was input handled here.
     bool handleEvent(const SDL_Event& event);
 
-    // When an event stamped `stamp` (SDL's milliseconds since it started) was made, on the
-    // monotonic clock that reads `now` seconds while SDL's reads `ticksNow`.
+    // When an event stamped `stamp` (SDL's milliseconds since it started) was made as far as
+    // SDL tells, on the monotonic clock that reads `now` seconds while SDL's reads `ticksNow`:
+    // SDL stamps an event when it reads it.
     static double madeAt(std::uint32_t stamp, std::uint32_t ticksNow, double now);
 
 private:
-    void deliver(TouchPhase phase, int id, float x, float y, std::uint32_t stamp);
+    bool handle(const SDL_Event& event, const ServerStamp& server);
+    // `stamp`: SDL's, 0 for an event made by hand; `server`: the X server's, if it gave one.
+    void deliver(TouchPhase phase, int id, float x, float y, std::uint32_t stamp, const ServerStamp& server = {});
     // Window units of a mouse event to frame pixels (they differ on a high-density display).
     void windowToFrame(unsigned int windowId, float& sx, float& sy) const;
     int fingerSlot(std::int64_t fingerId, bool create);
@@ -60,6 +72,7 @@ private:
     float m_lastX = 0, m_lastY = 0;
     std::map<std::int64_t, int> m_fingerIds;
     int m_nextFingerId = 1;
+    ServerClock m_serverClock;
 };
 
 } // namespace ve::platform

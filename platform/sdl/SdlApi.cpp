@@ -9,6 +9,7 @@ const SdlApi* sdlApi(std::string* error)
     static const BoundLibrary<SdlApi> s_sdl({"libSDL2-2.0.so.0"}, [](SharedLibrary& library, SdlApi& api) {
         bool ok = true;
         VE_SDL_FUNCTIONS(VE_BIND_FUNCTION)
+        VE_BIND_FUNCTION(SDL_GetWindowWMInfo)
         return ok;
     });
     return s_sdl.api(error);

@@ -6,8 +6,11 @@
 
 #include <string>
 
+struct SDL_SysWMinfo;
+
 #define VE_SDL_FUNCTIONS(X)                                                                             \
-    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetTicks) X(SDL_GetWindowFromID) X(SDL_GetWindowID)   \
+    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetTicks)   \
+    X(SDL_GetWindowFromID) X(SDL_GetWindowID)                                                          \
     X(SDL_GetWindowSize) X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetAttribute)          \
     X(SDL_GL_GetCurrentContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent) \
     X(SDL_GL_ResetAttributes) X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)      \
@@ -25,6 +28,8 @@ namespace ve::platform {
 #define VE_API_MEMBER(name) decltype(&::name) name = nullptr;
 struct SdlApi {
     VE_SDL_FUNCTIONS(VE_API_MEMBER)
+    // Declared in SDL_syswm.h, which brings the X11 headers along (platform/sdl/X11Window.cpp).
+    SDL_bool(SDLCALL* SDL_GetWindowWMInfo)(SDL_Window* window, SDL_SysWMinfo* info) = nullptr;
 };
 struct MixerApi {
     VE_MIXER_FUNCTIONS(VE_API_MEMBER)

@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock/Clock.h"
@@ -46,6 +48,34 @@ TEST(WindowSurface, DrawsThroughAnEs2Context)
     EXPECT_FALSE(window->isReady());
     EXPECT_EQ(window->width(), 0);
     EXPECT_FALSE(window->swapBuffers());
+}
+
+// Asked for a window where no window system answers (a display that refused the connection),
+// SDL falls back to its off-screen driver, whose windows nobody sees: that is no window, and the
+// caller hears why instead of running on invisibly.
+TEST(WindowSurface, NoWindowWithoutAWindowSystem)
+{
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device: SDL could show a window on the console";
+    struct Env {
+        const char* name;
+        const char* value;  // null: unset
+    };
+    const Env env[] = {{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", ":64999"}, {"WAYLAND_DISPLAY", nullptr}};
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const Env& e : env) {
+        if (const char* was = getenv(e.name)) kept.emplace_back(e.name, was);
+        if (e.value)
+            setenv(e.name, e.value, 1);
+        else
+            unsetenv(e.name);
+    }
+    std::string error;
+    auto window = platform::WindowSurface::create({96, 48, "velm test"}, error);
+    for (const Env& e : env) unsetenv(e.name);
+    for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("no window system"), std::string::npos) << error;
+    EXPECT_NE(error.find("DISPLAY=:64999"), std::string::npos) << error;
 }
 
 TEST(WindowSurface, WindowEventsDriveTheLifeCycle)

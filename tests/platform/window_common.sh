@@ -1,7 +1,7 @@
 # What the window tests share, sourced by them: a virtual X display of their own, the loopback
 # stand-in, velm in a window on the sample assets, and the waits they use.
 # The sourcing script sets NAME (for messages) and velm, standin, assets and out (the output
-# directory). The helpers exit 77 (skipped) when Xvfb, xdotool or python3 is missing.
+# directory), and velm_script for a scripted run. The helpers exit 77 (skipped) when Xvfb, xdotool or python3 is missing.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "$NAME: $tool is not installed: skipped"; exit 77; }
@@ -11,7 +11,8 @@ work="$(mktemp -d)"
 pids=()
 cleanup() {
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  # A program a test left stopped (SIGSTOP) takes its end once continued.
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null && kill -CONT "$p" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -26,6 +27,9 @@ fail() {
   echo "--- velm.log"; cat "$game_log" 2>/dev/null
   exit 1
 }
+# A line of progress, with the seconds since the test began: a test its time-out ends shows how
+# far it came and what took long.
+note() { echo "$NAME: ${SECONDS} s: $*"; }
 # Waits up to $1 seconds for the command that follows to succeed.
 within() {
   local deadline=$((SECONDS + $1))
@@ -35,6 +39,21 @@ within() {
     sleep 0.1
   done
 }
+# Waits for the command that follows to succeed while the game runs: what it waits on is
+# something the game reports (a line of its output or log, its picture), however long a loaded
+# machine makes it take. A game that ended, or one that hangs for $patience seconds (well inside
+# the test's time-out, so that the failure is shown), fails the wait.
+patience=200
+await() {
+  local deadline=$((SECONDS + patience))
+  until "$@"; do
+    kill -0 "$velm_pid" 2>/dev/null || "$@" || return 1
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+printed() { grep -qF -- "$1" "$program_out" 2>/dev/null; }
+await_output() { await printed "$1"; }
 logged() { grep -qF "$1" "$game_log" 2>/dev/null; }
 x_events() { python3 "$here/x_events.py" "$@"; }
 # Whether the rectangle $2.. (the whole window if none) of $window shows a picture: no more
@@ -47,25 +66,39 @@ shows_picture() {
   python3 -c "import sys; sys.exit(0 if float('$lit') >= 0.95 else 1)"
 }
 
-# A display of its own: Xvfb picks a free number and writes it to the descriptor.
+# A display of its own: Xvfb picks a free number and writes it to the descriptor. It never
+# resets: by default an X server resets when its last client leaves, and drops a connection that
+# arrives meanwhile (one of ten, with two clients coming and going), so a short-lived client of
+# the test (xdotool) leaving while the game connected left the game without a display; SDL then
+# fell back to a window nobody sees.
 start_display() {
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
-  read -r -t 20 -u "$fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  read -r -t "$patience" -u "$fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$display"
+  note "display $DISPLAY"
 }
 
 # The stand-in with the arguments given; sets login and http to its addresses.
 start_standin() {
   "$standin" --login-port 0 --game-port 0 --http-port 0 "$@" >"$work/ports" 2>"$work/standin.err" &
-  pids+=($!)
-  within 20 test -s "$work/ports" || fail "the stand-in did not start"
+  local standin_pid=$!
+  pids+=("$standin_pid")
+  # It writes its ports once it listens.
+  local deadline=$((SECONDS + patience))
+  until test -s "$work/ports"; do
+    if ! kill -0 "$standin_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      test -s "$work/ports" || fail "the stand-in did not start: $(cat "$work/standin.err")"
+    fi
+    sleep 0.1
+  done
   read -r _ _ login _ _ _ http <"$work/ports"
+  note "stand-in at $login"
 }
 
-# velm in a window against the stand-in, with the arguments given; sets velm_pid and window
-# once the window is there.
+# velm in a window against the stand-in, with the arguments given; sets velm_pid, and window
+# once the game has shown it.
 start_velm() {
   mkdir -p "$work/data"
   "$velm" --window --res-dir "$assets" --data-dir "$work/data" \
@@ -75,17 +108,39 @@ start_velm() {
   await_window velm
 }
 
-# Sets window to the window titled $1 once it is there.
+# velm_script playing the run file $1 in a window, its pictures and log in $2; sets velm_pid,
+# and window once the run has shown it.
+start_script() {
+  mkdir -p "$2"
+  game_log="$2/velm.log"
+  "$velm_script" --window --res-dir "$assets" --out "$2" "$1" >"$program_out" 2>&1 &
+  velm_pid=$!
+  pids+=("$velm_pid")
+  await_window velm_script
+}
+
+# Sets window to the window program $1 reports it has shown ("$1: window ID shown", printed once
+# the window is mapped). The display is not searched for the window's title: each search is a
+# client of the display, seconds long on a loaded machine, and a fixed time for them ran out.
 await_window() {
   window=""
-  find_window() { window="$(xdotool search --name "^$1\$" 2>/dev/null | head -1)"; [ -n "$window" ]; }
-  within 60 find_window "$1" || fail "no $1 window appeared"
+  await_output "$1: window 0x" || {
+    printed "$1: no window" && fail "$1 could not make a window"
+    fail "$1 did not report a window"
+  }
+  window="$(sed -n "s/^$1: window \(0x[0-9a-f]*\) shown\$/\1/p" "$program_out" | head -1)"
+  [ -n "$window" ] && [ "$window" != 0x0 ] || fail "$1 did not tell its window's X id"
+  note "window $window shown"
 }
 
 # The window's close button; the program must end through its own exit.
 close_window() {
   python3 "$here/wm_close.py" "$window" || fail "could not ask the window to close"
-  within 60 bash -c "! kill -0 $velm_pid 2>/dev/null" || fail "the program did not end when its window was closed"
+  local deadline=$((SECONDS + patience))
+  while kill -0 "$velm_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end when its window was closed"
+    sleep 0.1
+  done
   wait "$velm_pid"
   local status=$?
   cp "$game_log" "$out/velm.log" 2>/dev/null

@@ -14,7 +14,8 @@ source "$(dirname "$0")/window_common.sh"
 start_display
 start_standin --nickname Walker
 start_velm
-within 60 logged "update check:" || fail "the login form did not come up"
+await logged "update check:" || fail "the login form did not come up"
+note "login form"
 
 # Guest, with the window focused: the server panel with Enter.
 xdotool windowfocus --sync "$window"
@@ -24,6 +25,6 @@ sleep 1
 # Another window takes the focus; one click on Enter brings the game's window back and acts.
 xdotool mousemove --window "$window" 512 480
 x_events focusclick "$window" || fail "could not click through the focus"
-within 10 logged "begin anonymous login" || fail "the click that focused the window did not press Enter"
+await logged "begin anonymous login" || fail "the click that focused the window did not press Enter"
 close_window
 echo "window_focus_click: passed"

@@ -23,7 +23,8 @@ at() {
 start_display
 start_standin --nickname Walker
 start_velm
-within 60 logged "update check:" || fail "the login form did not come up"
+await logged "update check:" || fail "the login form did not come up"
+note "login form"
 
 # The keyboard focus comes to the window and goes to no window at all, as when the player
 # turns to another program.
@@ -36,7 +37,8 @@ sleep 1
 xdotool windowunmap --sync "$window"
 sleep 1
 xdotool windowmap --sync "$window"
-within 20 shows_picture restored || fail "the restored window does not show its picture (see $out/restored.png)"
+await shows_picture restored || fail "the restored window does not show its picture (see $out/restored.png)"
+note "restored"
 
 # Once more, and with the pointer on Enter a click reaches the hidden window.
 xdotool mousemove --window "$window" 10 10
@@ -46,20 +48,23 @@ xdotool windowunmap --sync "$window"
 x_events click "$window" 512 480
 sleep 1
 xdotool windowmap --sync "$window"
-within 20 shows_picture restored_after_click || fail "the restored window does not show its picture"
+await shows_picture restored_after_click || fail "the restored window does not show its picture"
 sleep 1
 ! logged "begin anonymous login" || fail "a click made while the window was hidden acted"
+note "restored after a click while hidden"
 
 # Another window lies over the top left quarter and goes.
 x_events cover "$window"
-within 20 shows_picture uncovered 0 0 512 307 ||
+await shows_picture uncovered 0 0 512 307 ||
   fail "the uncovered part of the window does not show its picture (see $out/uncovered.png)"
+note "uncovered"
 
 # Enter, with the focus still elsewhere: the game goes on and logs in.
 at 512 480
-within 10 logged "begin anonymous login" || fail "Enter did not start the login"
-within 30 logged "game server connect success" ||
+await logged "begin anonymous login" || fail "Enter did not start the login"
+await logged "game server connect success" ||
   fail "the game did not go on while another window had the focus"
+note "logged in"
 
 # The main map in a window made larger and then smaller: its background still reaches the left
 # edge (the whole picture is lit, its left band included).
@@ -68,9 +73,9 @@ xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 1280 800
 sleep 1
 xdotool windowsize --sync "$window" 900 420
-within 20 shows_picture map_smaller ||
+await shows_picture map_smaller ||
   fail "the main map does not fill the window made smaller (see $out/map_smaller.png)"
-within 20 shows_picture map_smaller_left 0 0 140 420 ||
+await shows_picture map_smaller_left 0 0 140 420 ||
   fail "the main map's left edge is black in the window made smaller (see $out/map_smaller_left.png)"
 close_window
 echo "window_lifecycle: passed"

@@ -16,12 +16,14 @@ start_display
 start_standin --nickname Walker --account walker1:secret9
 start_velm --screenshot "$out/window_smoke.png"
 # The login form comes after the studio logo, with the update check.
-within 60 logged "update check:" || fail "the login form did not come up"
+await logged "update check:" || fail "the login form did not come up"
+note "login form"
 
 # 900 x 420 for the 1024 x 614 design: every design point is scaled by 0.879 and 0.684.
 xdotool windowsize --sync "$window" 900 420
 size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: 900x420"; }
 within 20 size || fail "the window was not resized"
+note "resized"
 sleep 0.5  # the resize reaches the game with its next frame
 # A click at design point (x, y), origin top left. The pauses leave the game a few frames: text
 # entry opens with the frame that takes the click.
@@ -42,7 +44,8 @@ at 352 365  # Login
 # Enter, once the server panel has replaced the form (nothing lies there on the form).
 entered() { at 512 480; within 1 logged "begin login with [walker1]."; }
 within 60 entered || fail "the typed account did not log in"
-within 30 logged "game server connect success" || fail "the game server was not reached"
+note "logging in"
+await logged "game server connect success" || fail "the game server was not reached"
 sleep 2
 
 # The close button: the window system asks the window to close.

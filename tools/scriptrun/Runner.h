@@ -81,6 +81,7 @@ public:
     // --- used by the commands ----------------------------------------------------------
     Session& session() { return m_session; }
     const Step& step() const { return *m_step; }
+    const std::string& outDir() const { return m_outDir; }
 
     // One frame of 1/60 s; drawn frames also give the stand-ins' threads a moment.
     void frame(bool draw = true);

@@ -16,6 +16,7 @@
 #include "app/StartupSettings.h"
 #include "engine/core/VeDirector.h"
 #include "engine/input/VeEGLView.h"
+#include "engine/input/VeInputBridge.h"
 #include "platform/gl/HeadlessSurface.h"
 #include "platform/gl/WindowSurface.h"
 
@@ -126,6 +127,9 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
         std::unique_ptr<ve::platform::WindowSurface> window = ve::platform::WindowSurface::create(look, error);
         if (window) {
             m_window = window.get();
+            // Tools outside the run (the window tests) find the window by this line.
+            std::printf("velm_script: window 0x%llx shown\n", static_cast<unsigned long long>(m_window->nativeWindow()));
+            std::fflush(stdout);
             inner = std::move(window);
         } else {
             std::fprintf(stderr, "velm_script: no window (%s); running headless\n", error.c_str());
@@ -154,16 +158,37 @@ bool Session::prepareGame(const SessionOptions& options, std::string& error)
 bool Session::runGame(const std::function<void()>& play)
 {
     m_app = std::make_unique<AppDelegate>();
-    if (m_window) {
-        // A replay takes no input from the window but its close button; minimised, restored or
-        // uncovered, the window is the game's.
-        ve::platform::SurfaceEvents events;
-        m_app->connectWindow(events);
-        events.quit = [this] { m_closeRequested = true; };
-        m_window->setEvents(std::move(events));
-    }
+    connectWindow();
     m_app->setMainLoop(play);
     return m_app->run() == 0;
+}
+
+void Session::connectWindow()
+{
+    if (!m_window || !m_app)
+        return;
+    // A replay takes no input from the window but its close button unless asked; minimised,
+    // restored or uncovered, the window is the game's.
+    ve::platform::SurfaceEvents events;
+    if (m_windowInput) {
+        ve::veConnectWindowInput(events);
+        if (m_windowTouched)
+            events.touch = [take = events.touch, this](ve::platform::TouchPhase phase, int id, float x, float y,
+                                                       double madeAt) {
+                take(phase, id, x, y, madeAt);
+                m_windowTouched(phase);
+            };
+    }
+    m_app->connectWindow(events);
+    events.quit = [this] { m_closeRequested = true; };
+    m_window->setEvents(std::move(events));
+}
+
+void Session::setWindowInput(bool on, std::function<void(ve::platform::TouchPhase)> touched)
+{
+    m_windowInput = on;
+    m_windowTouched = std::move(touched);
+    connectWindow();
 }
 
 void Session::forgetGame()

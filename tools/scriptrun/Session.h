@@ -16,6 +16,7 @@
 
 namespace ve::platform {
 class WindowSurface;
+enum class TouchPhase;
 }
 class AppDelegate;
 
@@ -69,6 +70,10 @@ public:
     bool isWindowed() const { return m_window != nullptr; }
     // The window's close button was pressed.
     bool closeRequested() const { return m_closeRequested; }
+    // With on, the window's mouse, wheel and keys reach the game as in velm (a replay's window
+    // takes none by default), in this game and after a restart; `touched`, when set, is told of
+    // each touch phase the window gave the game, once the game has taken it.
+    void setWindowInput(bool on, std::function<void(ve::platform::TouchPhase)> touched = {});
 
     static constexpr int kFramesPerSecond = 60;
     // The director's frame clock counts drawn frames; only the runner moves it.
@@ -91,8 +96,13 @@ private:
     bool m_directorMade = false;
     bool m_closeRequested = false;
     bool m_loginUnreachable = false;
+    bool m_windowInput = false;
+    std::function<void(ve::platform::TouchPhase)> m_windowTouched;
 
     std::string loginServerAddress() const;
+    // The window's events to the game: its life cycle and close button, and with window input
+    // on, its mouse, wheel and keys.
+    void connectWindow();
 };
 
 } // namespace scriptrun

@@ -44,19 +44,26 @@ note() { echo "$*" | tee -a "$out/walk.txt"; }
 fail() { note "FAILED: $*"; exit 1; }
 
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# -noreset: a server that resets when its last client (an xdotool call) leaves drops a
+# connection the game makes meanwhile.
+Xvfb -displayfd "$fd" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
 export DISPLAY=":$display"
 
 start_game() {
+  local before
+  before=$(wc -l 2>/dev/null <"$out/run.out" || echo 0)
   # run.sh in a process group of its own, so that the stand-in it starts goes with it.
   (cd "$repo" && XDG_DATA_HOME="$data" VELM_JOBS="${VELM_JOBS:-2}" exec setsid ./run.sh) >>"$out/run.out" 2>&1 &
   game=$!
   pids+=("$game")
+  # The window velm reports once it is shown ("velm: window ID shown"), in this run's part of
+  # run.out; the display is not searched for its title.
   window=""
   local deadline=$((SECONDS + 1200))  # the first run builds build/release
-  until window="$(xdotool search --name '^velm$' 2>/dev/null | head -1)" && [ -n "$window" ]; do
+  until window="$(tail -n +"$((before + 1))" "$out/run.out" | sed -n 's/^velm: window \(0x[0-9a-f]*\) shown$/\1/p' |
+    head -1)" && [ -n "$window" ]; do
     ((SECONDS < deadline)) || fail "no velm window appeared (see run.out)"
     kill -0 "$game" 2>/dev/null || fail "run.sh ended before a window appeared (see run.out)"
     sleep 0.5

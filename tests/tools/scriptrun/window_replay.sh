@@ -24,27 +24,28 @@ start_display
 rm -f "$out/replay/still.png" "$out/replay/later.png"
 "$replayer" --window --out "$out/replay" "$work/replay.run" >"$program_out" 2>&1 &
 replay_pid=$!
+velm_pid=$replay_pid  # what the shared waits watch
 pids+=("$replay_pid")
 await_window velm_script
 
 # Once the replay's own picture says the screen is there, minimised for longer than the 10 s of
 # idling that follow it: the replay neither goes on nor fails, and goes on when restored.
-within 90 test -s "$out/replay/still.png" || fail "the screen did not come up"
+await test -s "$out/replay/still.png" || fail "the screen did not come up"
 xdotool windowunmap --sync "$window"
 sleep 12
 kill -0 "$replay_pid" 2>/dev/null || fail "the replay ended while its window was minimised"
 [ ! -e "$out/replay/later.png" ] || fail "the replay went on while its window was minimised"
 xdotool windowmap --sync "$window"
-within 30 test -s "$out/replay/later.png" || fail "the replay did not go on after the window was restored"
+await test -s "$out/replay/later.png" || fail "the replay did not go on after the window was restored"
 
 # The replay idles on its last step now, drawing nothing of its own accord.
 xdotool windowunmap --sync "$window"
 sleep 1
 xdotool windowmap --sync "$window"
-within 20 shows_picture restored || fail "the restored window does not show its picture (see $out/restored.png)"
+await shows_picture restored || fail "the restored window does not show its picture (see $out/restored.png)"
 # Another window lies over the top left quarter and goes.
 x_events cover "$window"
-within 20 shows_picture uncovered 0 0 512 307 ||
+await shows_picture uncovered 0 0 512 307 ||
   fail "the uncovered part of the window does not show its picture (see $out/uncovered.png)"
 
 python3 "$here/wm_close.py" "$window" || fail "could not ask the window to close"
