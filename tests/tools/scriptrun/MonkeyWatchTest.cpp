@@ -218,6 +218,9 @@ TEST_F(MonkeyWatchTest, TheProbeCancelsTheQuitQuestionAndTheRunNeverLeavesTheGam
         EXPECT_TRUE(play(move + "\n", said)) << said;
         EXPECT_FALSE(quit->isQuitTipShown()) << move;
         EXPECT_FALSE(runner.quitRequested()) << move;
+        // The next question a while later: a press as quick after the last would be its double
+        // click, which the game drops.
+        runner.idle(1);
         quit->keyBackClicked();
         runner.frame();
     }
