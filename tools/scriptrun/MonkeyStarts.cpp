@@ -21,9 +21,11 @@ const std::set<std::string> kNotOpened = {"SysTipLayer",    "QuitLayer",       "
 // Opened over the main map, as the main menu and the money bar open them.
 const std::set<std::string> kPopups = {"TalkLayer", "BuyPhysicalTipLayer", "BuyDiamondLayer", "BuyCoinTipLayer"};
 
-// The main map's summon hall, where its building stands on the sample map as the main map first
-// shows it.
-const char* const kSummonHall = "tap @370,220";
+// The main map's summon hall, past the day's sign-in the returning player is offered first (its
+// building where it stands on the sample map as the main map first shows it).
+const std::vector<std::string> kToSummonHall = {"wait node QianDaoUILayer", "tap button_qiandao",
+                                                "tap Button_queding_1",     "wait no node QianDaoUILayer",
+                                                "tap @370,220",             "wait screen YingLingDianTypeLayerNew"};
 
 const std::vector<std::string> kGuestLogin = {"wait widget btn_anony within 15", "tap btn_anony",
                                               "wait widget btn_enter", "tap btn_enter"};
@@ -105,8 +107,7 @@ bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std:
     if (kind == "summons") {
         start.lines.push_back("test-login");
         start.lines.push_back("test-main-map");
-        start.lines.push_back(kSummonHall);
-        start.lines.push_back("wait screen YingLingDianTypeLayerNew");
+        start.lines.insert(start.lines.end(), kToSummonHall.begin(), kToSummonHall.end());
         return true;
     }
     if (kind == "returning") {
