@@ -8,9 +8,9 @@ namespace scriptrun {
 
 bool isWayBack(const Control& control)
 {
-    // The close and cancel buttons of the layouts' pop-ups.
-    static const char* const closes[] = {"closebtn",         "btn_close",     "Button_close", "Btn_close",
-                                         "btn_summon_close", "Button_cancel", "btn_cancel"};
+    // The close buttons of the layouts' pop-ups. A cancel is told by its dialog, not its name:
+    // the friends' "Button_cancel" deletes the friends ticked (nothing, with none ticked).
+    static const char* const closes[] = {"closebtn", "btn_close", "Button_close", "Btn_close", "btn_summon_close"};
     if (std::find(std::begin(closes), std::end(closes), control.name) != std::end(closes))
         return true;
     // Every button of a tip (UITipLayer, BuyTipLayer, TipLayer, ...: a dialog that is a

@@ -1,6 +1,6 @@
 #pragma once
 // The random-press run's check that a player can always get back out of a pop-up: a press on
-// its close or cancel button (by the names the layouts give them), or on any button of a tip
+// its close button (by the names the layouts give them), or on any button of a tip
 // (a dialog that is a TipDialog: the game's tips, the quit question among them, whatever screen
 // holds them), takes that button off the stage by the end of the step after the press (within a
 // second at most). A press whose answer is awaited is judged from the answer on; one that put a
@@ -9,9 +9,8 @@
 // is another tip, told apart by its buttons' object ids. A button of a pop-up still fading in is
 // left alone: such a pop-up may keep its buttons dead till it shows whole. Another button of the
 // pop-up that acts does not hide a dead close, as it does for the way-out check (MonkeyWatch.h).
-// A close or cancel that leaves a mode of its screen rather than the screen (the friends' Back
-// from removing friends to the list) has acted too: the controls on stage are no longer those it
-// was pressed among.
+// A close that leaves a mode of its screen rather than the screen has acted too: the controls on
+// stage are no longer those it was pressed among.
 #include "tools/scriptrun/MonkeyStage.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 // The random-press run's checks beyond the way out: a request that changes the world goes once
-// per press and never while the one before it waits, and a pop-up's close, cancel or OK leaves
-// it. Each is shown firing on the fault and holding where the game behaves.
+// per press and never while the one before it waits, and a pop-up's close, or a tip's OK or
+// cancel, leaves it. Each is shown firing on the fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
 
@@ -138,6 +138,7 @@ TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
         {"", "VeMenuItemImage", "TipLayer", true, false},                    // a tip's dimmed background
         {"Panel", "Layout", "UITipLayer", true, false},                      // a tip's panel, no button
         {"sellbtn", "Button", "SellDialog", false, false},
+        {"Button_cancel", "Button", "FriendListUILayer", false, false},      // the friends' Delete
     };
     for (const Case& c : cases) {
         Control control;
