@@ -2,7 +2,6 @@
 
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/WaitRequestLayer.h"
-#include "Classes/net/GameServer.h"
 
 #include "tools/scriptrun/Commands.h"
 #include "tools/scriptrun/ContactSheet.h"
@@ -120,15 +119,19 @@ void Runner::frame(bool draw)
 {
     ++m_frames;
     m_session.countFrame();
-    // What the game sent before this frame, and what a script pushed, is answered and written
-    // before the frame reads: a script meets the stand-in's answers in the same frames however
-    // busy the machine, so a run plays the same each time. (A jump of the clock runs thousands
-    // of frames: there only while the game awaits answers.)
-    WaitRequestLayer* wait = WaitRequestLayer::current();
-    if (draw || (wait && !wait->pending().empty()) || GameServer::instance().isRelogging()) {
+    // Every exchange between the game and the stand-in comes to rest before the frame reads:
+    // each connect taken or refused, what the game sent read and answered, the answers and
+    // what a script pushed at the game, each close seen by the other side. A script meets
+    // them in the same frames however busy the machine, so a run plays the same each time.
+    // Where nothing changed since the last frame this is one look at the kernel.
+    {
         // The wait for the stand-in is the runner's, not the game's: an idle step leaves it out.
         const double before = m_countingIdle ? threadCpuSeconds() : 0;
-        m_session.server().settle();
+        if (!m_session.server().settle(kStandinSeconds * 1000) && !m_standinLate) {
+            m_standinLate = true;
+            std::fprintf(stderr, "velm_script: the stand-in's exchanges with the game did not come to rest within %d s (%s); the frames go on\n",
+                         kStandinSeconds, m_session.server().unsettledReason().c_str());
+        }
         if (m_countingIdle)
             m_idleSettleSeconds += threadCpuSeconds() - before;
     }

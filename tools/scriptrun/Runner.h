@@ -151,6 +151,8 @@ public:
 private:
     // How long (real time) a frame waits for the update worker's fetch at most.
     static constexpr int kUpdateWorkerSeconds = 60;
+    // How long (real time) a frame waits for the stand-in's exchanges to come to rest at most.
+    static constexpr int kStandinSeconds = 10;
 
     void reportFailure();
     void checkSkippedFrame();
@@ -190,6 +192,7 @@ private:
     ve::platform::MonotonicClock m_realClock;
     int64_t m_realNext = 0;   // microseconds on m_realClock when the next drawn frame is due
     bool m_updateWorkerLate = false;
+    bool m_standinLate = false;
 };
 
 } // namespace scriptrun
