@@ -98,6 +98,7 @@ bool StandinServer::start(const Options& options)
         stop();
         return false;
     }
+    m_onlyInSettle = options.onlyInSettle;
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -473,17 +474,22 @@ void StandinServer::writePending(Conn& conn)
 void StandinServer::run()
 {
     while (m_running) {
+        // Served only inside settle(): between two, the client's frame runs and only the wake
+        // (a command, a settle(), the stop) is waited for.
+        const bool serving = !m_onlyInSettle || settleAwaited();
         std::vector<pollfd> fds;
         fds.push_back({m_wake[0], POLLIN, 0});
-        fds.push_back({m_listeners[0], POLLIN, 0});
-        fds.push_back({m_listeners[1], POLLIN, 0});
         bool dripping = false;
-        for (auto& conn : m_conns) {
-            short events = POLLIN;
-            if (!conn->out.empty() || !conn->drip.empty())
-                events |= POLLOUT;
-            dripping = dripping || !conn->drip.empty();
-            fds.push_back({conn->fd, events, 0});
+        if (serving) {
+            fds.push_back({m_listeners[0], POLLIN, 0});
+            fds.push_back({m_listeners[1], POLLIN, 0});
+            for (auto& conn : m_conns) {
+                short events = POLLIN;
+                if (!conn->out.empty() || !conn->drip.empty())
+                    events |= POLLOUT;
+                dripping = dripping || !conn->drip.empty();
+                fds.push_back({conn->fd, events, 0});
+            }
         }
         // While a settle() waits for what the kernel still carries, the loop looks again soon.
         if (::poll(fds.data(), fds.size(), dripping || settleAwaited() ? 1 : 20) < 0 && errno != EINTR)
@@ -496,6 +502,8 @@ void StandinServer::run()
             }
         }
         runCommands();
+        if (!serving)
+            continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[1 + i].revents & POLLIN)
                 acceptOn(i);

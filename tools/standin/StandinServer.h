@@ -44,6 +44,11 @@ public:
     struct Options {
         uint16_t loginPort = 0;   // 0 picks a free port
         uint16_t gamePort = 0;
+        // For a client in this process that calls settle() between its frames (scripted runs):
+        // the connections are served only inside settle(), never while a frame runs, so what
+        // the client finds within a frame does not depend on how fast this thread ran beside
+        // it. Commands still run when queued.
+        bool onlyInSettle = false;
     };
 
     explicit StandinServer(std::shared_ptr<Script> script);
@@ -118,6 +123,7 @@ private:
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    bool m_onlyInSettle = false;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

@@ -1,7 +1,8 @@
 // Over real loopback sockets, with the client in this process as a scripted run's game is: once
 // settle() returns, every exchange between the client and the stand-in has come to rest (a
 // connect taken or refused, a request read and its answer at the client, a reset or close seen
-// by the other side); while something cannot come to rest, settle() says what; and the kernel
+// by the other side); while something cannot come to rest, settle() says what; a stand-in asked
+// to serve only inside settle() does nothing while the client's frame runs; and the kernel
 // counts each end's bytes as the stand-in reads them.
 #include "platform/net/LoopbackEnds.h"
 #include "tools/standin/StandinServer.h"
@@ -122,6 +123,12 @@ public:
         }
         return got;
     }
+    // Whether something came to read within `ms` of waiting.
+    bool readable(int ms) const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, ms) == 1;
+    }
     // Closes with a reset (unread bytes or not).
     void reset()
     {
@@ -201,6 +208,38 @@ TEST(StandinSettle, EveryExchangeIsAtRestOnceItReturns)
     Client refused(closedPort());
     ASSERT_TRUE(server.settle()) << server.unsettledReason();
     EXPECT_EQ(refused.connectResult(), ECONNREFUSED);
+}
+
+// Served only inside settle(), as a scripted run's stand-in is: what the client sends while its
+// frame runs is read and answered at the next settle(), never meanwhile, however long the frame
+// takes; a command runs at once and its bytes go out at the next settle().
+TEST(StandinSettle, ServedOnlyInsideSettleWhenAsked)
+{
+    StandinServer server(std::make_shared<Echo>());
+    StandinServer::Options options;
+    options.onlyInSettle = true;
+    ASSERT_TRUE(server.start(options));
+    Client client(server.port(Port::Game));
+    ASSERT_TRUE(server.settle()) << server.unsettledReason();
+    EXPECT_EQ(server.accepted(Port::Game), 1);
+
+    ASSERT_TRUE(client.send(request(7, 1, "in a frame")));
+    EXPECT_FALSE(client.readable(300));
+    EXPECT_TRUE(server.requests(Port::Game).empty());
+    ASSERT_TRUE(server.settle()) << server.unsettledReason();
+    int error = 0;
+    EXPECT_EQ(client.readNow(error), frame(7, "in a frame"));
+
+    server.sendFrame(Port::Game, 9, "pushed");
+    server.sync();
+    EXPECT_FALSE(client.readable(300));
+    ASSERT_TRUE(server.settle()) << server.unsettledReason();
+    EXPECT_EQ(client.readNow(error), frame(9, "pushed"));
+
+    // Its close too waits for a settle() to be seen here.
+    client.close();
+    ASSERT_TRUE(server.settle()) << server.unsettledReason();
+    EXPECT_EQ(server.openConnections(Port::Game), 0);
 }
 
 // The kernel's counts that settle() compares: the connecting end's bytes written (its close
