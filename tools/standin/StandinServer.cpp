@@ -502,8 +502,12 @@ void StandinServer::run()
             }
         }
         runCommands();
-        if (!serving)
+        if (!serving) {
+            // What a command pushed goes out now, before whatever the script does next (a reset).
+            for (auto& conn : m_conns)
+                writePending(*conn);
             continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[1 + i].revents & POLLIN)
                 acceptOn(i);

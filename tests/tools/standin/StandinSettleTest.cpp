@@ -212,7 +212,7 @@ TEST(StandinSettle, EveryExchangeIsAtRestOnceItReturns)
 
 // Served only inside settle(), as a scripted run's stand-in is: what the client sends while its
 // frame runs is read and answered at the next settle(), never meanwhile, however long the frame
-// takes; a command runs at once and its bytes go out at the next settle().
+// takes; a command runs at once.
 TEST(StandinSettle, ServedOnlyInsideSettleWhenAsked)
 {
     StandinServer server(std::make_shared<Echo>());
@@ -230,9 +230,10 @@ TEST(StandinSettle, ServedOnlyInsideSettleWhenAsked)
     int error = 0;
     EXPECT_EQ(client.readNow(error), frame(7, "in a frame"));
 
+    // A command runs between frames: what it pushes goes out at once (a reset after it finds
+    // it sent).
     server.sendFrame(Port::Game, 9, "pushed");
     server.sync();
-    EXPECT_FALSE(client.readable(300));
     ASSERT_TRUE(server.settle()) << server.unsettledReason();
     EXPECT_EQ(client.readNow(error), frame(9, "pushed"));
 
