@@ -11,8 +11,8 @@
 # ./monkey.sh [SEEDS] [STEPS] [START]
 #   SEEDS  a count (1 to N), a range A-B or a list A,B,C (default 100)
 #   STEPS  player actions per run (default 300)
-#   START  any (the seed draws it), login, story, returning, slot or a screen slot's name
-#          (default any)
+#   START  any (the seed draws it), login, story, returning, summons, slot or a screen
+#          slot's name (default any)
 # VELM_SCRIPT names a velm_script built already (nothing is built then); VELM_MONKEY_DIR where
 # the runs go (default build/test/monkey).
 set -euo pipefail

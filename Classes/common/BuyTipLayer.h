@@ -2,11 +2,12 @@
 // The purchase confirmation ("gameui/buytiplayer.json"): the price after an "x", the coin or
 // the diamond picture, and one or two lines of text, with confirm and cancel buttons.
 #include "Classes/common/TipAnswer.h"
+#include "Classes/common/TipDialog.h"
 #include "engine/ui/TouchGroup.h"
 
 #include <string>
 
-class BuyTipLayer : public ve::ui::TouchGroup {
+class BuyTipLayer : public ve::ui::TouchGroup, public TipDialog {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/buytiplayer.json";
     static constexpr int RESULT_CONFIRM = 0;

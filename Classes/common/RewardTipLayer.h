@@ -1,6 +1,7 @@
 #pragma once
 // The city lord's reward notice ("gameui/chengzhu_2.json"): a name and the coin and diamond
 // amounts, with a fetch button that tells the listener and closes the notice.
+#include "Classes/common/TipDialog.h"
 #include "Classes/net/CallbackListener.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/ui/Widget.h"
@@ -11,7 +12,7 @@ namespace ve::ui {
 class Label;
 }
 
-class RewardTipLayer : public ve::VeLayer {
+class RewardTipLayer : public ve::VeLayer, public TipDialog {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/chengzhu_2.json";
     // Kinds: which amount the notice shows; any other kind shows both as laid out.

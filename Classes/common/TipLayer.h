@@ -4,12 +4,13 @@
 // "qu_xiao" (bit 1). The system tips, the quit question and the checkpoint map use it. As in
 // every dialog text, the two characters backslash and n break a line.
 #include "Classes/common/TipAnswer.h"
+#include "Classes/common/TipDialog.h"
 #include "engine/layers/VeLayer.h"
 #include "engine/menu/VeMenu.h"
 
 #include <string>
 
-class TipLayer : public ve::VeLayer {
+class TipLayer : public ve::VeLayer, public TipDialog {
 public:
     // Button bits of createTip.
     static constexpr int BUTTON_CONFIRM = 1;

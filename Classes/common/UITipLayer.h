@@ -3,6 +3,7 @@
 // text with a confirm button, or a confirm and a cancel button. The answer goes to the asking
 // object through its listener, then the tip removes itself.
 #include "Classes/common/TipAnswer.h"
+#include "Classes/common/TipDialog.h"
 #include "engine/ui/TouchGroup.h"
 
 #include <string>
@@ -13,7 +14,7 @@ namespace ve::ui {
 class Button;
 }
 
-class UITipLayer : public ve::ui::TouchGroup {
+class UITipLayer : public ve::ui::TouchGroup, public TipDialog {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/tiplayer.json";
     // Button kinds of createTip and createBuyTip.

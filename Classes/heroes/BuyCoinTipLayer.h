@@ -1,9 +1,10 @@
 #pragma once
 // The pop-up selling one portion of coins for diamonds ("gameui/buycoinlayer.json"): price,
 // coins gained and today's purchases against the VIP limit.
+#include "Classes/common/TipDialog.h"
 #include "engine/ui/TouchGroup.h"
 
-class BuyCoinTipLayer : public ve::ui::TouchGroup {
+class BuyCoinTipLayer : public ve::ui::TouchGroup, public TipDialog {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/buycoinlayer.json";
     static constexpr int PRICE_ROW = 6;

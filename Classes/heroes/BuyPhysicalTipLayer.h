@@ -1,9 +1,10 @@
 #pragma once
 // The pop-up selling one portion of stamina for diamonds ("gameui/buytiplayer.json"), and the
 // VIP gate every screen asks before a VIP-limited purchase or feature.
+#include "Classes/common/TipDialog.h"
 #include "engine/ui/TouchGroup.h"
 
-class BuyPhysicalTipLayer : public ve::ui::TouchGroup {
+class BuyPhysicalTipLayer : public ve::ui::TouchGroup, public TipDialog {
 public:
     static constexpr const char* LAYOUT_FILE = "gameui/buytiplayer.json";
     static constexpr int PRICE_ROW = 5;

@@ -216,6 +216,8 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         return c.name == "nobody" ? takers.empty() : taken;
     }
     case Condition::Connection: {
+        // What the game did in the last frame, seen by the stand-in.
+        runner.session().server().settle();
         const int open = runner.session().server().openConnections(portNamed(c.name));
         found = std::to_string(open) + " open " + c.name + " connection(s) at the stand-in";
         return open > 0;

@@ -5,6 +5,7 @@
 
 #include "Classes/gesture/GSMouseGesture.h"
 #include "cscommon/table/MasterTable.h"
+#include "cscommon/table/UITextTableUtil.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,13 +127,34 @@ std::string push(MonkeyRandom& random, const PlayerChoices& choices)
     }
 }
 
+// The quit question's Cancel: the button captioned so, or (with no caption text to go by) the
+// right one, where the question lays its Cancel; null when it shows no button.
+const Control* quitCancel(const ControlGroup& question)
+{
+    const std::string cancel = UITextTableUtil::instance()->getText("qu_xiao");
+    const Control* right = nullptr;
+    for (const Control& c : question.controls) {
+        if (c.kind != "MenuItemBtn")
+            continue;
+        if (!cancel.empty() && c.caption == cancel)
+            return &c;
+        if (!right || c.box.getMaxX() > right->box.getMaxX())
+            right = &c;
+    }
+    return cancel.empty() ? right : nullptr;
+}
+
 } // namespace
 
-// Once nothing has acted for a while: a control, a rune or the back key not tried since (the
-// back key last: its question covers the screen), then an answer to that question where it
-// stands (it covers every control beneath, so nothing else can act), then a player's wait.
+// Once nothing has acted for a while: the quit question where it stands is cancelled (leaving
+// the game is no way out of the screen beneath, so the run never takes it while it judges that
+// screen), then a control, a rune or the back key not tried since (the back key last: its
+// question covers the screen), then a player's wait.
 std::string probeAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch)
 {
+    if (const ControlGroup* question = choices.quitQuestion())
+        if (const Control* cancel = quitCancel(*question))
+            return tapControl(random, *cancel, choices.screen);
     const std::vector<const Control*> untried = watch.untriedControls(choices);
     if (!untried.empty())
         return tapControl(random, *untried[random.below(untried.size())], choices.screen);
@@ -142,8 +164,6 @@ std::string probeAction(MonkeyRandom& random, const PlayerChoices& choices, cons
                 return stroke(random, sign);
     if (choices.backKey && !watch.backTried())
         return "back";
-    if (const ControlGroup* question = choices.quitQuestion())
-        return tapControl(random, question->controls[random.below(question->controls.size())], choices.screen);
     return "idle 2.00";
 }
 
@@ -152,7 +172,8 @@ std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const
     // Between two games (the player quit) nothing is on stage yet.
     if (choices.screen.width < 1.0f || choices.screen.height < 1.0f)
         return "idle 0.5";
-    if (watch.quietSeconds(runner) >= kMonkeyProbeAfter && random.chance(0.8))
+    // While the screen is judged, the quit question is always the probe's to answer.
+    if (watch.quietSeconds(runner) >= kMonkeyProbeAfter && (random.chance(0.8) || choices.quitQuestion()))
         return probeAction(random, choices, watch);
     const bool controls = !choices.groups.empty();
     enum { Tap, TapAnywhere, DoubleTap, LongPress, Drag, Wheel, Back, Type, Delete, Stroke, Idle, Clock, Push };

@@ -3,7 +3,8 @@
 // now, written as a script line (with a comment naming the control), so that every run prints
 // as a script velm_script replays. Presses on controls come most often, so a run makes its way
 // through the screens; once nothing has acted for a while, the controls, the back key and the
-// rune gestures not tried since are pressed first, so a screen without a way out is found.
+// rune gestures not tried since are pressed first, so a screen without a way out is found (and
+// the quit question the back key raises is cancelled: leaving the game is no way out of it).
 #include "tools/scriptrun/MonkeyRandom.h"
 #include "tools/scriptrun/MonkeyStage.h"
 
@@ -19,7 +20,8 @@ constexpr double kMonkeyProbeAfter = 10;
 
 std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch,
                        const Runner& runner);
-// The move once nothing has acted for kMonkeyProbeAfter seconds (pickAction makes it mostly).
+// The move once nothing has acted for kMonkeyProbeAfter seconds (pickAction makes it mostly, and
+// always while the quit question stands then).
 std::string probeAction(MonkeyRandom& random, const PlayerChoices& choices, const MonkeyWatch& watch);
 
 // Text a player might type: words, digits, punctuation, quotes, CJK, long runs.

@@ -3,6 +3,8 @@
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Stage.h"
 
+#include "Classes/common/MenuItemBtn.h"
+#include "Classes/common/TipDialog.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/WaitRequestLayer.h"
@@ -12,6 +14,7 @@
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/input/VeTouchDispatcher.h"
+#include "engine/label/VeLabelTTF.h"
 #include "engine/menu/VeMenu.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
@@ -24,16 +27,17 @@ namespace scriptrun {
 
 namespace {
 
-// The screen or dialog a touch group or menu belongs to: the first class above it that is
-// more than a plain layer.
-std::string holderOf(ve::VeNode* node)
+// The screen or dialog a touch group or menu belongs to: the group or menu itself where it is
+// more than a plain one (a dialog built as a touch group, as UITipLayer), else the first node
+// above it that is more than a plain layer.
+ve::VeNode* holderOf(ve::VeNode* node)
 {
-    for (ve::VeNode* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
+    for (ve::VeNode* n = node; n; n = n->getParent()) {
         const std::string name = className(n);
-        if (name != "TouchGroup" && name != "VeLayer" && name != "VeNode" && name != "VeLayerColor")
-            return name;
+        if (name != "TouchGroup" && name != "VeMenu" && name != "VeLayer" && name != "VeNode" && name != "VeLayerColor")
+            return n;
     }
-    return className(node);
+    return node;
 }
 
 ve::VeRect worldBox(ve::VeNode* space, float x0, float y0, float x1, float y1)
@@ -106,6 +110,8 @@ void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve:
         c.name = widget->getName();
         c.kind = className(widget);
         c.holder = out.holder;
+        c.inTip = out.tip;
+        c.id = widget->m_uID;
         c.box = worldBox(widget, -anchor.x * size.width, -anchor.y * size.height, (1 - anchor.x) * size.width,
                          (1 - anchor.y) * size.height);
         c.scrolls = dynamic_cast<ve::ui::ScrollView*>(widget) || dynamic_cast<ve::ui::PageView*>(widget);
@@ -134,7 +140,9 @@ bool isQuitQuestion(const std::vector<std::string>& chain)
 ControlGroup groupOf(ve::VeNode* node)
 {
     ControlGroup group;
-    group.holder = holderOf(node);
+    ve::VeNode* holder = holderOf(node);
+    group.holder = className(holder);
+    group.tip = dynamic_cast<const TipDialog*>(holder) != nullptr;
     group.chain = classChain(node);
     group.quitQuestion = isQuitQuestion(group.chain);
     return group;
@@ -151,6 +159,10 @@ void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, const Above& above,
         Control c;
         c.kind = className(item);
         c.holder = out.holder;
+        c.inTip = out.tip;
+        c.id = item->m_uID;
+        if (auto* button = dynamic_cast<MenuItemBtn*>(item); button && button->getNormalCaption())
+            c.caption = button->getNormalCaption()->getString();
         c.box = worldBox(menu, r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
         c.item = item;
         c.menu = menu;
@@ -195,7 +207,13 @@ std::string Control::key() const
 
 std::string Control::describe() const
 {
-    return (name.empty() ? std::string("(unnamed)") : name) + " (" + kind + " in " + holder + ")";
+    std::string shown = caption;
+    // One line of a replay's comment.
+    for (char& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20)
+            ch = ' ';
+    const std::string what = !name.empty() ? name : !shown.empty() ? "\"" + shown + "\"" : "(unnamed)";
+    return what + " (" + kind + " in " + holder + ")";
 }
 
 const ControlGroup* PlayerChoices::quitQuestion() const

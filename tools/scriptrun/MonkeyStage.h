@@ -31,6 +31,11 @@ struct Control {
     std::string name;      // widget name; empty for an unnamed widget or a menu item
     std::string kind;      // its class ("Button", "VeMenuItemSprite"), or "building"
     std::string holder;    // the class of the screen or dialog holding it
+    bool inTip = false;    // its dialog is a tip (TipDialog): each of its buttons answers it
+    std::string caption;   // a captioned menu button's caption
+    // The widget's or menu item's object id: tells it from another control built in its place
+    // (the next tip of a stack), which has a greater one. 0 for a building.
+    unsigned id = 0;
     ve::VeRect box;        // design points (y up)
     ve::VePoint centre;
     bool scrolls = false;  // a scroll, list or page view: where drags and the wheel matter
@@ -42,12 +47,14 @@ struct Control {
 
     // Tells controls apart within one state of the stage.
     std::string key() const;
-    // "change_btn (Button in TeamSelLayer)", for the comments of a replay script.
+    // "change_btn (Button in TeamSelLayer)", or a menu button by its caption ("\"OK\"
+    // (MenuItemBtn in TipLayer)"), for the comments of a replay script and the failures.
     std::string describe() const;
 };
 
 struct ControlGroup {
     std::string holder;
+    bool tip = false;                 // the holder is a tip (TipDialog)
     std::vector<std::string> chain;   // the classes of the touch group or menu and its ancestors
     // The question the back key asks ("leave the game?"): asking it and answering it leave the
     // screen as it was, so it is no way out.

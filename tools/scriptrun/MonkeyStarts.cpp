@@ -21,6 +21,12 @@ const std::set<std::string> kNotOpened = {"SysTipLayer",    "QuitLayer",       "
 // Opened over the main map, as the main menu and the money bar open them.
 const std::set<std::string> kPopups = {"TalkLayer", "BuyPhysicalTipLayer", "BuyDiamondLayer", "BuyCoinTipLayer"};
 
+// The main map's summon hall, past the day's sign-in the returning player is offered first (its
+// building where it stands on the sample map as the main map first shows it).
+const std::vector<std::string> kToSummonHall = {"wait node QianDaoUILayer", "tap button_qiandao",
+                                                "tap Button_queding_1",     "wait no node QianDaoUILayer",
+                                                "tap @370,220",             "wait screen YingLingDianTypeLayerNew"};
+
 const std::vector<std::string> kGuestLogin = {"wait widget btn_anony within 15", "tap btn_anony",
                                               "wait widget btn_enter", "tap btn_enter"};
 
@@ -56,7 +62,7 @@ std::vector<std::string> monkeySlots()
 
 std::string monkeyStartNames()
 {
-    std::string names = "any, login, story, returning, slot";
+    std::string names = "any, login, story, returning, summons, slot";
     for (const std::string& slot : monkeySlots())
         names += ", " + slot;
     return names;
@@ -65,7 +71,7 @@ std::string monkeyStartNames()
 bool monkeyStartExists(const std::string& wanted)
 {
     if (wanted.empty() || wanted == "any" || wanted == "login" || wanted == "story" || wanted == "returning" ||
-        wanted == "slot")
+        wanted == "summons" || wanted == "slot")
         return true;
     const std::vector<std::string> slots = monkeySlots();
     return std::find(slots.begin(), slots.end(), wanted) != slots.end();
@@ -74,6 +80,7 @@ bool monkeyStartExists(const std::string& wanted)
 bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std::string& resDir, MonkeyStart& start,
                      std::string& error)
 {
+    // "any" draws among the first four (summons is asked for by name), as it always has.
     static const char* const kinds[] = {"login", "story", "returning", "slot"};
     std::string kind = wanted.empty() || wanted == "any" ? kinds[random.below(4)] : wanted;
     const std::vector<std::string> slots = monkeySlots();
@@ -83,7 +90,7 @@ bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std:
     } else if (std::find(slots.begin(), slots.end(), kind) != slots.end()) {
         slot = kind;
         kind = "slot";
-    } else if (kind != "login" && kind != "story" && kind != "returning") {
+    } else if (kind != "login" && kind != "story" && kind != "returning" && kind != "summons") {
         error = "no start \"" + wanted + "\" (one of: " + monkeyStartNames() + ")";
         return false;
     }
@@ -97,6 +104,12 @@ bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std:
         return true;
     }
     start.lines.push_back("standin player returning");
+    if (kind == "summons") {
+        start.lines.push_back("test-login");
+        start.lines.push_back("test-main-map");
+        start.lines.insert(start.lines.end(), kToSummonHall.begin(), kToSummonHall.end());
+        return true;
+    }
     if (kind == "returning") {
         start.lines.insert(start.lines.end(), kGuestLogin.begin(), kGuestLogin.end());
         start.lines.push_back("wait screen MainMapLayer within 20");

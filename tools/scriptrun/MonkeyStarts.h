@@ -3,9 +3,11 @@
 //  - login:     a new player at the login screen;
 //  - story:     a new player logged in as a guest, at the opening story;
 //  - returning: the returning player logged in as a guest, on the main map;
+//  - summons:   the returning player logged in, in the summon hall (opened from the main map),
+//    where summons spend money;
 //  - slot or a slot's name (Classes/core/Screens.h): the returning player with a random
 //    tutorial progress, logged in, the slot's screen opened (a pop-up over the main map);
-//  - any:       one of these drawn by the seed.
+//  - any:       one of login, story, returning and slot, drawn by the seed.
 #include "tools/scriptrun/MonkeyRandom.h"
 
 #include <string>

@@ -132,7 +132,7 @@ bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerCho
     after.seconds = runner.virtualSeconds();
     const std::string stayed = m_wayBack.afterStep(after);
     return stayed.empty() ||
-           runner.fail("a way back out of the pop-up: its close, cancel or OK leaves it",
+           runner.fail("a way back out of the pop-up: its close, or a tip's OK or cancel, leaves it",
                        "a press on " + stayed + " and the step after it, with no tip over it and no answer awaited");
 }
 

@@ -9,8 +9,8 @@
 // own: its changes are never the screen acting, so a running countdown hides no dead end. The back key's question whether to leave the game, and
 // leaving it, are no way out of a screen. The stale-frame check, crashes and sanitizer reports
 // are the runner's and the process's; the wait overlay's bound is the run's `wait no waiting`.
-// Two more checks ride on it: a pop-up's close, cancel or OK leaves it (MonkeyWayBack.h), and
-// no request that changes the world goes twice (MonkeyRequests.h).
+// Two more checks ride on it: a pop-up's close, or a tip's OK or cancel, leaves it
+// (MonkeyWayBack.h), and no request that changes the world goes twice (MonkeyRequests.h).
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyStage.h"
 #include "tools/scriptrun/MonkeyWayBack.h"

@@ -8,31 +8,26 @@ namespace scriptrun {
 
 bool isWayBack(const Control& control)
 {
-    // The close and cancel buttons of the layouts' pop-ups.
-    static const char* const closes[] = {"closebtn",         "btn_close",     "Button_close", "Btn_close",
-                                         "btn_summon_close", "Button_cancel", "btn_cancel"};
+    // The close buttons of the layouts' pop-ups. A cancel is told by its dialog, not its name:
+    // the friends' "Button_cancel" deletes the friends ticked (nothing, with none ticked).
+    static const char* const closes[] = {"closebtn", "btn_close", "Button_close", "Btn_close", "btn_summon_close"};
     if (std::find(std::begin(closes), std::end(closes), control.name) != std::end(closes))
         return true;
-    // The OK of a tip dialog (UITipLayer, BuyTipLayer, ...): a form's OK may keep the form to
-    // show what is wrong with what was typed, a tip's never does.
-    static const char* const oks[] = {"Button_queding", "Button_queding_1"};
-    const std::string tipHolder = "TipLayer";
-    const bool inTip = control.holder.size() >= tipHolder.size() &&
-                       control.holder.compare(control.holder.size() - tipHolder.size(), tipHolder.size(), tipHolder) == 0;
-    if (inTip && std::find(std::begin(oks), std::end(oks), control.name) != std::end(oks))
-        return true;
-    // A tip's own buttons (its dimmed background is a menu item too, and does nothing).
-    return control.holder == "TipLayer" && control.kind == "MenuItemBtn";
+    // Every button of a tip (UITipLayer, BuyTipLayer, TipLayer, ...: a dialog that is a
+    // TipDialog, whatever holds it) answers it, and an answer takes it away; a form's OK may
+    // keep the form to show what is wrong with what was typed, a tip's never does. A tip's
+    // dimmed background is a menu item too, and does nothing.
+    return control.inTip && (control.kind == "Button" || control.kind == "MenuItemBtn");
 }
 
 bool WayBackCheck::Noted::same(const Control& c, const std::vector<std::string>& groupChain) const
 {
-    return c.holder == holder && c.name == name && c.kind == kind && groupChain == chain;
+    return c.id == id && c.holder == holder && c.name == name && c.kind == kind && groupChain == chain;
 }
 
 bool WayBackCheck::Noted::same(const Noted& other) const
 {
-    return other.holder == holder && other.name == name && other.kind == kind && other.chain == chain;
+    return other.id == id && other.holder == holder && other.name == name && other.kind == kind && other.chain == chain;
 }
 
 std::vector<std::string> WayBackCheck::controlsOf(const PlayerChoices& choices)
@@ -75,7 +70,7 @@ std::string WayBackCheck::afterStep(const After& after)
         bool present = false;
         for (const ControlGroup& group : after.choices->groups)
             for (const Control& c : group.controls)
-                present = present || (!group.quitQuestion && m_pending->same(c, group.chain));
+                present = present || m_pending->same(c, group.chain);
         if (!present || after.tips != m_tipsAtPress || after.screen != m_screenAtPress ||
             controlsOf(*after.choices) != m_controlsAtPress) {
             m_pending.reset();
@@ -94,13 +89,12 @@ std::string WayBackCheck::afterStep(const After& after)
         }
     }
     m_onStage.clear();
+    // The quit question is a tip too: its Cancel leaves it (and its OK the game).
     for (const ControlGroup& group : after.choices->groups) {
-        if (group.quitQuestion)
-            continue;
         // A pop-up still fading in may keep its buttons dead till it shows whole.
         for (const Control& c : group.controls)
             if (isWayBack(c) && !c.fading)
-                m_onStage.push_back({c.holder, c.name, c.kind, c.describe(), group.chain, c.box});
+                m_onStage.push_back({c.holder, c.name, c.kind, c.describe(), group.chain, c.box, c.id});
     }
     m_tips = after.tips;
     m_controls = controlsOf(*after.choices);

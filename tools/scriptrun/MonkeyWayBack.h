@@ -1,14 +1,16 @@
 #pragma once
 // The random-press run's check that a player can always get back out of a pop-up: a press on
-// its close or cancel button, or a tip dialog's OK (by the names the layouts give them, or a
-// tip's own button), takes that button off the stage by the end of the step after the press
-// (within a second at most). A press whose answer is awaited is judged from the answer on; one
-// that put a tip over the pop-up (a refusal, a notice) or answered a tip of a stack has done its
-// part. A button of a pop-up still fading in is left alone: such a pop-up may keep its buttons
-// dead till it shows whole. Another button of the pop-up that acts does not hide a dead close,
-// as it does for the way-out check (MonkeyWatch.h). A close or cancel that leaves a mode of its
-// screen rather than the screen (the friends' Back from removing friends to the list) has acted
-// too: the controls on stage are no longer those it was pressed among.
+// its close button (by the names the layouts give them), or on any button of a tip
+// (a dialog that is a TipDialog: the game's tips, the quit question among them, whatever screen
+// holds them), takes that button off the stage by the end of the step after the press (within a
+// second at most). A press whose answer is awaited is judged from the answer on; one that put a
+// tip over the pop-up (a refusal, a notice) or answered a tip of a stack has done its part; a
+// tip that takes the place of the one pressed (a later one, read by the game in the same step)
+// is another tip, told apart by its buttons' object ids. A button of a pop-up still fading in is
+// left alone: such a pop-up may keep its buttons dead till it shows whole. Another button of the
+// pop-up that acts does not hide a dead close, as it does for the way-out check (MonkeyWatch.h).
+// A close that leaves a mode of its screen rather than the screen has acted too: the controls on
+// stage are no longer those it was pressed among.
 #include "tools/scriptrun/MonkeyStage.h"
 
 #include <optional>
@@ -44,6 +46,7 @@ private:
         std::string holder, name, kind, described;
         std::vector<std::string> chain;
         ve::VeRect box;
+        unsigned id = 0;   // the control's object id: a control built in its place is another
         bool same(const Control& c, const std::vector<std::string>& groupChain) const;
         bool same(const Noted& other) const;
     };

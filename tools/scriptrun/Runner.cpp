@@ -1,7 +1,7 @@
 #include "tools/scriptrun/Runner.h"
 
+#include "Classes/core/DownloadMgr.h"
 #include "Classes/core/WaitRequestLayer.h"
-#include "Classes/net/GameServer.h"
 
 #include "tools/scriptrun/Commands.h"
 #include "tools/scriptrun/ContactSheet.h"
@@ -119,18 +119,23 @@ void Runner::frame(bool draw)
 {
     ++m_frames;
     m_session.countFrame();
-    // What the game sent before this frame, and what a script pushed, is answered and written
-    // before the frame reads: a script meets the stand-in's answers in the same frames however
-    // busy the machine, so a run plays the same each time. (A jump of the clock runs thousands
-    // of frames: there only while the game awaits answers.)
-    WaitRequestLayer* wait = WaitRequestLayer::current();
-    if (draw || (wait && !wait->pending().empty()) || GameServer::instance().isRelogging()) {
+    // Every exchange between the game and the stand-in comes to rest before the frame reads:
+    // each connect taken or refused, what the game sent read and answered, the answers and
+    // what a script pushed at the game, each close seen by the other side. A script meets
+    // them in the same frames however busy the machine, so a run plays the same each time.
+    // Where nothing changed since the last frame this is one look at the kernel.
+    {
         // The wait for the stand-in is the runner's, not the game's: an idle step leaves it out.
         const double before = m_countingIdle ? threadCpuSeconds() : 0;
-        m_session.server().settle();
+        if (!m_session.server().settle(kStandinSeconds * 1000) && !m_standinLate) {
+            m_standinLate = true;
+            std::fprintf(stderr, "velm_script: the stand-in's exchanges with the game did not come to rest within %d s (%s); the frames go on\n",
+                         kStandinSeconds, m_session.server().unsettledReason().c_str());
+        }
         if (m_countingIdle)
             m_idleSettleSeconds += threadCpuSeconds() - before;
     }
+    settleUpdateWorker();
     ve::VeDirector* director = ve::VeDirector::sharedDirector();
     if (ve::platform::WindowSurface* window = m_session.window()) {
         window->pollEvents();
@@ -229,17 +234,33 @@ bool Runner::expect(const Condition& condition)
 
 void Runner::awaitPressedAnswers()
 {
-    // The stand-ins answer in real time: on a loaded machine 2 s of frames can pass before their
-    // answer is read, so past 2 s the wait goes on while less than 5 s of real time went by (at
-    // most 10 s of frames).
-    const int64_t realLimit = m_realClock.now().totalMicroseconds() + 5 * 1000000;
-    for (int i = 0; i < 10 * Session::kFramesPerSecond; ++i) {
+    // The stand-ins' answers are read in the frame after the request (frame() lets them settle
+    // first), so what the wait takes is the game's doing alone: it ends with the block, or after
+    // 10 s of frames where no answer comes (a silent stand-in), the same on any machine.
+    for (int i = 0; i < kPressedAnswerSeconds * Session::kFramesPerSecond; ++i) {
         WaitRequestLayer* wait = WaitRequestLayer::current();
         if (!wait || !wait->isBlockingTouches() || m_session.script().holdsRequests())
             return;
-        if (i >= 2 * Session::kFramesPerSecond && m_realClock.now().totalMicroseconds() > realLimit)
-            return;
         frame(true);
+    }
+}
+
+void Runner::settleUpdateWorker()
+{
+    DownloadMgr& updates = DownloadMgr::instance();
+    if (!updates.isWorking())
+        return;
+    // The update worker (the server list, the update check) fetches beside the frames in real
+    // time: each frame waits for what it has under way, so the game reads its end in the frame
+    // after the one that started it however busy the machine. The stand-in answers at once;
+    // should it not, the frames go on beside the worker after a while (said once).
+    const int64_t limit = m_realClock.now().totalMicroseconds() + kUpdateWorkerSeconds * 1000000;
+    while (updates.isWorking() && m_realClock.now().totalMicroseconds() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (updates.isWorking() && !m_updateWorkerLate) {
+        m_updateWorkerLate = true;
+        std::fprintf(stderr, "velm_script: the update worker ran for %d s beside one frame; the frames go on beside it\n",
+                     kUpdateWorkerSeconds);
     }
 }
 

@@ -92,9 +92,10 @@ public:
     bool waitFor(const Condition& condition);
     bool expect(const Condition& condition);
 
-    // As a player waits while the loading animation shows: frames run (2 s, longer on a loaded
-    // machine) until the requests a press sent are answered, unless the stand-in holds a
-    // request on purpose.
+    // As a player waits while the loading animation shows: frames run (at most
+    // kPressedAnswerSeconds) until the requests a press sent are answered, unless the stand-in
+    // holds a request on purpose.
+    static constexpr int kPressedAnswerSeconds = 10;
     void awaitPressedAnswers();
     bool resolve(const Target& target, ve::VePoint& point);
     // A deliberate press where the last one went down comes after a player's reaction time:
@@ -149,8 +150,14 @@ public:
     double virtualSeconds() const { return static_cast<double>(m_frames) / Session::kFramesPerSecond; }
 
 private:
+    // How long (real time) a frame waits for the update worker's fetch at most.
+    static constexpr int kUpdateWorkerSeconds = 60;
+    // How long (real time) a frame waits for the stand-in's exchanges to come to rest at most.
+    static constexpr int kStandinSeconds = 10;
+
     void reportFailure();
     void checkSkippedFrame();
+    void settleUpdateWorker();
     static double threadCpuSeconds();
 
     Session& m_session;
@@ -185,6 +192,8 @@ private:
     std::string m_found;
     ve::platform::MonotonicClock m_realClock;
     int64_t m_realNext = 0;   // microseconds on m_realClock when the next drawn frame is due
+    bool m_updateWorkerLate = false;
+    bool m_standinLate = false;
 };
 
 } // namespace scriptrun

@@ -54,7 +54,11 @@ bool Session::startStandins(const std::string& resDir, std::string& error)
     }
     m_script->setClock([this] { return m_startOfRun + m_allFrames.load() / kFramesPerSecond; });
     m_server = std::make_unique<standin::StandinServer>(m_script);
-    if (!m_server->start()) {
+    // The runner settles the stand-in before every frame: served there alone, a run meets the
+    // same answers in the same frames however fast the stand-in's thread runs beside the game.
+    standin::StandinServer::Options serving;
+    serving.onlyInSettle = true;
+    if (!m_server->start(serving)) {
         error = "the stand-in cannot listen on 127.0.0.1";
         return false;
     }

@@ -16,6 +16,8 @@
 
 namespace standin {
 
+using ve::platform::ConnectingEnd;
+
 std::string lengthOnly(uint16_t length, const std::string& rest)
 {
     std::string out;
@@ -49,6 +51,10 @@ struct StandinServer::Conn {
     std::string drip;
     bool closeAfterFlush = false;
     bool hungUp = false;   // the script closed it: nothing more it sends is read
+    // The client's end, and the bytes written to it: what settle() finds at that end.
+    uint32_t peerAddr = 0;   // network order
+    uint16_t peerPort = 0;
+    uint64_t sent = 0;
 };
 
 StandinServer::StandinServer(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
@@ -102,6 +108,7 @@ bool StandinServer::start(const Options& options)
         stop();
         return false;
     }
+    m_onlyInSettle = options.onlyInSettle;
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -158,14 +165,112 @@ void StandinServer::sync()
                        [&] { return m_commandsDone >= target || !m_running; });
 }
 
-void StandinServer::settle()
+bool StandinServer::settle(int boundMs)
 {
-    // The first pass's commands run before it reads and writes the connections; the second
-    // begins once the first has done both.
-    for (int pass = 0; pass < 2 && m_running; ++pass) {
-        enqueue({Port::Game, Command::Sync, {}});
-        sync();
+    if (!m_running)
+        return true;
+    // Nothing the clients did since the last rest (their ends read as they were then) and no
+    // command since: still at rest, without waking the server's thread.
+    bool unchanged = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        unchanged = m_restKnown && m_commandsQueued == m_restCommands;
     }
+    if (unchanged) {
+        std::vector<ConnectingEnd> ends;
+        std::string error;
+        if (ve::platform::listConnectingEnds(servedPorts(), ends, error)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_restKnown && m_commandsQueued == m_restCommands && ends == m_restEnds)
+                return true;
+        }
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const uint64_t serial = ++m_settleAsked;
+    m_restKnown = false;
+    char c = 0;
+    (void)!::write(m_wake[1], &c, 1);   // wakes the server loop
+    return m_changed.wait_for(lock, std::chrono::milliseconds(boundMs),
+                              [&] { return m_settleDone >= serial || !m_running; });
+}
+
+uint64_t StandinServer::settleAwaited() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settleAsked > m_settleDone ? m_settleAsked : 0;
+}
+
+std::string StandinServer::unsettledReason() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unsettled;
+}
+
+std::string StandinServer::unsettled(std::vector<ConnectingEnd>& ends)
+{
+    static const char* const kPortNames[] = {"login", "game"};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_commands.empty())
+            return "commands not yet run";
+    }
+    // The order of the looks matters: the clients' ends first (what they wrote stays, what they
+    // received only grows), then what this side's sockets took in, then whether any of it is
+    // still unread here, so that nothing arriving between two looks is missed.
+    std::string error;
+    if (!ve::platform::listConnectingEnds(servedPorts(), ends, error))
+        return "the clients' ends cannot be read: " + error;
+    const auto shown = [](uint32_t addr, uint16_t port) {
+        char text[INET_ADDRSTRLEN] = {};
+        in_addr a{};
+        a.s_addr = addr;
+        inet_ntop(AF_INET, &a, text, sizeof text);
+        return std::string(text) + ":" + std::to_string(port);
+    };
+    for (const ConnectingEnd& end : ends) {
+        if (end.state == ve::platform::kSynSent)
+            return "a connect from " + shown(end.addr, end.port) + " not yet answered";
+    }
+    std::vector<bool> matched(ends.size(), false);
+    for (const auto& conn : m_conns) {
+        const std::string name = std::string(kPortNames[static_cast<int>(conn->port)]) + " connection from " +
+                                 shown(conn->peerAddr, conn->peerPort);
+        size_t i = 0;
+        while (i < ends.size() && !(ends[i].serverPort == m_ports[static_cast<int>(conn->port)] &&
+                                    ends[i].port == conn->peerPort && ends[i].addr == conn->peerAddr))
+            ++i;
+        if (i == ends.size())
+            return "the client's close of the " + name + " not yet seen here";
+        matched[i] = true;
+        if (ends[i].received < conn->sent)
+            return std::to_string(conn->sent - ends[i].received) + " bytes written on the " + name +
+                   " not yet at the client";
+        uint64_t received = 0;
+        if (!ve::platform::bytesReceived(conn->fd, received))
+            return "the kernel does not count the bytes of the " + name;
+        if (ends[i].written > received)
+            return std::to_string(ends[i].written - received) + " bytes the client wrote on the " + name +
+                   " not yet here";
+        if (!conn->out.empty())
+            return "an answer on the " + name + " not yet written";
+    }
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const unsigned state = ends[i].state;
+        if (!matched[i] && (state == ve::platform::kEstablished || state == ve::platform::kFinWait1 ||
+                            state == ve::platform::kFinWait2))
+            return "the connection from " + shown(ends[i].addr, ends[i].port) +
+                   " not yet accepted here, or its close here not yet at the client";
+    }
+    std::vector<pollfd> fds;
+    for (int fd : m_listeners)
+        fds.push_back({fd, POLLIN, 0});
+    for (const auto& conn : m_conns) {
+        if (!conn->hungUp)
+            fds.push_back({conn->fd, POLLIN | POLLRDHUP, 0});
+    }
+    if (::poll(fds.data(), fds.size(), 0) != 0)
+        return "what came here not yet taken in";
+    return std::string();
 }
 
 std::vector<Request> StandinServer::requests(Port p) const
@@ -248,7 +353,6 @@ void StandinServer::runCommands()
                 }
                 break;
             }
-            case Command::Sync: break;
             }
         }
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -286,6 +390,8 @@ void StandinServer::acceptOn(int index)
         auto conn = std::make_unique<Conn>();
         conn->port = static_cast<Port>(index);
         conn->fd = fd;
+        conn->peerAddr = peer.sin_addr.s_addr;
+        conn->peerPort = ntohs(peer.sin_port);
         m_conns.push_back(std::move(conn));
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_accepted[index];
@@ -348,41 +454,70 @@ void StandinServer::readFrom(Conn& conn)
 
 void StandinServer::writePending(Conn& conn)
 {
-    while (!conn.out.empty()) {
-        ssize_t n = ::send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        conn.out.erase(0, static_cast<size_t>(n));
-    }
-    if (!conn.drip.empty()) {
-        if (::send(conn.fd, conn.drip.data(), 1, MSG_NOSIGNAL) == 1)
-            conn.drip.erase(0, 1);
+    // Sends what it can of `bytes` (all of it, or one byte); false once the client is gone.
+    const auto sendSome = [&conn](std::string& bytes, bool oneByte) {
+        size_t done = 0;
+        bool gone = false;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(conn.fd, bytes.data() + done, oneByte ? 1 : bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) {
+                gone = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+                break;
+            }
+            done += static_cast<size_t>(n);
+            if (oneByte)
+                break;
+        }
+        bytes.erase(0, done);
+        conn.sent += done;
+        return !gone;
+    };
+    if (!sendSome(conn.out, false) || (conn.out.empty() && !sendSome(conn.drip, true))) {
+        // The client is gone (reset, broken pipe): what waited for it never goes out, and the
+        // connection is closed rather than tried again on every pass.
+        conn.out.clear();
+        conn.drip.clear();
+        conn.closeAfterFlush = true;
     }
 }
 
 void StandinServer::run()
 {
     while (m_running) {
+        // Served only inside settle(): between two, the client's frame runs and only the wake
+        // (a command, a settle(), the stop) is waited for.
+        const bool serving = !m_onlyInSettle || settleAwaited();
         std::vector<pollfd> fds;
         fds.push_back({m_wake[0], POLLIN, 0});
-        fds.push_back({m_listeners[0], POLLIN, 0});
-        fds.push_back({m_listeners[1], POLLIN, 0});
         bool dripping = false;
-        for (auto& conn : m_conns) {
-            short events = POLLIN;
-            if (!conn->out.empty() || !conn->drip.empty())
-                events |= POLLOUT;
-            dripping = dripping || !conn->drip.empty();
-            fds.push_back({conn->fd, events, 0});
+        if (serving) {
+            fds.push_back({m_listeners[0], POLLIN, 0});
+            fds.push_back({m_listeners[1], POLLIN, 0});
+            for (auto& conn : m_conns) {
+                short events = POLLIN;
+                if (!conn->out.empty() || !conn->drip.empty())
+                    events |= POLLOUT;
+                dripping = dripping || !conn->drip.empty();
+                fds.push_back({conn->fd, events, 0});
+            }
         }
-        if (::poll(fds.data(), fds.size(), dripping ? 1 : 20) < 0 && errno != EINTR)
+        // While a settle() waits for what the kernel still carries, the loop looks again soon.
+        if (::poll(fds.data(), fds.size(), dripping || settleAwaited() ? 1 : 20) < 0 && errno != EINTR)
             break;
+        // A settle() asked for by now is answered by a look after this pass.
+        const uint64_t settleAsked = settleAwaited();
         if (fds[0].revents & POLLIN) {
             char drain[64];
             while (::read(m_wake[0], drain, sizeof drain) > 0) {
             }
         }
         runCommands();
+        if (!serving) {
+            // What a command pushed goes out now, before whatever the script does next (a reset).
+            for (auto& conn : m_conns)
+                writePending(*conn);
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[1 + i].revents & POLLIN)
                 acceptOn(i);
@@ -396,6 +531,23 @@ void StandinServer::run()
                 continue;
             }
             ++i;
+        }
+        if (settleAsked) {
+            std::vector<ConnectingEnd> ends;
+            std::string why = unsettled(ends);
+            bool stillDripping = false;
+            for (const auto& conn : m_conns)
+                stillDripping = stillDripping || !conn->drip.empty();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (why.empty()) {
+                m_settleDone = settleAsked;
+                m_restKnown = !stillDripping;
+                m_restEnds = std::move(ends);
+                m_restCommands = m_commandsQueued;
+                m_changed.notify_all();
+            } else {
+                m_unsettled = std::move(why);
+            }
         }
     }
 }

@@ -4,6 +4,8 @@
 // every frame the client sends, answers through a script and injects faults on demand. All
 // socket work happens on its own thread; the calls below only queue commands or read what was
 // recorded.
+#include "platform/net/LoopbackEnds.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +44,11 @@ public:
     struct Options {
         uint16_t loginPort = 0;   // 0 picks a free port
         uint16_t gamePort = 0;
+        // For a client in this process that calls settle() between its frames (scripted runs):
+        // the connections are served only inside settle(), never while a frame runs, so what
+        // the client finds within a frame does not depend on how fast this thread ran beside
+        // it. Commands still run when queued.
+        bool onlyInSettle = false;
     };
 
     explicit StandinServer(std::shared_ptr<Script> script);
@@ -66,10 +73,18 @@ public:
 
     // Blocks until every queued command has run (or the server stopped).
     void sync();
-    // Blocks until the server has run the commands queued so far, taken in what the clients sent
-    // before the call and written what it answered (two passes of its loop): a client that
-    // reads afterwards finds the answers there, however busy the machine.
-    void settle();
+    // For a client in this process (tests, scripted runs) that does nothing meanwhile: blocks
+    // until every exchange between its loopback connections and this server has come to rest,
+    // however busy the machine. The commands queued so far have run; every connect of the
+    // client is accepted here (and the kernel has told the client) or refused; every byte the
+    // client wrote was read and answered here, every byte written here is at the client; every
+    // close or reset of either side has reached the other. A client that reads afterwards finds
+    // there exactly what its requests and the commands brought. The kernel is asked, not the
+    // clock (LoopbackEnds.h): when nothing changed since the last call that came to rest, it
+    // returns at once. False after `boundMs` of real time without rest (unsettledReason() says
+    // what was still on its way), a safety net that a working machine never reaches.
+    bool settle(int boundMs = 10000);
+    std::string unsettledReason() const;
 
     std::vector<Request> requests(Port p) const;
     int accepted(Port p) const;
@@ -85,7 +100,7 @@ private:
     struct Conn;
     struct Command {
         Port port;
-        enum Kind { Bytes, Drip, Close, Reset, Sync } kind;
+        enum Kind { Bytes, Drip, Close, Reset } kind;
         std::string bytes;
     };
     // Queued for the server loop, which it wakes.
@@ -98,6 +113,12 @@ private:
     void runCommands();
     Conn* newest(Port p);
     void dropConn(size_t i);
+    // Server thread, after a pass of its loop while a settle() waits: empty when every exchange
+    // is at rest, or what is still on its way. `ends` gets the clients' ends it read.
+    std::string unsettled(std::vector<ve::platform::ConnectingEnd>& ends);
+    std::vector<uint16_t> servedPorts() const { return {m_ports[0], m_ports[1]}; }
+    // The newest settle() not yet answered; 0 when none waits.
+    uint64_t settleAwaited() const;
 
     std::shared_ptr<Script> m_script;
     std::string m_startError;
@@ -106,12 +127,22 @@ private:
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    bool m_onlyInSettle = false;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::deque<Command> m_commands;
     uint64_t m_commandsQueued = 0;
     uint64_t m_commandsDone = 0;
+    // settle(): the newest call, the newest one found at rest, and why the last look found no
+    // rest. At rest, the clients' ends as they were then and the commands queued so far: while
+    // both stay as they were (no drip under way), nothing new is on its way.
+    uint64_t m_settleAsked = 0;
+    uint64_t m_settleDone = 0;
+    std::string m_unsettled;
+    bool m_restKnown = false;
+    std::vector<ve::platform::ConnectingEnd> m_restEnds;
+    uint64_t m_restCommands = 0;
     std::vector<Request> m_requests[2];
     int m_accepted[2] = {0, 0};
     int m_refused[2] = {0, 0};

@@ -1,6 +1,6 @@
 // The random-press run's checks beyond the way out: a request that changes the world goes once
-// per press and never while the one before it waits, and a pop-up's close, cancel or OK leaves
-// it. Each is shown firing on the fault and holding where the game behaves.
+// per press and never while the one before it waits, and a pop-up's close, or a tip's OK or
+// cancel, leaves it. Each is shown firing on the fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
 
@@ -97,49 +97,66 @@ ControlGroup popup()
     return group;
 }
 
-ControlGroup tip()
+// A system tip's OK (a TipLayer's captioned button); `id` its object id.
+ControlGroup tip(unsigned id = 7)
 {
     ControlGroup group;
     group.holder = "TipLayer";
+    group.tip = true;
     group.chain = {"VeMenu", "TipLayer", "SysTipLayer", "VeScene"};
     Control ok;
     ok.kind = "MenuItemBtn";
     ok.holder = group.holder;
+    ok.inTip = true;
+    ok.id = id;
     ok.box = ve::VeRect(450, 200, 120, 50);
     group.controls.push_back(ok);
     return group;
 }
 
-TEST(MonkeyWayBack, ClosesCancelsAndTheOKsOfTipsAreWaysBack)
+TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
 {
+    // A dialog is a tip by what it is (TipDialog), not by its name or by what holds it: the
+    // level notice is a UITipLayer held by the quit layer, the sign-in prize's by its screen.
     struct Case {
         const char* name;
         const char* kind;
         const char* holder;
+        bool inTip;
         bool wayBack;
     };
     const Case cases[] = {
-        {"closebtn", "Button", "CorpsBgUI", true},          {"Button_cancel", "Button", "BuyTipLayer", true},
-        {"Button_queding", "Button", "UITipLayer", true},   {"", "MenuItemBtn", "TipLayer", true},
-        {"Button_queding", "Button", "ForgetSkillUILayer", false},   // a dialog's OK that acts
-        {"btn_confirm", "Button", "RegisterLayer", false},  // a form's OK: may say what is wrong
-        {"", "VeMenuItemImage", "TipLayer", false},         // a tip's dimmed background
-        {"sellbtn", "Button", "SellDialog", false},
+        {"closebtn", "Button", "CorpsBgUI", false, true},
+        {"Button_cancel", "Button", "BuyTipLayer", true, true},
+        {"Button_queding", "Button", "UITipLayer", true, true},
+        {"Button_queding_1", "Button", "UITipLayer", true, true},
+        {"Button_fetch", "Button", "RewardTipLayer", true, true},
+        {"", "MenuItemBtn", "TipLayer", true, true},
+        {"Button_queding", "Button", "ForgetSkillTipLayer", false, false},   // a dialog's OK that acts
+        {"Button_queding", "Button", "SomeTipLayer", false, false},          // named like a tip, is none
+        {"btn_confirm", "Button", "RegisterLayer", false, false},            // a form's OK: may say what is wrong
+        {"", "VeMenuItemImage", "TipLayer", true, false},                    // a tip's dimmed background
+        {"Panel", "Layout", "UITipLayer", true, false},                      // a tip's panel, no button
+        {"sellbtn", "Button", "SellDialog", false, false},
+        {"Button_cancel", "Button", "FriendListUILayer", false, false},      // the friends' Delete
     };
     for (const Case& c : cases) {
         Control control;
         control.name = c.name;
         control.kind = c.kind;
         control.holder = c.holder;
+        control.inTip = c.inTip;
         EXPECT_EQ(isWayBack(control), c.wayBack) << c.name << " in " << c.holder;
     }
 }
 
 TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
 {
-    PlayerChoices withPopup, withTip, none, removing;
+    PlayerChoices withPopup, withTip, nextTip, none, removing;
     withPopup.groups = {popup()};
     withTip.groups = {tip()};
+    // Another tip in the place of the first (its OK another object, with a greater id).
+    nextTip.groups = {tip(8)};
     // The same pop-up in a mode of its own (rows to tick), which its cancel leaves.
     removing.groups = {popup()};
     Control tick;
@@ -208,6 +225,10 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
         {"a tip's dead OK", {{&withTip, false, {}, false, 1, false, 0}, {&withTip, true, ok, true, 1, false, 0.3},
                              {&withTip, false, {}, false, 1, false, 1.4}},
          "(unnamed) (MenuItemBtn in TipLayer)"},
+        {"a tip's OK, and in the same step the next tip pushed in its place",
+         {{&withTip, false, {}, false, 1, false, 0}, {&nextTip, true, ok, true, 1, false, 0.3},
+          {&nextTip, false, {}, false, 1, false, 1.4}},
+         nullptr},
         {"a tip's OK that answers one tip of two",
          {{&withTip, false, {}, false, 2, false, 0}, {&withTip, true, ok, true, 1, false, 0.3},
           {&withTip, false, {}, false, 1, false, 1.4}},

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -76,22 +77,26 @@ TEST(MonkeyActions, EveryTypedTextIsOneScriptWordThatReadsBackWhole)
 }
 
 // Once nothing acts, a quit question the back key raised covers every control beneath: the
-// probe answers it with one of its buttons (Cancel gives the screen back, OK ends the game for a
-// restart), where it used to wait until the way-out check failed a screen that had a way out.
-TEST(MonkeyActions, AProbeAnswersAStandingQuitQuestion)
+// probe answers it with its Cancel, which gives the screen back to be judged, where it used to
+// wait until the way-out check failed a screen that had a way out; its OK would end the game,
+// and a restart the run took itself would stand for a way out of a screen that may have none.
+TEST(MonkeyActions, AProbeCancelsAStandingQuitQuestion)
 {
     const auto button = [](const char* kind, float x) {
         Control c;
         c.kind = kind;
-        c.holder = "QuitLayer";
+        c.holder = "TipLayer";
+        c.inTip = true;
         c.box = ve::VeRect(x, 200, 170, 50);
         c.centre = ve::VePoint(x + 85, 225);
         return c;
     };
     ControlGroup question;
-    question.holder = "QuitLayer";
+    question.holder = "TipLayer";
     question.quitQuestion = true;
-    question.controls = {button("VeMenuItemImage", 290), button("VeMenuItemSprite", 565)};
+    // The dim, the OK on the left and the Cancel on the right (no caption text: no table read).
+    question.controls = {button("VeMenuItemImage", 0), button("MenuItemBtn", 290), button("MenuItemBtn", 565)};
+    question.controls[0].box = ve::VeRect(0, 0, 1024, 614);
     PlayerChoices choices;
     choices.screen = ve::VeSize(1024, 614);
     const MonkeyWatch watch;
@@ -100,10 +105,9 @@ TEST(MonkeyActions, AProbeAnswersAStandingQuitQuestion)
         EXPECT_EQ(probeAction(random, choices, watch), "idle 2.00") << "nothing on stage: a wait";
         choices.groups = {question};
         const std::string move = probeAction(random, choices, watch);
-        EXPECT_EQ(move.rfind("tap @", 0), 0u) << move;
-        EXPECT_TRUE(move.find("# (unnamed) (VeMenuItemImage in QuitLayer)") != std::string::npos ||
-                    move.find("# (unnamed) (VeMenuItemSprite in QuitLayer)") != std::string::npos)
-            << move;
+        float x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(move.c_str(), "tap @%f,%f", &x, &y), 2) << move;
+        EXPECT_TRUE(question.controls[2].box.containsPoint(ve::VePoint(x, y))) << move;
         choices.groups.clear();
     }
 }
@@ -111,7 +115,7 @@ TEST(MonkeyActions, AProbeAnswersAStandingQuitQuestion)
 TEST(MonkeyStarts, EveryStartIsAScriptAndASeedGivesTheSameOne)
 {
     const std::string res = standin::StandinTables::defaultResDir();
-    std::vector<std::string> wanted = {"any", "login", "story", "returning", "slot"};
+    std::vector<std::string> wanted = {"any", "login", "story", "returning", "summons", "slot"};
     const std::vector<std::string> slots = monkeySlots();
     ASSERT_FALSE(slots.empty());
     EXPECT_NE(std::find(slots.begin(), slots.end(), "TeamSelLayer"), slots.end());
@@ -169,7 +173,7 @@ TEST(MonkeyStarts, AScreenSlotComesWithATutorialProgressWithinTheTable)
     ASSERT_TRUE(makeMonkeyStart("BuyDiamondLayer", random, standin::StandinTables::defaultResDir(), popup, error));
     EXPECT_EQ(popup.lines.back(), "test-open BuyDiamondLayer popup");
     EXPECT_FALSE(makeMonkeyStart("Nowhere", random, standin::StandinTables::defaultResDir(), popup, error));
-    EXPECT_NE(error.find("no start \"Nowhere\" (one of: any, login, story, returning, slot, "), std::string::npos)
+    EXPECT_NE(error.find("no start \"Nowhere\" (one of: any, login, story, returning, summons, slot, "), std::string::npos)
         << error;
 }
 

@@ -1,12 +1,19 @@
 // The random-press run's check of a way out on a screen whose only change is a countdown: the
 // countdown moves on its own, so it is not the screen acting, and once 30 s passed with nothing
 // else acting the check fails the run. And what the run offers to press: only what a touch
-// reaches, past a tip's menu over the screen.
+// reaches, past a tip's menu over the screen; a tip's buttons as a tip's whatever holds it; the
+// quit question's Cancel as the probe's answer.
+#include "tools/scriptrun/Games.h"
+#include "tools/scriptrun/MonkeyActions.h"
 #include "tools/scriptrun/MonkeyStage.h"
+#include "tools/scriptrun/MonkeyWatch.h"
+#include "tools/scriptrun/MonkeyWayBack.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
 
+#include "Classes/common/QuitLayer.h"
+#include "Classes/common/UITipLayer.h"
 #include "engine/core/VeDirector.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/layers/VeScene.h"
@@ -149,6 +156,74 @@ TEST_F(MonkeyWatchTest, AControlUnderATipsMenuIsNotOffered)
     buttons->setVisible(false);
     runner.frame();
     EXPECT_EQ(offered(runner), (std::vector<std::string>{"Widget/nextbtn"}));
+}
+
+// A touch group of its own class that is no tip, for a screen's dialog named like one.
+class LookalikeTipLayer : public ve::ui::TouchGroup {
+public:
+    static LookalikeTipLayer* create()
+    {
+        auto* group = new LookalikeTipLayer();
+        group->init();
+        group->autorelease();
+        return group;
+    }
+};
+
+TEST_F(MonkeyWatchTest, ATipIsToldByWhatItIsNotByWhatHoldsIt)
+{
+    // The game's own tip (the level notice, the sign-in prize's) held by a plain layer of a
+    // screen, and beside it a dialog whose name ends like a tip's but which is none.
+    ve::VeLayer* screen = ve::VeLayer::create();
+    scene->addChild(screen);
+    UITipLayer* tip = UITipLayer::createTip(UITipLayer::BUTTONS_CONFIRM, "Level 5!", CallbackListener());
+    ASSERT_NE(tip, nullptr);
+    screen->addChild(tip, 10);
+    LookalikeTipLayer* lookalike = LookalikeTipLayer::create();
+    ve::ui::Widget* ok = ve::ui::Widget::create();
+    ok->setName("Button_queding");
+    ok->setIgnoreSize(false);
+    ok->setSize(ve::VeSize(100, 60));
+    ok->setPosition(ve::VePoint(100, 560));
+    ok->setTouchEnabled(true);
+    lookalike->addWidget(ok);
+    screen->addChild(lookalike, 20);
+    Runner runner(session, out.path());
+    runner.frame();
+    std::vector<std::string> ways;
+    for (const ControlGroup& group : choicesNow(runner).groups)
+        for (const Control& c : group.controls)
+            if (isWayBack(c))
+                ways.push_back(c.describe());
+    EXPECT_EQ(ways, (std::vector<std::string>{"Button_queding_1 (Button in UITipLayer)"}));
+}
+
+TEST_F(MonkeyWatchTest, TheProbeCancelsTheQuitQuestionAndTheRunNeverLeavesTheGame)
+{
+    QuitLayer* quit = QuitLayer::create();
+    scene->addChild(quit);
+    Runner runner(session, out.path());
+    GameHooks hooks(runner);
+    runner.frame();
+    quit->keyBackClicked();
+    runner.frame();
+    const PlayerChoices choices = choicesNow(runner);
+    ASSERT_NE(choices.quitQuestion(), nullptr);
+    const MonkeyWatch watch;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        MonkeyRandom random(seed);
+        const std::string move = probeAction(random, choices, watch);
+        EXPECT_EQ(move.rfind("tap @", 0), 0u) << move;
+        std::string said;
+        EXPECT_TRUE(play(move + "\n", said)) << said;
+        EXPECT_FALSE(quit->isQuitTipShown()) << move;
+        EXPECT_FALSE(runner.quitRequested()) << move;
+        // The next question a while later: a press as quick after the last would be its double
+        // click, which the game drops.
+        runner.idle(1);
+        quit->keyBackClicked();
+        runner.frame();
+    }
 }
 
 } // namespace
