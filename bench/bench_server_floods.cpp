@@ -151,6 +151,27 @@ void drainTalk()
     }
 }
 
+// The panel open on `scene`, keeping eight messages of `next`.
+void openWithEight(VeScene* scene, TalkLayer* chat, const std::function<SCTalkWraper()>& next)
+{
+    scene->addChild(chat);
+    chat->menuEventOpen(nullptr);
+    for (int i = 0; i < 8; ++i)
+        TalkModule::instance().msgTalk(next());
+    chat->updateTalk(0);
+}
+
+// What every chat row reports: the panel against its limit, its share of a frame, its labels.
+void reportChatRow(benchmark::State& state, TalkLayer* chat, const CostSamples& panel, const CostSamples& plain,
+                   size_t labels)
+{
+    if (chat->getKept().size() != 8)
+        state.SkipWithError("the panel does not keep eight messages");
+    reportCost(state, panel.median(), plain.median(), "limit");
+    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
+    state.counters["labels"] = static_cast<double>(labels);
+}
+
 // The open panel keeping eight messages of `next`, each turn taking one more, against the plain
 // limit taking the same message. With `unseen`, every glyph and advance kept is dropped before
 // each side takes its message (the fonts stay open), so each timing meets all the message's
@@ -166,11 +187,7 @@ void chatRow(benchmark::State& state, const std::function<SCTalkWraper()>& next,
         endBenchDirector();
         return state.SkipWithError("the chat panel could not be made");
     }
-    scene->addChild(chat);
-    chat->menuEventOpen(nullptr);
-    for (int i = 0; i < 8; ++i)
-        TalkModule::instance().msgTalk(next());
-    chat->updateTalk(0);
+    openWithEight(scene, chat, next);
     if (!unseen) {
         const SCTalkWraper warm = next();
         limit.prepare(warm);
@@ -197,11 +214,7 @@ void chatRow(benchmark::State& state, const std::function<SCTalkWraper()>& next,
         VePoolManager::sharedPoolManager()->pop();
         state.SetIterationTime(cost.wall);
     }
-    if (chat->getKept().size() != 8)
-        state.SkipWithError("the panel does not keep eight messages");
-    reportCost(state, panel.median(), plain.median(), "limit");
-    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
-    state.counters["labels"] = static_cast<double>(labels);
+    reportChatRow(state, chat, panel, plain, labels);
     chat->removeFromParentAndCleanup(true);
     drainTalk();
     LogicPlayer::instance().setBaseId(-1);
@@ -338,11 +351,7 @@ void emojiRow(benchmark::State& state, const std::function<SCTalkWraper()>& next
         endBenchDirector();
         return state.SkipWithError("the chat panel could not be made");
     }
-    scene->addChild(chat);
-    chat->menuEventOpen(nullptr);
-    for (int i = 0; i < 8; ++i)
-        TalkModule::instance().msgTalk(next());
-    chat->updateTalk(0);
+    openWithEight(scene, chat, next);
     for (int i = 0; i < 1000 && colourGlyphsLeft(chat); ++i)
         drawDirectorFrame();
 
@@ -375,11 +384,7 @@ void emojiRow(benchmark::State& state, const std::function<SCTalkWraper()>& next
         VePoolManager::sharedPoolManager()->pop();
         state.SetIterationTime(cost.wall);
     }
-    if (chat->getKept().size() != 8)
-        state.SkipWithError("the panel does not keep eight messages");
-    reportCost(state, panel.median(), plain.median(), "limit");
-    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
-    state.counters["labels"] = static_cast<double>(labels);
+    reportChatRow(state, chat, panel, plain, labels);
     state.counters["catch_up_frames"] = medianOf(catchUpFrames);
     state.counters["catch_up_worst_ms"] = medianOf(catchUpWorst) * 1e3;
     state.counters["drawn_frame_ms"] = medianOf(drawnFrame) * 1e3;

@@ -5,6 +5,7 @@
 #include "tools/standin/LoginRoadScript.h"
 #include "tools/standin/StandinServer.h"
 #include "tools/standin/StandinState.h"
+#include "tests/tools/standin/RequestFrame.h"
 
 #include "cscommon/msg/netmsg.pb.h"
 #include "engine/support/base64.h"
@@ -33,19 +34,7 @@ constexpr uint16_t kCSRegisterAnonymous = 2;
 constexpr uint16_t kSCAnonymousLoginID = 3;
 constexpr uint16_t kSCSyncPlayerData = 1;
 
-// A client-to-server frame: length, message id, sequence number, body.
-std::string request(uint16_t id, uint16_t seq, const std::string& body)
-{
-    std::string out;
-    const auto put = [&out](uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    put(static_cast<uint16_t>(body.size() + 6));
-    put(id);
-    put(seq);
-    return out + body;
-}
+using test::request;
 
 // A blocking loopback connection; every read gives up after a bound, so a broken run fails
 // instead of hanging.

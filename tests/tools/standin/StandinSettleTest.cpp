@@ -6,6 +6,7 @@
 // counts each end's bytes as the stand-in reads them.
 #include "platform/net/LoopbackEnds.h"
 #include "tools/standin/StandinServer.h"
+#include "tests/tools/standin/RequestFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,7 @@ namespace {
 using ve::platform::ConnectingEnd;
 using ve::platform::listConnectingEnds;
 
-// A client-to-server frame: length, message id, sequence number, body.
-std::string request(uint16_t id, uint16_t seq, const std::string& body)
-{
-    std::string out;
-    const auto put = [&out](uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    put(static_cast<uint16_t>(body.size() + 6));
-    put(id);
-    put(seq);
-    return out + body;
-}
+using test::request;
 
 // Answers each request with a frame of the same id holding its body, and `extra` bytes more.
 class Echo : public Script {
