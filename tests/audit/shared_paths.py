@@ -53,6 +53,8 @@ STRACE = ["strace", "-f", "-q", "--seccomp-bpf", "-ttt", "-y", "-s", "4096", "-e
 # Ignored: the kernel's views and devices, which name no file of ours (shared memory aside).
 IGNORED = re.compile(r"^/(proc|sys)(/|$)|^/dev(/(?!shm/)|$)")
 
+LSAN_UNDER_PTRACE = "LeakSanitizer does not work under ptrace"
+
 # A process that ends within this many seconds of its entry's own command is taken as ended with
 # it: strace may report two processes' ends out of their order.
 END_SLACK = 1.0
@@ -345,6 +347,10 @@ def audit_one(build, env, name, command, out, keep):
     with open(base + ".ctest.log") as log:
         text = log.read()
     summary["passed"] = done.returncode == 0 and "tests passed, 0 tests failed" in text
+    # The leak checker stops the world through ptrace, which strace holds: under the audit it
+    # fails at the exit of every program whose entry sets its own sanitizer options.
+    summary["leak_checker_only"] = (not summary["passed"] and LSAN_UNDER_PTRACE in text
+                                    and not re.search(r"^==\d+==ERROR: (?!LeakSanitizer)", text, re.M))
     summary["ran"] = bool(re.search(r"Test +#\d+: ", text))
     summary["seconds"] = round(time.monotonic() - started, 1)
     tmp = f"{base}.json.{os.getpid()}.tmp"
@@ -429,6 +435,9 @@ def main():
     os.makedirs(entries_dir, exist_ok=True)
     env = dict(os.environ)
     env.pop("VELM_TEST_CASES", None)
+    # The leak checker cannot run under strace (it stops the world through ptrace); the test
+    # binaries' entries take the caller's options after their own.
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
     if args.cases:
         env["VELM_TEST_CASES"] = "1"
     selection = []
@@ -449,7 +458,8 @@ def main():
             name = futures[future]
             try:
                 s = future.result()
-                verdict = "passed" if s["passed"] else ("FAILED" if s["ran"] else "did not run")
+                verdict = ("passed" if s["passed"] else "stopped by the leak checker under strace"
+                           if s.get("leak_checker_only") else "FAILED" if s["ran"] else "did not run")
                 print(f"  [{i}/{len(chosen)}] {name}: {verdict}, {len(s['paths'])} paths, {s['seconds']} s",
                       flush=True)
             except Exception as error:  # a trace that cannot be read is named, the rest goes on
@@ -470,7 +480,11 @@ def main():
     if left:
         lines.append("processes still running when their entry's command ended:")
         lines += [f"  {entry}: {what}" for entry, what in left]
-    failed = [s["entry"] for s in summaries if s.get("ran") and not s.get("passed")]
+    stopped = [s["entry"] for s in summaries if s.get("leak_checker_only")]
+    if stopped:
+        lines.append(f"entries whose programs the leak checker stopped at their exit, as it cannot run under "
+                     f"strace ({len(stopped)}; not a failure of theirs): " + ", ".join(stopped))
+    failed = [s["entry"] for s in summaries if s.get("ran") and not s.get("passed") and not s.get("leak_checker_only")]
     if failed:
         lines.append(f"entries that failed while audited ({len(failed)}; their output in {entries_dir}): "
                      + ", ".join(failed))
