@@ -47,8 +47,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-STRACE = ["strace", "-f", "-q", "--seccomp-bpf", "-ttt", "-y", "-s", "4096", "-e", "signal=none",
-          "-e", "trace=%file,%process,fchdir"]
+# Signals are printed: strace names a process killed by a signal only for the signals it shows.
+STRACE = ["strace", "-f", "-q", "--seccomp-bpf", "-ttt", "-y", "-s", "4096", "-e", "trace=%file,%process,fchdir"]
 
 # Ignored: the kernel's views and devices, which name no file of ours (shared memory aside).
 IGNORED = re.compile(r"^/(proc|sys)(/|$)|^/dev(/(?!shm/)|$)")
@@ -217,6 +217,13 @@ def parse_trace(path):
                     proc.cwd = unescape(cwd.group(1))
             if name == "exit_group":
                 proc.end = proc.end or stamp
+                continue
+            if name in ("wait4", "waitpid", "waitid") and ok:
+                # A child reaped has ended, whatever the order strace reported its end in.
+                reaped = re.search(r"si_pid=(\d+)", args_text) if name == "waitid" else None
+                child = int(reaped.group(1)) if reaped else int(result.split()[0]) if result.split()[0].isdigit() else 0
+                if child > 0 and child in processes and processes[child].end is None:
+                    processes[child].end = stamp
                 continue
             if name in ("clone", "clone3", "fork", "vfork"):
                 if not ok or not result.split()[0].isdigit():
