@@ -53,6 +53,18 @@ STRACE = ["strace", "-f", "-q", "--seccomp-bpf", "-ttt", "-y", "-s", "4096", "-e
 # Ignored: the kernel's views and devices, which name no file of ours (shared memory aside).
 IGNORED = re.compile(r"^/(proc|sys)(/|$)|^/dev(/(?!shm/)|$)")
 
+# Files outside programs keep for themselves, shared by design and never by our entries' doing:
+# each program arbitrates them between its own processes, and no verdict rests on them. Left out
+# of the judgement, each with the reason the report gives.
+OUTSIDE_OWN = [
+    (re.compile(r"/\.cache/mesa_shader_cache(_db)?(/|$)"),
+     "the GL driver's shader cache (its entries written whole through a rename, its index by atomic updates)"),
+    (re.compile(r"/\.cache/fontconfig(/|$)"), "fontconfig's cache (written whole through a rename)"),
+    (re.compile(r"/\.config/pulse(/|$)|^/tmp/pulse-"), "the sound library's link to its runtime folder"),
+    (re.compile(r"^/tmp/\.X11-unix(/|$)|^/tmp/\.X\d+-lock$|^/(var/lib/xkb|tmp)/server-\d+\.xkm$"),
+     "an X server's socket, lock and keymap, which belong to the display number the server holds by its lock"),
+]
+
 LSAN_UNDER_PTRACE = "LeakSanitizer does not work under ptrace"
 
 # A process that ends within this many seconds of its entry's own command is taken as ended with
@@ -381,8 +393,13 @@ def judge(summaries):
         return ordered[bisect.bisect_left(ordered, folder + "/"):bisect.bisect_left(ordered, folder + "0")]
 
     shared = {}
+    outside = {}
 
     def add(target, role, entry):
+        for pattern, why in OUTSIDE_OWN:
+            if pattern.search(target):
+                outside.setdefault(why, set()).add(target)
+                return
         names = shared.setdefault(target, {}).setdefault(role, [])
         if entry not in names:
             names.append(entry)
@@ -417,7 +434,7 @@ def judge(summaries):
             for e in sorted(changers):
                 add(target, "names made or removed inside by", e)
     left = [(s["entry"], p) for s in summaries for p in s["left_running"]]
-    return sorted(shared.items()), left
+    return sorted(shared.items()), left, outside
 
 
 def main():
@@ -478,8 +495,10 @@ def main():
                 summaries.append(json.load(f))
         except (OSError, ValueError):
             missing.append(name)
-    shared, left = judge(summaries)
+    shared, left, outside = judge(summaries)
     lines = []
+    for why, paths in outside.items():
+        lines.append(f"left out, {len(paths)} paths shared by: {why}")
     for target, roles in shared:
         lines.append(target)
         for role, names in roles.items():
