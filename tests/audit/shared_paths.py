@@ -459,6 +459,8 @@ def main():
     os.makedirs(entries_dir, exist_ok=True)
     env = dict(os.environ)
     env.pop("VELM_TEST_CASES", None)
+    # As a plain environment runs them: Python then writes the byte code of what it imports.
+    env.pop("PYTHONDONTWRITEBYTECODE", None)
     # The leak checker cannot run under strace (it stops the world through ptrace); the test
     # binaries' entries take the caller's options after their own.
     env["ASAN_OPTIONS"] = "detect_leaks=0"
