@@ -193,7 +193,16 @@ std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const
         choices.gameConnected ? 2 : 0,
     };
     switch (random.weighted(weights)) {
-    case Tap: return tapControl(random, *someControl(random, choices), choices.screen);
+    case Tap: {
+        const Control& c = *someControl(random, choices);
+        // A control that spent or sent before is now and then pressed twice quickly, as an
+        // impatient player does: the second press meets the first one's request still on its way
+        // where the control does not wait for the answer (the request watch then sees it twice).
+        if (watch.sends(c) && random.chance(kMonkeyDoublePress))
+            return "doubletap " + point(pointOf(random, c, choices.screen)) + " " + number(random.between(0.1, 0.3)) +
+                   comment(c);
+        return tapControl(random, c, choices.screen);
+    }
     case TapAnywhere: return "tap " + point(anywhere(random, choices.screen));
     case DoubleTap: {
         const Control& c = *someControl(random, choices);
