@@ -18,6 +18,8 @@ class Runner;
 
 // Seconds without anything acting after which untried controls come first.
 constexpr double kMonkeyProbeAfter = 10;
+// Seconds the run waits after a press on a way out, looking whether its pop-up leaves.
+constexpr double kMonkeyLookAfterWayOut = 0.3;
 // The chance that a tap on a control that spent or sent before (MonkeyWatch::sends) is two
 // presses made 0.1 to 0.3 s apart.
 constexpr double kMonkeyDoublePress = 0.5;

@@ -37,6 +37,8 @@ public:
     // What has not been tried since something last acted.
     std::vector<const Control*> untriedControls(const PlayerChoices& choices) const;
     bool backTried() const { return m_backTried; }
+    // Whether a way out was pressed and is still to be seen leaving (MonkeyWayBack.h).
+    bool judgingWayOut() const { return m_wayBack.judging(); }
     // Whether a press on the control (or one of its name, kind and caption in the same holder)
     // sent a request that changes the world in this run.
     bool sends(const Control& control) const { return m_senders.count(senderKey(control)) != 0; }

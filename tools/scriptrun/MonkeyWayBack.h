@@ -44,6 +44,8 @@ public:
     };
     // Empty while all is well, else the button that did not leave.
     std::string afterStep(const After& after);
+    // Whether a way out was pressed and has not yet been seen to leave.
+    bool judging() const { return m_pending.has_value(); }
 
 private:
     struct Noted {
