@@ -59,11 +59,15 @@ std::string MonkeyWatch::senderKey(const Control& control)
 
 const std::string* MonkeyWatch::pressedSender(Runner& runner) const
 {
+    // The smallest control there of a handler that took the touch: a button on a panel, not the
+    // panel.
     const std::vector<std::vector<std::string>>& takers = runner.lastTouchTakers();
+    const Placed* pressed = nullptr;
     for (const Placed& p : m_placed)
-        if (p.box.containsPoint(runner.lastPressAt()) && std::find(takers.begin(), takers.end(), p.chain) != takers.end())
-            return &p.sender;
-    return nullptr;
+        if (p.box.containsPoint(runner.lastPressAt()) && std::find(takers.begin(), takers.end(), p.chain) != takers.end() &&
+            (!pressed || p.box.size.width * p.box.size.height < pressed->box.size.width * pressed->box.size.height))
+            pressed = &p;
+    return pressed ? &pressed->sender : nullptr;
 }
 
 bool MonkeyWatch::afterStep(Runner& runner, const Step& step)

@@ -42,6 +42,16 @@ bool WayBackCheck::lostControlsOf(const std::string& holder, const std::vector<s
     return !std::includes(after.begin(), after.end(), before.begin(), before.end());
 }
 
+bool WayBackCheck::pressedAnother(const Noted& noted, const ve::VePoint& at) const
+{
+    const float area = noted.box.size.width * noted.box.size.height;
+    for (const Placed& p : m_placed)
+        if ((p.id != noted.id || !p.box.equals(noted.box)) && p.chain == noted.chain && p.box.containsPoint(at) &&
+            p.box.size.width * p.box.size.height < area)
+            return true;
+    return false;
+}
+
 std::string WayBackCheck::afterStep(const After& after)
 {
     if (after.restarted)
@@ -51,7 +61,8 @@ std::string WayBackCheck::afterStep(const After& after)
     if (after.pressed && after.takers) {
         for (const Noted& n : m_onStage) {
             if (n.box.containsPoint(after.at) &&
-                std::find(after.takers->begin(), after.takers->end(), n.chain) != after.takers->end()) {
+                std::find(after.takers->begin(), after.takers->end(), n.chain) != after.takers->end() &&
+                !pressedAnother(n, after.at)) {
                 if (m_pending && m_pending->same(n))
                     break;
                 m_pending = n;
@@ -88,9 +99,12 @@ std::string WayBackCheck::afterStep(const After& after)
         }
     }
     m_onStage.clear();
+    m_placed.clear();
     // The quit question is a tip too: its Cancel leaves it (and its OK the game).
     for (const ControlGroup& group : after.choices->groups) {
         // A pop-up still fading in may keep its buttons dead till it shows whole.
+        for (const Control& c : group.controls)
+            m_placed.push_back({group.chain, c.box, c.id});
         for (const Control& c : group.controls)
             if (isWayOut(*m_table, c) && !c.fading)
                 m_onStage.push_back({c.holder, c.name, c.kind, c.describe(), group.chain, c.box, c.id});

@@ -61,7 +61,17 @@ private:
     // Whether a control of `holder` that stood at the press is gone (a mode of it left).
     bool lostControlsOf(const std::string& holder, const std::vector<std::string>& now) const;
     const WayOutTable* m_table;
+    // Whether a press at the point went to another control of the chain than the noted one: a
+    // smaller control there (a button on a pop-up whose every other tap closes it).
+    bool pressedAnother(const Noted& noted, const ve::VePoint& at) const;
     std::vector<Noted> m_onStage;
+    // Every control on stage after the last step: its chain, box and object id.
+    struct Placed {
+        std::vector<std::string> chain;
+        ve::VeRect box;
+        unsigned id = 0;
+    };
+    std::vector<Placed> m_placed;
     std::vector<std::string> m_controls;
     std::vector<std::string> m_controlsAtPress;
     std::optional<Noted> m_pending;

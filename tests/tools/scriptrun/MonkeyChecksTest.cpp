@@ -79,13 +79,15 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
     }
 }
 
-// The game's table of ways out, and the pop-up below whose way out is its closebtn.
+// The game's table of ways out, and the pop-up below whose ways out are its closebtn and, where
+// it has one, its backdrop (a tap beside its buttons closes it).
 WayOutTable tableWithSellDialog()
 {
     WayOutTable table = wayOutTable();
-    WayOut close;
+    WayOut close, backdrop;
     close.name = "closebtn";
-    table.push_back({"SellDialog", HolderKind::Popup, {}, {close}});
+    backdrop.name = "Panel";
+    table.push_back({"SellDialog", HolderKind::Popup, {}, {close, backdrop}});
     return table;
 }
 
@@ -178,8 +180,16 @@ TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
 
 TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
 {
-    PlayerChoices withPopup, withTip, nextTip, none, removing, filled;
+    PlayerChoices withPopup, withTip, nextTip, none, removing, filled, framed;
     withPopup.groups = {popup()};
+    // The pop-up on a backdrop that covers the screen.
+    framed.groups = {popup()};
+    Control backdrop;
+    backdrop.name = "Panel";
+    backdrop.kind = "Layout";
+    backdrop.holder = "SellDialog";
+    backdrop.box = ve::VeRect(0, 0, 1024, 614);
+    framed.groups[0].controls.push_back(backdrop);
     // The pop-up with the first row of its list, which it fills a frame after it opened.
     filled.groups = {popup()};
     Control row;
@@ -237,6 +247,14 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
          {{&none, false, {}, false, 0, false, 0}, {&withPopup, false, {}, false, 0, false, 0.1},
           {&filled, true, close, false, 0, false, 0.3}, {&none, false, {}, false, 0, false, 0.5}},
          nullptr},
+        {"a button on a backdrop that closes, the pop-up staying",
+         {{&framed, false, {}, false, 0, false, 0}, {&framed, true, sell, false, 0, false, 0.3},
+          {&framed, false, {}, false, 0, false, 0.6}},
+         nullptr},
+        {"a dead backdrop, tapped beside the buttons",
+         {{&framed, false, {}, false, 0, false, 0}, {&framed, true, ve::VePoint(100, 500), false, 0, false, 0.3},
+          {&framed, false, {}, false, 0, false, 0.6}},
+         "Panel (Layout in SellDialog)"},
         {"a close that closes", {{&withPopup, false, {}, false, 0, false, 0}, {&none, true, close, false, 0, false, 0.3},
                                  {&none, false, {}, false, 0, false, 1.4}},
          nullptr},
