@@ -349,6 +349,10 @@ void StandinServer::runCommands()
             case Command::Drip: conn->drip += cmd.bytes; break;
             case Command::Close: conn->closeAfterFlush = true; break;
             case Command::Reset: {
+                // What earlier commands pushed goes out before the reset, in the order the
+                // script gave them, as a server's last writes reach the client before it dies:
+                // a push and a reset taken in one pass must not lose the push.
+                flushOut(*conn);
                 linger lg{1, 0};
                 setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
                 for (size_t i = 0; i < m_conns.size(); ++i) {
@@ -456,6 +460,21 @@ void StandinServer::readFrom(Conn& conn)
             return;
         }
     }
+}
+
+void StandinServer::flushOut(Conn& conn)
+{
+    size_t done = 0;
+    while (done < conn.out.size()) {
+        const ssize_t n = ::send(conn.fd, conn.out.data() + done, conn.out.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    conn.out.erase(0, done);
+    conn.sent += done;
 }
 
 void StandinServer::writePending(Conn& conn)

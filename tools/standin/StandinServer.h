@@ -114,6 +114,8 @@ private:
     void run();
     void acceptOn(int index);
     void readFrom(Conn& conn);
+    // Sends what the connection holds to go out, as far as the socket takes it now.
+    void flushOut(Conn& conn);
     void writePending(Conn& conn);
     void runCommands();
     Conn* newest(Port p);

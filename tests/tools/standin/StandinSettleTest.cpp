@@ -200,6 +200,27 @@ TEST(StandinSettle, EveryExchangeIsAtRestOnceItReturns)
     EXPECT_EQ(refused.connectResult(), ECONNREFUSED);
 }
 
+// A script's push followed at once by its reset (a run's push-sync then disconnect): the client
+// reads the push before it finds the reset, however the two commands fall into the stand-in's
+// passes. Rounds make the two land in one pass, where the push was once dropped.
+TEST(StandinSettle, APushBeforeAResetReachesTheClient)
+{
+    StandinServer server(std::make_shared<Echo>());
+    ASSERT_TRUE(server.start());
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Client client(server.port(Port::Game));
+        ASSERT_TRUE(server.settle()) << server.unsettledReason();
+        server.sendFrame(Port::Game, 9, "last words");
+        server.reset(Port::Game);
+        server.sync();
+        ASSERT_TRUE(server.settle()) << server.unsettledReason();
+        int error = 0;
+        EXPECT_EQ(client.readNow(error), frame(9, "last words"));
+        EXPECT_EQ(error, ECONNRESET);
+    }
+}
+
 // Served only inside settle(), as a scripted run's stand-in is: what the client sends while its
 // frame runs is read and answered at the next settle(), never meanwhile, however long the frame
 // takes; a command runs at once.
