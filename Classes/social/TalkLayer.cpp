@@ -40,7 +40,7 @@ const char* prefixKey(int channel)
 // A received text as the chat's labels draw it; copied into `copy` only when that differs.
 const std::string& drawnText(const std::string& text, std::string& copy)
 {
-    if (text.find_first_of(std::string("\0\n", 2)) == std::string::npos)
+    if (text.find('\0') == std::string::npos && text.find('\n') == std::string::npos)
         return text;
     copy = ChatLayout::shownText(text);
     return copy;
