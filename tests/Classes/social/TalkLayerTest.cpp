@@ -1,5 +1,6 @@
 // The chat panel on the real GL surface: one chat layer however often it is made, the window of
-// the newest eight messages laid out newest at the bottom for the selected channel, the input
+// the newest eight messages laid out newest at the bottom for the selected channel (by a closed
+// panel when it opens, as an open one shows them), the rows as a player reads them, the input
 // line that scrolls to its tail, and the sends it refuses while keeping the text.
 #include "tests/Classes/common/ScreenTestSupport.h"
 #include "tests/Classes/social/ChatText.h"
