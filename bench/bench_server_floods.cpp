@@ -2,10 +2,11 @@
 // panel that already keeps eight messages, each as long as one frame of the game connection
 // holds, against what any panel must do for such a message: break its text into lines (the
 // widths of its characters known) and make the labels of the rows the viewport shows; the same
-// for messages of characters never met before. A system
-// tip arriving on a full stack of tips, against making one tip and putting it on stage. Each
-// pair runs in turns and is compared by medians; drawing the frame is left out of both sides
-// (it costs the same for any picture of the panel or the tip).
+// for messages of characters never met before, and such messages taken by the minimised panel,
+// against making the small bar's label. A system tip arriving on a full stack of tips, against
+// making one tip and putting it on stage. Each pair runs in turns and is compared by medians;
+// drawing the frame is left out of both sides (it costs the same for any picture of the panel
+// or the tip).
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 #include "bench/SampleTables.h"
@@ -423,6 +424,89 @@ void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, Script script)
 BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, cjk, Script::Cjk)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, hangul, Script::Hangul)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, emoji, Script::Emoji)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The panel keeping eight messages of `next`, minimised, each turn taking one more, against the
+// least a closed panel must do for it: the small bar's label made for the text the bar shows
+// (read from the panel's bar, so known before the limit's timing), the previous one dropped.
+// With `unseen`, every glyph and advance kept is dropped before each side.
+void closedRow(benchmark::State& state, const std::function<SCTalkWraper()>& next, bool unseen)
+{
+    VeScene* scene = startBenchDirector();
+    LogicPlayer::instance().setBaseId(kOwnId);
+    drainTalk();
+    TalkLayer* chat = TalkLayer::create();
+    VeNode* holder = VeNode::create();
+    if (!chat || !holder) {
+        endBenchDirector();
+        return state.SkipWithError("the chat panel could not be made");
+    }
+    scene->addChild(holder);
+    openWithEight(scene, chat, next);
+    chat->menuEventClose(nullptr);
+    drawDirectorFrame();
+
+    CostSamples panel, plain;
+    for (auto _ : state) {
+        const SCTalkWraper msg = next();
+        if (unseen)
+            platform::forgetKeptGlyphs();
+        const Cost cost = timeOnce([&] {
+            TalkModule::instance().msgTalk(msg);
+            chat->updateTalk(0);
+        });
+        panel.add(cost);
+        if (!chat->getSmallBarLabel()->isVisible()) {
+            state.SkipWithError("the small bar did not show");
+            break;
+        }
+        const std::string barText = chat->getSmallBarLabel()->getString();
+        if (unseen)
+            platform::forgetKeptGlyphs();
+        plain.add(timeOnce([&] {
+            holder->removeAllChildren();
+            VeLabelTTF* label = VeLabelTTF::createWithFont(barText.c_str(), TalkLayer::FONT, TalkLayer::FONT_SIZE);
+            label->setAnchorPoint(VePoint(0, 0));
+            holder->addChild(label);
+        }));
+        VePoolManager::sharedPoolManager()->pop();
+        state.SetIterationTime(cost.wall);
+    }
+    if (chat->getKept().size() != 8)
+        state.SkipWithError("the panel does not keep eight messages");
+    reportCost(state, panel.median(), plain.median(), "limit");
+    state.counters["frame_share"] = panel.median().wall / kFrameSeconds;
+    chat->removeFromParentAndCleanup(true);
+    drainTalk();
+    LogicPlayer::instance().setBaseId(-1);
+    endBenchDirector();
+}
+
+// New messages while the panel is minimised (as the game starts): maximal messages as in
+// BM_ChatNewMessageOnEightMaximal, and maximal messages of ideographs never met before.
+void BM_ChatNewMessageOnClosedPanel(benchmark::State& state, Script script, bool unseen)
+{
+    if (!benchSurface())
+        return state.SkipWithError("no GL surface");
+    if (!loadAssets())
+        return state.SkipWithError("the sample tables did not load");
+    int64_t from = 100;
+    if (!unseen)
+        return closedRow(state, [&] { return maximalTalk(from++); }, false);
+    const std::vector<char32_t> pool = unseenCharacters(script);
+    if (pool.size() < 1000)
+        return state.SkipWithError("too few characters outside the sample font");
+    size_t first = 0;
+    constexpr size_t kStep = 997;
+    closedRow(state, [&] {
+        const SCTalkWraper msg = unseenTalk(from++, pool, first);
+        first += kStep;
+        return msg;
+    }, true);
+}
+BENCHMARK_CAPTURE(BM_ChatNewMessageOnClosedPanel, maximal, Script::Cjk, false)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChatNewMessageOnClosedPanel, cjk, Script::Cjk, true)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SysTipOnFullStack(benchmark::State& state)
 {

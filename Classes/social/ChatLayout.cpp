@@ -92,6 +92,15 @@ private:
     ve::platform::FlatMap<uint32_t, float> m_other;
 };
 
+// Where a line wraps, the spaces it wraps at are left out: the break stands for them, so a row
+// never starts with blank room after a wrap (and a message of spaces alone is one row).
+size_t pastSpaces(const std::string& text, size_t i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return i;
+}
+
 // The line-breaking rules in one walk over the text. The sink is told each piece put on the
 // current line (`piece(begin, end)`, never empty) and each line's end (`close(next)`, `next`
 // being where the following line starts); a line that holds nothing is never closed.
@@ -99,7 +108,8 @@ private:
 // The walk counts units and, with a measured box, the drawn width of the line's pieces (lineW)
 // and of the pending run (runW): a character that would make the line wider than the box starts
 // the next line instead. A group that does not fit what is left of a line moves to the next
-// whole; one that does not fit a line of its own is plain text.
+// whole; one that does not fit a line of its own gets a line of its own, broken where that line
+// breaks, and the rest of it follows as plain text.
 template <class Sink>
 void walkLines(const std::string& text, int used, const ChatLayout::Line& current, const ChatLayout::LineBox& box,
                Widths& widths, Sink& sink)
@@ -131,38 +141,58 @@ void walkLines(const std::string& text, int used, const ChatLayout::Line& curren
     size_t i = 0, s = 0;   // the pending run is text[s, i)
     int r = 0, u = used;   // its units, and those of the line's pieces
     float runW = 0;
+    // Ends the line with the pending run; the next line starts at `at`, past the spaces there.
+    auto wrap = [&](size_t at) {
+        append(s, at, runW);
+        close(at);
+        u = r = 0;
+        runW = 0;
+        s = i = pastSpaces(text, at);
+    };
     while (i < n) {
         if (text[i] == '[') {
             const size_t end = groupEnd(text, i);
-            // The group's units and width, until it is known not to fit a line of its own.
+            // The group's units and width, until it is known not to fit a line of its own:
+            // then `cut` is where that line ends (after the character that reaches the units,
+            // before the one that would pass the width).
             int g = 0;
             float gw = 0;
-            bool fits = end != std::string::npos;
-            for (size_t j = i; fits && j < end;) {
+            size_t cut = std::string::npos;
+            for (size_t j = i; end != std::string::npos && j < end;) {
                 const ChatLayout::Char ch = ChatLayout::charAt(text, j);
                 const float cw = widths.of(text, j, ch.bytes);
-                if (measured && gw > 0 && gw + cw > box.width)
-                    fits = false;
+                if (measured && gw > 0 && gw + cw > box.width) {
+                    cut = j;
+                    break;
+                }
                 g += ch.units;
                 gw += cw;
                 j += ch.bytes;
-                if (j < end && g >= W)
-                    fits = false;
+                if (j < end && g >= W) {
+                    cut = j;
+                    break;
+                }
             }
-            if (fits) {
+            if (end != std::string::npos) {
                 append(s, i, runW);
                 u += r;
-                if (u + g < W && (!measured || lineW + gw <= box.width)) {
+                r = 0;
+                runW = 0;
+                if (cut != std::string::npos) {
+                    close(i);
+                    s = i;
+                    runW = gw;
+                    wrap(cut);
+                } else if (u + g < W && (!measured || lineW + gw <= box.width)) {
                     append(i, end, gw);
                     u += g;
+                    s = i = end;
                 } else {
                     close(i);
                     append(i, end, gw);
                     u = g;
+                    s = i = end;
                 }
-                r = 0;
-                runW = 0;
-                s = i = end;
                 continue;
             }
         }
@@ -170,23 +200,14 @@ void walkLines(const std::string& text, int used, const ChatLayout::Line& curren
         const float cw = widths.of(text, i, ch.bytes);
         if (measured && lineW + runW > 0 && lineW + runW + cw > box.width) {
             // This character would run past the edge: it starts the next line.
-            append(s, i, runW);
-            close(i);
-            u = r = 0;
-            runW = 0;
-            s = i;
+            wrap(i);
             continue;
         }
         r += ch.units;
         runW += cw;
         i += ch.bytes;
-        if (u + r >= W) {
-            append(s, i, runW);
-            close(i);
-            u = r = 0;
-            runW = 0;
-            s = i;
-        }
+        if (u + r >= W)
+            wrap(i);
     }
     append(s, n, runW);
     close(n);

@@ -2,8 +2,9 @@
 // How chat messages become lines: text measured in width units (one unit for an ASCII byte,
 // two for any other character), broken into lines of a fixed width with "[...]" groups kept
 // whole, and the one-line text of the small bar. A group is a "[" whose next bracket closes it
-// and that fits on a line of its own: a "[" left open, followed by another "[" first, or opening
-// a group longer or wider than a whole line is a plain character. Chat texts are other players'
+// (a "[" left open, or followed by another "[" first, is a plain character); a group longer or
+// wider than a whole line gets a line of its own, ended where any line ends, and the rest of it
+// follows as plain text. Spaces where a line wraps are left out. Chat texts are other players'
 // bytes, so every walk decodes UTF-8 strictly, as the text rasterizer does: a character is never
 // split, an invalid, overlong or truncated byte counts as one two-unit character of its own, and
 // nothing is read past the end.

@@ -37,6 +37,15 @@ const char* prefixKey(int channel)
     }
 }
 
+// A received text as the chat's labels draw it; copied into `copy` only when that differs.
+const std::string& drawnText(const std::string& text, std::string& copy)
+{
+    if (text.find('\0') == std::string::npos && text.find('\n') == std::string::npos)
+        return text;
+    copy = ChatLayout::shownText(text);
+    return copy;
+}
+
 // An id that names no player: the low half 0 or -1.
 bool isEmptyId(int64_t id)
 {
@@ -192,7 +201,7 @@ void TalkLayer::adopt(TalkLayer& other)
     m_nPickedId = other.m_nPickedId;
     m_strPickedName = other.m_strPickedName;
     m_nPrivateTarget = other.m_nPrivateTarget;
-    m_bDirty = !m_dqTalk.empty();
+    m_bDirty = m_bRowsStale = !m_dqTalk.empty();
 }
 
 void TalkLayer::onEnter()
@@ -238,6 +247,9 @@ void TalkLayer::menuEventOpen(ve::VeObject*)
     m_bClosed = false;
     // Only now does the panel count as open, which the send button asks.
     refreshSendButton();
+    // What arrived while it was closed is laid out now, before the panel is first drawn.
+    if (m_bRowsStale || m_bDirty)
+        layoutRows();
 }
 
 void TalkLayer::menuEventClose(ve::VeObject*)
@@ -543,6 +555,9 @@ void TalkLayer::showPlayerMenu(const ve::VePoint& labelPosition)
 
 // --- receiving ----------------------------------------------------------------------------------
 
+// Closed, the panel shows only the small bar, so only the bar's label is made: the rows are
+// laid out when the panel opens, from the messages kept by then. Open, the bar is not shown and
+// its label is left alone until it can show again.
 void TalkLayer::updateTalk(float)
 {
     SCTalkWraper msg;
@@ -552,9 +567,26 @@ void TalkLayer::updateTalk(float)
     }
     if (!m_bDirty)
         return;
+    m_bDirty = false;
+    if (m_bClosed) {
+        m_bRowsStale = true;
+        showSmallBar();
+    } else {
+        layoutRows();
+    }
+}
+
+void TalkLayer::takeFont()
+{
     m_metrics.refresh();
     std::fill(std::begin(m_asciiKnown), std::end(m_asciiKnown), false);
     m_otherWidths.clear();
+}
+
+void TalkLayer::layoutRows()
+{
+    m_bDirty = m_bRowsStale = false;
+    takeFont();
     m_pContent->removeAllChildren();
     m_vMessageLines.clear();
     m_vNamesAndColons.clear();
@@ -569,19 +601,23 @@ void TalkLayer::updateTalk(float)
             rows += addMessageLines(i);
     }
     layoutMessages();
+}
+
+// The newest message for the player or the world, for 4 s.
+void TalkLayer::showSmallBar()
+{
+    const int64_t ownId = LogicPlayer::instance().getBaseId();
     for (const SCTalkWraper& kept : m_dqTalk) {
         if (!ChatLayout::smallBarShows(kept.getToPlayer(), ownId))
             continue;
+        takeFont();
         showSmallBarMessage(kept);
-        if (m_bClosed) {
-            m_pSmallBarBg->setVisible(true);
-            m_pSmallBarLabel->setVisible(true);
-            unschedule(schedule_selector(TalkLayer::hideSmallBar));
-            schedule(schedule_selector(TalkLayer::hideSmallBar), SMALL_BAR_TIME);
-        }
+        m_pSmallBarBg->setVisible(true);
+        m_pSmallBarLabel->setVisible(true);
+        unschedule(schedule_selector(TalkLayer::hideSmallBar));
+        schedule(schedule_selector(TalkLayer::hideSmallBar), SMALL_BAR_TIME);
         break;
     }
-    m_bDirty = false;
 }
 
 void TalkLayer::hideSmallBar(float)
@@ -612,8 +648,12 @@ size_t TalkLayer::addMessageLines(size_t kept)
         const std::string prefix = text(prefixKey(m_nChannel));
         const std::string shownName = ChatLayout::shownName(msg.getNickName(), 0, {});
         const int used = ChatLayout::firstLineUsed(m_nChannel, prefix, shownName);
-        lines.lines = std::make_shared<const ChatLayout::Rows>(ChatLayout::lastRows(
-            msg.getMsg(), used, ChatLayout::Line{prefix, shownName + colon}, lineBox(LINE_WIDTH), VISIBLE_ROWS));
+        // Broken as the rows draw it, so a NUL takes no room (a message of NULs alone is its
+        // head's row, as an empty one) and a line feed is a space a wrap can leave out.
+        std::string copy;
+        lines.lines = std::make_shared<const ChatLayout::Rows>(
+            ChatLayout::lastRows(drawnText(msg.getMsg(), copy), used, ChatLayout::Line{prefix, shownName + colon},
+                                 lineBox(LINE_WIDTH), VISIBLE_ROWS));
         lines.channel = m_nChannel;
     }
     m_vMessageLines.push_back(lines.lines);
@@ -718,7 +758,9 @@ void TalkLayer::showSmallBarMessage(const SCTalkWraper& msg)
 {
     const float barEnd = m_pSmallBarBg->getPositionX() + m_pSmallBarBg->getContentSize().width / 2 - SMALL_BAR_MARGIN;
     const float width = barEnd - m_pSmallBarLabel->getPositionX();
-    m_pSmallBarLabel->setString(ChatLayout::shownText(ChatLayout::smallBarText(
-                                    msg.getNickName(), msg.getMsg(), lineBox(std::max(width, 1.0f))))
+    std::string copy;
+    m_pSmallBarLabel->setString(ChatLayout::shownText(ChatLayout::smallBarText(msg.getNickName(),
+                                                                               drawnText(msg.getMsg(), copy),
+                                                                               lineBox(std::max(width, 1.0f))))
                                     .c_str());
 }

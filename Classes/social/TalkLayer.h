@@ -120,6 +120,12 @@ private:
     ChatLayout::LineBox lineBox(float width);
 
     void keepMessage(const SCTalkWraper& msg);
+    // Takes the font again (a resource update may have changed it) and forgets the widths asked.
+    void takeFont();
+    // The rows of the selected channel's messages made anew.
+    void layoutRows();
+    // The small bar shown with the newest message it may show, if any.
+    void showSmallBar();
     // Adds a kept message's lines (broken at their first showing) and its sender's name to what
     // is laid out; answers the number of lines.
     size_t addMessageLines(size_t kept);
@@ -177,6 +183,9 @@ private:
     ve::VeMenu* m_pPanelMenu = nullptr;
     ve::VeMenu* m_pChatBtnMenu = nullptr;
     bool m_bDirty = false;
+    // Messages arrived (or the channel changed) while the panel was closed: its rows are made
+    // when it opens.
+    bool m_bRowsStale = false;
     std::map<std::string, int64_t> m_mapNameToId;
     ve::VeSprite* m_pPopupBg = nullptr;
     ve::VeSprite* m_pPopupArrow = nullptr;

@@ -4,6 +4,7 @@
 // friend packs, the member permission table and the donation limit.
 #include "Classes/social/ChatLayout.h"
 #include "Classes/social/SocialRules.h"
+#include "tests/Classes/social/ChatText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,14 @@ std::string joined(const Lines& lines)
     return all;
 }
 
+std::vector<std::string> rowTexts(const Lines& lines)
+{
+    std::vector<std::string> rows;
+    for (const auto& line : lines)
+        rows.push_back(joined({line}));
+    return rows;
+}
+
 TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
 {
     struct Case {
@@ -50,12 +59,25 @@ TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
         {"the first line counts what it already holds", repeat(HAN, 5), 26, {{repeat(HAN, 4)}, {HAN}}},
         {"a group near the end moves whole", "abcdefghij[item]", 20, {{"abcdefghij"}, {"[item]"}}},
         {"a group that fits stays", "ab[item]cd", 0, {{"ab", "[item]", "cd"}}},
-        {"a group longer than a line is plain text", "x[" + repeat("y", 40) + "]z", 0,
-         {{"x[" + repeat("y", 32)}, {repeat("y", 8) + "]z"}}},
+        {"a group longer than a line gets a line of its own", "x[" + repeat("y", 40) + "]z", 0,
+         {{"x"}, {"[" + repeat("y", 33)}, {repeat("y", 7) + "]z"}}},
         {"a group one unit short of a line stays whole", "x[" + repeat("y", 31) + "]z", 0,
          {{"x"}, {"[" + repeat("y", 31) + "]", "z"}}},
+        {"a group of a whole line stays whole", "[" + repeat("y", 32) + "]", 0, {{"[" + repeat("y", 32) + "]"}}},
+        {"a group one unit longer than a line is cut before its end", "[" + repeat("y", 33) + "]", 0,
+         {{"[" + repeat("y", 33)}, {"]"}}},
         {"a group longer than a line after words", "hello big [" + repeat("y", 40) + "] end", 0,
-         {{"hello big [" + repeat("y", 23)}, {repeat("y", 17) + "] end"}}},
+         {{"hello big "}, {"[" + repeat("y", 33)}, {repeat("y", 7) + "] end"}}},
+        {"a group of wide characters longer than a line", "x[" + repeat(HAN, 20) + "]", 20,
+         {{"x"}, {"[" + repeat(HAN, 17)}, {repeat(HAN, 3) + "]"}}},
+        {"a group longer than two lines", "[" + repeat("y", 80) + "]", 0,
+         {{"[" + repeat("y", 33)}, {repeat("y", 34)}, {repeat("y", 13) + "]"}}},
+        {"the space a line wraps at is left out", repeat("a", 34) + " bc", 0, {{repeat("a", 34)}, {"bc"}}},
+        {"so are the spaces a line wraps at", repeat("a", 33) + "    bc", 0, {{repeat("a", 33) + " "}, {"bc"}}},
+        {"a line that wraps inside a group leaves out the spaces there", "[" + repeat("y", 33) + "  z]", 0,
+         {{"[" + repeat("y", 33)}, {"z]"}}},
+        {"spaces alone are one line", repeat(" ", 100), 0, {{repeat(" ", 34)}}},
+        {"spaces inside a line stay", "a  b [c] d", 0, {{"a  b ", "[c]", " d"}}},
         {"2-byte characters are two units and never split", repeat(E_ACUTE, 18), 0,
          {{repeat(E_ACUTE, 17)}, {E_ACUTE}}},
         {"4-byte characters are two units and never split", repeat(EMOJI, 18), 0,
@@ -72,7 +94,7 @@ TEST(ChatLayoutTest, LinesBreakAtTheWidthAndKeepBracketGroupsWhole)
     for (const Case& c : cases) {
         const Lines lines = ChatLayout::splitLines(c.text, c.used, {});
         EXPECT_EQ(lines, c.expected) << c.what;
-        EXPECT_EQ(joined(lines), c.text) << c.what << ": every byte kept once";
+        EXPECT_TRUE(chattest::holdsText(rowTexts(lines), c.text)) << c.what;
     }
 }
 
@@ -106,8 +128,14 @@ TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
         {"a group that fits exactly stays", "abcde[xyz]", {}, 100, {{"abcde", "[xyz]"}}},
         {"a group past the edge moves whole", "abcdef[xyz]", {}, 100, {{"abcdef"}, {"[xyz]"}}},
         {"a group wider than a line is cut at the edge", "[abcdefgh]", {}, 50, {{"[abcd"}, {"efgh]"}}},
-        {"a group wider than a line after words breaks as plain text", "ab cd [efghijklm] n", {}, 100,
-         {{"ab cd [efg"}, {"hijklm] n"}}},
+        {"a group wider than a line after words gets a line of its own", "ab cd [efghijklm] n", {}, 100,
+         {{"ab cd "}, {"[efghijklm"}, {"] n"}}},
+        {"a group wider than a line after a name", "[" + repeat("W", 12) + "] ok", {"[w] ", "Bob: "}, 150,
+         {{"[w] ", "Bob: "}, {"[" + repeat("W", 7)}, {repeat("W", 5) + "] ok"}}},
+        {"a row wrapped after a group does not start with a space", "abcdefg[x] more", {}, 100,
+         {{"abcdefg", "[x]"}, {"more"}}},
+        {"nor one wrapped before a space", "abcdefghij klm", {}, 100, {{"abcdefghij"}, {"klm"}}},
+        {"a group that moves leaves the spaces before it", "abcdefg [xyz]", {}, 100, {{"abcdefg "}, {"[xyz]"}}},
         {"a character wider than a line still takes one", HAN + "a", {}, 20, {{HAN}, {"a"}}},
         {"a group left open breaks as plain text", "hello [Selling sword", {}, 100,
          {{"hello [Sel"}, {"ling sword"}}},
@@ -124,7 +152,7 @@ TEST(ChatLayoutTest, NoLineIsDrawnWiderThanItsBox)
         const int used = static_cast<int>(joined({c.current}).size());
         const Lines lines = ChatLayout::splitLines(c.text, used, c.current, box);
         EXPECT_EQ(lines, c.expected) << c.what;
-        EXPECT_EQ(joined(lines), joined({c.current}) + c.text) << c.what << ": every byte kept once";
+        EXPECT_TRUE(chattest::holdsText(rowTexts(lines), joined({c.current}) + c.text)) << c.what;
         for (const ChatLayout::Line& line : lines) {
             const std::string all = joined({line});
             const float drawn = ChatLayout::textWidth(all, box.charWidth);
@@ -282,8 +310,7 @@ TEST(ChatLayoutTest, RowsInSightOfCharactersSharingALeadByte)
             EXPECT_EQ(sight.count, whole.size()) << what;
             const Lines& shown = sight.last;
             EXPECT_EQ(shown, Lines(whole.end() - kRows, whole.end())) << what;
-            const std::string tail = joined(shown);
-            EXPECT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0) << what;
+            EXPECT_TRUE(chattest::holdsText(rowTexts(whole), joined({head}) + text)) << what;
             for (const ChatLayout::Line& line : shown)
                 EXPECT_LE(ChatLayout::textWidth(joined({line}), box.charWidth), 366.0f) << what;
             ++texts;

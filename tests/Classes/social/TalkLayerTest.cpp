@@ -1,7 +1,9 @@
 // The chat panel on the real GL surface: one chat layer however often it is made, the window of
-// the newest eight messages laid out newest at the bottom for the selected channel, the input
+// the newest eight messages laid out newest at the bottom for the selected channel (by a closed
+// panel when it opens, as an open one shows them), the rows as a player reads them, the input
 // line that scrolls to its tail, and the sends it refuses while keeping the text.
 #include "tests/Classes/common/ScreenTestSupport.h"
+#include "tests/Classes/social/ChatText.h"
 #include "tests/Classes/social/MaximalTalk.h"
 
 #include "Classes/common/SysTipLayer.h"
@@ -19,6 +21,7 @@
 #include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace screentest;
 
@@ -123,6 +126,34 @@ std::string readRows(ve::VeNode* node, float& right)
     return all;
 }
 
+// The rows of labels under a node, top row first, each its labels' texts left to right.
+std::vector<std::string> rowsOf(ve::VeNode* node)
+{
+    std::vector<std::tuple<float, float, std::string>> labels;
+    ve::VeArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<ve::VeNode*>(children->objectAtIndex(i));
+        if (auto* label = dynamic_cast<ve::VeLabelProtocol*>(child))
+            labels.emplace_back(-child->getPositionY(), child->getPositionX(), label->getString());
+    }
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (i == 0 || std::get<0>(labels[i]) != std::get<0>(labels[i - 1]))
+            rows.emplace_back();
+        rows.back() += std::get<2>(labels[i]);
+    }
+    return rows;
+}
+
+// The rows of the newest message the panel shows (the bottom ones).
+std::vector<std::string> newestRows(TalkLayer* chat)
+{
+    const std::vector<std::string> rows = rowsOf(chat->getContent());
+    const size_t count = chat->getMessageLines().empty() ? 0 : chat->getMessageLines().front()->last.size();
+    return std::vector<std::string>(rows.end() - static_cast<std::ptrdiff_t>(std::min(count, rows.size())), rows.end());
+}
+
 // The head of a message's first row as the panel shows it: the world prefix, the name, the colon.
 std::string head(const std::string& name)
 {
@@ -187,6 +218,7 @@ TEST_F(TalkLayerTest, OneChatLayerTakesOverTheKeptMessages)
     TalkModule::instance().msgTalk(talk(8, 1, "Ben", "second"));
     tick();
     EXPECT_EQ(second->getKept().size(), 2u);
+    second->menuEventOpen(nullptr);
     EXPECT_TRUE(showsText(second->getContent(), "second"));
     EXPECT_TRUE(showsText(second->getContent(), "first"));
 }
@@ -200,8 +232,14 @@ TEST_F(TalkLayerTest, TheNewestEightOfTheChannelAreShownNewestAtTheBottom)
     TalkModule::instance().msgTalk(talk(30, 4242, "Other", "not for us"));
     tick();
     EXPECT_EQ(chat->getKept().size(), 8u);
-    EXPECT_EQ(chat->getMessageLines().size(), 6u);   // world: m3, m4, m6 .. m9 (m5 is corps)
+    // The small bar shows the newest world message while the panel is closed.
+    EXPECT_TRUE(chat->getSmallBarLabel()->isVisible());
+    EXPECT_NE(std::string(chat->getSmallBarLabel()->getString()).find("m9"), std::string::npos);
+    runFor(TalkLayer::SMALL_BAR_TIME + 0.1f);
+    EXPECT_FALSE(chat->getSmallBarLabel()->isVisible());
 
+    chat->menuEventOpen(nullptr);
+    EXPECT_EQ(chat->getMessageLines().size(), 6u);   // world: m3, m4, m6 .. m9 (m5 is corps)
     std::vector<std::pair<std::string, ve::VePoint>> labels;
     collectLabels(chat->getContent(), labels);
     float newest = 1e9f, oldest = -1e9f;
@@ -216,13 +254,7 @@ TEST_F(TalkLayerTest, TheNewestEightOfTheChannelAreShownNewestAtTheBottom)
     }
     EXPECT_FLOAT_EQ(newest, -117.0f);
     EXPECT_GT(oldest, newest);
-    // The small bar shows the newest world message while the panel is closed.
-    EXPECT_TRUE(chat->getSmallBarLabel()->isVisible());
-    EXPECT_NE(std::string(chat->getSmallBarLabel()->getString()).find("m9"), std::string::npos);
-    runFor(TalkLayer::SMALL_BAR_TIME + 0.1f);
-    EXPECT_FALSE(chat->getSmallBarLabel()->isVisible());
 
-    chat->menuEventOpen(nullptr);
     chat->menuEventCorps(nullptr);
     tick();
     ASSERT_EQ(chat->getMessageLines().size(), 1u);
@@ -283,6 +315,11 @@ TEST_F(TalkLayerTest, LinesOfWideLettersStayInsideThePanel)
     TalkModule::instance().msgTalk(talk(7, 1, "WWWWWWW", std::string(60, 'W')));
     TalkModule::instance().msgTalk(talk(8, 1, "MMMM", "[" + std::string(50, 'M') + "] and [WWWW] " + han));
     tick();
+    // The closed panel's small bar keeps its text on the bar.
+    ve::VeLabelTTF* bar = chat->getSmallBarLabel();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LE(bar->getPositionX() + bar->getContentSize().width, 275.0f + 420 / 2);
+    chat->menuEventOpen(nullptr);
     ASSERT_EQ(chat->getMessageLines().size(), 2u);
 
     // The viewport spans x -188 to 188 in the content's space.
@@ -293,14 +330,10 @@ TEST_F(TalkLayerTest, LinesOfWideLettersStayInsideThePanel)
         EXPECT_LE(label->getPositionX() + label->getContentSize().width, 188.0f + 0.01f)
             << dynamic_cast<ve::VeLabelProtocol*>(label)->getString();
     }
-    // The closed panel's small bar keeps its text on the bar.
-    ve::VeLabelTTF* bar = chat->getSmallBarLabel();
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_LE(bar->getPositionX() + bar->getContentSize().width, 275.0f + 420 / 2);
 }
 
 // A "[" never closed, or followed by another "[", breaks as any text: every character of the
-// message is on a label inside the panel.
+// message (but the spaces where a row wraps) is on a label inside the panel.
 TEST_F(TalkLayerTest, OpenBracketGroupsAreShownWholeInsideThePanel)
 {
     TalkLayer* chat = addChat();
@@ -319,13 +352,9 @@ TEST_F(TalkLayerTest, OpenBracketGroupsAreShownWholeInsideThePanel)
         ASSERT_LT(chat->getMessageLines().front()->count, static_cast<size_t>(TalkLayer::VISIBLE_ROWS));
         // Rows of the newest message are the bottom ones.
         float right = 0;
-        const std::string shown = readRows(chat->getContent(), right);
+        readRows(chat->getContent(), right);
         EXPECT_LE(right, TalkLayer::VIEW_WIDTH / 2 + 0.01f);
-        ASSERT_GE(shown.size(), text.size());
-        EXPECT_EQ(shown.compare(shown.size() - text.size(), text.size(), text), 0) << shown;
-        const std::string head = UITextTableUtil::instance()->getText("shi_jie_new") + "Ann" +
-                                 UITextTableUtil::instance()->getText("mao_hao");
-        EXPECT_NE(shown.find(head + text), std::string::npos) << shown;
+        EXPECT_TRUE(chattest::holdsText(newestRows(chat), head("Ann") + text));
     }
 }
 
@@ -760,6 +789,197 @@ TEST_F(TalkLayerTest, ANewMessageOfUnseenCharactersMeasuresEachOnceAndDrawsOnlyT
     const std::string& text = msg.getMsg();
     ASSERT_FALSE(bottom.empty());
     EXPECT_EQ(text.compare(text.size() - bottom.size(), bottom.size(), bottom), 0) << bottom;
+}
+
+// A closed group longer than a row starts a row of its own, ended at the panel's edge, and the
+// rest of the message follows it. A row wrapped at a space, after a group or anywhere, does not
+// start with that space: messages of wide capitals (their rows end at the panel's edge before
+// their units run out) whose groups end ever nearer the edge.
+TEST_F(TalkLayerTest, RowsBreakBeforeLongGroupsAndNeverStartWithTheSpaceTheyWrapAt)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    const std::string sword = "Buying [Legendary Sword of the Northern Kingdoms of Old] now";
+    TalkModule::instance().msgTalk(talk(9, 1, "Edric", sword));
+    chat->updateTalk(0);
+    std::vector<std::string> rows = newestRows(chat);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], head("Edric") + "Buying ");
+    EXPECT_EQ(rows[1].rfind("[Legendary Sword", 0), 0u) << rows[1];
+    EXPECT_TRUE(chattest::holdsText(rows, head("Edric") + sword));
+
+    size_t wrappedAfterGroup = 0;
+    for (int narrow = 0; narrow < 3; ++narrow) {
+        for (int wide = 0; wide < 12; ++wide) {
+            const std::string text = std::string(static_cast<size_t>(wide), 'M') +
+                                     std::string(static_cast<size_t>(narrow), 'i') + " [WMW] MW [MWM] WM [WW] OK";
+            SCOPED_TRACE(text);
+            TalkModule::instance().msgTalk(talk(9, 1, "Ann", text));
+            chat->updateTalk(0);
+            rows = newestRows(chat);
+            EXPECT_TRUE(chattest::holdsText(rows, head("Ann") + text));
+            for (size_t k = 0; k + 1 < rows.size(); ++k)
+                wrappedAfterGroup += !rows[k].empty() && rows[k].back() == ']';
+        }
+    }
+    EXPECT_GT(wrappedAfterGroup, 0u) << "some row wrapped right after a group";
+}
+
+// A message of NULs alone (left out) is its head's row, as an empty message; one of spaces or
+// line feeds alone is one row, the wrap leaving out the rest.
+TEST_F(TalkLayerTest, AMessageOfNothingToDrawIsOneRow)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    const struct {
+        const char* what;
+        char fill;
+    } cases[] = {{"NULs", '\0'}, {"spaces", ' '}, {"line feeds", '\n'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TalkModule::instance().msgTalk(maximalTalk(9, "Nul", std::string(1, c.fill)));
+        chat->updateTalk(0);
+        ASSERT_FALSE(chat->getMessageLines().empty());
+        EXPECT_EQ(chat->getMessageLines().front()->count, 1u);
+        const std::vector<std::string> rows = newestRows(chat);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].rfind(head("Nul"), 0), 0u) << rows[0];
+        if (c.fill == '\0')
+            EXPECT_EQ(rows[0], head("Nul"));
+        else
+            EXPECT_EQ(rows[0].find_first_not_of(' ', head("Nul").size()), std::string::npos);
+    }
+    // The small bar likewise shows the sender and nothing after the colon.
+    chat->menuEventClose(nullptr);
+    TalkModule::instance().msgTalk(maximalTalk(9, "Nul", std::string(1, '\0')));
+    chat->updateTalk(0);
+    EXPECT_EQ(std::string(chat->getSmallBarLabel()->getString()), "Nul\xEF\xBC\x9A");
+}
+
+// What the panel shows: each label's row, place and text, and the frame's pixels.
+struct PanelPicture {
+    std::vector<std::tuple<float, float, std::string>> labels;
+    ve::test::Frame pixels;
+};
+
+// Messages that arrive while the panel is closed are laid out when it opens, and it shows what
+// a panel open throughout shows, label for label and pixel for pixel: opened after the first
+// messages, and again after more arrived while it was minimised.
+TEST_F(TalkLayerTest, AClosedPanelOpensOnWhatAnOpenOneShows)
+{
+    std::string han;
+    for (int i = 0; i < 30; ++i)
+        han += "\xE6\xBC\xA2";
+    const std::vector<std::vector<SCTalkWraper>> batches = {
+        {talk(11, 1, "Ann", "hello"), talk(12, 2, "Cato", "corps only"),
+         talk(13, 1, "Edric", "Buying [Legendary Sword of the Northern Kingdoms of Old] now")},
+        {talk(14, kOwnId, "Dara", "psst"), talk(15, 3, "Herald", "Server restarts at noon"), talk(16, 1, "Lin", han)},
+        {maximalTalk(17, "Kim", "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me "),
+         talk(18, 1, "Mei", "[" + std::string(50, 'M') + "] and [WWWW] " + han)},
+    };
+    auto picture = [this](TalkLayer* chat) {
+        PanelPicture shown;
+        ve::VeArray* children = chat->getContent()->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<ve::VeNode*>(children->objectAtIndex(i));
+            if (auto* label = dynamic_cast<ve::VeLabelProtocol*>(child))
+                shown.labels.emplace_back(child->getPositionY(), child->getPositionX(), label->getString());
+        }
+        std::sort(shown.labels.begin(), shown.labels.end());
+        frame();
+        shown.pixels = readBack();
+        return shown;
+    };
+    auto receive = [this](const std::vector<SCTalkWraper>& batch) {
+        for (const SCTalkWraper& msg : batch)
+            TalkModule::instance().msgTalk(msg);
+        tick();
+    };
+
+    std::vector<PanelPicture> open;
+    TalkLayer* always = addChat();
+    ASSERT_NE(always, nullptr);
+    always->menuEventOpen(nullptr);
+    for (const auto& batch : batches) {
+        receive(batch);
+        open.push_back(picture(always));
+    }
+    always->removeFromParentAndCleanup(true);
+
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(chat->isClosed());
+    receive(batches[0]);
+    EXPECT_TRUE(chat->getMessageLines().empty()) << "no message broken into lines while closed";
+    EXPECT_EQ(chat->getContent()->getChildrenCount(), 0u);
+    EXPECT_TRUE(chat->getSmallBarLabel()->isVisible());
+    EXPECT_NE(std::string(chat->getSmallBarLabel()->getString()).find("Buying"), std::string::npos);
+    const auto compare = [](const PanelPicture& shown, const PanelPicture& expected) {
+        EXPECT_EQ(shown.labels, expected.labels);
+        ASSERT_EQ(shown.pixels.rgba.size(), expected.pixels.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.pixels.rgba.size(); ++i)
+            differ += shown.pixels.rgba[i] != expected.pixels.rgba[i];
+        EXPECT_EQ(differ, 0u);
+    };
+    chat->menuEventOpen(nullptr);
+    {
+        SCOPED_TRACE("opened after the first messages");
+        compare(picture(chat), open[0]);
+    }
+    chat->menuEventClose(nullptr);
+    const std::vector<TalkLayer::MessageLines> before = chat->getMessageLines();
+    receive(batches[1]);
+    receive(batches[2]);
+    EXPECT_EQ(chat->getMessageLines(), before) << "no message broken into lines while closed";
+    chat->menuEventOpen(nullptr);
+    {
+        SCOPED_TRACE("opened again after more arrived");
+        compare(picture(chat), open[2]);
+    }
+}
+
+// The closed panel measures and draws what its small bar shows of a long message of characters
+// never met, not the message; the open panel leaves its hidden bar's label alone.
+TEST_F(TalkLayerTest, EachStateDoesOnlyTheWorkItShows)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    // 2,700 syllables of 400 distinct ones, so the rows in sight hold some the bar does not.
+    std::string text;
+    for (int i = 0; i < 2700; ++i)
+        text += utf8(0xB000 + static_cast<char32_t>(i % 400));
+    ve::platform::forgetKeptGlyphs();
+    const ve::platform::KeptGlyphs before = ve::platform::keptGlyphs();
+    TalkModule::instance().msgTalk(talk(77, 1, "Kim", text));
+    tick();
+    const ve::platform::KeptGlyphs closed = ve::platform::keptGlyphs();
+    EXPECT_LT(closed.measured - before.measured, 100u) << "measured while closed";
+    EXPECT_LT(closed.rendered - before.rendered, 100u) << "drawn while closed";
+    ASSERT_TRUE(chat->getSmallBarLabel()->isVisible());
+    const std::string bar = chat->getSmallBarLabel()->getString();
+    EXPECT_EQ(bar.rfind("Kim", 0), 0u) << bar;
+
+    // Opened, the rows are made: every character measured, the rows in sight drawn.
+    chat->menuEventOpen(nullptr);
+    frame();
+    const ve::platform::KeptGlyphs opened = ve::platform::keptGlyphs();
+    EXPECT_GT(opened.measured - closed.measured, 380u);
+    EXPECT_GT(opened.rendered - closed.rendered, 100u);
+    EXPECT_FALSE(chat->getSmallBarLabel()->isVisible());
+
+    // Open, new messages leave the hidden bar as it was; closed again, the bar shows the newest.
+    TalkModule::instance().msgTalk(talk(9, 1, "Ann", "while open"));
+    tick();
+    EXPECT_TRUE(showsText(chat->getContent(), "while open"));
+    EXPECT_EQ(std::string(chat->getSmallBarLabel()->getString()), bar);
+    chat->menuEventClose(nullptr);
+    TalkModule::instance().msgTalk(talk(10, 1, "Ben", "while closed"));
+    tick();
+    EXPECT_TRUE(chat->getSmallBarLabel()->isVisible());
+    EXPECT_NE(std::string(chat->getSmallBarLabel()->getString()).find("while closed"), std::string::npos);
 }
 
 } // namespace
