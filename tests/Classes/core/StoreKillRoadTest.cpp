@@ -205,13 +205,18 @@ TEST_F(StoreKillRoad, EveryPaymentChargedBeforeAKillIsCreditedOnce)
         const std::set<std::string> receipts = transactionsIn(dataDir() + "/receipts.xml");
         held.insert(receipts.begin(), receipts.end());
         owed = static_cast<int>(held.size());
-        // Where the kills landed, for the log of the run.
+        // Where the kill landed, for the log of the run.
+        const std::string id = newly.empty() ? std::string() : *newly.begin();
+        const auto reached = [&](const std::string& what) {
+            return !id.empty() && log.find("store: " + id + " " + what) != std::string::npos;
+        };
         std::printf("killed %3d ms after the press: %s\n", ms,
-                    newly.empty()                ? "before the store was asked"
-                    : !charged.count(*newly.begin()) ? "before the charge was kept"
-                    : owed == 0                  ? "after the payment was finished"
-                    : receipts.empty()           ? "charged, its receipt not kept (or answered)"
-                                                 : "charged, its receipt kept");
+                    id.empty()                 ? "before the store was asked"
+                    : !charged.count(id)       ? "before the charge was kept"
+                    : reached("told; finished") ? "after the player was told and the payment finished"
+                    : reached("answered")      ? "after the answer, before the player was told"
+                    : receipts.count(id)       ? "after the receipt was kept, before its answer"
+                                               : "after the charge was kept, before the receipt was");
     }
     const pid_t last = start(launch, script(false, owed, false));
     ASSERT_EQ(ended(last), 0) << report(launch);
