@@ -6,6 +6,7 @@
 // As a platform store's payment queue does, a store keeps each transaction it charged until the
 // game finishes it, and tells a listener every one it keeps again as that listener is set (at
 // each start of the program), so that a payment the game never finished is not lost with it.
+#include "Classes/core/KeptFiles.h"
 #include "Classes/core/XmlMap.h"
 
 #include <deque>
@@ -49,7 +50,7 @@ struct StoreProduct {
 
 class LocalStore : public Store {
 public:
-    static constexpr const char* QUEUE_FILE = "paymentqueue.xml";
+    static constexpr const char* QUEUE_FILE = KeptFiles::PAYMENT_QUEUE;
 
     // Keeps the transactions it charged in `directory` (ending in '/'): each written there,
     // atomically, before the listener hears that it was purchased, and dropped from there when

@@ -211,7 +211,7 @@ TEST_F(StoreKillRoad, EveryPaymentChargedBeforeAKillIsCreditedOnce)
             return !id.empty() && log.find("store: " + id + " " + what) != std::string::npos;
         };
         std::printf("killed %3d ms after the press: %s\n", ms,
-                    id.empty()                 ? "before the store was asked"
+                    id.empty()                 ? "before the payment began"
                     : !charged.count(id)       ? "before the charge was kept"
                     : reached("told; finished") ? "after the player was told and the payment finished"
                     : reached("answered")      ? "after the answer, before the player was told"
