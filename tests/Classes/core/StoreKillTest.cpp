@@ -130,7 +130,7 @@ protected:
         ASSERT_TRUE(ChargeTable::instance()->loadDataCsv(
             "CHARGEID,POSITION,RMB,DIAMOND,LISTNAME,ICON,LISTDES,TYPE,REALDIAMOND,DIAMOND1,LISTDES1\n"
             "int,int,int,int,string,string,string,int,int,int,string\ncharge:store_kill\n"
-            "928380091,5,328,3280,3280 diamonds,nil,nil,1,3608,328,nil\n"));
+            "928380091,5,328,3280,3280_diamonds,nil,nil,1,3608,328,nil\n"));
         ASSERT_TRUE(UITextTable::instance()->loadDataCsv(
             "ID,SCRIPT\nstring,string\nuitext:store_kill\nchong_zhi_cheng_gong,Paid\n"
             "chong_zhi_wei_que_ren,Not_confirmed\nchong_zhi_cheng_gong_zuan_shi,Paid:%d_diamonds\n"));
