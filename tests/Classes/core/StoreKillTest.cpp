@@ -1,9 +1,10 @@
 // A payment the store charged survives the program's death at every step on its way. A child
 // process pays for the 3280 diamonds pack against the loopback stand-in (which lives on in this
 // process, as a server outlives a phone) and is killed outright (SIGKILL) at one named step; a
-// fresh start on the same data directory then credits the payment exactly once, and across the
-// kill and the fresh start the player sees one notice of it (the one instant where none is seen
-// is named below). Real store, purchase flow, files and sockets throughout.
+// fresh start on the same data directory then credits the payment exactly once (never, when it
+// died before the store had kept the charge), and across the kill and the fresh start the player
+// sees one notice of it (the one instant where none is seen is named below). Real store, purchase
+// flow, files and sockets throughout.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/Purchase.h"
@@ -41,12 +42,15 @@ struct KillPoint {
     bool serverTookIt;   // the stand-in has the receipt by the time the child dies
     int freshSends;      // receipts the fresh start sends
     int seen;            // notices of the payment the player sees, before the kill and after
+    bool charged = true; // the store had kept the charge: it is credited once, else never
 };
 
 std::ostream& operator<<(std::ostream& out, const KillPoint& k) { return out << k.name; }
 
 // The order of a payment's steps, each a kill point.
 const KillPoint kKillPoints[] = {
+    // The charge's write not renamed into place: nothing was charged, nothing is credited.
+    {"inside_the_charges_write", "file: temporary written", LocalStore::QUEUE_FILE, 1, false, false, 0, 0, false},
     {"charge_kept", "store: payment kept", nullptr, 1, false, false, 1, 1},
     {"pack_kept", "store: product kept", nullptr, 1, false, false, 1, 1},
     {"inside_the_receipts_write", "file: temporary written", MyObserver::RECEIPT_FILE, 1, false, false, 1, 1},
@@ -282,14 +286,18 @@ TEST_P(StoreKill, AFreshStartCreditsThePaymentOnceAndTellsItOnce)
     for (int i = 0; i < 30; ++i) LogicFrame::instance().update(kFrame);
     observer.reset();
 
-    // Credited exactly once: one more credited receipt, this payment's, and one pack's charge.
+    // Credited exactly once (one more credited receipt, this payment's, and one pack's charge),
+    // or, never charged, not at all.
     const standin::StandinState after = world();
+    const int credits = point.charged ? 1 : 0;
     std::string digest, error;
     ASSERT_TRUE(standin::receiptDigest(LocalStore::receiptOf(transaction, MyObserver::PRODUCTS[kPack]), digest, error));
-    EXPECT_EQ(after.world.receipts.size(), before.world.receipts.size() + 1);
-    EXPECT_NE(std::find(after.world.receipts.begin(), after.world.receipts.end(), digest), after.world.receipts.end());
-    EXPECT_EQ(after.world.db.chargermb() - before.world.db.chargermb(), kPackRmb);
-    EXPECT_EQ(after.world.db.moneydiamond() - before.world.db.moneydiamond(), 3608);
+    EXPECT_EQ(after.world.receipts.size(), before.world.receipts.size() + credits);
+    EXPECT_EQ(std::count(after.world.receipts.begin(), after.world.receipts.end(), digest), credits);
+    EXPECT_EQ(after.world.db.chargermb() - before.world.db.chargermb(), kPackRmb * credits);
+    EXPECT_EQ(after.world.db.moneydiamond() - before.world.db.moneydiamond(), 3608 * credits);
+    if (!point.charged)
+        EXPECT_EQ(childLines.find("store: " + transaction + " purchased"), std::string::npos) << "told before it was kept";
     EXPECT_EQ(receiptRequests() - sentBefore, static_cast<size_t>(point.freshSends));
 
     // Told once, over the kill and the fresh start.
