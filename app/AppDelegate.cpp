@@ -61,7 +61,11 @@ bool AppDelegate::applicationDidFinishLaunching()
             GAME_LOG("store: the shop's pack %d is no store product", row.CHARGEID);
     }
     s_store.setCatalogue(std::move(products));
-    if (!MyObserver::sharedInstance().attach(s_store, ve::VeFileUtils::sharedFileUtils()->getWritablePath()))
+    // The payments it charged and the game never finished are kept there, and told again as
+    // the purchase flow attaches.
+    const std::string dataDir = ve::VeFileUtils::sharedFileUtils()->getWritablePath();
+    s_store.keepQueueIn(dataDir);
+    if (!MyObserver::sharedInstance().attach(s_store, dataDir))
         GAME_LOG("store: cannot keep receipts in the data directory");
     return true;
 }

@@ -13,11 +13,14 @@ struct KeptFiles {
     static constexpr const char* RECEIPTS = "receipts.xml";
     // The store product of each kept receipt, under the receipt's key, for the player's notice.
     static constexpr const char* RECEIPT_PRODUCTS = "receiptproducts.xml";
+    // The local store's payments charged and not yet finished (Store.h).
+    static constexpr const char* PAYMENT_QUEUE = "paymentqueue.xml";
     static constexpr const char* MANIFEST = "res_crc.txt";
     static constexpr const char* LOG = "velm.log";
     // run.sh keeps the stand-in's world here, beside the client's files.
     static constexpr const char* STANDIN_STATE = "standin.state";
-    static constexpr const char* ALL[] = {SAVE, INSTALL_KEY, RECEIPTS, RECEIPT_PRODUCTS, MANIFEST, LOG, STANDIN_STATE};
+    static constexpr const char* ALL[] = {SAVE,          INSTALL_KEY, RECEIPTS, RECEIPT_PRODUCTS,
+                                          PAYMENT_QUEUE, MANIFEST,    LOG,      STANDIN_STATE};
 
     // True for a kept name or a name that begins with one, compared byte for byte.
     static bool isKept(std::string_view name)

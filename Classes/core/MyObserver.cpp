@@ -9,6 +9,7 @@
 #include "Classes/core/Purchase.h"
 #include "Classes/core/Screens.h"
 #include "Classes/net/Signal.h"
+#include "platform/base/Steps.h"
 
 #include <algorithm>
 #include <set>
@@ -55,30 +56,43 @@ bool MyObserver::attach(Store& store, const std::string& directory)
     keepRepeatedReceipts();
     m_products.setFileMode(0600);
     m_bProductsOpen = m_products.open(directory + PRODUCT_FILE, false);
-    if (!m_bProductsOpen) {
+    if (!m_bProductsOpen)
         GAME_LOG("store: %s%s cannot be used; notices of kept payments will not name their packs",
                  directory.c_str(), PRODUCT_FILE);
-    } else {
-        // A product whose receipt is gone (answered, or never written) names nothing any more.
-        std::vector<std::string> stale;
-        for (const auto& [key, product] : m_products.pairs())
-            if (!m_receipts.pairs().count(key))
-                stale.push_back(key);
-        for (const std::string& key : stale)
-            m_products.removeValue(key);
-        if (!stale.empty())
-            saveProducts();
-    }
     m_pStore = &store;
-    store.setListener(this);
     if (ChargeRequests* requests = chargeRequests())
         requests->setChargeResultHandler([this](int result) { onChargeResult(result); });
     else
         GAME_LOG("store: no player module to send receipts through");
     Signal::instance().sigConnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
+    Purchase::instance().setResultShownListener(this, [this](int seq) { onResultShown(seq); });
+    // The store tells again each payment it charged that an earlier launch never finished: its
+    // receipt (and product) kept again where the launch died before keeping them.
+    m_bAttaching = true;
+    store.setListener(this);
+    m_bAttaching = false;
+    // Only now: a product whose payment the store told again is that payment's once more.
+    if (m_bProductsOpen)
+        dropProductsWithoutReceipts();
     if (pendingReceipts() > 0)
         GAME_LOG("store: %zu receipts wait for the next login", pendingReceipts());
     return true;
+}
+
+void MyObserver::dropProductsWithoutReceipts()
+{
+    std::vector<std::string> stale;
+    for (const auto& [key, product] : m_products.pairs())
+        if (!m_receipts.pairs().count(key))
+            stale.push_back(key);
+    for (const std::string& key : stale) {
+        GAME_LOG("store: the pack kept for %s is dropped: no receipt of it is kept (answered, or never written) and "
+                 "the store holds no payment of it",
+                 key.c_str());
+        m_products.removeValue(key);
+    }
+    if (!stale.empty())
+        saveProducts();
 }
 
 void MyObserver::detach()
@@ -90,6 +104,8 @@ void MyObserver::detach()
     if (ChargeRequests* requests = chargeRequests())
         requests->setChargeResultHandler(nullptr);
     Signal::instance().sigDisconnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
+    Purchase::instance().clearResultShownListener(this);
+    m_shownByShop.clear();
     // A write that failed before is tried once more here.
     m_receipts.close();
     if (m_bProductsOpen)
@@ -177,8 +193,11 @@ void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transa
 
 void MyObserver::completeTransaction(const StoreTransaction& t)
 {
-    GAME_LOG("store: %s purchased", t.id.c_str());
-    Purchase::instance().endPayment();
+    // Told again as the observer attaches: a payment of an earlier launch, which no shop waits for.
+    const bool earlier = m_bAttaching;
+    GAME_LOG("store: %s purchased%s", t.id.c_str(), earlier ? " (an earlier launch's, told again)" : "");
+    if (!earlier)
+        Purchase::instance().endPayment();
     const std::string text =
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // The same transaction told again with the same receipt (a store repeats what is not
@@ -187,6 +206,10 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
         if (transactionIdOf(key) == t.id && kept == text) {
             GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
             m_transactionOf[key] = t.id;
+            if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
+                m_products.setValue(key, t.productId);
+                saveProducts();
+            }
             return;
         }
     }
@@ -197,12 +220,14 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
     if (m_bProductsOpen && !t.productId.empty()) {
         m_products.setValue(key, t.productId);
         saveProducts();
+        ve::platform::passStep("store: product kept", key);
     }
     // Kept on disk first: a receipt that never reaches the server is not lost.
     m_receipts.setValue(key, text);
     m_transactionOf[key] = t.id;
     saveReceipts();
-    sendReceipt(key, text, true);
+    ve::platform::passStep("store: receipt kept", key);
+    sendReceipt(key, text, !earlier);
 }
 
 // A file may hold two receipts under one key (written by hand, or by a version that wrote
@@ -306,6 +331,7 @@ void MyObserver::sendReceipt(const std::string& key, const std::string& text, bo
     const std::string product = m_bProductsOpen ? m_products.getValue(key) : std::string();
     m_awaiting.push_back({key, text, static_cast<int>(sent.seq), paid, product});
     Purchase::instance().setReceiptSent(static_cast<int>(sent.seq));
+    ve::platform::passStep("store: receipt sent", key);
 }
 
 void MyObserver::onChargeResult(int result)
@@ -314,8 +340,9 @@ void MyObserver::onChargeResult(int result)
         return;
     const Sent answered = m_awaiting.front();
     m_awaiting.pop_front();
-    GAME_LOG("store: %s answered (%d); finished", answered.key.c_str(), result);
+    GAME_LOG("store: %s answered (%d)", answered.key.c_str(), result);
     // Only the receipt that was sent is dropped, and only its own transaction finished.
+    std::string id;
     const auto kept = m_receipts.pairs().find(answered.key);
     if (kept != m_receipts.pairs().end() && kept->second == answered.text) {
         m_receipts.removeValue(answered.key);
@@ -324,7 +351,6 @@ void MyObserver::onChargeResult(int result)
             m_products.removeValue(answered.key);
             saveProducts();
         }
-        std::string id;
         const auto live = m_transactionOf.find(answered.key);
         if (live != m_transactionOf.end()) {
             id = live->second;
@@ -337,8 +363,7 @@ void MyObserver::onChargeResult(int result)
                 if (other == id)
                     id.clear();
         }
-        if (!id.empty() && m_pStore)
-            m_pStore->finishTransaction(id);
+        ve::platform::passStep("store: answer kept", answered.key);
     } else if (m_bUnsaved) {
         saveReceipts();
     }
@@ -348,12 +373,37 @@ void MyObserver::onChargeResult(int result)
     if (purchase.onChargeAnswered(result, answered.product)) {
         if (chargeRequests())
             chargeRequests()->fetchChargeResult();
+        finishTold(id);
     } else if (!(answered.paid && last)) {
         tellAnswer(answered, result);
         // The shop has nothing left to show of this request.
         if (last)
             purchase.setState(0);
+        finishTold(id);
+    } else {
+        // The shop that paid shows the result, and the payment is finished when it has.
+        m_shownByShop.push_back({answered.seq, id});
     }
+}
+
+void MyObserver::onResultShown(int seq)
+{
+    for (auto it = m_shownByShop.begin(); it != m_shownByShop.end(); ++it) {
+        if (it->seq == seq) {
+            const std::string id = it->transactionId;
+            m_shownByShop.erase(it);
+            finishTold(id);
+            return;
+        }
+    }
+}
+
+void MyObserver::finishTold(const std::string& transactionId)
+{
+    if (transactionId.empty() || !m_pStore)
+        return;
+    GAME_LOG("store: %s told; finished", transactionId.c_str());
+    m_pStore->finishTransaction(transactionId);
 }
 
 // Only the shop that paid, while it still awaits the answer of its own request, shows it; any

@@ -1,9 +1,19 @@
 #pragma once
 // The purchase flow between the store and the game server: asks the store for the product,
 // queues the payment, and sends the receipt of a completed purchase (Base64) to the game
-// server. A transaction is finished only once the server has answered its receipt request;
-// receipts not yet answered are kept (receipts.xml beside the save file, written atomically)
-// and sent again after the next login. Receipts are never logged.
+// server. Receipts not yet answered are kept (receipts.xml beside the save file, written
+// atomically) and sent again after the next login. Receipts are never logged.
+//
+// A transaction is finished only once the server has answered its receipt and the player has
+// been told the answer: by the shop that paid (when it shows the result) or by a notice of its
+// own. Until then the store keeps it and tells it again at the next start, so a program that
+// dies anywhere on the way loses no payment: a transaction told again whose receipt is kept is
+// that same payment, kept and sent once; one whose receipt is no longer kept (answered, or
+// never written) is kept and sent again, and the server, which credits a receipt once, answers
+// a repeat as it did the first time. The order (the receipt dropped, the player told, then the
+// transaction finished, all before the frame is drawn) makes a payment told once across a
+// restart, save where the program dies after the finish is written and before that frame is
+// drawn: the notice is then never seen, though the payment is credited.
 //
 // receipts.xml keeps each receipt under a key of its own payment: its transaction id, or that
 // id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
@@ -68,6 +78,8 @@ public:
 
     // The game server answered the oldest receipt request.
     void onChargeResult(int result);
+    // The shop showed the player the result of receipt request `seq`.
+    void onResultShown(int seq);
     int onLoginSuccess(unsigned short, int);
 
     size_t pendingReceipts() const { return m_receipts.pairs().size(); }
@@ -103,6 +115,11 @@ private:
     void saveReceipts();
     // Writes the kept products; a failed write is only logged (the notice falls back).
     void saveProducts();
+    // Drops each kept product whose receipt is no longer kept, with a log line.
+    void dropProductsWithoutReceipts();
+    // The player has been told how the payment of `transactionId` ended (empty: none of this
+    // store's): the store may forget it.
+    void finishTold(const std::string& transactionId);
     void alert(const std::string& text);
 
     Store* m_pStore = nullptr;
@@ -114,4 +131,12 @@ private:
     std::map<std::string, std::string> m_transactionOf;   // key to this store's transaction id
     bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory
     size_t m_repeatSteps = 0;
+    // While attach sets the listener: the store tells again what an earlier launch left.
+    bool m_bAttaching = false;
+    // The answered payment whose result the paying shop is to show: its request and transaction.
+    struct ShownByShop {
+        int seq = -1;
+        std::string transactionId;
+    };
+    std::deque<ShownByShop> m_shownByShop;
 };

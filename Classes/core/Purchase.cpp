@@ -127,6 +127,28 @@ void Purchase::dropConfirmingTip(bool close)
     m_pConfirmingTip = nullptr;
 }
 
+void Purchase::setState(int state)
+{
+    const bool shown = m_nState == 1 && state == 2;
+    m_nState = state;
+    if (shown && m_resultShown)
+        m_resultShown(m_nRequestSeq);
+}
+
+void Purchase::setResultShownListener(const void* owner, std::function<void(int seq)> listener)
+{
+    m_pResultShownOwner = owner;
+    m_resultShown = std::move(listener);
+}
+
+void Purchase::clearResultShownListener(const void* owner)
+{
+    if (m_pResultShownOwner != owner)
+        return;
+    m_pResultShownOwner = nullptr;
+    m_resultShown = nullptr;
+}
+
 void Purchase::forgetRequest()
 {
     m_nState = 0;

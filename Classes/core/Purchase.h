@@ -9,6 +9,7 @@
 // answer replaces that tip with how the payment ended.
 #include "engine/core/VeNode.h"
 
+#include <functional>
 #include <string>
 
 class Purchase {
@@ -44,7 +45,9 @@ public:
         m_nRequestSeq = seq;
         m_bAwaitingAnswer = true;
     }
-    void setState(int state) { m_nState = state; }
+    // State 1 to 2 is the shop having shown the player the result of its request: the result
+    // shown listener hears it.
+    void setState(int state);
     int getState() const { return m_nState; }
     void setRequestSeq(int seq) { m_nRequestSeq = seq; }
     int getRequestSeq() const { return m_nRequestSeq; }
@@ -60,6 +63,11 @@ public:
     bool onChargeAnswered(int result, const std::string& product = std::string());
     // Forgets the receipt request (the store flow that sent it has ended).
     void forgetRequest();
+    // Who hears that the shop has shown the result of receipt request `seq` (the store flow,
+    // which finishes the payment only once the player was told). One at a time; cleared only by
+    // the owner that set it.
+    void setResultShownListener(const void* owner, std::function<void(int seq)> listener);
+    void clearResultShownListener(const void* owner);
 
 private:
     // Forgets the confirming tip, taking it off the screen when `close`.
@@ -74,4 +82,6 @@ private:
     bool m_bConfirming = false;
     // The system tip saying the payment is being confirmed, retained while it may be shown.
     ve::VeNode* m_pConfirmingTip = nullptr;
+    const void* m_pResultShownOwner = nullptr;
+    std::function<void(int)> m_resultShown;
 };

@@ -1,9 +1,13 @@
 #include "Classes/core/Store.h"
 
 #include "Classes/core/GameLogLayer.h"
+#include "engine/support/base64.h"
+#include "platform/base/Steps.h"
 #include "platform/crypto/CryptoApi.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace {
@@ -34,7 +38,96 @@ std::string newTransactionId()
     }
     return id;
 }
+
+// A queue entry: the product, a blank, and the receipt in Base64 (which has no blank), so that
+// a product with blanks still reads back.
+std::string queueEntry(const StoreTransaction& t)
+{
+    return t.productId + " " +
+           ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
+}
+
+// False, with the reason, for an entry this store did not write.
+bool readQueueEntry(const std::string& id, const std::string& entry, StoreTransaction& t, std::string& why)
+{
+    const size_t blank = entry.rfind(' ');
+    if (blank == std::string::npos) {
+        why = "no product and receipt";
+        return false;
+    }
+    const std::string text = entry.substr(blank + 1);
+    unsigned char* raw = nullptr;
+    const int n = ve::base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
+                                   static_cast<unsigned>(text.size()), &raw);
+    const std::unique_ptr<unsigned char, void (*)(void*)> owned(raw, std::free);
+    const std::string receipt = n > 0 && raw ? std::string(reinterpret_cast<const char*>(raw), static_cast<size_t>(n))
+                                             : std::string();
+    // The decoder skips what is not Base64: only a text it would write again is a receipt.
+    if (ve::base64Encode(reinterpret_cast<const unsigned char*>(receipt.data()), receipt.size()) != text) {
+        why = "a receipt that is not Base64";
+        return false;
+    }
+    t.id = id;
+    t.productId = entry.substr(0, blank);
+    t.state = STORE_PURCHASED;
+    t.receipt = receipt;
+    return true;
+}
 } // namespace
+
+bool LocalStore::keepQueueIn(const std::string& directory)
+{
+    m_bKeeping = true;
+    m_charged.clear();
+    // It holds receipts: for this user's eyes only. A file that does not parse is set aside whole
+    // and a new one started (logged by the map).
+    m_queue.setFileMode(0600);
+    m_bQueueOpen = m_queue.open(directory + QUEUE_FILE, false);
+    if (!m_bQueueOpen) {
+        GAME_LOG("store: the payment queue %s%s cannot be kept; payments are refused", directory.c_str(), QUEUE_FILE);
+        return false;
+    }
+    for (const auto& [id, entry] : m_queue.pairs()) {
+        StoreTransaction t;
+        std::string why;
+        // Left in the file as it is, never dropped: only a receipt is ever told.
+        if (id.empty() || !readQueueEntry(id, entry, t, why)) {
+            GAME_LOG("store: the payment queue's entry \"%s\" cannot be read (%s); it stays in the file, not told",
+                     id.c_str(), id.empty() ? "no transaction id" : why.c_str());
+            continue;
+        }
+        m_charged[id] = t;
+    }
+    if (!m_charged.empty())
+        GAME_LOG("store: %zu payments charged in an earlier launch are not finished", m_charged.size());
+    return true;
+}
+
+bool LocalStore::keepCharged(const StoreTransaction& t)
+{
+    if (!m_bKeeping)
+        return true;
+    if (!m_bQueueOpen)
+        return false;
+    m_queue.setValue(t.id, queueEntry(t));
+    if (m_queue.doSave())
+        return true;
+    m_queue.removeValue(t.id);
+    return false;
+}
+
+void LocalStore::setListener(StoreListener* listener)
+{
+    m_pListener = listener;
+    if (!listener || m_charged.empty())
+        return;
+    // A copy: the listener may finish transactions while it hears of them.
+    std::vector<StoreTransaction> again;
+    for (const auto& [id, t] : m_charged)
+        again.push_back(t);
+    GAME_LOG("store: %zu payments charged and not finished are told again", again.size());
+    listener->transactionsUpdated(again);
+}
 
 void LocalStore::requestProducts(const std::set<std::string>& ids)
 {
@@ -96,6 +189,17 @@ void LocalStore::addPayment(const std::string& productId)
     } else {
         t.state = STORE_FAILED;
     }
+    // Charged only once kept: a charge the queue could not keep would be lost with the program.
+    if (t.state == STORE_PURCHASED) {
+        if (keepCharged(t)) {
+            m_charged[t.id] = t;
+            ve::platform::passStep("store: payment kept", t.id);
+        } else {
+            GAME_LOG("store: %s cannot be kept in the payment queue; the payment is refused", t.id.c_str());
+            t.state = STORE_FAILED;
+            t.receipt.clear();
+        }
+    }
     m_transactions.push_back(t);
     if (m_pListener)
         m_pListener->transactionsUpdated({t});
@@ -103,8 +207,17 @@ void LocalStore::addPayment(const std::string& productId)
 
 void LocalStore::finishTransaction(const std::string& transactionId)
 {
-    if (std::find(m_finished.begin(), m_finished.end(), transactionId) == m_finished.end())
-        m_finished.push_back(transactionId);
+    // A copy: the id given may be a key of the queue it leaves.
+    const std::string id = transactionId;
+    if (std::find(m_finished.begin(), m_finished.end(), id) == m_finished.end())
+        m_finished.push_back(id);
+    if (!m_charged.erase(id) || !m_bQueueOpen)
+        return;
+    m_queue.removeValue(id);
+    // Still in the file, it is told again at the next start: the same payment, sent once more.
+    if (!m_queue.doSave())
+        GAME_LOG("store: %s is finished but stays in the payment queue file", id.c_str());
+    ve::platform::passStep("store: payment finished", id);
 }
 
 std::vector<std::string> LocalStore::unfinished() const

@@ -2,7 +2,15 @@
 // The platform store as the purchase flow sees it, and a scriptable local store (products,
 // transaction outcomes, receipts) that stands in for it in runs and tests. Callbacks arrive on
 // the main thread.
+//
+// As a platform store's payment queue does, a store keeps each transaction it charged until the
+// game finishes it, and tells a listener every one it keeps again as that listener is set (at
+// each start of the program), so that a payment the game never finished is not lost with it.
+#include "Classes/core/KeptFiles.h"
+#include "Classes/core/XmlMap.h"
+
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +50,17 @@ struct StoreProduct {
 
 class LocalStore : public Store {
 public:
+    static constexpr const char* QUEUE_FILE = KeptFiles::PAYMENT_QUEUE;
+
+    // Keeps the transactions it charged in `directory` (ending in '/'): each written there,
+    // atomically, before the listener hears that it was purchased, and dropped from there when
+    // it is finished; those the file holds are told again to each listener set from now on.
+    // False when the file cannot be used (logged): payments are then refused, as a charge this
+    // store could not keep could be lost. Without it the store keeps them in memory only.
+    bool keepQueueIn(const std::string& directory);
+    // The transactions charged and not finished, by id (those read from the file included).
+    const std::map<std::string, StoreTransaction>& charged() const { return m_charged; }
+
     // What the store sells, as a platform store lists the game's products: a payment for one of
     // them completes with a receipt of its own unless an outcome was scripted for it.
     void setCatalogue(std::vector<StoreProduct> products);
@@ -50,7 +69,8 @@ public:
     // Transaction ids ("T" and 32 hex digits) are random, so no two payments share a receipt.
     static std::string receiptOf(const std::string& transactionId, const std::string& productId);
 
-    void setListener(StoreListener* listener) override { m_pListener = listener; }
+    // Tells the new listener every transaction charged and not finished.
+    void setListener(StoreListener* listener) override;
     bool canMakePayments() const override { return m_bAllowed; }
     void requestProducts(const std::set<std::string>& ids) override;
     void addPayment(const std::string& productId) override;
@@ -70,7 +90,15 @@ public:
     const std::vector<StoreTransaction>& transactions() const { return m_transactions; }
 
 private:
+    // Writes a charged transaction to the queue file (when one is kept); false, logged, when
+    // the file could not be written.
+    bool keepCharged(const StoreTransaction& t);
+
     StoreListener* m_pListener = nullptr;
+    std::map<std::string, StoreTransaction> m_charged;
+    XmlMap m_queue;                 // transaction id to "PRODUCT RECEIPT-IN-BASE64"
+    bool m_bKeeping = false;        // keepQueueIn was asked for
+    bool m_bQueueOpen = false;      // ... and its file can be used
     bool m_bAllowed = true;
     std::set<std::string> m_valid;
     std::vector<StoreProduct> m_catalogue;

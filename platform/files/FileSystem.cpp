@@ -1,5 +1,6 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/base/Steps.h"
 #include "platform/files/RegularFile.h"
 
 #include <algorithm>
@@ -276,6 +277,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     if (fd < 0) return false;
     int savedErrno = 0;
     const bool ok = fillAndClose(fd, bytes, mode, durable, savedErrno);
+    if (ok)
+        passStep("file: temporary written", path);
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         error = path + ": write failed: " + std::strerror(ok ? errno : savedErrno);
         std::remove(temp.c_str());

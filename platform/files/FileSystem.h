@@ -56,7 +56,8 @@ bool fileHoldsBytes(const std::string& path, const std::uint8_t* data, std::size
 // afresh: whatever stood at that name is removed, never written through. The file gets exactly
 // `mode`. Without
 // `durable` nothing waits for the disk: for contents that may be lost and made again, where a
-// crash can at worst leave the file empty.
+// crash can at worst leave the file empty. Passes the step "file: temporary written" (Steps.h,
+// with the path) between the temporary's write and its rename.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          unsigned mode = 0644, bool durable = true);
 // The mode for a file written over `path`: `usual`, less any bit the regular file there now

@@ -36,10 +36,17 @@ Session::~Session()
     m_http.stop();
     if (m_server)
         m_server->stop();
-    if (!m_dataDir.empty()) {
+    if (!m_dataDir.empty() && !m_keepDataDir) {
         std::error_code ec;
         std::filesystem::remove_all(m_dataDir, ec);
     }
+}
+
+void Session::keepAcrossRuns(const std::string& dir, const std::string& standinState)
+{
+    m_dataDir = dir;
+    m_keepDataDir = true;
+    m_standinState = standinState;
 }
 
 bool Session::startStandins(const std::string& resDir, std::string& error)
@@ -53,6 +60,10 @@ bool Session::startStandins(const std::string& resDir, std::string& error)
         return false;
     }
     m_script->setClock([this] { return m_startOfRun + m_allFrames.load() / kFramesPerSecond; });
+    if (!m_standinState.empty() && !m_script->keepStateIn(m_standinState, error)) {
+        error = "the stand-in's state: " + error;
+        return false;
+    }
     m_server = std::make_unique<standin::StandinServer>(m_script);
     // The runner settles the stand-in before every frame: served there alone, a run meets the
     // same answers in the same frames however fast the stand-in's thread runs beside the game.
@@ -99,7 +110,14 @@ void Session::setLoginUnreachable(bool unreachable)
 
 bool Session::prepareGame(const SessionOptions& options, std::string& error)
 {
-    if (m_dataDir.empty()) {
+    if (m_keepDataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_dataDir, ec);
+        if (!std::filesystem::is_directory(m_dataDir)) {
+            error = "cannot make the data directory " + m_dataDir;
+            return false;
+        }
+    } else if (m_dataDir.empty()) {
         std::error_code ec;
         std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
         if (ec)

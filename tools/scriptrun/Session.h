@@ -35,6 +35,11 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Before startStandins and prepareGame: the game's data directory is `dir` (made when
+    // missing), kept after the run, and the stand-in keeps its world in the file `standinState`
+    // (when not empty) as velm_standin --state does, so that a later run, or a run after this one
+    // was killed, goes on from both.
+    void keepAcrossRuns(const std::string& dir, const std::string& standinState);
     // The stand-ins' world reads its tables from `resDir` and keeps the run's time: the virtual
     // clock the game's server time follows too.
     bool startStandins(const std::string& resDir, std::string& error);
@@ -86,6 +91,8 @@ private:
     std::unique_ptr<standin::StandinServer> m_server;
     standin::HttpStandin m_http;
     std::string m_dataDir;
+    bool m_keepDataDir = false;
+    std::string m_standinState;
     CapturingSurface* m_surface = nullptr;          // owned by the director's GL view
     ve::platform::WindowSurface* m_window = nullptr; // inside m_surface when windowed
     std::unique_ptr<AppDelegate> m_app;

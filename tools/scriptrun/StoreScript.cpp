@@ -30,6 +30,8 @@ LocalStore& scriptStore(Session& session)
         std::string dir = session.dataDir();
         if (!dir.empty() && dir.back() != '/')
             dir += '/';
+        // It keeps what it charged beside the game's files, as the game's own store does.
+        s.store->keepQueueIn(dir);
         MyObserver::sharedInstance().attach(*s.store, dir);
     }
     return *s.store;

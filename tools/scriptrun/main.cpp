@@ -1,6 +1,6 @@
 // velm_script: plays one scripted run of the game (see tools/scriptrun/README.md), or a
 // random-press run.
-//   velm_script [--window] [--out DIR] [--res-dir DIR] SCRIPT
+//   velm_script [--window] [--out DIR] [--res-dir DIR] [--data-dir DIR [--standin-state FILE]] SCRIPT
 //   velm_script --monkey SEED [--steps N] [--start START] [--out DIR] [--res-dir DIR]
 // Exit status 0 when every step passed, 1 when one failed (or the game did not start), 2 for
 // bad usage or a script that does not parse; nothing runs before the whole script is checked.
@@ -32,7 +32,8 @@ namespace {
 constexpr unsigned kGameSeed = 1;
 
 const char* const kUsage =
-    "usage: velm_script [--window | --real-time] [--out DIR] [--res-dir DIR] SCRIPT\n"
+    "usage: velm_script [--window | --real-time] [--out DIR] [--res-dir DIR] [--data-dir DIR\n"
+    "                   [--standin-state FILE]] SCRIPT\n"
     "       velm_script --monkey SEED [--steps N] [--start START] [--window] [--out DIR] [--res-dir DIR]\n"
     "  --window       replay in a window at 60 frames per second (headless otherwise)\n"
     "  --real-time    headless at 60 frames per second of real time, for measuring (skipped\n"
@@ -40,6 +41,10 @@ const char* const kUsage =
     "  --out DIR      screenshots, contact.png and velm.log (default: SCRIPT without .run, or\n"
     "                 monkey-SEED, here)\n"
     "  --res-dir DIR  resource directory (default: the source tree's assets/)\n"
+    "  --data-dir DIR the game's data directory, made when missing and kept after the run\n"
+    "                 (default: a fresh one, removed at the end)\n"
+    "  --standin-state FILE  with --data-dir: the stand-in keeps its world and accounts in FILE,\n"
+    "                 as velm_standin --state does, for a later run to go on from\n"
     "  --monkey SEED  a random-press run of the seed (0 to 2^64-1) instead of a script: N player\n"
     "                 actions drawn at random (--steps, default 200) from START (--start: any,\n"
     "                 login, story, returning, summons, forget, slot or a screen slot's name;\n"
@@ -56,6 +61,8 @@ struct Options {
     scriptrun::MonkeyOptions monkeyRun;
     std::string out;
     std::string resDir;
+    std::string dataDir;
+    std::string standinState;
     std::string script;
 };
 
@@ -98,12 +105,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
             } else {
                 o.monkeyRun.steps = static_cast<int>(number);
             }
-        } else if (arg == "--out" || arg == "--res-dir") {
+        } else if (arg == "--out" || arg == "--res-dir" || arg == "--data-dir" || arg == "--standin-state") {
             if (i + 1 >= argc || !*argv[i + 1]) {
-                error = arg + " needs a directory";
+                error = arg + (arg == "--standin-state" ? " needs a file" : " needs a directory");
                 return false;
             }
-            (arg == "--out" ? o.out : o.resDir) = argv[++i];
+            (arg == "--out" ? o.out : arg == "--res-dir" ? o.resDir : arg == "--data-dir" ? o.dataDir : o.standinState) =
+                argv[++i];
         } else if (arg.rfind("-", 0) == 0) {
             error = "unknown option " + arg;
             return false;
@@ -116,6 +124,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
     }
     if (o.monkey && !o.script.empty()) {
         error = "a random-press run plays no script (" + o.script + ")";
+        return false;
+    }
+    if (o.monkey && !o.dataDir.empty()) {
+        error = "a random-press run plays on a fresh data directory";
+        return false;
+    }
+    if (!o.standinState.empty() && o.dataDir.empty()) {
+        error = "--standin-state goes with --data-dir (a kept world with a fresh game would not match)";
         return false;
     }
     if (o.monkey && o.realTime) {
@@ -247,6 +263,13 @@ int main(int argc, char** argv)
     clearOldOutput(options.out, steps);
 
     scriptrun::Session session;
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        const auto absolute = [&ec](const std::string& path) {
+            return path.empty() ? path : std::filesystem::absolute(path, ec).lexically_normal().string();
+        };
+        session.keepAcrossRuns(absolute(options.dataDir), absolute(options.standinState));
+    }
     if (!session.startStandins(options.resDir, error)) {
         std::fprintf(stderr, "velm_script: %s\n", error.c_str());
         return 1;

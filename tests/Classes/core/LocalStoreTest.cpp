@@ -4,6 +4,7 @@
 // uses on its way written through.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/SaveData.h"
+#include "Classes/core/Store.h"
 #include "Classes/core/XmlMap.h"
 #include "platform/files/LogFile.h"
 #include "tests/support/TempDir.h"
@@ -458,6 +459,20 @@ TEST(OwnFiles, NothingPlantedAtATemporaryNameIsWrittenThrough)
              EXPECT_TRUE(receipts.doSave());
          },
          [](const std::string& dir) { expectStored(dir + "/receipts.xml", "T1", "cmVjZWlwdA=="); }},
+        {"paymentqueue.xml.tmp",
+         [](const std::string& dir) {
+             LocalStore store;
+             store.setCatalogue({{"p", 1}});
+             ASSERT_TRUE(store.keepQueueIn(dir + "/"));
+             store.addPayment("p");
+             EXPECT_EQ(store.charged().size(), 1u);
+         },
+         [](const std::string& dir) {
+             XmlMap queue;
+             ASSERT_TRUE(queue.open(dir + "/paymentqueue.xml", true));
+             EXPECT_EQ(queue.pairs().size(), 1u);
+             EXPECT_EQ(modeOf(dir + "/paymentqueue.xml"), 0600u);
+         }},
         {"standin.state.tmp",
          [](const std::string& dir) {
              standin::LoginRoadScript script;
@@ -571,6 +586,15 @@ TEST(XmlMap, ADamagedStoreIsSetAsideAndNeverWrittenOver)
                  return false;
              receipts.setValue("T9", "bmV3");
              return receipts.doSave();
+         }},
+        {"paymentqueue.xml", 5,
+         [](const std::string& dir) {
+             LocalStore store;
+             store.setCatalogue({{"p", 1}});
+             if (!store.keepQueueIn(dir + "/") || !store.charged().empty())
+                 return false;
+             store.addPayment("p");
+             return store.charged().size() == 1;
          }},
         {"save.xml", 10,
          [](const std::string& dir) {

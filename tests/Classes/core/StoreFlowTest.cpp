@@ -1,8 +1,8 @@
-// The purchase flow against the scripted local store and the loopback game stand-in: one
-// receipt request per purchase carrying the receipt's Base64, the transaction finished only
-// after the server's answer, failed and restored transactions, receipts kept across a restart
-// and sent again after the next login, the notices of their answers naming each pack, and no
-// receipt in any log.
+// The purchase flow against the scripted local store and the loopback game stand-in: the
+// store's queue of charged payments on disk, one receipt request per purchase carrying the
+// receipt's Base64, the transaction finished only after the server's answer has been shown,
+// failed and restored transactions, receipts kept across a restart and sent again after the
+// next login, the notices of their answers naming each pack, and no receipt in any log.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/PaymentNotice.h"
@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::string base64Of(const std::string& bytes)
@@ -28,6 +29,13 @@ std::string base64Of(const std::string& bytes)
 
 constexpr uint16_t kChargeReceiptId = 79;
 const std::string kReceipt = std::string("\x00\x01receipt-bytes\xff", 16);
+
+std::map<std::string, std::string> keptIn(const std::string& path)
+{
+    XmlMap file;
+    EXPECT_TRUE(file.open(path, true));
+    return file.pairs();
+}
 
 std::string receiptOf(const standin::Request& r)
 {
@@ -85,6 +93,143 @@ TEST(StoreReceipt, Base64OfTheReceipt)
     for (const auto& [bytes, text] : rows) EXPECT_EQ(base64Of(bytes), text);
 }
 
+namespace {
+// Hears what a store tells, and what its queue file held at each telling.
+struct QueueEar : StoreListener {
+    explicit QueueEar(std::string path) : queuePath(std::move(path)) {}
+    void productsResponse(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+    void requestFailed(const std::string&) override {}
+    void transactionsUpdated(const std::vector<StoreTransaction>& transactions) override
+    {
+        for (const StoreTransaction& t : transactions) {
+            told.push_back(t);
+            XmlMap file;
+            EXPECT_TRUE(file.open(queuePath, true));
+            inFileWhenTold.push_back(file.pairs().count(t.id) == 1);
+        }
+    }
+    std::string queuePath;
+    std::vector<StoreTransaction> told;
+    std::vector<bool> inFileWhenTold;
+};
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+} // namespace
+
+// A payment the store charged is in its queue file (its user's only) before anyone hears that it
+// was purchased, and leaves it when finished; one it did not charge is never there. Each one not
+// finished is told again to every listener set after, by this store and by the next launch's on
+// the same directory, product and receipt whole.
+TEST(PaymentQueue, AChargeIsKeptBeforeItIsToldAndToldAgainUntilFinished)
+{
+    ve::test::TempDir dir;
+    const std::string path = dir.file(LocalStore::QUEUE_FILE);
+    const std::string scripted("\0 receipt\nwith blanks ", 22);
+    {
+        LocalStore store;
+        store.setCatalogue({{MyObserver::PRODUCTS[1], 30}});
+        ASSERT_TRUE(store.keepQueueIn(dir.path() + "/"));
+        QueueEar ear(path);
+        store.setListener(&ear);
+        store.addPayment(MyObserver::PRODUCTS[1]);
+        store.scriptOutcome(STORE_PURCHASED, scripted);
+        store.addPayment("a product with blanks");
+        store.scriptOutcome(STORE_FAILED);
+        store.addPayment(MyObserver::PRODUCTS[1]);
+        ASSERT_EQ(ear.told.size(), 6u);   // purchasing, then how each ended
+        for (size_t i = 0; i < ear.told.size(); ++i)
+            EXPECT_EQ(ear.inFileWhenTold[i], ear.told[i].state == STORE_PURCHASED) << i << ": state " << ear.told[i].state;
+        EXPECT_EQ(modeOf(path), 0600u);
+        store.finishTransaction(ear.told[1].id);
+        EXPECT_EQ(keptIn(path).size(), 1u);
+        EXPECT_EQ(keptIn(path).count(ear.told[3].id), 1u);
+    }
+    LocalStore next;
+    ASSERT_TRUE(next.keepQueueIn(dir.path() + "/"));
+    for (int listener = 0; listener < 2; ++listener) {
+        QueueEar ear(path);
+        next.setListener(&ear);
+        ASSERT_EQ(ear.told.size(), 1u);
+        EXPECT_EQ(ear.told[0].state, STORE_PURCHASED);
+        EXPECT_EQ(ear.told[0].productId, "a product with blanks");
+        EXPECT_EQ(ear.told[0].receipt, scripted);
+    }
+    next.finishTransaction(next.charged().begin()->first);
+    QueueEar after(path);
+    next.setListener(&after);
+    EXPECT_TRUE(after.told.empty());
+    EXPECT_TRUE(keptIn(path).empty());
+}
+
+// A queue that cannot be written charges nothing (the payment fails: a charge it could not keep
+// could be lost), and one that cannot be used at all refuses every payment. An entry the store
+// did not write is logged, never told, and stays in the file through later writes.
+TEST(PaymentQueue, WhatCannotBeKeptIsNotChargedAndWhatCannotBeReadStays)
+{
+    std::vector<std::string> log;
+    GameLogLayer::setSink([&log](const std::string& line) { log.push_back(line); });
+    auto logged = [&log](const std::string& fragment) {
+        return std::count_if(log.begin(), log.end(),
+                             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    };
+    {
+        ve::test::TempDir dir;
+        const std::string path = dir.file(LocalStore::QUEUE_FILE);
+        LocalStore store;
+        store.setCatalogue({{"p", 1}});
+        ASSERT_TRUE(store.keepQueueIn(dir.path() + "/"));
+        ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0700), 0);   // no temporary file can be made
+        QueueEar ear(path);
+        store.setListener(&ear);
+        store.addPayment("p");
+        ASSERT_EQ(ear.told.size(), 2u);
+        EXPECT_EQ(ear.told[1].state, STORE_FAILED);
+        EXPECT_TRUE(ear.told[1].receipt.empty());
+        EXPECT_TRUE(store.charged().empty());
+        EXPECT_EQ(logged("cannot be kept in the payment queue; the payment is refused"), 1);
+    }
+    {
+        ve::test::TempDir dir;
+        ASSERT_EQ(::symlink("elsewhere.xml", dir.file(LocalStore::QUEUE_FILE).c_str()), 0);
+        LocalStore store;
+        store.setCatalogue({{"p", 1}});
+        EXPECT_FALSE(store.keepQueueIn(dir.path() + "/"));
+        QueueEar ear(dir.file("elsewhere.xml"));
+        store.setListener(&ear);
+        store.addPayment("p");
+        ASSERT_EQ(ear.told.size(), 2u);
+        EXPECT_EQ(ear.told[1].state, STORE_FAILED);
+    }
+    ve::test::TempDir dir;
+    const std::string path = dir.file(LocalStore::QUEUE_FILE);
+    const std::map<std::string, std::string> unreadable = {
+        {"T1", "no-blank"}, {"T2", "p not*base64"}, {"", "p cmVjZWlwdA=="}};
+    std::map<std::string, std::string> file = unreadable;
+    file["T3"] = "p " + base64Of("receipt");
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format(file));
+    log.clear();
+    LocalStore store;
+    store.setCatalogue({{"p", 1}});
+    ASSERT_TRUE(store.keepQueueIn(dir.path() + "/"));
+    EXPECT_EQ(logged("cannot be read"), 3);
+    QueueEar ear(path);
+    store.setListener(&ear);
+    ASSERT_EQ(ear.told.size(), 1u);
+    EXPECT_EQ(ear.told[0].id, "T3");
+    EXPECT_EQ(ear.told[0].receipt, "receipt");
+    store.finishTransaction("T3");
+    store.addPayment("p");
+    std::map<std::string, std::string> kept = keptIn(path);
+    ASSERT_EQ(kept.size(), unreadable.size() + 1);
+    for (const auto& [key, value] : unreadable)
+        EXPECT_EQ(kept[key], value) << key;
+    GameLogLayer::setSink(nullptr);
+}
+
 TEST_F(StoreFlow, PurchaseFinishesOnlyAfterTheServerAnswers)
 {
     ASSERT_TRUE(loginAnonymously());
@@ -121,7 +266,7 @@ TEST_F(StoreFlow, TheLocalStoresOwnReceiptBringsThePacksDiamonds)
     ASSERT_TRUE(loginAnonymously());
     const int diamonds = LogicPlayer::instance().getMoneyDiamond();
     observer->buy(1);
-    ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0; }));
     const auto sent = receipts();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(store.transactions().size(), 1u);
@@ -129,6 +274,10 @@ TEST_F(StoreFlow, TheLocalStoresOwnReceiptBringsThePacksDiamonds)
     ASSERT_TRUE(pumpUntil([] { return WaitRequestLayer::current()->pending().empty(); }));
     EXPECT_EQ(PlayerModule::instance().fetchChargeResult(), 1);
     EXPECT_EQ(LogicPlayer::instance().getMoneyDiamond(), diamonds + 330);   // 300 and the first purchase's bonus
+    // The shop shows the result: only then is the payment finished.
+    EXPECT_TRUE(store.finished().empty());
+    Purchase::instance().setState(2);
+    EXPECT_EQ(store.finished(), std::vector<std::string>{store.transactions()[0].id});
 
     observer->buy(2);   // not in the catalogue: the store does not sell it
     for (int i = 0; i < 30; ++i) LogicFrame::instance().update(kFrame);
@@ -219,13 +368,6 @@ private:
     int m_count = 0;
 };
 
-std::map<std::string, std::string> keptIn(const std::string& path)
-{
-    XmlMap file;
-    EXPECT_TRUE(file.open(path, true));
-    return file.pairs();
-}
-
 std::string chargeResult(int result)
 {
     SCAppleChargeResult msg;
@@ -300,6 +442,8 @@ TEST_F(StoreFlow, AnIdGivenAgainKeepsBothReceiptsAndAnswersFinishTheirOwnPayment
 
     server->sendFrame(Port::Game, SCMsg::kAppleChargeResultFieldNumber, chargeResult(1));
     ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0; }));
+    EXPECT_TRUE(launch2.finished.empty()) << "finished before the shop showed its result";
+    Purchase::instance().setState(2);
     EXPECT_EQ(launch2.finished, std::vector<std::string>{"T1"});
     EXPECT_TRUE(keptIn(file).empty());
     // The same transaction told again by its store is one payment: kept once, never resent.
