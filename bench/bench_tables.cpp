@@ -4,7 +4,7 @@
 // program meets it at start-up. Then the lookups that screens and the battle set-up make.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -23,13 +23,13 @@
 #include "cscommon/table/TableEnv.h"
 #include "cscommon/table/UITextTable.h"
 #include "cscommon/table/UITextTableUtil.h"
-#include "tools/tablecodec/TableCodec.h"
 
 namespace {
 
 using namespace ve::bench;
 
-// The CSV and .bin directories of one scale; .bin files are encoded once per run.
+// The CSV and .bin directories of one scale. The .bin sets are encoded at build time
+// (bench/CMakeLists.txt): rows that run side by side only read them.
 struct TableSet {
     std::string csvDir;
     std::string binDir;
@@ -44,9 +44,6 @@ const TableSet& tableSet(int scale)
     set.csvDir = scale == 1 ? std::string(VELM_TABLE_ASSETS) + "/table"
                             : std::string(VELM_BENCH_TABLE_SETS) + "/x" + std::to_string(scale) + "/table";
     set.binDir = std::string(VELM_BENCH_TABLE_SETS) + "/x" + std::to_string(scale) + "/bin";
-    std::filesystem::create_directories(set.binDir);
-    std::string error;
-    if (!encodeTableDir(set.csvDir, set.binDir, error)) std::fprintf(stderr, "bench: %s\n", error.c_str());
     tableEnv().searchRoot = VELM_TABLE_ASSETS;
     tableEnv().messageBox = [](const std::string& text, const std::string&) { std::fprintf(stderr, "bench: %s\n", text.c_str()); };
     tableEnv().log = [](const std::string&) {};

@@ -10,9 +10,11 @@
 `run` runs BINARY (all its cases, or with --case only that one) as one process, its output in
 LOG. The run passes only when the process ended with status 0, GoogleTest reached its own end
 (its TEST_PREMATURE_EXIT_FILE is gone and it printed its closing count) and every case it lists
-(`--gtest_list_tests`; with --case, that one) ran and passed or was skipped. Anything else fails,
-naming the case that was running, the failed cases, the first lines of any sanitizer report and
-the cases that never ran.
+(`--gtest_list_tests`; with --case, that one) ran and passed or was skipped, and no process of
+its group was left running once it ended. Anything else fails, naming the case that was running,
+the failed cases, the first lines of any sanitizer report, the cases that never ran and the
+processes left running (which the runner kills). A case GoogleTest lists as disabled is counted
+as such: it is expected not to run.
 
 A case (or the time before the first case, between two, or after the last) that runs past
 --case-timeout seconds is stopped: the binary is asked for its threads' stacks (SIGUSR2, which
@@ -63,9 +65,19 @@ UBSAN_RE = re.compile(r"^\S+:\d+:\d+: runtime error: (.*)$")
 WARNING_TSAN_RE = re.compile(r"^WARNING: ThreadSanitizer: (.*?)(?: \(pid=\d+\))?$")
 
 
+def is_disabled(suite, name):
+    """GoogleTest's own rule: a case is disabled when its suite's or its own name, parameterised
+    parts included, matches `DISABLED_*` or `*/DISABLED_*` (`DISABLED_Instance/Suite.Case`,
+    `Instance/DISABLED_Suite.Case`, `Suite.Case/DISABLED_param`). It lists such a case and does not
+    run it."""
+    return any(part.startswith("DISABLED_") or "/DISABLED_" in part for part in (suite, name))
+
+
 def parse_list(text):
-    """Full names of the cases `--gtest_list_tests` prints, in order, without disabled ones."""
+    """(cases, disabled): the full names of the cases `--gtest_list_tests` prints, in order, those
+    GoogleTest runs and those it leaves out as disabled."""
     cases = []
+    disabled = []
     suite = None
     for line in text.splitlines():
         if not line.strip():
@@ -74,18 +86,16 @@ def parse_list(text):
             if suite is None:
                 continue
             name = line.strip().split("  #", 1)[0].strip()
-            if suite.startswith("DISABLED_") or name.startswith("DISABLED_"):
-                continue
-            cases.append(suite + name)
+            (disabled if is_disabled(suite[:-1], name) else cases).append(suite + name)
         else:
             head = line.split("  #", 1)[0].rstrip()
             suite = head if head.endswith(".") and " " not in head else None
-    return cases
+    return cases, disabled
 
 
 def list_cases(binary, env):
-    """The binary's cases, or raises RuntimeError with its output. The listing runs no case, so its
-    exit is not checked for leaks (which would only cost time)."""
+    """(cases, disabled) of the binary (parse_list), or raises RuntimeError with its output. The
+    listing runs no case, so its exit is not checked for leaks (which would only cost time)."""
     env = dict(env)
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     proc = subprocess.run([binary, "--gtest_list_tests"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -97,7 +107,8 @@ def list_cases(binary, env):
 
 
 class Progress:
-    """Follows the log as it grows: which case runs, since when."""
+    """Follows the log as it grows: which case runs, since when, and which cases ran between two
+    looks at the log (to tell which case started a process the binary left behind)."""
 
     def __init__(self, path):
         self.path = path
@@ -107,16 +118,20 @@ class Progress:
         self.last = None          # the last case that ended
         self.since = time.monotonic()
         self.stacks_done = False
+        # (boot-clock time of a look, what ran since the look before): each entry names the cases
+        # that ran at some moment of that span, or where the binary was when none did.
+        self.looked = time.clock_gettime(time.CLOCK_BOOTTIME)
+        self.spans = []
 
     def poll(self):
+        ran = [self.running] if self.running else []
+        place = self.where()
         try:
             with open(self.path, "rb") as f:
                 f.seek(self.offset)
                 data = f.read()
         except OSError:
-            return
-        if not data:
-            return
+            data = b""
         self.offset += len(data)
         lines = (self.partial + data).split(b"\n")
         self.partial = lines.pop()
@@ -126,6 +141,7 @@ class Progress:
             if m:
                 self.running = m.group(1)
                 self.since = time.monotonic()
+                ran.append(self.running)
                 continue
             m = END_RE.search(line)
             if m and m.group(2) == self.running:
@@ -134,6 +150,9 @@ class Progress:
                 self.since = time.monotonic()
             elif line.startswith(STACKS_END):
                 self.stacks_done = True
+        now = time.clock_gettime(time.CLOCK_BOOTTIME)
+        self.spans.append((self.looked, now, ran or [place]))
+        self.looked = now
 
     def where(self):
         if self.running:
@@ -142,12 +161,115 @@ class Progress:
             return f"the time after {self.last} (between cases, or at exit)"
         return "the time before its first case"
 
+    def during(self, first, end):
+        """What ran at some moment between the boot-clock times first and end, as read from the log
+        (one look at it lags the binary by up to POLL seconds, so a span may name a few cases)."""
+        named = []
+        for begin, finish, ran in self.spans:
+            if finish >= first and begin <= end:
+                named += [r for r in ran if r not in named]
+        if first > self.looked:
+            named.append("the time after the binary's last line")
+        return named
+
 
 def kill_group(proc):
     try:
         os.killpg(proc.pid, signal.SIGKILL)
     except OSError:
         pass
+
+
+# /proc/PID/stat's flag of a process past its exit call, being torn down.
+PF_EXITING = 0x4
+# Seconds a process of the group already on its way out (killed, or exiting) has to be gone before
+# it is named as left running too.
+DYING_GRACE = 10
+
+
+def process_stat(pid):
+    """{pid, comm, state, pgrp, flags, start (clock ticks after boot)} of a process, or None."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+    except OSError:
+        return None
+    close = text.rfind(")")
+    fields = text[close + 2:].split()
+    if len(fields) < 20:
+        return None
+    return {"pid": pid, "comm": text[text.find("(") + 1:close], "state": fields[0], "pgrp": int(fields[2]),
+            "flags": int(fields[6]), "start": int(fields[19])}
+
+
+def group_members(pgid):
+    """The live processes of process group pgid (zombies, which have ended, left out)."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            stat = process_stat(int(entry))
+            if stat and stat["pgrp"] == pgid and stat["state"] not in "ZXx":
+                members.append(stat)
+    return members
+
+
+def on_its_way_out(stat):
+    """True when the process has passed its exit or has a SIGKILL waiting."""
+    if stat["flags"] & PF_EXITING:
+        return True
+    try:
+        with open(f"/proc/{stat['pid']}/status") as f:
+            status = f.read()
+    except OSError:
+        return True
+    kill_bit = 1 << (signal.SIGKILL - 1)
+    for key in ("SigPnd:", "ShdPnd:"):
+        m = re.search(rf"^{key}\s*([0-9a-f]+)$", status, re.M)
+        if m and int(m.group(1), 16) & kill_bit:
+            return True
+    return False
+
+
+def command_line(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            words = f.read().decode("utf-8", "replace").split("\0")
+    except OSError:
+        return "?"
+    text = " ".join(w for w in words if w)
+    return text if len(text) <= 300 else text[:300] + " ..."
+
+
+def left_running(pgid, progress):
+    """Processes of the binary's group still running once it has ended (its children that nobody
+    waited for: what they do later, a sanitizer report included, would come after the verdict, and
+    they would outlive the suite). Each is named (pid, command line, the case that was running when
+    it started), then the whole group is killed. Processes already on their way out get
+    DYING_GRACE seconds to be gone and are named only if they are not."""
+    give_up = time.monotonic() + DYING_GRACE
+    while True:
+        members = group_members(pgid)
+        lasting = [m for m in members if not on_its_way_out(m)]
+        if lasting or not members or time.monotonic() > give_up:
+            break
+        time.sleep(0.05)
+    if not members:
+        return []
+    if not lasting:
+        lasting = members
+    ticks = os.sysconf("SC_CLK_TCK")
+    named = []
+    for m in sorted(lasting, key=lambda m: m["start"]):
+        started = m["start"] / ticks
+        during = progress.during(started, started + 1.0 / ticks)
+        when = ("started during " + (during[0] if len(during) == 1 else "one of: " + ", ".join(during))
+                if during else "started before the binary's first line")
+        named.append(f"pid {m['pid']} ({m['comm']}): {command_line(m['pid'])}; {when}")
+    try:
+        os.killpg(pgid, signal.SIGKILL)
+    except OSError:
+        pass
+    return named
 
 
 def start(cmd, log_path, env):
@@ -174,8 +296,9 @@ def start(cmd, log_path, env):
 
 
 def run_once(cmd, log_path, env, case_timeout, deadline):
-    """Runs cmd with its output in log_path; returns (status, stopped) where stopped names why the
-    runner ended it (None when it ended by itself)."""
+    """Runs cmd with its output in log_path; returns (status, stopped, left) where stopped names why
+    the runner ended it (None when it ended by itself) and left names the processes of its group
+    still running after it ended, which the runner has killed."""
     proc = start(cmd, log_path, env)
     progress = Progress(log_path)
     stopped = None
@@ -220,12 +343,18 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
                 kill_group(proc)
                 status = proc.wait()
                 break
+        progress.poll()
+        left = left_running(proc.pid, progress)
     finally:
         for s, handler in old.items():
             signal.signal(s, handler)
         if ended is not None:
             os.close(ended)
-    return status, stopped
+    if left:
+        with open(log_path, "ab") as log:
+            log.write("\n[ LEFT     ] running after the binary ended, killed by the runner:\n".encode())
+            log.write("".join(f"[ LEFT     ] {n}\n" for n in left).encode())
+    return status, stopped, left
 
 
 def read_lines(path):
@@ -342,11 +471,16 @@ def frame_cases(lines, cases):
     return named
 
 
-def judge(log, listed, status, stopped, premature):
+def judge(log, listed, status, stopped, premature, left=()):
     """(passed, reasons, details): reasons are one-liners, details the lines shown under them."""
     reasons = []
     details = []
     lines = log.lines
+    if left:
+        reasons.append(f"left running after the binary ended ({len(left)}, killed by the runner): "
+                       + "; ".join(f"pid {n.split()[1]}" for n in left))
+        details.append("--- processes of its group left running after it ended (killed by the runner)")
+        details.extend("  " + n for n in left)
     if stopped:
         reasons.append(f"stopped by the runner: {stopped}")
     elif status < 0:
@@ -397,7 +531,7 @@ def judge(log, listed, status, stopped, premature):
         reasons.append("ran cases it does not list: " + ", ".join(unlisted[:10]))
     not_passed = [c for c in listed if log.outcome.get(c) not in ("OK", "SKIPPED")]
     passed = (status == 0 and not stopped and not premature and log.ran == len(listed) and not not_passed
-              and not unlisted and not reports)
+              and not unlisted and not reports and not left)
     if passed:
         return True, [], []
     # The output of each failed case and of the one that was running, at most CASE_OUTPUT_LINES,
@@ -475,7 +609,7 @@ def cmd_run(args):
         except OSError:
             pass
     result = {"binary": os.path.basename(binary), "case": args.case, "log": log_path, "passed": False,
-              "reasons": [], "skipped": [], "first_log": None}
+              "reasons": [], "skipped": [], "disabled": [], "left_running": [], "first_log": None}
 
     def finish(passed, reasons, details, skipped):
         result.update(passed=passed, reasons=reasons, skipped=skipped)
@@ -488,6 +622,9 @@ def cmd_run(args):
                       f"(first log: {result['first_log']})")
             for case, reason in skipped:
                 print(f"[  SKIPPED ] {case}: {reason}")
+            if result["disabled"]:
+                print(f"disabled ({len(result['disabled'])}, listed and not run by GoogleTest): "
+                      + ", ".join(result["disabled"]))
             return 77 if args.case and skipped else 0
         print(f"FAILED: {name} (log: {log_path})")
         for reason in reasons:
@@ -500,7 +637,7 @@ def cmd_run(args):
         listed = [args.case]
     else:
         try:
-            listed = list_cases(binary, env)
+            listed, result["disabled"] = list_cases(binary, env)
         except (RuntimeError, subprocess.TimeoutExpired, OSError) as error:
             return finish(False, ["its cases could not be listed"], str(error).splitlines()[-60:], [])
     cmd = list(args.command)
@@ -511,12 +648,13 @@ def cmd_run(args):
         with tempfile.TemporaryDirectory(prefix="velm-run-") as tmp:
             marker = os.path.join(tmp, "premature-exit")
             env["TEST_PREMATURE_EXIT_FILE"] = marker
-            status, stopped = run_once(cmd, log_path, env, case_timeout, deadline)
+            status, stopped, left = run_once(cmd, log_path, env, case_timeout, deadline)
             premature = os.path.exists(marker)
+        result["left_running"] = left
         log = Log(read_lines(log_path))
-        passed, reasons, details = judge(log, listed, status, stopped, premature)
+        passed, reasons, details = judge(log, listed, status, stopped, premature, left)
         skipped = [(c, log.skip_reason(c)) for c in listed if log.outcome.get(c) == "SKIPPED"]
-        if passed or attempt == 2 or stopped or not lsan_crash_only(log, listed, status):
+        if passed or attempt == 2 or stopped or left or not lsan_crash_only(log, listed, status):
             if attempt == 2 and not passed:
                 reasons.insert(0, f"second run (the first failed by the leak checker's crash at exit alone; "
                                   f"its log: {first_log})")
@@ -536,7 +674,7 @@ def cmake_quote(text):
 
 def cmd_discover(args):
     try:
-        cases = list_cases(args.binary, dict(os.environ))
+        cases, _ = list_cases(args.binary, dict(os.environ))
     except (RuntimeError, subprocess.TimeoutExpired, OSError) as error:
         print(f"run_test_binary.py: {error}", file=sys.stderr)
         return 1
@@ -552,7 +690,7 @@ def cmd_discover(args):
                    "--case-timeout", args.case_timeout, "--whole-timeout", args.whole_timeout, "--", args.binary]
         out.append(f"add_test({cmake_quote(case)} {' '.join(cmake_quote(c) for c in command)})")
         out.append(f"set_tests_properties({cmake_quote(case)} PROPERTIES {properties})")
-    tmp = args.out + ".tmp"
+    tmp = f"{args.out}.{os.getpid()}.tmp"
     with open(tmp, "w") as f:
         f.write("\n".join(out) + "\n")
     os.replace(tmp, args.out)
@@ -611,6 +749,10 @@ def cmd_summary(args):
         print(f"test.sh: skipped cases ({len(skipped)}):")
         for binary, case, reason in skipped:
             print(f"  {binary} {case}: {reason}")
+    disabled = sorted({(r["binary"], case) for r in results.values() for case in r.get("disabled", [])})
+    if disabled:
+        print(f"test.sh: disabled cases, listed and not run ({len(disabled)}): "
+              + ", ".join(f"{binary} {case}" for binary, case in disabled))
     twice = [(entry, r["first_log"]) for entry, r in sorted(results.items()) if r.get("first_log")]
     if twice:
         print("test.sh: ran a second time, as the leak checker crashed at exit after every case passed "

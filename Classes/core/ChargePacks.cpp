@@ -1,13 +1,13 @@
 #include "Classes/core/ChargePacks.h"
 
-#include "cscommon/table/ChargeTable.h"
+#include "Classes/core/MyObserver.h"
+
+#include <iterator>
 
 namespace chargepacks {
 
-bool isMonthCard(int chargeId)
-{
-    const ChargeElement row = ChargeTable::instance()->getChargeElement(chargeId);
-    return row.isValidate() && row.TYPE == MONTH_CARD_TYPE;
-}
+static_assert(MONTH_CARD_PRODUCT >= 0 && MONTH_CARD_PRODUCT < static_cast<int>(std::size(MyObserver::CHARGE_IDS)));
+
+bool isMonthCard(int chargeId) { return chargeId == MyObserver::CHARGE_IDS[MONTH_CARD_PRODUCT]; }
 
 } // namespace chargepacks

@@ -1,14 +1,14 @@
 #pragma once
-// What a pack of the charge table is. The month card is told by the row's TYPE, as the server
-// tells it when it credits a payment (days of the card, not diamonds): the diamond shop (a card
-// still running is not sold again) and the payment notice (the card's own text) ask this one
-// rule. A pack's charge id only says which store product sells it.
+// What a pack of the charge table is. The month card is told by its charge id, the row the
+// store's card product sells (MyObserver::PRODUCTS / CHARGE_IDS), whatever the row's other
+// columns hold: the diamond shop (a card still running is not sold again) and the payment
+// notice (the card's own text) ask this one rule.
 namespace chargepacks {
 
-// The charge table's TYPE of the month card.
-constexpr int MONTH_CARD_TYPE = 2;
+// The store product index of the month card.
+constexpr int MONTH_CARD_PRODUCT = 6;
 
-// Whether the charge-table row of `chargeId` is the month card; false for an id without a row.
+// Whether `chargeId` is the month card's row.
 bool isMonthCard(int chargeId);
 
 } // namespace chargepacks

@@ -25,15 +25,14 @@ std::string answerText(int result, const std::string& productId)
     if (result != 1)
         return texts->getText(Purchase::NOT_CREDITED_TIP);
     const int chargeId = chargeIdOf(productId);
-    const ChargeElement row = ChargeTable::instance()->getChargeElement(chargeId);
-    if (chargeId >= 0 && row.isValidate()) {
-        if (chargepacks::isMonthCard(chargeId)) {
-            std::string text = texts->getText(CREDITED_MONTH_CARD_TIP);
-            if (!text.empty())
-                return text;
-        } else if (row.DIAMOND > 0 && !texts->getText(CREDITED_DIAMONDS_TIP).empty()) {
+    if (chargepacks::isMonthCard(chargeId)) {
+        std::string text = texts->getText(CREDITED_MONTH_CARD_TIP);
+        if (!text.empty())
+            return text;
+    } else if (chargeId >= 0) {
+        const ChargeElement row = ChargeTable::instance()->getChargeElement(chargeId);
+        if (row.isValidate() && row.DIAMOND > 0 && !texts->getText(CREDITED_DIAMONDS_TIP).empty())
             return texts->formatText(CREDITED_DIAMONDS_TIP, row.DIAMOND);
-        }
     }
     return texts->getText(Purchase::CREDITED_TIP);
 }

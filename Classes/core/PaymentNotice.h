@@ -1,8 +1,9 @@
 #pragma once
 // What the player is told of a payment the server answered while no shop followed it (a receipt
-// sent again after a login, or one a reset cut off): the pack it paid for, from the charge table,
-// so that two payments answered together read as two. Where the product, its row or the text is
-// unknown, the plain notice of how the payment ended.
+// sent again after a login, or one a reset cut off): the pack it paid for, so that two payments
+// answered together read as two. The month card is told by its product; a diamond pack names
+// its diamonds from its charge-table row. Where the product, a pack's row or the text is unknown,
+// the plain notice of how the payment ended.
 #include <string>
 
 namespace paymentnotice {

@@ -72,6 +72,7 @@ bool MainMenu::init()
         button->addTouchEventListener(this, toucheventselector(MainMenu::menuEventBtn));
     chat->addTouchEventListener(this, toucheventselector(MainMenu::menuEventChat));
 
+    m_mailRest = m_pBtnMail->getPosition();
     m_bMailJumping = false;
     updatePlayerInfo(0);
     updateMailPoint(0);
@@ -115,7 +116,10 @@ void MainMenu::updateMailPoint(float)
         unread = mail.getMailId() != INVALID_ID && mail.getState() == 0;
     }
     if (!unread) {
+        // The hops end with the button back in its place, however high one had lifted it.
         m_pBtnMail->stopAllActions();
+        if (m_bMailJumping)
+            m_pBtnMail->setPosition(m_mailRest);
         m_bMailJumping = false;
         return;
     }

@@ -60,4 +60,6 @@ private:
     ve::ui::Widget* m_pLabLevel = nullptr;
     ve::ui::Widget* m_pLabName = nullptr;
     bool m_bMailJumping = false;
+    // Where the mail button stands between hops, and once they stop.
+    ve::VePoint m_mailRest;
 };

@@ -412,6 +412,8 @@ void FriendListUILayer::menuEventGive(ve::VeObject*, ve::ui::TouchEventType type
     if (type != ve::ui::TOUCH_EVENT_ENDED)
         return;
     const std::vector<int64_t> ids = selectedIds(m_mapFriendRows);
+    if (refuseNoneChosen(ids))
+        return;
     if (LogicPlayer::instance().getDayLimitFriendGivePhyLeftTimes() < static_cast<int>(ids.size())) {
         showTip("zeng_yu_mo_li_da_dao_shang_xian", UITipLayer::BUTTONS_CONFIRM_CANCEL);
         return;
@@ -424,7 +426,10 @@ void FriendListUILayer::menuEventDelete(ve::VeObject*, ve::ui::TouchEventType ty
 {
     if (type != ve::ui::TOUCH_EVENT_ENDED)
         return;
-    for (int64_t id : selectedIds(m_mapFriendRows)) {
+    const std::vector<int64_t> chosen = selectedIds(m_mapFriendRows);
+    if (refuseNoneChosen(chosen))
+        return;
+    for (int64_t id : chosen) {
         FriendModule::instance().requestDeleteFriend(id);
         removeRow(m_pFriendList, m_mapFriendRows, id);
     }

@@ -36,7 +36,7 @@ public:
     // What the lists say while the player has no friend and no friend request.
     static constexpr const char* EMPTY_FRIENDS_KEY = "mei_you_hao_you";
     static constexpr const char* EMPTY_REQUESTS_KEY = "mei_you_hao_you_shen_qing";
-    // Accept or Reject pressed with no request ticked.
+    // Give, Delete, Accept or Reject pressed with nobody ticked in its list.
     static constexpr const char* NONE_CHOSEN_KEY = "qing_xian_xuan_ze_hao_you_shen_qing";
 
     static FriendListUILayer* create();
@@ -87,7 +87,7 @@ private:
     void setTabButtons(ve::ui::Button* own);
     void acceptSelected();
     void showTip(const char* key, int buttons);
-    // True, after telling the player so, when no request is ticked.
+    // True, after telling the player so, when nobody is ticked.
     bool refuseNoneChosen(const std::vector<int64_t>& chosen);
     static int levelPlaces();
     std::vector<int64_t> selectedIds(const std::map<int64_t, FriendWidget*>& rows) const;

@@ -219,18 +219,6 @@ void ServantUpLevelUILayer::showServantInfo()
     const training::LevelUpInput in = predictionInput(m_vMaterials);
     m_prediction = training::predictLevelUp(in);
     m_itemChips.show(0);
-    if (in.materials.empty()) {
-        // Nothing chosen: the hero's own figures on both sides, nothing shown as gained.
-        m_pExpPanel->setVisible(false);
-        m_pLevelPanel->setVisible(true);
-        showNow(in.level, in.atk, in.life);
-        m_pLevel[1]->setText(std::to_string(in.level));
-        m_pAtk[1]->setText(std::to_string(in.atk));
-        m_pLife[1]->setText(std::to_string(in.life));
-        m_pExpBar->setPercent(m_prediction.barPercent);
-        showLimit();
-        return;
-    }
     if (!m_prediction.levelGained) {
         m_pExpPanel->setVisible(true);
         m_pLevelPanel->setVisible(false);
@@ -249,6 +237,9 @@ void ServantUpLevelUILayer::showServantInfo()
     m_pAtk[1]->setText(std::to_string(m_prediction.atkAfter));
     m_pLife[1]->setText(std::to_string(m_prediction.lifeAfter));
     showLimit();
+    // The preview before any material takes nothing: no item is shown.
+    if (in.materials.empty())
+        return;
     m_vItems = itemNeed(jobOf(hero), in.level, m_prediction.reached);
     showItemNeed();
 }
@@ -263,7 +254,8 @@ std::string ServantUpLevelUILayer::beyondText() const
 
 void ServantUpLevelUILayer::showLimit()
 {
-    // Only a gain is coloured: without one the figures after are the plain figures now.
+    // A level past the player's own is marked, the preview's next level too: no level-up may
+    // take the hero there. Figures after that are no higher level (experience only) stay plain.
     const bool beyond = m_nChosenServant >= 0 && m_prediction.levelGained &&
                         m_prediction.reached > LogicPlayer::instance().getBaseLevel();
     const ve::VeColor3B colour = beyond ? m_warningColour : m_prediction.levelGained ? m_afterColour : m_plainColour;

@@ -2,10 +2,9 @@
 // The level-up tab of the training hall: the hero to raise, up to eight material heroes, and
 // before confirming what they are worth (experience, level reached, attack and life there,
 // coins and every item the level bands passed need, each with the count held); with none chosen,
-// the hero's own figures and nothing gained. A level reached
-// above the player's own, which the level-up refuses, is marked as such; a refusal stays until
-// the next press. The synced hero tells when the server has raised it; the result tip then shows
-// the gain.
+// the next level's figures as a preview. A level shown above the player's own, which the
+// level-up refuses, is marked as such; a refusal stays until the next press. The synced hero
+// tells when the server has raised it; the result tip then shows the gain.
 #include "Classes/training/BandItemChips.h"
 #include "Classes/training/TrainingRules.h"
 #include "engine/ui/TouchGroup.h"

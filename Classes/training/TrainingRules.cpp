@@ -76,10 +76,12 @@ LevelUpPrediction predictLevelUp(const LevelUpInput& in)
     LevelUpPrediction out;
     auto need = [&](int level) { return in.need ? in.need(level) : 9999; };
     if (in.materials.empty()) {
-        // Nothing chosen gives nothing: the hero's own figures.
-        out.reached = in.level;
-        out.atkAfter = in.atk;
-        out.lifeAfter = in.life;
+        // Before any material the next level is shown as a preview: nothing is gained or costs,
+        // and no level-up of these materials exists to pass the player's level.
+        out.reached = in.level + 1;
+        out.atkAfter = in.atkPerLevel + in.atk;
+        out.lifeAfter = in.lifePerLevel + in.life;
+        out.levelGained = true;
         out.barPercent = percentOf(in.exp, need(in.level));
         return out;
     }

@@ -61,11 +61,11 @@ struct LevelUpInput {
 struct LevelUpPrediction {
     int gainedExp = 0;
     int coinCost = 0;
-    int reached = 1;        // level reached; the hero's own when there are no materials
+    int reached = 1;        // level reached; the next level, as a preview, when there are no materials
     int atkAfter = 0;
     int lifeAfter = 0;
-    bool beyond = false;    // the level reached is above the player's own
-    bool levelGained = false;
+    bool beyond = false;    // the level these materials reach is above the player's own
+    bool levelGained = false;   // the figures after are of a higher level (the preview's too)
     int barPercent = 0;     // experience bar at the level shown
 };
 

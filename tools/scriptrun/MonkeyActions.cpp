@@ -172,6 +172,11 @@ std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const
     // Between two games (the player quit) nothing is on stage yet.
     if (choices.screen.width < 1.0f || choices.screen.height < 1.0f)
         return "idle 0.5";
+    // A way out was pressed: the player looks whether its pop-up goes before doing anything
+    // else, so that no press of the next step hides a way out that stayed, and a pop-up that
+    // leaves a few frames after the press (its screen removes it on its next update) has left.
+    if (watch.judgingWayOut())
+        return "idle " + number(kMonkeyLookAfterWayOut);
     // While the screen is judged, the quit question is always the probe's to answer.
     if (watch.quietSeconds(runner) >= kMonkeyProbeAfter && (random.chance(0.8) || choices.quitQuestion()))
         return probeAction(random, choices, watch);
@@ -193,7 +198,16 @@ std::string pickAction(MonkeyRandom& random, const PlayerChoices& choices, const
         choices.gameConnected ? 2 : 0,
     };
     switch (random.weighted(weights)) {
-    case Tap: return tapControl(random, *someControl(random, choices), choices.screen);
+    case Tap: {
+        const Control& c = *someControl(random, choices);
+        // A control that spent or sent before is now and then pressed twice quickly, as an
+        // impatient player does: the second press meets the first one's request still on its way
+        // where the control does not wait for the answer (the request watch then sees it twice).
+        if (watch.sends(c) && random.chance(kMonkeyDoublePress))
+            return "doubletap " + point(pointOf(random, c, choices.screen)) + " " + number(random.between(0.1, 0.3)) +
+                   comment(c);
+        return tapControl(random, c, choices.screen);
+    }
     case TapAnywhere: return "tap " + point(anywhere(random, choices.screen));
     case DoubleTap: {
         const Control& c = *someControl(random, choices);

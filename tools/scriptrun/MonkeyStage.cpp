@@ -108,6 +108,8 @@ void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve:
         const ve::VePoint& anchor = widget->getAnchorPoint();
         Control c;
         c.name = widget->getName();
+        if (auto* parent = dynamic_cast<ve::ui::Widget*>(widget->getParent()))
+            c.parent = parent->getName();
         c.kind = className(widget);
         c.holder = out.holder;
         c.inTip = out.tip;

@@ -29,6 +29,7 @@ class Runner;
 
 struct Control {
     std::string name;      // widget name; empty for an unnamed widget or a menu item
+    std::string parent;    // the name of the widget's parent widget; empty for a menu item
     std::string kind;      // its class ("Button", "VeMenuItemSprite"), or "building"
     std::string holder;    // the class of the screen or dialog holding it
     bool inTip = false;    // its dialog is a tip (TipDialog): each of its buttons answers it

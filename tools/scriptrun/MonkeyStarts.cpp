@@ -27,6 +27,14 @@ const std::vector<std::string> kToSummonHall = {"wait node QianDaoUILayer", "tap
                                                 "tap Button_queding_1",     "wait no node QianDaoUILayer",
                                                 "tap @370,220",             "wait screen YingLingDianTypeLayerNew"};
 
+// The skill-forgetting question over its screen, where forgetting spends coins: the returning
+// player's first hero replaced by one with skills to forget (the world knows none of them, so a
+// forgetting sent is refused), chosen, and its question open.
+const std::vector<std::string> kToForgetQuestion = {
+    "push-sync ServantPack { IdType: 900004 Level: 5 Stone: 2 SkillId: 1001 SkillId: 1002 SkillId: 1003 "
+    "SkillId: 0 SkillId: 1004 SkillId: 1005 }",
+    "idle 0.3", "test-open ForgetSkillUILayer", "wait screen ForgetSkillUILayer", "tap text \"Dara\""};
+
 const std::vector<std::string> kGuestLogin = {"wait widget btn_anony within 15", "tap btn_anony",
                                               "wait widget btn_enter", "tap btn_enter"};
 
@@ -62,7 +70,7 @@ std::vector<std::string> monkeySlots()
 
 std::string monkeyStartNames()
 {
-    std::string names = "any, login, story, returning, summons, slot";
+    std::string names = "any, login, story, returning, summons, slot, forget";
     for (const std::string& slot : monkeySlots())
         names += ", " + slot;
     return names;
@@ -71,7 +79,7 @@ std::string monkeyStartNames()
 bool monkeyStartExists(const std::string& wanted)
 {
     if (wanted.empty() || wanted == "any" || wanted == "login" || wanted == "story" || wanted == "returning" ||
-        wanted == "summons" || wanted == "slot")
+        wanted == "summons" || wanted == "slot" || wanted == "forget")
         return true;
     const std::vector<std::string> slots = monkeySlots();
     return std::find(slots.begin(), slots.end(), wanted) != slots.end();
@@ -90,7 +98,7 @@ bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std:
     } else if (std::find(slots.begin(), slots.end(), kind) != slots.end()) {
         slot = kind;
         kind = "slot";
-    } else if (kind != "login" && kind != "story" && kind != "returning" && kind != "summons") {
+    } else if (kind != "login" && kind != "story" && kind != "returning" && kind != "summons" && kind != "forget") {
         error = "no start \"" + wanted + "\" (one of: " + monkeyStartNames() + ")";
         return false;
     }
@@ -108,6 +116,14 @@ bool makeMonkeyStart(const std::string& wanted, MonkeyRandom& random, const std:
         start.lines.push_back("test-login");
         start.lines.push_back("test-main-map");
         start.lines.insert(start.lines.end(), kToSummonHall.begin(), kToSummonHall.end());
+        return true;
+    }
+    if (kind == "forget") {
+        start.lines.push_back("test-login");
+        start.lines.insert(start.lines.end(), kToForgetQuestion.begin(), kToForgetQuestion.end());
+        // The question of a random skill or of a chosen one.
+        start.lines.push_back(random.chance(0.5) ? "tap Button_random" : "tap Button_fix");
+        start.lines.push_back("wait widget Panel_24");
         return true;
     }
     if (kind == "returning") {

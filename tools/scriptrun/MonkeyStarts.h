@@ -5,6 +5,8 @@
 //  - returning: the returning player logged in as a guest, on the main map;
 //  - summons:   the returning player logged in, in the summon hall (opened from the main map),
 //    where summons spend money;
+//  - forget:    the returning player on the skill-forgetting screen, a hero with skills chosen and
+//    its question open, where forgetting spends coins;
 //  - slot or a slot's name (Classes/core/Screens.h): the returning player with a random
 //    tutorial progress, logged in, the slot's screen opened (a pop-up over the main map);
 //  - any:       one of login, story, returning and slot, drawn by the seed.

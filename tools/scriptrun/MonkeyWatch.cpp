@@ -52,10 +52,40 @@ std::vector<const Control*> MonkeyWatch::untriedControls(const PlayerChoices& ch
     return out;
 }
 
+std::string MonkeyWatch::senderKey(const Control& control)
+{
+    return control.holder + "/" + control.kind + "/" + control.name + "/" + control.caption;
+}
+
+const std::string* MonkeyWatch::pressedSender(Runner& runner) const
+{
+    // The smallest control there of a handler that took the touch: a button on a panel, not the
+    // panel.
+    const std::vector<std::vector<std::string>>& takers = runner.lastTouchTakers();
+    const Placed* pressed = nullptr;
+    for (const Placed& p : m_placed)
+        if (p.box.containsPoint(runner.lastPressAt()) && std::find(takers.begin(), takers.end(), p.chain) != takers.end() &&
+            (!pressed || p.box.size.width * p.box.size.height < pressed->box.size.width * pressed->box.size.height))
+            pressed = &p;
+    return pressed ? &pressed->sender : nullptr;
+}
+
 bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
 {
     const PlayerChoices choices = choicesNow(runner);
-    if (!checkRequests(runner, step) || !checkWayBack(runner, step, choices)) {
+    bool sentWorldRequest = false;
+    const bool checked = checkRequests(runner, step, sentWorldRequest) && checkHolders(runner, choices) &&
+                         checkWayBack(runner, step, choices);
+    // What a press sent: the control it reached spends or sends.
+    const bool pressed = runner.touchesBegun() != m_touches && step.command != "drag" && step.command != "stroke";
+    if (sentWorldRequest && pressed)
+        if (const std::string* sender = pressedSender(runner))
+            m_senders.insert(*sender);
+    m_placed.clear();
+    for (const ControlGroup& group : choices.groups)
+        for (const Control& c : group.controls)
+            m_placed.push_back({c.box, group.chain, senderKey(c)});
+    if (!checked) {
         m_touches = runner.touchesBegun();
         return false;
     }
@@ -64,10 +94,10 @@ bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
     const size_t requests = server.requests(standin::Port::Login).size() + server.requests(standin::Port::Game).size();
     // A text counts only where the player's doing changed it: labels that change while the
     // player does nothing are learnt as moving on their own.
-    const bool pressed = !playerIdle(step) || runner.touchesBegun() != m_touches;
+    const bool acting = !playerIdle(step) || runner.touchesBegun() != m_touches;
     bool textActed = false;
     for (const ve::VeNode* label : m_started ? changedLabels(m_makeup, makeup) : std::set<const ve::VeNode*>{}) {
-        if (!pressed)
+        if (!acting)
             m_ticking.insert(label);
         else if (!m_ticking.count(label))
             textActed = true;
@@ -102,7 +132,7 @@ bool MonkeyWatch::afterStep(Runner& runner, const Step& step)
     return checkWayOut(runner, choices);
 }
 
-bool MonkeyWatch::checkRequests(Runner& runner, const Step& step)
+bool MonkeyWatch::checkRequests(Runner& runner, const Step& step, bool& sentWorldRequest)
 {
     const std::vector<standin::Request> sent = runner.session().server().requests(standin::Port::Game);
     // A new game numbers its requests afresh.
@@ -112,10 +142,20 @@ bool MonkeyWatch::checkRequests(Runner& runner, const Step& step)
     }
     const std::vector<standin::Request> fresh(sent.begin() + static_cast<std::ptrdiff_t>(m_gameRequests), sent.end());
     m_gameRequests = sent.size();
+    for (const standin::Request& r : fresh)
+        sentWorldRequest = sentWorldRequest || !worldRequestName(r.id).empty();
     const std::string twice =
         m_twice.afterStep(fresh, runner.touchesBegun() - m_touches,
                           [](uint16_t seq) { return WaitRequestLayer::isRequestInProcess(seq); });
     return twice.empty() || runner.fail("a request that changes the world sent once for one press", twice);
+}
+
+bool MonkeyWatch::checkHolders(Runner& runner, const PlayerChoices& choices)
+{
+    const std::vector<std::string> unknown = unknownHolders(wayOutTable(), choices);
+    return unknown.empty() ||
+           runner.fail("every class holding controls on stage in the table of ways out (tools/scriptrun/MonkeyWayOuts.cpp)",
+                       "not in it: " + listed(unknown));
 }
 
 bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerChoices& choices)
@@ -132,7 +172,7 @@ bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerCho
     after.seconds = runner.virtualSeconds();
     const std::string stayed = m_wayBack.afterStep(after);
     return stayed.empty() ||
-           runner.fail("a way back out of the pop-up: its close, or a tip's OK or cancel, leaves it",
+           runner.fail("a way back out of the pop-up: its way out (its close, a tip's button) leaves it",
                        "a press on " + stayed + " and the step after it, with no tip over it and no answer awaited");
 }
 

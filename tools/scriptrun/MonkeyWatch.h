@@ -9,8 +9,11 @@
 // own: its changes are never the screen acting, so a running countdown hides no dead end. The back key's question whether to leave the game, and
 // leaving it, are no way out of a screen. The stale-frame check, crashes and sanitizer reports
 // are the runner's and the process's; the wait overlay's bound is the run's `wait no waiting`.
-// Two more checks ride on it: a pop-up's close, or a tip's OK or cancel, leaves it
-// (MonkeyWayBack.h), and no request that changes the world goes twice (MonkeyRequests.h).
+// More checks ride on it: every class holding controls on stage is known to the table of ways
+// out (MonkeyWayOuts.h), a pop-up's way out leaves it (MonkeyWayBack.h), and no request that
+// changes the world goes twice (MonkeyRequests.h). It also learns which controls spend or send
+// (a press on them sent a request that changes the world), which the run now and then presses
+// twice quickly (MonkeyActions.h).
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyStage.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
@@ -34,11 +37,20 @@ public:
     // What has not been tried since something last acted.
     std::vector<const Control*> untriedControls(const PlayerChoices& choices) const;
     bool backTried() const { return m_backTried; }
+    // Whether a way out was pressed and is still to be seen leaving (MonkeyWayBack.h).
+    bool judgingWayOut() const { return m_wayBack.judging(); }
+    // Whether a press on the control (or one of its name, kind and caption in the same holder)
+    // sent a request that changes the world in this run.
+    bool sends(const Control& control) const { return m_senders.count(senderKey(control)) != 0; }
     bool signTried(int sign) const { return m_signs.count(sign) != 0; }
 
 private:
     bool checkWayOut(Runner& runner, const PlayerChoices& choices);
-    bool checkRequests(Runner& runner, const Step& step);
+    bool checkRequests(Runner& runner, const Step& step, bool& sentWorldRequest);
+    bool checkHolders(Runner& runner, const PlayerChoices& choices);
+    static std::string senderKey(const Control& control);
+    // The control the step's press reached on the stage it began on, if any.
+    const std::string* pressedSender(Runner& runner) const;
     bool checkWayBack(Runner& runner, const Step& step, const PlayerChoices& choices);
 
     bool m_started = false;
@@ -54,6 +66,14 @@ private:
     RequestTwiceCheck m_twice;
     size_t m_gameRequests = 0;
     WayBackCheck m_wayBack;
+    // The controls on stage after the last step: their boxes, touch chains and sender keys.
+    struct Placed {
+        ve::VeRect box;
+        std::vector<std::string> chain;
+        std::string sender;
+    };
+    std::vector<Placed> m_placed;
+    std::set<std::string> m_senders;
 };
 
 } // namespace scriptrun

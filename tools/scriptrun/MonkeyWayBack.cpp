@@ -6,19 +6,7 @@
 
 namespace scriptrun {
 
-bool isWayBack(const Control& control)
-{
-    // The close buttons of the layouts' pop-ups. A cancel is told by its dialog, not its name:
-    // the friends' "Button_cancel" deletes the friends ticked (nothing, with none ticked).
-    static const char* const closes[] = {"closebtn", "btn_close", "Button_close", "Btn_close", "btn_summon_close"};
-    if (std::find(std::begin(closes), std::end(closes), control.name) != std::end(closes))
-        return true;
-    // Every button of a tip (UITipLayer, BuyTipLayer, TipLayer, ...: a dialog that is a
-    // TipDialog, whatever holds it) answers it, and an answer takes it away; a form's OK may
-    // keep the form to show what is wrong with what was typed, a tip's never does. A tip's
-    // dimmed background is a menu item too, and does nothing.
-    return control.inTip && (control.kind == "Button" || control.kind == "MenuItemBtn");
-}
+bool isWayBack(const Control& control) { return isWayOut(wayOutTable(), control); }
 
 bool WayBackCheck::Noted::same(const Control& c, const std::vector<std::string>& groupChain) const
 {
@@ -43,6 +31,27 @@ std::vector<std::string> WayBackCheck::controlsOf(const PlayerChoices& choices)
     return controls;
 }
 
+bool WayBackCheck::lostControlsOf(const std::string& holder, const std::vector<std::string>& now) const
+{
+    const std::string prefix = holder + "/";
+    const auto of = [&prefix](const std::string& c) { return c.compare(0, prefix.size(), prefix) == 0; };
+    std::vector<std::string> before, after;
+    std::copy_if(m_controlsAtPress.begin(), m_controlsAtPress.end(), std::back_inserter(before), of);
+    std::copy_if(now.begin(), now.end(), std::back_inserter(after), of);
+    // Both sorted: a control of the press's stage missing now (as many of a name as there were).
+    return !std::includes(after.begin(), after.end(), before.begin(), before.end());
+}
+
+bool WayBackCheck::pressedAnother(const Noted& noted, const ve::VePoint& at) const
+{
+    const float area = noted.box.size.width * noted.box.size.height;
+    for (const Placed& p : m_placed)
+        if ((p.id != noted.id || !p.box.equals(noted.box)) && p.chain == noted.chain && p.box.containsPoint(at) &&
+            p.box.size.width * p.box.size.height < area)
+            return true;
+    return false;
+}
+
 std::string WayBackCheck::afterStep(const After& after)
 {
     if (after.restarted)
@@ -52,7 +61,8 @@ std::string WayBackCheck::afterStep(const After& after)
     if (after.pressed && after.takers) {
         for (const Noted& n : m_onStage) {
             if (n.box.containsPoint(after.at) &&
-                std::find(after.takers->begin(), after.takers->end(), n.chain) != after.takers->end()) {
+                std::find(after.takers->begin(), after.takers->end(), n.chain) != after.takers->end() &&
+                !pressedAnother(n, after.at)) {
                 if (m_pending && m_pending->same(n))
                     break;
                 m_pending = n;
@@ -72,7 +82,7 @@ std::string WayBackCheck::afterStep(const After& after)
             for (const Control& c : group.controls)
                 present = present || m_pending->same(c, group.chain);
         if (!present || after.tips != m_tipsAtPress || after.screen != m_screenAtPress ||
-            controlsOf(*after.choices) != m_controlsAtPress) {
+            lostControlsOf(m_pending->holder, controlsOf(*after.choices))) {
             m_pending.reset();
         } else if (after.waiting) {
             // The time runs from the answer on.
@@ -89,11 +99,14 @@ std::string WayBackCheck::afterStep(const After& after)
         }
     }
     m_onStage.clear();
+    m_placed.clear();
     // The quit question is a tip too: its Cancel leaves it (and its OK the game).
     for (const ControlGroup& group : after.choices->groups) {
         // A pop-up still fading in may keep its buttons dead till it shows whole.
         for (const Control& c : group.controls)
-            if (isWayBack(c) && !c.fading)
+            m_placed.push_back({group.chain, c.box, c.id});
+        for (const Control& c : group.controls)
+            if (isWayOut(*m_table, c) && !c.fading)
                 m_onStage.push_back({c.holder, c.name, c.kind, c.describe(), group.chain, c.box, c.id});
     }
     m_tips = after.tips;

@@ -1,17 +1,19 @@
 #pragma once
 // The random-press run's check that a player can always get back out of a pop-up: a press on
-// its close button (by the names the layouts give them), or on any button of a tip
-// (a dialog that is a TipDialog: the game's tips, the quit question among them, whatever screen
-// holds them), takes that button off the stage by the end of the step after the press (within a
-// second at most). A press whose answer is awaited is judged from the answer on; one that put a
-// tip over the pop-up (a refusal, a notice) or answered a tip of a stack has done its part; a
-// tip that takes the place of the one pressed (a later one, read by the game in the same step)
-// is another tip, told apart by its buttons' object ids. A button of a pop-up still fading in is
-// left alone: such a pop-up may keep its buttons dead till it shows whole. Another button of the
-// pop-up that acts does not hide a dead close, as it does for the way-out check (MonkeyWatch.h).
-// A close that leaves a mode of its screen rather than the screen has acted too: the controls on
-// stage are no longer those it was pressed among.
+// one of its ways out (MonkeyWayOuts.h: its close, a tip's every button, a screen's way back),
+// in any step, the first after the pop-up opened included, leaves it: the control it pressed is
+// off the stage by the end of the step after the press (within a second at most). A press whose
+// answer is awaited is judged from the answer on; one that put a tip over the pop-up (a refusal,
+// a notice), answered a tip of a stack or opened another screen has done its part; a tip that
+// takes the place of the one pressed (a later one, read by the game in the same step) is another
+// tip, told apart by its buttons' object ids. A way out that leaves a mode of its pop-up rather
+// than the pop-up has acted too: controls of the pop-up that stood at the press are gone.
+// Controls that only came (a list filling a frame after its screen opened) are not its doing. A
+// button of a pop-up still fading in is left alone: such a pop-up keeps its buttons dead till it
+// shows whole. Another button of the pop-up that acts does not hide a dead close, as it does
+// for the way-out check (MonkeyWatch.h).
 #include "tools/scriptrun/MonkeyStage.h"
+#include "tools/scriptrun/MonkeyWayOuts.h"
 
 #include <optional>
 #include <string>
@@ -19,12 +21,14 @@
 
 namespace scriptrun {
 
-// Whether a press on the control should leave the pop-up holding it.
+// Whether a press on the control should leave the pop-up holding it, by the game's table.
 bool isWayBack(const Control& control);
 
 class WayBackCheck {
 public:
     static constexpr double kLeaveSeconds = 1.0;
+
+    explicit WayBackCheck(const WayOutTable& table = wayOutTable()) : m_table(&table) {}
 
     // What the step did and what stands after it.
     struct After {
@@ -40,6 +44,8 @@ public:
     };
     // Empty while all is well, else the button that did not leave.
     std::string afterStep(const After& after);
+    // Whether a way out was pressed and has not yet been seen to leave.
+    bool judging() const { return m_pending.has_value(); }
 
 private:
     struct Noted {
@@ -50,9 +56,22 @@ private:
         bool same(const Control& c, const std::vector<std::string>& groupChain) const;
         bool same(const Noted& other) const;
     };
-    // The names and kinds of every control on stage, sorted: what a press that acted changes.
+    // The names and kinds of every control on stage, sorted, each after its holder's class.
     static std::vector<std::string> controlsOf(const PlayerChoices& choices);
+    // Whether a control of `holder` that stood at the press is gone (a mode of it left).
+    bool lostControlsOf(const std::string& holder, const std::vector<std::string>& now) const;
+    const WayOutTable* m_table;
+    // Whether a press at the point went to another control of the chain than the noted one: a
+    // smaller control there (a button on a pop-up whose every other tap closes it).
+    bool pressedAnother(const Noted& noted, const ve::VePoint& at) const;
     std::vector<Noted> m_onStage;
+    // Every control on stage after the last step: its chain, box and object id.
+    struct Placed {
+        std::vector<std::string> chain;
+        ve::VeRect box;
+        unsigned id = 0;
+    };
+    std::vector<Placed> m_placed;
     std::vector<std::string> m_controls;
     std::vector<std::string> m_controlsAtPress;
     std::optional<Noted> m_pending;

@@ -42,9 +42,10 @@ const char* const kUsage =
     "  --res-dir DIR  resource directory (default: the source tree's assets/)\n"
     "  --monkey SEED  a random-press run of the seed (0 to 2^64-1) instead of a script: N player\n"
     "                 actions drawn at random (--steps, default 200) from START (--start: any,\n"
-    "                 login, story, returning, summons, slot or a screen slot's name; default\n"
-    "                 any), each written to DIR/replay.run as it is played; a failure prints the\n"
-    "                 seed and the start with the last steps as a script (DIR/replay_tail.run)\n"
+    "                 login, story, returning, summons, forget, slot or a screen slot's name;\n"
+    "                 default any), each written to DIR/replay.run as it is played; a failure\n"
+    "                 prints the seed and the start with the last steps as a script\n"
+    "                 (DIR/replay_tail.run)\n"
     "  --help         this text and the commands\n";
 
 struct Options {

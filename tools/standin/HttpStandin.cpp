@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -24,6 +25,7 @@ bool HttpStandin::start(uint16_t port)
     m_listener = listenLoopback(port, m_port);
     if (m_listener < 0)
         return false;
+    m_connectionSendBound = m_sendBound;
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -34,6 +36,14 @@ void HttpStandin::stop()
     if (!m_running.exchange(false))
         return;
     release();
+    // A connection's thread may be waiting on its client (a request coming slowly, an answer
+    // not taken): shut down, its socket ends the wait at once. One accepted after this is
+    // closed unserved (run()).
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
     m_thread.join();
     ::close(m_listener);
     m_listener = -1;
@@ -41,8 +51,9 @@ void HttpStandin::stop()
 
 void HttpStandin::route(const std::string& path, Response response)
 {
+    auto shared = std::make_shared<const Response>(std::move(response));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_routes[path] = std::move(response);
+    m_routes[path] = std::move(shared);
 }
 
 void HttpStandin::release()
@@ -120,6 +131,16 @@ void HttpStandin::run()
             refuse(fd, std::to_string(m_connections.size()) + " connections open, the most it serves at once");
             continue;
         }
+        {
+            // Taken in under the lock that stop() shuts the open ones down under: a connection
+            // is either shut down there or never served.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_running) {
+                ::close(fd);
+                break;
+            }
+            m_open.insert(fd);
+        }
         try {
             auto done = std::make_shared<std::atomic<bool>>(false);
             // Finished before its client sees the close: a client that goes on at once finds
@@ -127,11 +148,15 @@ void HttpStandin::run()
             m_connections.push_back({std::thread([this, fd, done] {
                                          serve(fd);
                                          *done = true;
-                                         ::close(fd);
+                                         closeConnection(fd);
                                      }),
                                      done});
         } catch (const std::exception& e) {
             // Out of threads (or memory for one): this connection is refused, the server goes on.
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_open.erase(fd);
+            }
             refuse(fd, std::string("no thread to serve it (") + e.what() + ")");
             continue;
         }
@@ -141,6 +166,13 @@ void HttpStandin::run()
         w.thread.join();
     m_connections.clear();
     m_threadsHeld = 0;
+}
+
+void HttpStandin::closeConnection(int fd)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open.erase(fd);
+    ::close(fd);
 }
 
 void HttpStandin::joinFinished()
@@ -181,6 +213,54 @@ void HttpStandin::refuse(int fd, const std::string& why)
     ::close(fd);
 }
 
+void HttpStandin::tellDropped(const std::string& path)
+{
+    ++m_dropped;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_droppedUntold;
+    // One line a second at most, however many clients leave their answers untaken.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_dropTold == std::chrono::steady_clock::time_point{} || now - m_dropTold >= std::chrono::seconds(1)) {
+        std::fprintf(stderr,
+                     "velm_standin: http: %d connection(s) dropped: the client did not take its answer within "
+                     "%lld ms (the last: GET %s)\n",
+                     m_droppedUntold, static_cast<long long>(m_connectionSendBound.count()), path.c_str());
+        m_droppedUntold = 0;
+        m_dropTold = now;
+    }
+}
+
+bool HttpStandin::sendAll(int fd, const std::string& bytes, const std::string& path, std::chrono::milliseconds& budget)
+{
+    using Clock = std::chrono::steady_clock;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !m_running)
+            return false;   // the client is gone, or the stand-in stops
+        if (budget.count() <= 0) {
+            // Reset at its close, so that the kernel does not go on holding the answer either.
+            linger lg{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+            tellDropped(path);
+            return false;
+        }
+        // The client's buffers are full: wait for it to take some, out of the budget.
+        pollfd p{fd, POLLOUT, 0};
+        const auto before = Clock::now();
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(budget.count(), 1000)));
+        budget -= std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 void HttpStandin::serve(int fd)
 {
     timeval timeout{2, 0};
@@ -188,9 +268,9 @@ void HttpStandin::serve(int fd)
     std::string request;
     char buffer[1024];
     // A client that sends a byte now and then holds a connection no longer than this.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kRequestBound;
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline || !m_running)
             return;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0)
@@ -203,33 +283,28 @@ void HttpStandin::serve(int fd)
     if (end == std::string::npos)
         return;
     const std::string path = request.substr(start + 1, end - start - 1);
-    Response response{404, "not found\n"};
+    static const auto notFound = std::make_shared<const Response>(Response{404, "not found\n"});
+    std::shared_ptr<const Response> found = notFound;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_hits[path];
         const auto it = m_routes.find(path);
         if (it != m_routes.end())
-            response = it->second;
+            found = it->second;
     }
+    const Response& response = *found;
     const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
                              std::to_string(response.body.size()) + "\r\nConnection: close\r\n" +
                              response.headers + "\r\n";
-    auto sendAll = [fd](const std::string& bytes) {
-        for (size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
-    };
+    std::chrono::milliseconds budget = m_connectionSendBound;
+    const auto send = [&](const std::string& bytes) { return sendAll(fd, bytes, path, budget); };
     const std::string& body = response.body;
     if (response.cutAfter != std::string::npos) {
-        sendAll(head + body.substr(0, response.cutAfter));
+        send(head + body.substr(0, response.cutAfter));
         return;
     }
     if (response.stallAfter != std::string::npos) {
-        if (!sendAll(head + body.substr(0, response.stallAfter)))
+        if (!send(head + body.substr(0, response.stallAfter)))
             return;
         if (response.held) {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -237,20 +312,21 @@ void HttpStandin::serve(int fd)
         }
         for (int waited = 0; waited < response.stallMs && m_running; waited += 50)
             ::usleep(50 * 1000);
-        sendAll(body.substr(std::min(response.stallAfter, body.size())));
+        send(body.substr(std::min(response.stallAfter, body.size())));
         return;
     }
     if (response.trickleMs > 0) {
-        if (!sendAll(head))
+        if (!send(head))
             return;
         for (size_t i = 0; i < body.size() && m_running; ++i) {
-            if (!sendAll(body.substr(i, 1)))
+            if (!send(body.substr(i, 1)))
                 return;
             ::usleep(static_cast<useconds_t>(response.trickleMs) * 1000);
         }
         return;
     }
-    sendAll(head + body);
+    if (send(head))
+        send(body);
 }
 
 } // namespace standin

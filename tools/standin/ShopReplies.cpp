@@ -30,7 +30,18 @@ const char* const kVipCoins = "BUYGOLD";
 const char* const kVipTower = "TOWER";
 const char* const kVipLadder = "RANDOM";
 const char* const kVipArena = "ARENA";
-constexpr int kMonthCardType = 2;   // charge.csv TYPE of the month card
+// The store's products and the charge.csv row each one sells, as the shop sells them; the last
+// is the month card, told by this row alone whatever its other columns hold.
+const struct {
+    const char* product;
+    int chargeId;
+} kProducts[] = {
+    {"com.korvane.velm60DMs", 928380116},   {"com.korvane.velm300DMs", 928376653},
+    {"com.korvane.velm980DMs", 928380300},  {"com.korvane.velm1980DMs", 928376494},
+    {"com.korvane.velm3280DMs", 928380091}, {"com.korvane.velm6480DMs", 928380201},
+    {"com.korvane.velmmonthcards", 939962842},
+};
+constexpr int kMonthCardChargeId = 939962842;
 constexpr int kMonthCardDays = 30;
 constexpr int kSecondsPerDay = 86400;
 
@@ -177,23 +188,12 @@ std::string receiptProduct(const std::string& receipt)
     return receipt.substr(product + 1);
 }
 
-// The charge.csv row of a store product: "com.korvane.velm<N>DMs" is the pack of N diamonds,
-// "com.korvane.velmmonthcards" the month card.
+// The charge.csv row a store product sells; null for another product or a row the table lacks.
 const TableRow* chargeRow(const StandinWorld& world, const std::string& product)
 {
-    static const std::string kPrefix = "com.korvane.velm";
-    if (product.compare(0, kPrefix.size(), kPrefix) != 0)
-        return nullptr;
-    const std::string name = product.substr(kPrefix.size());
-    const bool monthCard = name == "monthcards";
-    char* end = nullptr;
-    const long diamonds = std::strtol(name.c_str(), &end, 10);
-    if (!monthCard && (diamonds <= 0 || std::string(end) != "DMs"))
-        return nullptr;
-    for (const TableRow& row : world.tables()["charge"].rows())
-        if (monthCard ? row.num("TYPE") == kMonthCardType
-                      : row.num("TYPE") != kMonthCardType && row.num("DIAMOND") == diamonds)
-            return &row;
+    for (const auto& p : kProducts)
+        if (product == p.product)
+            return world.tables()["charge"].find(p.chargeId);
     return nullptr;
 }
 
@@ -241,7 +241,7 @@ void chargeReceipt(StandinWorld& world, const Request&, Reply& reply)
     for (int b : db.limitedpurchaseid())
         bought = bought || b == id;
     int diamonds = row->num(oneTime && bought ? "DIAMOND" : "REALDIAMOND");
-    if (row->num("TYPE") == kMonthCardType) {
+    if (id == kMonthCardChargeId) {
         diamonds = row->num("DIAMOND");
         db.set_monthchargeendtime(
             saturatingAdd(std::max(db.monthchargeendtime(), world.now()), kMonthCardDays * kSecondsPerDay));

@@ -2,6 +2,7 @@
 
 #include "platform/net/LoopbackPeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -55,6 +56,8 @@ struct StandinServer::Conn {
     uint32_t peerAddr = 0;   // network order
     uint16_t peerPort = 0;
     uint64_t sent = 0;
+    // While bytes wait for the client: when it last took some (or when they began to wait).
+    std::chrono::steady_clock::time_point takenAt{};
 };
 
 StandinServer::StandinServer(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
@@ -73,7 +76,9 @@ int listenLoopback(uint16_t port, uint16_t& bound)
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);   // never reachable from outside
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+    // The system's largest backlog: a burst of connects (many clients at once while the
+    // accept loop is busy) waits to be accepted rather than each being dropped and tried again.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         const int saved = errno;   // the caller names it
         ::close(fd);
@@ -109,6 +114,7 @@ bool StandinServer::start(const Options& options)
         return false;
     }
     m_onlyInSettle = options.onlyInSettle;
+    m_sendBound = std::max(options.sendBound, std::chrono::milliseconds(1));
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -472,11 +478,38 @@ void StandinServer::writePending(Conn& conn)
         conn.sent += done;
         return !gone;
     };
+    const uint64_t sentBefore = conn.sent;
     if (!sendSome(conn.out, false) || (conn.out.empty() && !sendSome(conn.drip, true))) {
         // The client is gone (reset, broken pipe): what waited for it never goes out, and the
         // connection is closed rather than tried again on every pass.
         conn.out.clear();
         conn.drip.clear();
+        conn.closeAfterFlush = true;
+    }
+    using Clock = std::chrono::steady_clock;
+    if (conn.out.empty() && conn.drip.empty()) {
+        conn.takenAt = Clock::time_point{};
+        return;
+    }
+    const auto now = Clock::now();
+    if (conn.sent != sentBefore || conn.takenAt == Clock::time_point{}) {
+        conn.takenAt = now;
+        return;
+    }
+    // A client that takes nothing of what waits for it would hold its bytes here for ever.
+    if (now - conn.takenAt >= m_sendBound) {
+        static const char* const kPortNames[] = {"login", "game"};
+        std::fprintf(stderr,
+                     "velm_standin: a %s connection dropped: its client took none of the %zu bytes waiting for it "
+                     "within %lld ms\n",
+                     kPortNames[static_cast<int>(conn.port)], conn.out.size() + conn.drip.size(),
+                     static_cast<long long>(m_sendBound.count()));
+        // Reset, so that the kernel does not go on holding those bytes for it either.
+        linger lg{1, 0};
+        setsockopt(conn.fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+        conn.out.clear();
+        conn.drip.clear();
+        conn.takenAt = Clock::time_point{};
         conn.closeAfterFlush = true;
     }
 }

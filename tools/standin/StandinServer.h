@@ -7,6 +7,7 @@
 #include "platform/net/LoopbackEnds.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,7 +30,8 @@ struct Request {
     std::string raw;   // the whole frame as it came over the wire, length field included
 };
 
-// A non-blocking listening socket on 127.0.0.1 (port 0 picks a free one); -1 on failure.
+// A non-blocking listening socket on 127.0.0.1 (port 0 picks a free one), with the system's
+// largest backlog; -1 on failure.
 int listenLoopback(uint16_t port, uint16_t& bound);
 
 // Builds server-to-client frames.
@@ -49,6 +51,9 @@ public:
         // the client finds within a frame does not depend on how fast this thread ran beside
         // it. Commands still run when queued.
         bool onlyInSettle = false;
+        // A connection whose client takes none of the bytes waiting for it for this long is
+        // dropped (logged), as is one whose client has gone.
+        std::chrono::milliseconds sendBound{30000};
     };
 
     explicit StandinServer(std::shared_ptr<Script> script);
@@ -128,6 +133,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     bool m_onlyInSettle = false;
+    std::chrono::milliseconds m_sendBound{30000};
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

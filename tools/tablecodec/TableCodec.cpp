@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "cscommon/table/StringOpt.h"
 #include "cscommon/table/TableEnv.h"
@@ -139,7 +141,23 @@ std::string dumpLoadedTables(bool withRows) {
 bool readWholeFile(const std::string& path, std::string& content) { return readFileBytes(path, content); }
 
 bool writeWholeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return static_cast<bool>(out.flush());
+    // Written beside under a name of its own, then renamed over the target: a reader sees the old
+    // file or the new one, never a half-written one, and two writers never share a temporary.
+    std::random_device random;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".part-%08x%08x", random(), random());
+    const std::string temporary = path + suffix;
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        written = static_cast<bool>(out.flush());
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
 }

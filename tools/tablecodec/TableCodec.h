@@ -21,4 +21,6 @@ bool encodeTableDir(const std::string& srcDir, const std::string& dstDir, std::s
 std::string dumpLoadedTables(bool withRows = true);
 
 bool readWholeFile(const std::string& path, std::string& content);
+// Writes the file whole or not at all: into a temporary beside it, then renamed over it, so that
+// a reader sees the old file or the new one. False (and nothing left) when it cannot.
 bool writeWholeFile(const std::string& path, const std::string& content);

@@ -665,7 +665,7 @@ UITEXTS = {
     'hao_you_to_last_limit': 'Friend places are at their maximum.', 'zuan_shi_bu_zu': 'Not enough diamonds.',
     'is_or_not_cost_to_buy_friend_limit': 'Buy more friend places?', 'buy_friend_limit': 'for 5 more places',
     'mei_you_hao_you': 'No friends yet.', 'mei_you_hao_you_shen_qing': 'No friend requests.',
-    'qing_xian_xuan_ze_hao_you_shen_qing': 'Tick a friend request first.',
+    'qing_xian_xuan_ze_hao_you_shen_qing': 'Tick someone in the list first.',
     'mei_you_jun_tuan': 'No corps yet: found the first one.',
     'qing_shu_ru_jun_tuan_ming_cheng': 'Enter a name for the corps.',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',

@@ -1,10 +1,10 @@
-// The month card is the charge row of TYPE 2, for the diamond shop and the payment notice
-// alike: the shop sells no card while one runs (it shows the days left), and the notice of a
-// credited card names the card. Both follow the row's TYPE wherever the table puts the card,
-// as the server does when it credits a payment, and no charge id makes a pack a card.
+// The month card is the charge row its store product sells, 939962842, whatever the charge
+// table's TYPE column holds: with a card running, a press on the card (through the touch
+// dispatcher, to the local store) shows the days left and pays for nothing, a diamond pack still
+// sells, and the notice of a credited payment names the card by its product. Tables whose card
+// row has TYPE 0 or 1, or whose every row has TYPE 2, behave as the sample's.
 #include "tests/Classes/common/ScreenTestSupport.h"
 
-#include "Classes/core/ChargePacks.h"
 #include "Classes/core/GameMainScene.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/core/MyObserver.h"
@@ -18,19 +18,15 @@
 #include "cscommon/table/UITextTable.h"
 #include "engine/ui/Label.h"
 
+#include <iterator>
+#include <set>
+
 using namespace screentest;
 
 namespace {
 
-// A store that only notes the products a payment asked for.
-struct AskedStore : Store {
-    void setListener(StoreListener*) override {}
-    bool canMakePayments() const override { return true; }
-    void requestProducts(const std::set<std::string>& ids) override { asked.insert(asked.end(), ids.begin(), ids.end()); }
-    void addPayment(const std::string&) override {}
-    void finishTransaction(const std::string&) override {}
-    std::vector<std::string> asked;
-};
+constexpr int kCardId = 939962842;
+constexpr int k300Id = 928376653;
 
 // Attached for one test, whatever ends it.
 struct Attached {
@@ -39,32 +35,27 @@ struct Attached {
     bool ok = false;
 };
 
-const char* const kChargeHead = "CHARGEID,POSITION,RMB,DIAMOND,LISTNAME,ICON,LISTDES,TYPE,REALDIAMOND,DIAMOND1,LISTDES1\n"
-                                "int,int,int,int,string,string,string,int,int,int,string\ncharge:month_card\n";
-// The sample's way: the card under the store's card product.
-const char* const kCardAsSold = "928376653,1,30,300,300 diamonds,shop/charge_2.png,nil,1,330,30,nil\n"
-                                "939962842,2,30,300,Month card,shop/charge_7.png,nil,2,300,100,nil\n"
-                                "928380300,3,98,980,980 diamonds,shop/charge_3.png,nil,1,1078,98,nil\n";
-// A table that sells the card under another pack's id and the card's id as diamonds.
-const char* const kCardMoved = "928376653,1,30,300,300 diamonds,shop/charge_2.png,nil,1,330,30,nil\n"
-                               "939962842,2,30,300,300 diamonds,shop/charge_7.png,nil,1,300,100,nil\n"
-                               "928380300,3,98,980,Month card,shop/charge_3.png,nil,2,1078,98,nil\n";
+// A charge table of the card (first line, left), the 300 pack (first line, right) and the hidden
+// last line's pack, with these TYPE cells, read through the table reader.
+std::string chargeTable(int cardType, int packType)
+{
+    const std::string card = std::to_string(cardType), pack = std::to_string(packType);
+    return "CHARGEID,POSITION,RMB,DIAMOND,LISTNAME,ICON,LISTDES,TYPE,REALDIAMOND,DIAMOND1,LISTDES1\n"
+           "int,int,int,int,string,string,string,int,int,int,string\ncharge:month_card\n"
+           "928380116,7,6,60,60 diamonds,shop/charge_1.png,nil," + pack + ",66,6,nil\n"
+           "928376653,2,30,300,300 diamonds,shop/charge_2.png,nil," + pack + ",330,30,nil\n"
+           "939962842,1,30,300,Month card,shop/charge_7.png,nil," + card + ",300,100,nil\n";
+}
 
 class MonthCardRuleTest : public ScreenTest {
 protected:
-    void loadCharges(const char* rows)
-    {
-        ChargeTable::instance()->clearForTests();
-        ASSERT_TRUE(ChargeTable::instance()->loadDataCsv(std::string(kChargeHead) + rows));
-    }
-
-    // The shop's answer to a press on the pack of `chargeId`: the days-left notice, or the store
-    // products the payment asked for.
+    // What a press on the pack of `chargeId` in a newly opened shop did: the days-left notice
+    // shown, and the store products paid for.
     struct Press {
         bool daysShown = false;
-        std::vector<std::string> asked;
+        std::vector<std::string> paid;
     };
-    Press press(int chargeId, AskedStore& store)
+    Press press(int chargeId)
     {
         Press out;
         BuyDiamondLayer* shop = BuyDiamondLayer::create();
@@ -74,7 +65,7 @@ protected:
         }
         GameMainScene::getActiveLayer()->addChild(shop, 100);
         BuyDiamondItemLayer* item = nullptr;
-        for (int position = 1; position <= 3; ++position)
+        for (int position : {1, 2})
             for (BuyDiamondItemLayer* at : shop->itemsAt(position))
                 if (at->getTag() == chargeId)
                     item = at;
@@ -83,25 +74,32 @@ protected:
             shop->removeFromParent();
             return out;
         }
-        store.asked.clear();
-        shop->menuBuyItemEvent(item, ve::ui::TOUCH_EVENT_ENDED);
+        const size_t paidBefore = store.payments().size();
+        // A payment, if one is made, fails at the store: nothing is kept, the shop is idle
+        // again. (An outcome no payment took waits for the next, the same.)
+        store.scriptOutcome(STORE_FAILED);
+        frame();
+        tap(item);
+        frame();
         for (UITipLayer* tip : childrenOf<UITipLayer>(shop)) {
             auto* text = dynamic_cast<ve::ui::Label*>(tip->getWidgetByName("label_center"));
             if (text && std::string(text->getStringValue()) == "Days_left:3")
                 out.daysShown = true;
         }
-        out.asked = store.asked;
-        // The payment asked for ends unanswered; the next press starts afresh.
+        out.paid.assign(store.payments().begin() + static_cast<long>(paidBefore), store.payments().end());
         Purchase::instance().endPayment();
         shop->removeFromParent();
-        frame();
+        // A second of virtual time before the next press, which is then no double click.
+        frame(1.0f);
         return out;
     }
+
+    LocalStore store;
 };
 
 } // namespace
 
-TEST_F(MonthCardRuleTest, TheShopAndTheNoticeTellTheCardByItsRowsType)
+TEST_F(MonthCardRuleTest, TheCardIsToldByItsChargeIdWhateverTheTypeColumnHolds)
 {
     ASSERT_NE(runGameScene(), nullptr);
     UITextTable::instance()->clearForTests();
@@ -109,45 +107,46 @@ TEST_F(MonthCardRuleTest, TheShopAndTheNoticeTellTheCardByItsRowsType)
         fixtureText("uitext.csv") +
         "bao_yue_zhuang_tai,Days_left:%d\nchong_zhi_cheng_gong,Paid\n"
         "chong_zhi_cheng_gong_zuan_shi,Paid:%d_diamonds\nchong_zhi_cheng_gong_yue_ka,Paid:month_card\n"));
-    AskedStore store;
+    std::set<std::string> products(std::begin(MyObserver::PRODUCTS), std::end(MyObserver::PRODUCTS));
+    store.setProducts(products);
     Attached attached(store, dir.path() + "/");
     ASSERT_TRUE(attached.ok);
     LogicPlayer& player = LogicPlayer::instance();
     player.setSysTime(1797760800);
     // A card with two days and an hour to run: three days left.
     const int cardEnd = static_cast<int>(player.getServerTime()) + 2 * 86400 + 3600;
+    const std::vector<std::string> card = {"com.korvane.velmmonthcards"}, pack = {"com.korvane.velm300DMs"};
 
-    struct Case {
+    const struct {
         const char* what;
-        const char* rows;
-        int chargeId;
-        int product;   // of MyObserver::PRODUCTS
-        bool monthCard;
-        const char* notice;
+        int cardType, packType;
+    } tables[] = {
+        {"the card's TYPE 2, the packs' 1", 2, 1},
+        {"the card's TYPE 0", 0, 1},
+        {"the card's TYPE 1, as the packs'", 1, 1},
+        {"TYPE 2 on every row", 2, 2},
     };
-    const Case cases[] = {
-        {"the card, as sold", kCardAsSold, 939962842, 6, true, "Paid:month_card"},
-        {"a diamond pack", kCardAsSold, 928376653, 1, false, "Paid:300_diamonds"},
-        {"another diamond pack", kCardAsSold, 928380300, 2, false, "Paid:980_diamonds"},
-        {"the card under another pack's id", kCardMoved, 928380300, 2, true, "Paid:month_card"},
-        {"the card's id as a diamond pack", kCardMoved, 939962842, 6, false, "Paid:300_diamonds"},
-        {"a diamond pack beside the moved card", kCardMoved, 928376653, 1, false, "Paid:300_diamonds"},
-    };
-    for (const Case& c : cases) {
-        loadCharges(c.rows);
-        EXPECT_EQ(chargepacks::isMonthCard(c.chargeId), c.monthCard) << c.what;
-        EXPECT_EQ(paymentnotice::answerText(1, MyObserver::PRODUCTS[c.product]), c.notice) << c.what;
-        const std::vector<std::string> sold = {MyObserver::PRODUCTS[c.product]};
-        // With a card running, a card is not sold again and says how long the running one lasts.
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.what);
+        ChargeTable::instance()->clearForTests();
+        ASSERT_TRUE(ChargeTable::instance()->loadDataCsv(chargeTable(t.cardType, t.packType)));
+        EXPECT_EQ(paymentnotice::answerText(1, card[0]), "Paid:month_card");
+        EXPECT_EQ(paymentnotice::answerText(1, pack[0]), "Paid:300_diamonds");
+
+        // A card running: the card is refused with its days left, the pack sells.
         player.setMonthChargeEndTime(cardEnd);
-        const Press running = press(c.chargeId, store);
-        EXPECT_EQ(running.daysShown, c.monthCard) << c.what;
-        EXPECT_EQ(running.asked, c.monthCard ? std::vector<std::string>{} : sold) << c.what;
-        // With none running, every pack is sold.
+        const Press cardRunning = press(kCardId);
+        EXPECT_TRUE(cardRunning.daysShown);
+        EXPECT_EQ(cardRunning.paid, std::vector<std::string>{});
+        const Press packRunning = press(k300Id);
+        EXPECT_FALSE(packRunning.daysShown);
+        EXPECT_EQ(packRunning.paid, pack);
+
+        // None running: the card sells.
         player.setMonthChargeEndTime(0);
-        const Press none = press(c.chargeId, store);
-        EXPECT_FALSE(none.daysShown) << c.what;
-        EXPECT_EQ(none.asked, sold) << c.what;
+        const Press cardNone = press(kCardId);
+        EXPECT_FALSE(cardNone.daysShown);
+        EXPECT_EQ(cardNone.paid, card);
     }
-    EXPECT_FALSE(chargepacks::isMonthCard(12345)) << "an id without a row";
+    ChargeTable::instance()->clearForTests();
 }

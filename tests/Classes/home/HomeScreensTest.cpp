@@ -1,7 +1,8 @@
 // The home screens in the running game scene on the sample resources, driven by touches: the
 // city scrolls within its bounds and opens a building only on a tap, a building above the
 // player's level shows its text and opens nothing, the menu's fold state outlives the map and
-// its chat button keeps one chat layer, the sign-in panel marks the day and leaves the balances (its
+// its chat button keeps one chat layer, the mail button comes down once no unread mail is left,
+// the sign-in panel marks the day and leaves the balances (its
 // stamps clear of the amounts), the task list puts finished tasks first, and a task's go keeps
 // the map's level locks.
 #include "tests/Classes/common/ScreenTestSupport.h"
@@ -20,6 +21,7 @@
 #include "Classes/modules/TaskModule.h"
 #include "Classes/screens/RegisterScreens.h"
 #include "Classes/social/TalkLayer.h"
+#include "cscommon/msg/ReportRecordWrapers.h"
 #include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 #include "cscommon/msg/dbsync.pb.h"
 #include "cscommon/msg/netmsg.pb.h"
@@ -95,6 +97,17 @@ PBDoingTaskWraper doing(int id, int status, int value)
     return w;
 }
 
+PBMailItemWraper mailSlot(int64_t id, int state)
+{
+    PBMailItem pb;
+    pb.set_mailid(id);
+    pb.set_state(state);
+    pb.set_recvtime(1000);
+    PBMailItemWraper w;
+    w.init(pb);
+    return w;
+}
+
 // Task 5, whose go leads to the rune upgrade (a stand-in screen here), and the level rows given.
 bool loadRuneUpgradeTask(const std::string& levelRows)
 {
@@ -135,6 +148,8 @@ protected:
         player.setMoneyDiamond(0);
         for (int i = 0; i < LogicPlayer::sizeTaskDoingList(); ++i)
             player.setTaskDoingList(i, PBDoingTaskWraper());
+        for (int i = 0; i < LogicPlayer::sizeMail(); ++i)
+            player.setMail(i, PBMailItemWraper());
         TaskModule::instance().setUpdateFlag(false);
         ScreenTest::TearDown();
         // The map adds the city's folder to the search paths.
@@ -361,6 +376,46 @@ TEST_F(HomeScreensTest, TheChatButtonLooksTheSameOnceThePanelIsMinimised)
         }
     }
     EXPECT_EQ(differ, 0u) << "pixels of the chat button that changed";
+}
+
+// The mail button hops while an unread mail waits. Once none is left, read or taken (which
+// deletes it), the hops stop with the button back where it rests, however high a hop had
+// lifted it when the mail went.
+TEST_F(HomeScreensTest, TheMailButtonComesDownWhenNoUnreadMailIsLeft)
+{
+    struct Case {
+        const char* what;
+        PBMailItemWraper after;
+    };
+    const std::vector<Case> cases = {{"read", mailSlot(703, 1)}, {"taken", mailSlot(-1, 0)}};
+    LogicPlayer& player = LogicPlayer::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setMail(3, mailSlot(703, 0));
+        MainMapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        auto* menu = dynamic_cast<MainMenu*>(map->getChildByTag(UIBaseGuideLayer::TAG_MAIN_MENU));
+        ve::ui::Widget* button = menuWidget(map, "Btn_Mail");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(button, nullptr);
+        const ve::VePoint rest = button->getPosition();
+        ASSERT_TRUE(menu->isMailJumping());
+        // Frames until a hop has the button well up.
+        for (int i = 0; i < 300 && button->getPositionY() < rest.y + 5; ++i)
+            frame();
+        ASSERT_GT(button->getPositionY(), rest.y + 5);
+
+        // The mail goes as the button is up; the menu's next look at the mail comes then.
+        player.setMail(3, c.after);
+        menu->updateMailPoint(MainMenu::MARK_INTERVAL);
+        EXPECT_FALSE(menu->isMailJumping());
+        EXPECT_FLOAT_EQ(button->getPositionX(), rest.x);
+        EXPECT_FLOAT_EQ(button->getPositionY(), rest.y);
+        // And it stays down, the menu's own timer looking on.
+        runFor(1.5f);
+        EXPECT_FALSE(menu->isMailJumping());
+        EXPECT_FLOAT_EQ(button->getPositionY(), rest.y);
+    }
 }
 
 TEST_F(HomeScreensTest, UnfoldedMenuStopsShortOfTheRightEdge)

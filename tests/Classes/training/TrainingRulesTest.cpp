@@ -121,10 +121,10 @@ TEST(TrainingRulesTest, PredictionFromMaterials)
         int bar;
     };
     const std::vector<Case> cases = {
-        // No materials: nothing is gained and nothing costs; the hero's own figures, even for a
-        // hero at the player's level.
-        {"none", hero({}), 0, 0, 5, 100, 500, false, false, 40},
-        {"none at the player's level", hero({}, 5), 0, 0, 5, 100, 500, false, false, 40},
+        // No materials: the next level is previewed, nothing is gained and nothing costs. With
+        // nothing to send, no level-up passes the player's level (the screen marks the preview).
+        {"none", hero({}), 0, 0, 6, 108, 520, false, true, 40},
+        {"none at the player's level", hero({}, 5), 0, 0, 6, 108, 520, false, true, 40},
         // 29 more than the 20 held is 49 of the 50 needed: experience only.
         {"below the level", hero({{29, 10}}), 29, 10, 5, 100, 500, false, false, 40},
         // 30 more makes exactly 50: level 6, with 0 left over.

@@ -15,24 +15,28 @@
 #include "cscommon/msg/dbsync.pb.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/WidgetSearch.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/particles/VeParticleSystemQuad.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace screentest;
 
 namespace {
 
-PBPlayerServantCoreWraper hero(int id, int level, int atk = 0, int life = 0)
+PBPlayerServantCoreWraper hero(int id, int level, int atk = 0, int life = 0, int exp = 0)
 {
     PBPlayerServantCore pb;
     pb.set_idtype(id);
     pb.set_level(level);
     pb.set_atk(atk);
     pb.set_life(life);
+    pb.set_curlevelexp(exp);
     for (int skill : {1001, 1002, 0, 0, -1, -1})
         pb.add_skillid(skill);
     PBPlayerServantCoreWraper w;
@@ -372,71 +376,115 @@ TEST_F(TrainingScreensTest, ALevelPastThePlayersOwnIsMarkedAndARefusalStaysUntil
     EXPECT_EQ(screen->getWarning(), nullptr);
 }
 
-// Before any material is chosen the preview shows the hero's own figures and nothing gained:
-// the figures after are those now, in the plain colour, and nothing is marked, even for a hero
-// at the player's own level. A material shows its gain in the gain colour; taken away again, the
-// plain figures come back.
-TEST_F(TrainingScreensTest, NoGainIsShownBeforeAMaterialIsChosen)
+// Before any material the preview shows the next level: its level, and the attack and life
+// one level adds (the hero row's gains) in the gain colour, the bar at the experience held now,
+// no item and no price. A next level above the player's own is marked as one the level-up cannot
+// reach; Level up asks for materials all the same, nothing is sent, and once a press has answered
+// that refusal the mark is back. Materials show their own prediction; taken away again, the
+// preview comes back.
+TEST_F(TrainingScreensTest, BeforeAnyMaterialThePreviewShowsTheNextLevel)
 {
+    struct Case {
+        const char* what;
+        int playerLevel;
+        int heroLevel;
+        std::vector<std::string> now, after;   // level, attack, life
+        int bar;                               // 12 experience of the level's need
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {"below the player's level", 10, 3, {"3", "100", "500"}, {"4", "108", "520"}, 40, false},
+        {"the next level is the player's", 4, 3, {"3", "100", "500"}, {"4", "108", "520"}, 40, false},
+        {"at the player's level", 3, 3, {"3", "100", "500"}, {"4", "108", "520"}, 40, true},
+        {"at the player's level, higher", 7, 7, {"7", "100", "500"}, {"8", "108", "520"}, 17, true},
+    };
     LogicPlayer& player = LogicPlayer::instance();
-    player.setBaseLevel(3);
     player.setMoneyCoin(100000);
-    player.setServantPack(0, hero(900001, 3, 100, 500));
-    openLevelUp();
-    auto label = [this](const char* name) { return dynamic_cast<ve::ui::Label*>(screen->getWidgetByName(name)); };
-    ve::ui::Label* const now[] = {label("ig_level1"), label("ig_attack1"), label("ig_life1")};
-    ve::ui::Label* const after[] = {label("ig_level2"), label("ig_attack2"), label("ig_life2")};
-    ve::ui::Label* note = label("Label_nobeyond");
-    ve::ui::Widget* levels = screen->getWidgetByName("Panel_20");
-    ve::ui::Widget* gained = screen->getWidgetByName("Panel_25");
-    for (ve::ui::Label* l : now)
-        ASSERT_NE(l, nullptr);
-    for (ve::ui::Label* l : after)
-        ASSERT_NE(l, nullptr);
-    ASSERT_NE(note, nullptr);
-    ASSERT_NE(levels, nullptr);
-    ASSERT_NE(gained, nullptr);
-    const ve::VeColor3B plain = now[0]->getColor();
-    const ve::VeColor3B gain = after[0]->getColor();
     auto same = [](const ve::VeColor3B& a, const ve::VeColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-    ASSERT_FALSE(same(plain, gain)) << "the layout tells a gain by its colour";
-    auto texts = [](ve::ui::Label* const (&labels)[3]) {
+    auto texts = [](const std::vector<ve::ui::Label*>& labels) {
         std::vector<std::string> out;
         for (ve::ui::Label* l : labels)
             out.push_back(l->getStringValue());
         return out;
     };
-    auto expectPlain = [&](const char* when) {
-        EXPECT_TRUE(levels->isVisible()) << when;
-        EXPECT_FALSE(gained->isVisible()) << when;
-        EXPECT_EQ(texts(now), (std::vector<std::string>{"3", "100", "500"})) << when;
-        EXPECT_EQ(texts(after), texts(now)) << when;
+    auto label = [this](const char* name) { return dynamic_cast<ve::ui::Label*>(screen->getWidgetByName(name)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setBaseLevel(c.playerLevel);
+        player.setServantPack(0, hero(900001, c.heroLevel, 100, 500, 12));
+        openLevelUp();
+        const std::vector<ve::ui::Label*> now = {label("ig_level1"), label("ig_attack1"), label("ig_life1")};
+        const std::vector<ve::ui::Label*> after = {label("ig_level2"), label("ig_attack2"), label("ig_life2")};
+        ve::ui::Label* note = label("Label_nobeyond");
+        ve::ui::Label* noMaterial = label("Label_nomaterial");
+        auto* bar = dynamic_cast<ve::ui::LoadingBar*>(screen->getWidgetByName("ProgressBar_exp"));
+        ve::ui::Widget* levels = screen->getWidgetByName("Panel_20");
+        ve::ui::Widget* gained = screen->getWidgetByName("Panel_25");
+        ve::ui::Widget* item = screen->getWidgetByName("Image_material_kuang");
+        ve::ui::Widget* price = screen->getWidgetByName("bottom_gold");
+        ve::ui::Widget* levelUp = screen->getWidgetByName("Button_90");
+        for (ve::ui::Widget* w : {static_cast<ve::ui::Widget*>(note), static_cast<ve::ui::Widget*>(noMaterial),
+                                  static_cast<ve::ui::Widget*>(bar), levels, gained, item, price, levelUp})
+            ASSERT_NE(w, nullptr);
+        for (ve::ui::Label* l : now)
+            ASSERT_NE(l, nullptr);
         for (ve::ui::Label* l : after)
-            EXPECT_TRUE(same(l->getColor(), plain)) << when << ": " << l->getName();
-        EXPECT_FALSE(note->isVisible()) << when;
-        EXPECT_EQ(screen->getWarning(), nullptr) << when;
-        EXPECT_FALSE(screen->getPrediction().levelGained) << when;
-    };
+            ASSERT_NE(l, nullptr);
+        const ve::VeColor3B gain = after[0]->getColor();
+        const ve::VeColor3B warning = note->getColor();
+        ASSERT_FALSE(same(gain, warning)) << "the layout tells a marked level by its colour";
 
-    screen->setChosenServant(0);
-    frame();
-    expectPlain("a hero chosen");
+        screen->setChosenServant(0);
+        frame();
+        auto expectPreview = [&](const char* when) {
+            EXPECT_TRUE(levels->isVisible()) << when;
+            EXPECT_FALSE(gained->isVisible()) << when;
+            EXPECT_EQ(texts(now), c.now) << when;
+            EXPECT_EQ(texts(after), c.after) << when;
+            EXPECT_EQ(bar->getPercent(), c.bar) << when;
+            for (ve::ui::Label* l : after)
+                EXPECT_TRUE(same(l->getColor(), c.marked ? warning : gain)) << when << ": " << l->getName();
+            EXPECT_EQ(note->isVisible(), c.marked) << when;
+            EXPECT_FALSE(item->isVisible()) << when;
+            EXPECT_FALSE(price->isVisible()) << when;
+            EXPECT_EQ(screen->getPrediction().coinCost, 0) << when;
+            EXPECT_EQ(screen->getPrediction().gainedExp, 0) << when;
+        };
+        expectPreview("a hero chosen");
+        if (c.marked) {
+            std::string limit = note->getStringValue();
+            for (size_t at = limit.find("\xC2\xA0"); at != std::string::npos; at = limit.find("\xC2\xA0", at))
+                limit.replace(at, 2, " ");   // (the sample texts keep their blanks as no-break spaces)
+            EXPECT_EQ(limit, "Above your own level (Lv " + std::to_string(c.playerLevel) + ")");
+        }
 
-    // Two materials lift the hero: the figures after are the gain, in the gain colour.
+        // Level up without material: refused for that and nothing sent (a request would rest the
+        // button), the refusal holding the shared place until the next press.
+        tap(levelUp);
+        frame();
+        EXPECT_TRUE(levelUp->isTouchEnabled());
+        EXPECT_EQ(screen->getWarning(), noMaterial);
+        EXPECT_TRUE(noMaterial->isVisible());
+        EXPECT_FALSE(note->isVisible());
+        tap(screen->getWidgetByName("Button_88"));
+        frame();
+        EXPECT_EQ(screen->getWarning(), nullptr);
+        EXPECT_FALSE(noMaterial->isVisible());
+        expectPreview("after the next press");
+    }
+
+    // Materials show what they reach; taken away, the preview of the last case is back.
     player.setBaseLevel(50);
     screen->setMaterials({2, 4});
-    runFor(0.5f);
-    EXPECT_TRUE(levels->isVisible());
-    EXPECT_EQ(texts(now), (std::vector<std::string>{"3", "100", "500"}));
-    EXPECT_GT(std::stoi(after[0]->getStringValue()), 3);
-    EXPECT_GT(std::stoi(after[1]->getStringValue()), 100);
-    EXPECT_GT(std::stoi(after[2]->getStringValue()), 500);
-    for (ve::ui::Label* l : after)
-        EXPECT_TRUE(same(l->getColor(), gain)) << l->getName();
-
-    // Taken away again, and back at the player's own level: nothing gained, nothing marked.
+    frame();
+    ve::ui::Label* level2 = label("ig_level2");
+    ASSERT_NE(level2, nullptr);
+    EXPECT_GT(std::stoi(level2->getStringValue()), 8);
+    EXPECT_GT(screen->getPrediction().coinCost, 0);
+    player.setBaseLevel(7);
     screen->setMaterials({});
-    player.setBaseLevel(3);
-    runFor(0.5f);
-    expectPlain("the materials taken away");
+    runFor(0.3f);
+    EXPECT_STREQ(level2->getStringValue(), "8");
+    EXPECT_EQ(screen->getPrediction().coinCost, 0);
+    EXPECT_TRUE(label("Label_nobeyond")->isVisible());
 }

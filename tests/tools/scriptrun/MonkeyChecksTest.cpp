@@ -3,6 +3,7 @@
 // cancel, leaves it. Each is shown firing on the fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
+#include "tools/scriptrun/MonkeyWayOuts.h"
 
 #include "cscommon/msg/MsgCatalogue.h"
 
@@ -78,6 +79,18 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
     }
 }
 
+// The game's table of ways out, and the pop-up below whose ways out are its closebtn and, where
+// it has one, its backdrop (a tap beside its buttons closes it).
+WayOutTable tableWithSellDialog()
+{
+    WayOutTable table = wayOutTable();
+    WayOut close, backdrop;
+    close.name = "closebtn";
+    backdrop.name = "Panel";
+    table.push_back({"SellDialog", HolderKind::Popup, {}, {close, backdrop}});
+    return table;
+}
+
 // A stage with a pop-up of two buttons: its close (closebtn) and another (sellbtn), or a tip's
 // OK over it.
 ControlGroup popup()
@@ -124,6 +137,7 @@ TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
         const char* holder;
         bool inTip;
         bool wayBack;
+        const char* parent = "";   // the name of the widget's parent
     };
     const Case cases[] = {
         {"closebtn", "Button", "CorpsBgUI", false, true},
@@ -139,6 +153,19 @@ TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
         {"Panel", "Layout", "UITipLayer", true, false},                      // a tip's panel, no button
         {"sellbtn", "Button", "SellDialog", false, false},
         {"Button_cancel", "Button", "FriendListUILayer", false, false},      // the friends' Delete
+        // Closes named otherwise, and a cancel outside a tip: known by the pop-up's class.
+        {"btn_cls", "Button", "BuyDiamondLayer", false, true},
+        {"Button_cancel", "Button", "ForgetSkillTipLayer", false, true},
+        {"Button_27", "Button", "ForgetSkillTipLayer", false, true},
+        {"Image_6_0", "ImageView", "SelectServantUpLevelLayer", false, true},
+        {"closebtn", "Button", "StoneSelLayer", false, true},
+        {"btn_close", "Button", "BuyDiamondLayer", false, false},            // not a name of this pop-up
+        // One name, two meanings in one screen: the training result's OK, a slot's request.
+        {"surebtn", "Button", "HeroSkillTrain", false, true, "Panel"},
+        {"surebtn", "Button", "HeroSkillTrain", false, false, "Image_10_0"},
+        // The tutorial's dialog over a screen that has one.
+        {"backimage", "ImageView", "MainMapLayer", false, true},
+        {"backimage", "ImageView", "CorpScienceUI", false, false},
     };
     for (const Case& c : cases) {
         Control control;
@@ -146,14 +173,31 @@ TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
         control.kind = c.kind;
         control.holder = c.holder;
         control.inTip = c.inTip;
+        control.parent = c.parent;
         EXPECT_EQ(isWayBack(control), c.wayBack) << c.name << " in " << c.holder;
     }
 }
 
 TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
 {
-    PlayerChoices withPopup, withTip, nextTip, none, removing;
+    PlayerChoices withPopup, withTip, nextTip, none, removing, filled, framed;
     withPopup.groups = {popup()};
+    // The pop-up on a backdrop that covers the screen.
+    framed.groups = {popup()};
+    Control backdrop;
+    backdrop.name = "Panel";
+    backdrop.kind = "Layout";
+    backdrop.holder = "SellDialog";
+    backdrop.box = ve::VeRect(0, 0, 1024, 614);
+    framed.groups[0].controls.push_back(backdrop);
+    // The pop-up with the first row of its list, which it fills a frame after it opened.
+    filled.groups = {popup()};
+    Control row;
+    row.name = "row_1";
+    row.kind = "Layout";
+    row.holder = "SellDialog";
+    row.box = ve::VeRect(300, 400, 400, 60);
+    filled.groups[0].controls.push_back(row);
     withTip.groups = {tip()};
     // Another tip in the place of the first (its OK another object, with a greater id).
     nextTip.groups = {tip(8)};
@@ -195,6 +239,22 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
          {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 0, false, 0.3},
           {&none, false, {}, false, 0, false, 0.4}},
          nullptr},
+        {"a dead close pressed in the step after the pop-up opened, its list filling then",
+         {{&none, false, {}, false, 0, false, 0}, {&withPopup, false, {}, false, 0, false, 0.1},
+          {&filled, true, close, false, 0, false, 0.3}, {&filled, false, {}, false, 0, false, 0.5}},
+         "closebtn (Button in SellDialog)"},
+        {"a close pressed in the step after the pop-up opened, that closes",
+         {{&none, false, {}, false, 0, false, 0}, {&withPopup, false, {}, false, 0, false, 0.1},
+          {&filled, true, close, false, 0, false, 0.3}, {&none, false, {}, false, 0, false, 0.5}},
+         nullptr},
+        {"a button on a backdrop that closes, the pop-up staying",
+         {{&framed, false, {}, false, 0, false, 0}, {&framed, true, sell, false, 0, false, 0.3},
+          {&framed, false, {}, false, 0, false, 0.6}},
+         nullptr},
+        {"a dead backdrop, tapped beside the buttons",
+         {{&framed, false, {}, false, 0, false, 0}, {&framed, true, ve::VePoint(100, 500), false, 0, false, 0.3},
+          {&framed, false, {}, false, 0, false, 0.6}},
+         "Panel (Layout in SellDialog)"},
         {"a close that closes", {{&withPopup, false, {}, false, 0, false, 0}, {&none, true, close, false, 0, false, 0.3},
                                  {&none, false, {}, false, 0, false, 1.4}},
          nullptr},
@@ -234,8 +294,9 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
           {&withTip, false, {}, false, 1, false, 1.4}},
          nullptr},
     };
+    const WayOutTable table = tableWithSellDialog();
     for (const Case& c : cases) {
-        WayBackCheck check;
+        WayBackCheck check(table);
         std::string said;
         for (const StepAfter& s : c.steps) {
             WayBackCheck::After after;

@@ -115,7 +115,7 @@ TEST(MonkeyActions, AProbeCancelsAStandingQuitQuestion)
 TEST(MonkeyStarts, EveryStartIsAScriptAndASeedGivesTheSameOne)
 {
     const std::string res = standin::StandinTables::defaultResDir();
-    std::vector<std::string> wanted = {"any", "login", "story", "returning", "summons", "slot"};
+    std::vector<std::string> wanted = {"any", "login", "story", "returning", "summons", "slot", "forget"};
     const std::vector<std::string> slots = monkeySlots();
     ASSERT_FALSE(slots.empty());
     EXPECT_NE(std::find(slots.begin(), slots.end(), "TeamSelLayer"), slots.end());

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,6 +283,43 @@ TEST(StandinSettle, WhatCannotComeToRestIsNamed)
     resetting.reset();
     EXPECT_TRUE(server.settle()) << server.unsettledReason();
     EXPECT_EQ(server.openConnections(Port::Game), 1);
+}
+
+// A client that takes none of what waits for it on the game port (a long push it never reads)
+// is dropped, reset, once the send bound has passed without a byte taken, with a line naming it;
+// another connection, with nothing waiting for its client, is kept.
+TEST(StandinSettle, AClientThatTakesNothingIsDroppedAfterTheSendBound)
+{
+    StandinServer server(std::make_shared<Echo>());
+    StandinServer::Options options;
+    options.sendBound = std::chrono::milliseconds(200);
+    ASSERT_TRUE(server.start(options));
+    Client reading(server.port(Port::Login));
+    Client neverReading(server.port(Port::Game), 4096);
+    ASSERT_TRUE(server.settle()) << server.unsettledReason();
+    ASSERT_EQ(server.openConnections(Port::Game), 1);
+    testing::internal::CaptureStderr();
+    server.sendBytes(Port::Game, std::string(8 * 1024 * 1024, 'x'));
+    bool dropped = false;
+    for (int i = 0; i < 12000 && !dropped; ++i) {
+        dropped = server.openConnections(Port::Game) == 0;
+        if (!dropped)
+            ::usleep(10 * 1000);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(dropped);
+    EXPECT_NE(told.find("velm_standin: a game connection dropped: its client took none of the "), std::string::npos)
+        << told;
+    EXPECT_NE(told.find(" bytes waiting for it within 200 ms"), std::string::npos) << told;
+    int error = 0;
+    while (error == 0 && neverReading.readable(30000))
+        neverReading.readNow(error);
+    EXPECT_EQ(error, ECONNRESET);
+
+    ASSERT_TRUE(reading.send(request(7, 1, "still here")));
+    ASSERT_TRUE(server.settle()) << server.unsettledReason();
+    EXPECT_EQ(reading.readNow(error), frame(7, "still here"));
+    EXPECT_EQ(server.openConnections(Port::Login), 1);
 }
 
 } // namespace

@@ -10,16 +10,20 @@
 #include "cscommon/msg/SyncStream.h"
 #include "cscommon/msg/netmsg.pb.h"
 #include "engine/support/base64.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <google/protobuf/util/message_differencer.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace standin {
 namespace {
@@ -364,6 +368,72 @@ TEST_F(WorldFixture, StoreReceiptsCreditTheShopsPacks)
                             result));
         EXPECT_EQ(result.result(), 0);
         EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The sample tables with the TYPE cell of charge.csv's month card row (939962842) and of every
+// other row replaced, in a resource directory of their own.
+std::string tablesWithChargeTypes(const ve::test::TempDir& dir, int cardType, int packType)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(StandinTables::defaultResDir()) / "table";
+    fs::create_directories(fs::path(dir.path()) / "table");
+    for (const auto& entry : fs::directory_iterator(from))
+        fs::copy_file(entry.path(), fs::path(dir.path()) / "table" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    std::ifstream in(from / "charge.csv");
+    std::string line, out;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (number > 3 && !line.empty()) {
+            std::vector<std::string> cells;
+            std::stringstream split(line);
+            for (std::string cell; std::getline(split, cell, ',');)
+                cells.push_back(cell);
+            EXPECT_EQ(cells.size(), 11u) << line;
+            if (cells.size() == 11u)
+                cells[7] = std::to_string(cells[0] == "939962842" ? cardType : packType);   // TYPE
+            line.clear();
+            for (const std::string& cell : cells)
+                line += (line.empty() ? "" : ",") + cell;
+        }
+        out += line + "\n";
+    }
+    dir.write("table/charge.csv", out);
+    return dir.path();
+}
+
+// The month card is the charge row its product sells, 939962842, whatever TYPE says: its receipt
+// runs the card thirty days more, and a diamond pack's brings that pack's diamonds and no card.
+TEST_F(WorldFixture, TheMonthCardIsCreditedByItsChargeIdWhateverItsTypeSays)
+{
+    const struct {
+        const char* what;
+        int cardType, packType;
+    } tables[] = {{"the card's TYPE 0", 0, 1}, {"the card's TYPE 1, as the packs'", 1, 1},
+                  {"TYPE 2 on every row", 2, 2}};
+    int transaction = 0;
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.what);
+        ve::test::TempDir res;
+        std::string error;
+        ASSERT_TRUE(world.loadTables(tablesWithChargeTypes(res, t.cardType, t.packType), error)) << error;
+        ASSERT_EQ(world.tables()["charge"].find(939962842)->num("TYPE"), t.cardType);
+        createCharacter();
+        const int held = world.db().moneydiamond();
+        const auto credit = [&](const char* product) {
+            CSChargeReceiptData msg;
+            msg.set_receiptdata(receipt(product, "T" + std::to_string(++transaction)));
+            SCAppleChargeResult result;
+            EXPECT_TRUE(message(send(CSMsg::kChargeReceiptDataFieldNumber, msg), SCMsg::kAppleChargeResultFieldNumber,
+                                result));
+            return result.result();
+        };
+        EXPECT_EQ(credit("com.korvane.velm300DMs"), 1);
+        EXPECT_EQ(world.db().moneydiamond(), held + 330);
+        EXPECT_LE(world.db().monthchargeendtime(), kNoon) << "a diamond pack runs no card";
+        EXPECT_EQ(credit("com.korvane.velmmonthcards"), 1);
+        EXPECT_EQ(world.db().monthchargeendtime(), kNoon + 30 * 86400);
+        EXPECT_EQ(world.db().moneydiamond(), held + 330 + 300);
     }
 }
 
