@@ -17,7 +17,8 @@ source "$(dirname "$0")/window_common.sh"
 start_display
 start_script "$here/window_payment_notice.run" "$out/run"
 
-stopped() { [ "$(cut -d' ' -f3 "/proc/$velm_pid/stat" 2>/dev/null)" = T ]; }
+# Stopped by a signal (T) or, under a tracer, at its stop (t).
+stopped() { case "$(cut -d' ' -f3 "/proc/$velm_pid/stat" 2>/dev/null)" in T | t) return 0 ;; *) return 1 ;; esac; }
 # Sleeps until $EPOCHREALTIME reads $1 (at once if it is past).
 sleep_until() { sleep "$(awk -v t="$1" -v now="$EPOCHREALTIME" 'BEGIN { d = t - now; printf "%.6f", (d > 0 ? d : 0) }')"; }
 # Waits for the run to reach outside step $1.

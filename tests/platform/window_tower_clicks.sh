@@ -46,7 +46,8 @@ clicks() {
   touch "$out/run/$step.go"
   note "clicked $times at step $step"
 }
-stopped() { [ "$(cut -d' ' -f3 "/proc/$velm_pid/stat" 2>/dev/null)" = T ]; }
+# Stopped by a signal (T) or, under a tracer, at its stop (t).
+stopped() { case "$(cut -d' ' -f3 "/proc/$velm_pid/stat" 2>/dev/null)" in T | t) return 0 ;; *) return 1 ;; esac; }
 
 clicks triple 3
 clicks five 5

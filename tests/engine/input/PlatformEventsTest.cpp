@@ -257,7 +257,11 @@ TEST_F(PlatformEventsTest, APressReadLateBehindASlowFrameDoesNotMakeTheNextOneAD
     read({SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP});  // the press made meanwhile
     EXPECT_EQ(g_log, (std::vector<std::string>{"opener began"}));
     present();
+    // SDL's stamps are whole milliseconds: the press is made two of them after the frame was
+    // presented, so that its stamp cannot read as before it.
+    const Uint32 shown = sdl->SDL_GetTicks();
     read({});
+    while (sdl->SDL_GetTicks() < shown + 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
     g_log.clear();
     read({SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP});
     EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 100,100", "ended 0 100,100"}));
