@@ -250,6 +250,8 @@ void VeDirector::drawPicture()
     ++m_uDrawnFrames;
 
     if (m_pobOpenGLView) m_pobOpenGLView->swapBuffers();
+    // A press made from now on was made with this picture on screen.
+    if (m_pTouchDispatcher) m_pTouchDispatcher->framePresented();
 
     if (m_bDisplayStats) {
         VeTimeval t = now();

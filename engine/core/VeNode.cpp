@@ -31,6 +31,8 @@ void sendScriptEvent(VeNode* node, int scriptType, int event)
 
 } // namespace
 
+std::uint64_t VeNode::s_uPlaceRevision = 0;
+
 VeNode::VeNode() : m_pComponentContainer(new VeComponentContainer(this))
 {
     VeDirector* director = VeDirector::sharedDirector();

@@ -9,6 +9,8 @@
 #include "engine/core/VeSceneRevision.h"
 #include "engine/math/kmMat4.h"
 
+#include <cstdint>
+
 namespace ve {
 
 class VeAction;
@@ -33,7 +35,12 @@ public:
 
     // Placement.
     virtual void setZOrder(int zOrder);
-    virtual void storeZOrder(int zOrder) { m_nZOrder = zOrder; }
+    virtual void storeZOrder(int zOrder)
+    {
+        if (zOrder == m_nZOrder) return;
+        m_nZOrder = zOrder;
+        markPlaceChanged();
+    }
     virtual int getZOrder() const { return m_nZOrder; }
     virtual void setVertexZ(float vertexZ)
     {
@@ -88,6 +95,7 @@ public:
         if (uOrderOfArrival == m_uOrderOfArrival) return;
         m_uOrderOfArrival = uOrderOfArrival;
         markPictureChanged();
+        markPlaceChanged();
     }
     virtual unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }
     virtual void setGLServerState(int glServerState) { m_eGLServerState = glServerState; }
@@ -104,7 +112,11 @@ public:
     virtual VeNode* getChildByTag(int tag);
     virtual VeArray* getChildren() { return m_pChildren; }
     virtual unsigned int getChildrenCount() const;
-    virtual void setParent(VeNode* parent) { m_pParent = parent; }
+    virtual void setParent(VeNode* parent)
+    {
+        m_pParent = parent;
+        markPlaceChanged();
+    }
     virtual VeNode* getParent() { return m_pParent; }
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -186,6 +198,12 @@ public:
     VePoint convertToNodeSpaceAR(const VePoint& worldPoint);
     VePoint convertToWorldSpaceAR(const VePoint& nodePoint);
 
+    // A count that moves on whenever any node's place among its siblings may have changed, and
+    // when this node's last did: a node whose own and whose ancestors' changes are all older than
+    // a reading of the count is drawn, relative to every other such node, as it was then.
+    static std::uint64_t placeRevision() { return s_uPlaceRevision; }
+    std::uint64_t getPlaceChangedAt() const { return m_uPlaceChangedAt; }
+
     // Components.
     VeComponent* getComponent(const char* pName) const;
     virtual bool addComponent(VeComponent* pComponent);
@@ -194,6 +212,10 @@ public:
     virtual void removeAllComponents();
 
 protected:
+    // Where the node is drawn among its siblings may have changed: a new parent (or none), a
+    // new z-order or order of arrival. Drawing itself (sorting the children by those, the order of
+    // arrival put back to 0) changes no node's place relative to another's.
+    void markPlaceChanged() { m_uPlaceChangedAt = ++s_uPlaceRevision; }
     // A change to what this node draws. It counts only while the node is in the running scene:
     // a node outside it is not on screen, and its entering counts by itself.
     void markPictureChanged() const
@@ -294,6 +316,8 @@ protected:
     VeGLProgram* m_pShaderProgram = nullptr;
     int m_eGLServerState = 0;
     unsigned int m_uOrderOfArrival = 0;
+    std::uint64_t m_uPlaceChangedAt = 0;
+    static std::uint64_t s_uPlaceRevision;
     VeScheduler* m_pScheduler;
     VeActionManager* m_pActionManager;
     int m_nScriptHandler = 0;

@@ -72,7 +72,13 @@ bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
 {
     if (!m_down.empty() || !m_bHasLast)
         return false;
-    const bool bothMade = touch->getMadeAt() >= 0 && m_lastTouch.madeAt >= 0;
+    // Made before the picture of what the click brought was on screen, it cannot be aimed at it.
+    const double made = touch->getMadeAt();
+    const bool onPlatform = touch->getMadeOn() == VeTouch::Clock::Platform;
+    if (made >= 0 && (!m_bShown || made < (onPlatform ? m_shownAtPlatform : m_shownAt)))
+        return true;
+    // Times on two clocks are never compared.
+    const bool bothMade = made >= 0 && m_lastTouch.madeAt >= 0 && touch->getMadeOn() == m_lastTouch.madeOn;
     return isRepeat(touch->getLocationInView(), bothMade ? touch->getMadeAt() : now, m_lastTouch.at,
                     bothMade ? m_lastTouch.madeAt : m_lastTouch.time);
 }
@@ -88,13 +94,26 @@ void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined,
         m_dropped.push_back(touch);
         return;
     }
-    m_lastTouch = Last{now, touch->getMadeAt(), touch->getLocationInView()};
+    m_lastTouch = Last{now, touch->getMadeAt(), touch->getMadeOn(), touch->getLocationInView()};
     m_bHasLast = true;
+    m_pActing = touch;
+    m_bShown = false;
     const unsigned int number = m_last.number + 1;
     m_last = Press{};
     m_last.number = number;
     m_last.joinedBefore = joined;
     m_last.madeBefore = VeObject::newestID();
+}
+
+void VeDoubleClickGuard::framePresented(double at, double atPlatform)
+{
+    // What the press brings may come with its end (a button acts on its release): the frames
+    // presented while it is down do not show it yet.
+    if (m_pActing || m_bShown)
+        return;
+    m_bShown = true;
+    m_shownAt = at;
+    m_shownAtPlatform = atPlatform;
 }
 
 void VeDoubleClickGuard::noteTaken(unsigned int joined, const VePressTarget& target)
@@ -162,6 +181,8 @@ VeSet* VeDoubleClickGuard::filter(VeSet* touches, Phase phase)
         for (VeObject* object : *touches) {
             auto* touch = static_cast<const VeTouch*>(object);
             m_down.erase(std::remove(m_down.begin(), m_down.end(), touch), m_down.end());
+            if (touch == m_pActing)
+                m_pActing = nullptr;
             if (touch != m_pLast)
                 continue;
             // Only a click starts a double click: not a drag, nor a touch the system took away.

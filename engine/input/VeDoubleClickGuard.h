@@ -7,18 +7,25 @@
 // button), each act.
 //
 // A press is weighed against the last press that acted, the one that brought what lies under the
-// pointer (a press dropped acted on nothing and brought nothing), when it comes within a double
-// click's interval and distance of it and that press was a click (lifted near where it went
-// down, no other finger down then, no press after it dragged). So the third press of a triple
-// click, made before the screen the first one opened was drawn, does not act on it either,
-// while a press made later than a double click after the press that brought a pop-up answers
-// it, however quickly it follows a press that was dropped. Each handler, in the order
+// pointer (a press dropped acted on nothing and brought nothing), when that press was a click
+// (lifted near where it went down, no other finger down then, no press after it dragged) and
+// either the press was made before the first frame presented after that click ended, wherever
+// it lands (the player cannot have seen what the click brought: a frame that took long, a game
+// held up), or it comes within a double click's interval and distance of the click. So the
+// fifth press of a quick burst made before the screen the first one opened was drawn does not
+// act on it, however long after the first it was made, while a press made once that screen
+// was presented and later than a double click after the press that brought it answers it,
+// however quickly it follows a press that was dropped. Only a press that tells when it was made
+// (every press of a window, a touch screen or a script) is held against the frame, presented as
+// read on the clock the press tells its time on; one that does not is handled as it was made,
+// and weighed by the interval alone. Each handler, in the order
 // the press would ask them, tells what the press would reach there without acting
 // (VePressTarget), and the guard weighs that against what the click's press took and which
 // handlers it asked: a press judged to land on something brought is dropped whole, with its
 // moves and its end. A finger put down while another is down, a press after a drag or a
 // cancelled touch, and presses later or farther go through as ever.
 #include "engine/core/VeGeometry.h"
+#include "engine/input/VeTouch.h"
 
 #include <functional>
 #include <string>
@@ -29,7 +36,6 @@ namespace ve {
 
 class VeNode;
 class VeSet;
-class VeTouch;
 
 // What a press at a point would act on in one handler.
 struct VePressTarget {
@@ -69,12 +75,17 @@ public:
     // `lastAt`, `lastTime` (a negative time: there was none).
     static bool isRepeat(const VePoint& at, double now, const VePoint& lastAt, double lastTime);
 
-    // Whether a touch beginning `now` is the second press of a double click whose first is the
-    // last press that acted, to be weighed (weigh) before any handler sees it. Presses that both
+    // Whether a touch beginning `now` is to be weighed (weigh) against the last press that
+    // acted before any handler sees it: made before the first frame presented after that press
+    // ended, or the second press of a double click whose first is that press. Presses that both
     // tell when they were made are measured by that, so that a frame that took long between them
     // does not part a double click; otherwise by when each was handled (the two times are never
     // compared).
     bool isSecondPress(const VeTouch* touch, double now) const;
+    // A frame was presented `at` on the guard's clock (the director's frame clock, unless set)
+    // and `atPlatform` on the platform's monotonic clock, the two clocks presses tell their times
+    // on: the first frame after the last press that acted ended shows what that press brought.
+    void framePresented(double at, double atPlatform);
     // The touch begins, `now`, dropped whole or dispatched; `joined` is the serial of the newest
     // handler registration. Only a dispatched press becomes the one the next presses are timed
     // from and weighed against.
@@ -103,6 +114,7 @@ private:
     struct Last {
         double time = 0;                 // when it was handled
         double madeAt = -1;              // when it was made, negative when not told
+        VeTouch::Clock madeOn = VeTouch::Clock::Frame;
         VePoint at;
     };
     // The last dispatched press: what it asked and took, and what stood before it.
@@ -116,6 +128,12 @@ private:
     };
     bool m_bHasLast = false;                 // it can start a double click: a click, no drag since
     const VeTouch* m_pLast = nullptr;        // the last press's touch, dropped or not, while it is down
+    const VeTouch* m_pActing = nullptr;      // the last press that acted, while it is down
+    // The first frame presented after the last press that acted ended: until one is, every press
+    // is made before it.
+    bool m_bShown = false;
+    double m_shownAt = 0;
+    double m_shownAtPlatform = 0;
     Last m_lastTouch;
     Press m_last;
     std::vector<const VeTouch*> m_down;      // every touch down now, dropped or not

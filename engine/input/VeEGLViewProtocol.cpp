@@ -159,7 +159,7 @@ void VeEGLViewProtocol::handleWheel(float x, float y, float notchesRight, float 
 }
 
 void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[],
-                                           const double madeAt[])
+                                           const double madeAt[], VeTouch::Clock clock)
 {
     VeSet set;
     for (int i = 0; i < num; ++i) {
@@ -171,7 +171,7 @@ void VeEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float
         VeTouch* pTouch = s_pTouches[nUnusedIndex] = new VeTouch();
         const VePoint p = frameToDesign(xs[i], ys[i]);
         pTouch->setTouchInfo(nUnusedIndex, p.x, p.y);
-        if (madeAt) pTouch->setMadeAt(madeAt[i]);
+        if (madeAt) pTouch->setMadeAt(madeAt[i], clock);
         auto* pInterObj = new VeInteger(nUnusedIndex);
         touchIdMap()->setObjectForIntKey(pInterObj, id);
         pInterObj->release();

@@ -4,6 +4,7 @@
 // (frame pixels, origin top left). The platform half presents frames and shows the keyboard.
 
 #include "engine/core/VeGeometry.h"
+#include "engine/input/VeTouch.h"
 
 #include <string>
 
@@ -48,10 +49,10 @@ public:
     virtual void setViewName(const char* pszViewName);
     const char* getViewName() const { return m_szViewName.c_str(); }
 
-    // `madeAt`, when given, holds when each press was made (VeTouch::getMadeAt); without it the
-    // presses are timed when handled.
+    // `madeAt`, when given, holds when each press was made (VeTouch::getMadeAt), on `clock`;
+    // without it the presses are timed when handled.
     virtual void handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[],
-                                    const double madeAt[] = nullptr);
+                                    const double madeAt[] = nullptr, VeTouch::Clock clock = VeTouch::Clock::Frame);
     virtual void handleTouchesMove(int num, const int ids[], const float xs[], const float ys[]);
     virtual void handleTouchesEnd(int num, const int ids[], const float xs[], const float ys[]);
     virtual void handleTouchesCancel(int num, const int ids[], const float xs[], const float ys[]);

@@ -4,6 +4,7 @@
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/input/VeKeypadDispatcher.h"
+#include "engine/input/VeTouch.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,8 +29,8 @@ bool takesPresses()
     return !director->isPaused() && !(displayLink && displayLink->isAnimationStopped());
 }
 
-// The platform's touch times are on the monotonic clock the game's director reads its frame
-// time from, so they go to the touches as they are.
+// The platform's touch times are on the monotonic clock (which velm's director reads its frame
+// time from too), and the touches say so.
 void deliverTouches(platform::TouchPhase phase, int count, const int ids[], const float xs[], const float ys[],
                     double madeAt)
 {
@@ -39,7 +40,7 @@ void deliverTouches(platform::TouchPhase phase, int count, const int ids[], cons
     switch (phase) {
     case platform::TouchPhase::Began: {
         const std::vector<double> times(static_cast<size_t>(std::max(count, 0)), madeAt);
-        view->handleTouchesBegin(count, ids, xs, ys, madeAt >= 0 ? times.data() : nullptr);
+        view->handleTouchesBegin(count, ids, xs, ys, madeAt >= 0 ? times.data() : nullptr, VeTouch::Clock::Platform);
         break;
     }
     case platform::TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;

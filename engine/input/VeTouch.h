@@ -25,12 +25,20 @@ public:
     void setTouchInfo(int id, float x, float y);
     int getID() const { return m_nId; }
 
-    // When the press was made, in seconds, negative when its maker did not tell: the time of
-    // the input event (the platform's monotonic clock, on which the director's frame time runs
-    // too) or of a scripted press (the run's virtual clock). A frame that took long delays when
-    // a press is handled, not when it was made.
+    // The clocks a press tells when it was made on: the director's frame clock (a scripted
+    // press, on the run's virtual clock) or the platform's monotonic clock (an input event). In
+    // velm the director reads its frame time from the monotonic clock: the two are one.
+    enum class Clock { Frame, Platform };
+    // When the press was made, in seconds on getMadeOn()'s clock, negative when its maker did
+    // not tell (the earliest it can have been made, where the maker knows no better). A frame
+    // that took long delays when a press is handled, not when it was made.
     double getMadeAt() const { return m_madeAt; }
-    void setMadeAt(double seconds) { m_madeAt = seconds; }
+    Clock getMadeOn() const { return m_madeOn; }
+    void setMadeAt(double seconds, Clock clock = Clock::Frame)
+    {
+        m_madeAt = seconds;
+        m_madeOn = clock;
+    }
 
 private:
     int m_nId = 0;
@@ -39,6 +47,7 @@ private:
     VePoint m_point;
     VePoint m_prevPoint;
     double m_madeAt = -1;
+    Clock m_madeOn = Clock::Frame;
 };
 
 class VeEvent : public VeObject {};

@@ -5,6 +5,7 @@
 #include "engine/core/VeDrawOrder.h"
 #include "engine/core/VeNode.h"
 #include "engine/core/VeSet.h"
+#include "platform/clock/Clock.h"
 
 #include <algorithm>
 #include <vector>
@@ -98,6 +99,7 @@ void VeTouchDispatcher::forceAddHandler(VeTouchHandler* pHandler, VeArray* pArra
         if (h->getDelegate() == pHandler->getDelegate()) return;
     }
     pArray->insertObject(pHandler, u);
+    m_bHandlersChanged = true;
 }
 
 void VeTouchDispatcher::addStandardDelegate(VeTouchDelegate* pDelegate, int nPriority)
@@ -137,6 +139,7 @@ void VeTouchDispatcher::forceRemoveDelegate(VeTouchDelegate* pDelegate)
         auto* pHandler = static_cast<VeTouchHandler*>(pObj);
         if (pHandler->getDelegate() == pDelegate) {
             m_pStandardHandlers->removeObject(pHandler);
+            m_bHandlersChanged = true;
             break;
         }
     }
@@ -145,6 +148,7 @@ void VeTouchDispatcher::forceRemoveDelegate(VeTouchDelegate* pDelegate)
         auto* pHandler = static_cast<VeTouchHandler*>(pObj);
         if (pHandler->getDelegate() == pDelegate) {
             m_pTargetedHandlers->removeObject(pHandler);
+            m_bHandlersChanged = true;
             break;
         }
     }
@@ -170,6 +174,7 @@ void VeTouchDispatcher::forceRemoveAllDelegates()
 {
     m_pStandardHandlers->removeAllObjects();
     m_pTargetedHandlers->removeAllObjects();
+    m_bHandlersChanged = true;
 }
 
 void VeTouchDispatcher::removeAllDelegates()
@@ -197,45 +202,79 @@ VeTouchHandler* VeTouchDispatcher::findHandler(VeArray* pArray, VeTouchDelegate*
     return nullptr;
 }
 
-void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers)
+namespace {
+// Whether a node or one of its ancestors got another parent, z-order or order of arrival since
+// the place count read `since`.
+bool movedSince(VeNode* pNode, std::uint64_t since)
+{
+    for (; pNode; pNode = pNode->getParent())
+        if (pNode->getPlaceChangedAt() > since) return true;
+    return false;
+}
+} // namespace
+
+void VeTouchDispatcher::orderByDrawing(VeArray* pHandlers, std::uint64_t since)
 {
     const unsigned int uCount = pHandlers->count();
-    if (uCount < 2) return;
+    auto handlerAt = [pHandlers](unsigned int i) { return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i)); };
+    // Each handler's place and whether it moved, found only for the handlers compared.
+    constexpr size_t kUnplaced = static_cast<size_t>(-1);
     VeDrawPlaces& places = m_drawPlaces;
     std::vector<size_t>& placeOf = m_placeOf;
+    std::vector<signed char>& moved = m_moved;
     places.clear();
-    placeOf.clear();
-    for (unsigned int i = 0; i < uCount; ++i)
-        placeOf.push_back(places.add(static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getNode()));
-    auto priorityAt = [pHandlers](unsigned int i) {
-        return static_cast<VeTouchHandler*>(pHandlers->objectAtIndex(i))->getPriority();
+    placeOf.assign(uCount, kUnplaced);
+    moved.assign(uCount, -1);
+    const bool anyMoved = VeNode::placeRevision() != since;
+    auto placeAt = [&](unsigned int i) {
+        if (placeOf[i] == kUnplaced) placeOf[i] = places.add(handlerAt(i)->getNode());
+        return placeOf[i];
+    };
+    auto hasMoved = [&](unsigned int i) {
+        if (moved[i] < 0) moved[i] = anyMoved && movedSince(handlerAt(i)->getNode(), since) ? 1 : 0;
+        return moved[i] == 1;
     };
     // Only handlers side by side in the tree are ordered by drawing. A layer and its own
     // descendants keep the order they registered in: a layer draws little itself and takes
     // touches for everything it holds (a screen whose gate registers after its widgets is asked
     // before them).
-    auto drawnOver = [&places](size_t a, size_t b) {
-        return places.hasPlace(a) && places.hasPlace(b) && !places.encloses(a, b) && !places.encloses(b, a) &&
-               places.isDrawnOver(a, b);
+    auto drawnOver = [&](unsigned int a, unsigned int b) {
+        const size_t pa = placeAt(a), pb = placeAt(b);
+        return places.hasPlace(pa) && places.hasPlace(pb) && !places.encloses(pa, pb) && !places.encloses(pb, pa) &&
+               places.isDrawnOver(pa, pb);
+    };
+    // Two handlers side by side when the list was last ordered, neither moved since, are still
+    // in order: nothing else changes where one node is drawn relative to another.
+    auto stillInOrder = [&](unsigned int i) {
+        return handlerAt(i)->getOrderedBehind() == handlerAt(i - 1)->getJoined() && !hasMoved(i) && !hasMoved(i - 1);
     };
     // Insertion sort within runs of equal priority: a handler moves in front of those of its
     // priority that it is drawn over. One that cannot be compared (not a node, another tree, an
-    // ancestor) stops it, so such handlers keep their registration order. The list stays in
-    // this order between presses, so each press finds it sorted but for what changed.
+    // ancestor) stops it, so such handlers keep their registration order. The list was left in
+    // this order, so only a handler that joined or moved, or two that a handler leaving (or one
+    // moving away) put side by side, are compared.
     for (unsigned int i = 1; i < uCount; ++i) {
         for (unsigned int j = i; j > 0; --j) {
-            if (priorityAt(j) != priorityAt(j - 1) || !drawnOver(placeOf[j], placeOf[j - 1])) break;
+            if (handlerAt(j)->getPriority() != handlerAt(j - 1)->getPriority() || (j == i && stillInOrder(j)) ||
+                !drawnOver(j, j - 1))
+                break;
             pHandlers->exchangeObjectAtIndex(j, j - 1);
             std::swap(placeOf[j], placeOf[j - 1]);
+            std::swap(moved[j], moved[j - 1]);
         }
     }
+    for (unsigned int i = 0; i < uCount; ++i) handlerAt(i)->setOrderedBehind(i > 0 ? handlerAt(i - 1)->getJoined() : 0);
 }
 
 void VeTouchDispatcher::orderHandlersByDrawing()
 {
     if (m_bLocked) return;
-    orderByDrawing(m_pTargetedHandlers);
-    orderByDrawing(m_pStandardHandlers);
+    const std::uint64_t now = VeNode::placeRevision();
+    if (!m_bHandlersChanged && now == m_uOrderedAt) return;
+    orderByDrawing(m_pTargetedHandlers, m_uOrderedAt);
+    orderByDrawing(m_pStandardHandlers, m_uOrderedAt);
+    m_uOrderedAt = now;
+    m_bHandlersChanged = false;
 }
 
 void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int uIndex)
@@ -442,6 +481,11 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
     // The targets found hold controls that the press may have removed.
     m_weighed.clear();
     m_pWeighedTouch = nullptr;
+}
+
+void VeTouchDispatcher::framePresented()
+{
+    m_clickGuard.framePresented(VeDoubleClickGuard::now(), platform::MonotonicClock().now().toSeconds());
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)

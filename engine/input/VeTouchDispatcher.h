@@ -14,6 +14,9 @@
 #include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeTouch.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace ve {
 
 class VeSet;
@@ -59,6 +62,10 @@ public:
     // The number of the last press the handler was asked about.
     unsigned int getAskedAt() const { return m_uAskedAt; }
     void setAskedAt(unsigned int uPress) { m_uAskedAt = uPress; }
+    // The registration right in front of it in its list when the list was last put in drawing
+    // order (0: none, or not ordered since it joined).
+    unsigned int getOrderedBehind() const { return m_uOrderedBehind; }
+    void setOrderedBehind(unsigned int uJoined) { m_uOrderedBehind = uJoined; }
 
 protected:
     VeTouchDelegate* m_pDelegate = nullptr;
@@ -66,6 +73,7 @@ protected:
     int m_nPriority = 0;
     unsigned int m_uJoined = 0;
     unsigned int m_uAskedAt = 0;
+    unsigned int m_uOrderedBehind = 0;
 };
 
 class VeStandardTouchHandler : public VeTouchHandler {
@@ -115,10 +123,15 @@ public:
 
     // True while a touch (or the wheel) is being handed to the handlers.
     bool isDispatching() const { return m_bLocked; }
+    // The director presented a frame (its swap returned): what the presses so far brought is on
+    // screen from now on.
+    void framePresented();
     // Puts the handlers of equal priority in the order they are drawn, the topmost first (does
     // nothing during a pass). What is drawn where changes between touches (nodes added,
     // reordered), so it is done as each touch begins and the wheel turns; whoever reads the lists
-    // to learn who a touch would reach does it first.
+    // to learn who a touch would reach does it first. The lists stay in that order between
+    // touches: only where a handler joined or left, or a node on a handler's way up its tree got
+    // another parent, z-order or order of arrival, is the order looked at again.
     void orderHandlersByDrawing();
     VeArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
     VeArray* getStandardHandlers() const { return m_pStandardHandlers; }
@@ -129,7 +142,9 @@ private:
     void forceRemoveDelegate(VeTouchDelegate* pDelegate);
     void forceAddHandler(VeTouchHandler* pHandler, VeArray* pArray);
     void forceRemoveAllDelegates();
-    void orderByDrawing(VeArray* pHandlers);
+    // Orders one list, as it stood when last ordered but for what changed since `since` (a
+    // reading of VeNode::placeRevision()).
+    void orderByDrawing(VeArray* pHandlers, std::uint64_t since);
     // Whether a repeated press at `location` (GL) would land on what the press before it
     // brought under the pointer. What each handler answered is kept for the press's dispatch.
     bool landsOnWhatTheClickBrought(const VePoint& location);
@@ -152,9 +167,14 @@ private:
     bool m_bToQuit = false;
     bool m_bDispatchEvents = false;
     unsigned int m_uJoined = 0;   // registrations made so far
+    // When the lists were last put in drawing order: the node place count then, and whether a
+    // handler joined or left either list since.
+    std::uint64_t m_uOrderedAt = 0;
+    bool m_bHandlersChanged = true;
     // Kept between orderings for their memory.
     VeDrawPlaces m_drawPlaces;
     std::vector<size_t> m_placeOf;
+    std::vector<signed char> m_moved;
     VeDoubleClickGuard m_clickGuard;
     // What each targeted handler, in order, answered for the press last weighed or looked ahead
     // for, and its touch.

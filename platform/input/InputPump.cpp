@@ -40,7 +40,9 @@ void InputPump::deliver(TouchPhase phase, int id, float x, float y, std::uint32_
         made = m_serverClock.madeAt(server.time);
     } else if (const SdlApi* sdl = stamp != 0 ? sdlApi() : nullptr) {
         // An event made by hand (a stamp of 0) tells no time; one from SDL has SDL loaded already.
+        // SDL stamps an event when it reads it: it was made after the queue was read before.
         made = madeAt(stamp, sdl->SDL_GetTicks(), MonotonicClock().now().toSeconds());
+        if (m_madeAfter >= 0 && m_madeAfter < made) made = m_madeAfter;
     }
     m_callbacks.touches(phase, 1, &id, &x, &y, made);
 }
@@ -59,6 +61,9 @@ void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::fun
     // The first pointer event after it takes it or, of another kind, ends it: it lends its time
     // to nothing else.
     ServerStamp pending;
+    // What this reading finds was not there when the one before began.
+    const double madeAfter = m_lastPumpStart;
+    m_lastPumpStart = MonotonicClock().now().toSeconds();
     SDL_Event event;
     while (poll(event)) {
         if (event.type == SDL_SYSWMEVENT) {
@@ -83,12 +88,14 @@ void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::fun
         const std::uint32_t ticksNow = sdl ? sdl->SDL_GetTicks() : 0;
         const double now = MonotonicClock().now().toSeconds();
         for (const auto& [server, read] : learned)
-            m_serverClock.learn(server, sdl && read != 0 ? madeAt(read, ticksNow, now) : now);
+            m_serverClock.learn(server, sdl && read != 0 ? madeAt(read, ticksNow, now) : now, madeAfter);
     }
+    m_madeAfter = madeAfter;
     for (const Read& read : batch) {
         handle(read.event, read.server);
         if (then) then(read.event);
     }
+    m_madeAfter = -1;
 }
 
 int InputPump::fingerSlot(std::int64_t fingerId, bool create)

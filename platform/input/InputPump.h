@@ -3,11 +3,14 @@
 // get ids from 1, positions are frame pixels with the origin at the top left; the mouse wheel
 // is a scroll at the pointer, counted in notches; typed text arrives as UTF-8, Backspace as a
 // delete and Return as a newline; Escape is the back key; losing focus mid-press cancels the
-// touch. A touch carries when it was made, on the monotonic clock (MonotonicClock): on X11 the
-// time the X server gave the press (ServerStamp, moved onto the monotonic clock by ServerClock),
-// so that presses made 100 ms apart stay 100 ms apart however long a frame held them up;
-// otherwise when SDL read it, the only time SDL gives. The window's event loop hands SDL's queue
-// to pump; the engine installs the callbacks, and nothing here knows the engine.
+// touch. A touch carries the earliest it can have been made, on the monotonic clock
+// (MonotonicClock): on X11 by the time the X server gave the press (ServerStamp, moved onto the
+// monotonic clock by ServerClock), so that presses made 100 ms apart stay 100 ms apart however
+// long a frame held them up; otherwise, where SDL tells only when it read the event, the start
+// of the reading of the queue before (the event was not there yet then): a press read late
+// behind a slow frame is not taken as made just before the press that follows it. The window's
+// event loop hands SDL's queue to pump; the engine installs the callbacks, and nothing here
+// knows the engine.
 
 #include "platform/gl/WindowSurface.h"
 
@@ -23,8 +26,8 @@ union SDL_Event;
 namespace ve::platform {
 
 struct InputCallbacks {
-    // `madeAt`: seconds on the monotonic clock when the touches were made, negative when the
-    // event did not tell.
+    // `madeAt`: the earliest the touches can have been made, in seconds on the monotonic clock;
+    // negative when the event did not tell.
     std::function<void(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[],
                        double madeAt)>
         touches;
@@ -49,7 +52,8 @@ public:
     // carry the server's times, excepted). The batch's server times are all learned before any
     // of its input is handled (ServerClock).
     void pump(const std::function<bool(SDL_Event&)>& poll, const std::function<void(const SDL_Event&)>& then);
-    // One event on its own, with no server time; true when it was input handled here.
+    // One event on its own, with no server time and taken as made when SDL read it; true when it
+    // was input handled here.
     bool handleEvent(const SDL_Event& event);
 
     // When an event stamped `stamp` (SDL's milliseconds since it started) was made as far as
@@ -73,6 +77,8 @@ private:
     std::map<std::int64_t, int> m_fingerIds;
     int m_nextFingerId = 1;
     ServerClock m_serverClock;
+    double m_lastPumpStart = -1;   // when the last pump began reading the queue (monotonic)
+    double m_madeAfter = -1;       // while a batch is handled: the pump before it began then
 };
 
 } // namespace ve::platform

@@ -9,27 +9,34 @@ std::int64_t ServerClock::unwrap(std::uint32_t stamp) const
     return m_lastMillis + static_cast<std::int32_t>(stamp - m_lastStamp);
 }
 
-void ServerClock::learn(std::uint32_t stamp, double readAt)
+void ServerClock::learn(std::uint32_t stamp, double readAt, double madeAfter)
 {
+    std::int64_t millis = 0;
     if (!m_known) {
         m_known = true;
         m_lastStamp = stamp;
         m_lastMillis = 0;
         m_offset = readAt;
-        return;
+    } else {
+        millis = unwrap(stamp);
+        if (millis > m_lastMillis) {
+            m_lastMillis = millis;
+            m_lastStamp = stamp;
+        }
+        const double bound = readAt - static_cast<double>(millis) / 1000.0;
+        if (bound < m_offset) m_offset = bound;
     }
-    const std::int64_t millis = unwrap(stamp);
-    if (millis > m_lastMillis) {
-        m_lastMillis = millis;
-        m_lastStamp = stamp;
-    }
-    const double bound = readAt - static_cast<double>(millis) / 1000.0;
-    if (bound < m_offset) m_offset = bound;
+    if (madeAfter < 0) return;
+    const double floor = madeAfter - static_cast<double>(millis) / 1000.0;
+    if (!m_hasFloor || floor > m_floor) m_floor = floor;
+    m_hasFloor = true;
 }
 
 double ServerClock::madeAt(std::uint32_t stamp) const
 {
-    return m_offset + static_cast<double>(unwrap(stamp)) / 1000.0;
+    // A lower bound above the upper one (an event read later than its first chance) is no bound.
+    const double offset = m_hasFloor && m_floor < m_offset ? m_floor : m_offset;
+    return offset + static_cast<double>(unwrap(stamp)) / 1000.0;
 }
 
 } // namespace ve::platform

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock/Clock.h"
 #include "platform/input/InputPump.h"
 #include "platform/sdl/SdlApi.h"
 
@@ -176,6 +177,30 @@ TEST_F(InputPumpServerTime, WithoutTheServersTimeAPressIsMadeWhenRead)
     pumped.read(queue);
     ASSERT_EQ(pumped.began.size(), 2u);
     EXPECT_GT(pumped.began[0] - pumped.began[1], 0.4);
+}
+
+// A press read in a later reading of the queue was not there when the reading before began: it
+// is given that instant, the earliest it can have been made, whether the server told its time
+// (mapped by the lower bound the readings give the server's clock) or SDL only read it.
+TEST_F(InputPumpServerTime, APressIsMadeNoEarlierThanTheReadingBeforeItBegan)
+{
+    for (const bool message : {true, false}) {
+        SCOPED_TRACE(message ? "the server's time" : "read by SDL");
+        Pumped pumped;
+        Queue first;
+        if (message) first.message(MotionNotify, 9000, ticks(0));  // the clock learns from a move
+        const double before = platform::MonotonicClock().now().toSeconds();
+        pumped.read(first);
+        const double after = platform::MonotonicClock().now().toSeconds();
+        Queue later;
+        if (message) later.message(ButtonPress, 9500, ticks(0));
+        later.button(SDL_MOUSEBUTTONDOWN, ticks(0));
+        later.button(SDL_MOUSEBUTTONUP, ticks(0));
+        pumped.read(later);
+        ASSERT_EQ(pumped.began.size(), 1u);
+        EXPECT_GE(pumped.began[0], before);
+        EXPECT_LE(pumped.began[0], after);
+    }
 }
 
 } // namespace

@@ -96,5 +96,41 @@ TEST(ServerClock, TheOffsetIsTheLeastDelaySeen)
     EXPECT_NEAR(clock.madeAt(origin + 3000), kLocalAtOrigin + 3.003, 1e-9);
 }
 
+TEST(ServerClock, AStampMapsToTheEarliestItsEventCanHaveBeenMade)
+{
+    // Each event is read `late` seconds after it was made; the queue was read without it
+    // `before` seconds before it was made, when that is told. Every stamp then maps to when it
+    // was made less `early`: the least time by which such a reading came before a making, never
+    // later than the least delay an event was read with (a reading after a making that did not
+    // find the event is no bound).
+    struct Read {
+        std::uint32_t made;
+        double late;
+        bool told;
+        double before;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+        double early;
+    };
+    const Case cases[] = {
+        {"no reading before told", {{0, 0.040, false, 0}, {1000, 0.003, false, 0}}, -0.003},
+        {"readings 5 and 12 ms before makings", {{0, 0.020, true, 0.005}, {1000, 0.030, true, 0.012}}, 0.005},
+        {"readings after the makings", {{0, 0.002, true, -0.004}, {1000, 0.008, true, -0.001}}, -0.002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerClock clock;
+        const std::uint32_t origin = 4000000000u;
+        for (const Read& r : c.reads) {
+            const double made = kLocalAtOrigin + r.made / 1000.0;
+            clock.learn(origin + r.made, made + r.late, r.told ? made - r.before : -1);
+        }
+        for (std::uint32_t made : {0u, 1000u, 2500u})
+            EXPECT_NEAR(clock.madeAt(origin + made), kLocalAtOrigin + made / 1000.0 - c.early, 1e-9) << made;
+    }
+}
+
 } // namespace
 } // namespace ve::test

@@ -6,6 +6,7 @@
 #include "tools/scriptrun/MonkeyWatch.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/StoreScript.h"
+#include "tools/scriptrun/SlowFrameCommands.h"
 #include "tools/scriptrun/WindowCommands.h"
 #include "tools/scriptrun/BattleTestHost.h"
 
@@ -985,6 +986,7 @@ std::vector<CommandSpec> makeTable()
     t.push_back({"test-main-map", "test-main-map   (test only: the main map as the login screen shows it)", true,
                  [](const Step& s, std::string& e) { return count(s, 0, 0, e); }, testMainMap});
     addWindowCommands(t);
+    addSlowFrameCommands(t);
     return t;
 }
 

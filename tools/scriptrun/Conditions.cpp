@@ -27,7 +27,7 @@ const char* const kConditionForms =
     "widget NAME | screen CLASS | text \"TEXT\" | uitext KEY | tip [text \"TEXT\" | uitext KEY] | tips COUNT |\n"
     "           node CLASS [at X,Y] | nodes CLASS COUNT | armature NAME | request NAME [FIELD=VALUE]... | save KEY VALUE|* |\n"
     "           taken-by CLASS|nobody | connection login|game | quit | battle over|frozen|entering | waiting |\n"
-    "           alert \"TEXT\"\n"
+    "           alert \"TEXT\" | world FIELD=VALUE...\n"
     "           (any of them after \"no\" for the opposite)";
 
 namespace {
@@ -48,7 +48,7 @@ const Form kForms[] = {
     {"connection", Condition::Connection, 1, 1}, {"quit", Condition::Quit, 0, 0},
     {"tips", Condition::TipCount, 1, 1},     {"battle", Condition::Battle, 1, 1},
     {"nodes", Condition::NodeCount, 2, 2},   {"waiting", Condition::Waiting, 0, 0},
-    {"alert", Condition::Alert, 1, 1},
+    {"alert", Condition::Alert, 1, 1},       {"world", Condition::World, 1, -1},
 };
 
 std::string quotedTexts(ve::VeNode* root = nullptr)
@@ -113,6 +113,23 @@ bool requestHolds(Runner& runner, const Condition& c, std::string& found)
         found = "no new " + c.message.name + "; requests received: " +
                 listed(std::vector<std::string>(others.end() - std::min<size_t>(others.size(), 12), others.end()));
     return false;
+}
+
+// The stand-in world's player record (diamonds, what was charged ...): every field as given.
+bool worldHolds(Runner& runner, const Condition& c, std::string& found)
+{
+    const PBPlayerDB player = runner.session().script().worldPlayer();
+    bool all = true;
+    std::vector<std::string> values;
+    for (const FieldCheck& check : c.fields) {
+        std::string value, why;
+        if (!fieldValue(player, check.path, value, why))
+            value = "(" + why + ")";
+        values.push_back(check.path + "=" + value);
+        all = all && value == check.value;
+    }
+    found = "the world's player has " + listed(values);
+    return all;
 }
 
 bool holds(Runner& runner, const Condition& c, std::string& found)
@@ -191,6 +208,7 @@ bool holds(Runner& runner, const Condition& c, std::string& found)
         return shown;
     }
     case Condition::Request: return requestHolds(runner, c, found);
+    case Condition::World: return worldHolds(runner, c, found);
     case Condition::Save: {
         XmlMap save;
         const std::string path = runner.session().dataDir() + "/" + SaveData::FILE_NAME;
@@ -292,6 +310,10 @@ std::string Condition::describe() const
         for (const FieldCheck& f : fields)
             text += " " + f.path + "=" + f.value;
         break;
+    case World:
+        for (const FieldCheck& f : fields)
+            text += " " + f.path + "=" + f.value;
+        break;
     case Save: text += " " + name + " \"" + value + "\""; break;
     case Quit:
     case Waiting: break;
@@ -362,6 +384,15 @@ bool parseCondition(const Step& step, size_t from, bool allowTimeout, Condition&
             FieldCheck check;
             if (!parseFieldCheck(arg(i), check, error) ||
                 !checkFieldPath(Direction::ToServer, c.message.id, check.path, error))
+                return false;
+            c.fields.push_back(check);
+        }
+        break;
+    case Condition::World:
+        for (int i = 0; i < count; ++i) {
+            FieldCheck check;
+            if (!parseFieldCheck(arg(i), check, error) ||
+                !checkFieldPath(PBPlayerDB::descriptor(), check.path, error))
                 return false;
             c.fields.push_back(check);
         }

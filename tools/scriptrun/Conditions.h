@@ -13,7 +13,7 @@ class Runner;
 
 struct Condition {
     enum Kind { Widget, Screen, Text, UiText, Tip, Node, Armature, Request, Save, TakenBy, Connection, Quit, TipCount,
-                NodeCount, Battle, Waiting, Alert };
+                NodeCount, Battle, Waiting, Alert, World };
     Kind kind = Widget;
     bool negate = false;
     std::string name;       // widget, class, text, uitext key, armature, save key, "login"/"game", "over",

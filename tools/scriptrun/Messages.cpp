@@ -209,13 +209,18 @@ bool parseFieldCheck(const std::string& token, FieldCheck& check, std::string& e
 bool checkFieldPath(Direction direction, uint16_t id, const std::string& path, std::string& error)
 {
     std::unique_ptr<pb::Message> message = newMessage(direction, id);
-    const pb::Descriptor* d = message ? message->GetDescriptor() : nullptr;
+    return checkFieldPath(message ? message->GetDescriptor() : nullptr, path, error);
+}
+
+bool checkFieldPath(const pb::Descriptor* type, const std::string& path, std::string& error)
+{
+    const pb::Descriptor* d = type;
     for (const std::string& segment : segments(path)) {
         std::string name;
         int index = -1;
         const pb::FieldDescriptor* f = nullptr;
         if (!d || !splitSegment(segment, name, index) || !(f = d->FindFieldByName(name))) {
-            error = "no field \"" + path + "\" in " + (message ? message->GetDescriptor()->name() : "the message");
+            error = "no field \"" + path + "\" in " + (type ? type->name() : "the message");
             if (d) {
                 error += " (fields:";
                 for (int i = 0; i < d->field_count(); ++i)

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace google::protobuf {
+class Descriptor;
 class Message;
 }
 
@@ -46,6 +47,7 @@ struct FieldCheck {
 bool parseFieldCheck(const std::string& token, FieldCheck& check, std::string& error);
 // Whether the field path exists in the message type (checked before a script runs).
 bool checkFieldPath(Direction direction, uint16_t id, const std::string& path, std::string& error);
+bool checkFieldPath(const google::protobuf::Descriptor* type, const std::string& path, std::string& error);
 // The field's value in the decoded body, as text; false (with why) when it is unset or absent.
 bool fieldValue(const google::protobuf::Message& message, const std::string& path, std::string& value,
                 std::string& error);

@@ -22,6 +22,7 @@
 #include "platform/gl/WindowSurface.h"
 #include "platform/image/Image.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -199,6 +200,19 @@ double Runner::threadCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void Runner::slowFrame(double seconds)
+{
+    // The clocks move on by the frame's time in whole frames, the last of them run and drawn: a
+    // frame that starts now and is presented that much later, its scheduler step as long.
+    const int64_t frames = std::max<int64_t>(1, std::llround(seconds * Session::kFramesPerSecond));
+    for (int64_t i = 1; i < frames; ++i) {
+        ++m_frames;
+        m_session.countFrame();
+        m_session.advanceFrameClock();
+    }
+    frame(true);
 }
 
 void Runner::jump(double seconds)

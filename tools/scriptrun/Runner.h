@@ -88,6 +88,9 @@ public:
     void idle(double seconds);
     // Moves the virtual clock on without drawing, in whole frames.
     void jump(double seconds);
+    // One frame that takes `seconds` (whole frames of them) before it is drawn and presented, as
+    // a frame busy building a screen: the game's clock and its time of day move that far first.
+    void slowFrame(double seconds);
     // Runs frames until the condition holds (or, negated, stops holding); false on time-out.
     bool waitFor(const Condition& condition);
     bool expect(const Condition& condition);

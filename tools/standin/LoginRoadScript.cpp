@@ -184,6 +184,12 @@ syncsample::PlayerRecords LoginRoadScript::servedFullSync() const
     return m_servedFullSync;
 }
 
+PBPlayerDB LoginRoadScript::worldPlayer() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_world.db();
+}
+
 void LoginRoadScript::setReturningPlayer()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

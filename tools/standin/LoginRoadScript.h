@@ -71,6 +71,8 @@ public:
     // The records of the last full stream served: built on the world's clock at the time, so
     // a test compares with these rather than building them again later.
     syncsample::PlayerRecords servedFullSync() const;
+    // The world's player record as it stands (the bare player's is not kept there).
+    PBPlayerDB worldPlayer() const;
     // The player becomes the returning player of the home screens (StandinWorld::makeReturning).
     void setReturningPlayer();
     // The tutorial's progress: the steps done of modules 1, 2, ... (0: none of that module).

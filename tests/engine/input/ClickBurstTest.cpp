@@ -3,7 +3,8 @@
 // is rebuilt in its place, and none after the first acts on a pop-up or screen the first one
 // brought, whether each press is handled as it is made or all the later ones wait behind a long
 // frame (what the first press opened took long to build); a press made later than a double click
-// after the press that brought a pop-up answers it.
+// after the press that brought a pop-up answers it once a frame showed the pop-up, and not
+// before, however long after the first press it was made.
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/menu/VeMenu.h"
 #include "tests/engine/InputInjection.h"
@@ -71,9 +72,24 @@ protected:
         view->handleTouchesBegin(1, &id, &x, &y, &madeAt);
         view->handleTouchesEnd(1, &id, &x, &y);
     }
+    // A press at (x, 160) made at `madeAt`, lifted at once.
+    void clickAt(int id, float x, double madeAt)
+    {
+        float y = 160;
+        view->handleTouchesBegin(1, &id, &x, &y, &madeAt);
+        view->handleTouchesEnd(1, &id, &x, &y);
+    }
     double clock() const
     {
         return static_cast<double>(clockNow.tv_sec) + static_cast<double>(clockNow.tv_usec) / 1e6;
+    }
+    // A frame drawn and presented now.
+    void present()
+    {
+        const int before = view->swaps;
+        veSceneChanged();
+        director->mainLoop();
+        ASSERT_EQ(view->swaps, before + 1);
     }
     std::map<std::string, int> counts;
 };
@@ -134,13 +150,20 @@ TEST_F(ClickBurstTest, EveryPressOfABurstActsOnlyOnWhatWasThereBeforeIt)
                     break;
                 }
 
+                // The screen is on screen. Handled as made, a frame is drawn between the
+                // presses; behind a long frame, the later ones are handled once it is presented.
+                present();
                 const double first = clock();
                 click(1, first);
-                if (late)
+                if (late) {
                     advance(kLongFrame);
+                    present();
+                }
                 for (int k = 1; k < presses; ++k) {
-                    if (!late)
+                    if (!late) {
+                        present();
                         advance(kGap);
+                    }
                     click(1 + k, first + kGap * k);
                 }
 
@@ -167,7 +190,9 @@ TEST_F(ClickBurstTest, APressIsWeighedAgainstThePressThatBroughtWhatLiesUnderIt)
         const char* name;
         Opens opens;
         std::vector<double> made;  // when each press is made, in seconds after the first
-        double frame;              // the later presses are handled no sooner than this after the first
+        // The frame after the first press takes this long (0: frames are drawn as ever): the
+        // later presses are handled no sooner than its end.
+        double frame;
         std::vector<std::string> acted;  // what each press acted on, "" for nothing
     };
     const Case cases[] = {
@@ -220,16 +245,118 @@ TEST_F(ClickBurstTest, APressIsWeighedAgainstThePressThatBroughtWhatLiesUnderIt)
             };
         }
 
+        present();
         const double first = clock();
         std::vector<std::string> acted;
+        double lastHandled = 0;
         for (size_t k = 0; k < c.made.size(); ++k) {
             const double handled = k == 0 ? 0 : std::max(c.made[k], c.frame);
-            advance(first + handled - clock());
+            // Presses handled later than the one before come after a frame: the long one after
+            // the first press, ended when they are handled, or one drawn right after the last.
+            if (k > 0 && handled > lastHandled) {
+                if (k > 1 || c.frame == 0)
+                    present();
+                advance(first + handled - clock());
+                if (k == 1 && c.frame > 0)
+                    present();
+            }
+            lastHandled = handled;
             const size_t before = log.size();
             click(static_cast<int>(k) + 1, first + c.made[k]);
             acted.push_back(log.size() > before ? log.back() : "");
         }
         EXPECT_EQ(acted, c.acted);
+    }
+}
+
+// A press made before the first frame presented after the click that acted does not act on what
+// that click brought or uncovered, wherever it lands and however long after the click it was
+// made: the player could not have seen it. Made once that frame was presented, it acts, unless it
+// is the second press of a double click. The click closes a notice over a card (the notice's OK
+// lies over the card), opens a pop-up over its button, or leaves its button where it is; the
+// frame after it takes `frame` seconds, and the second press, made `made` seconds after the
+// click, is handled once that frame is presented (or when made, if later).
+TEST_F(ClickBurstTest, APressMadeBeforeTheFrameShowingWhatTheClickBroughtActsOnNothingOfIt)
+{
+    enum class Click { ClosesNotice, OpensPopup, StaysPut };
+    struct Case {
+        const char* name;
+        Click click;
+        double frame;
+        double made;
+        const char* acted;  // what the second press acted on, "" for nothing
+        float x = 240;      // where the second press lands (the click at 240)
+        bool held = false;  // the click is held 0.1 s, a frame presented meanwhile, and acts on its release
+    };
+    constexpr double kFrame = 1.0 / 60;
+    const Case cases[] = {
+        {"0.5 s after the click, during a frame of 1 s", Click::ClosesNotice, 1.0, 0.5, ""},
+        {"0.7 s after the click, during a frame of 1 s", Click::ClosesNotice, 1.0, 0.7, ""},
+        {"0.95 s after the click, during a frame of 1 s", Click::ClosesNotice, 1.0, 0.95, ""},
+        {"10 ms after the frame of 1 s was presented", Click::ClosesNotice, 1.0, 1.01, "card"},
+        {"after the frame of 1 s was presented", Click::ClosesNotice, 1.0, 1.2, "card"},
+        {"0.7 s after the click, every frame drawn", Click::ClosesNotice, kFrame, 0.7, "card"},
+        {"0.3 s after the click, every frame drawn: a double click", Click::ClosesNotice, kFrame, 0.3, ""},
+        {"40 points away, 0.3 s after the click, during a frame of 1 s", Click::ClosesNotice, 1.0, 0.3, "", 280},
+        {"0.7 s after a click held over a frame, during the frame of 1 s after its release", Click::ClosesNotice,
+         1.0, 0.8, "", 240, true},
+        {"the fifth of presses 150 ms apart, during a frame of 0.7 s", Click::OpensPopup, 0.7, 0.6, ""},
+        {"0.8 s after the click, after a frame of 0.7 s", Click::OpensPopup, 0.7, 0.8, "popup"},
+        {"the same button, 0.7 s after the click, during a frame of 1 s", Click::StaysPut, 1.0, 0.7, "button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildrenWithCleanup(true);
+        VeEGLViewProtocol::resetTouches();
+        counts.clear();
+        advance(5);  // far from the last case's presses
+        present();
+
+        std::vector<std::string> log;
+        auto item = [&](const std::string& name, int z) {
+            CountingItem* made = CountingItem::create(name, counts);
+            made->log = &log;
+            menuWith(made, z);
+            return made;
+        };
+        switch (c.click) {
+        case Click::ClosesNotice: {
+            item("card", 0);
+            CountingItem* ok = item("ok", 10);
+            ok->onActivate = [](CountingItem* pressed) { pressed->getParent()->removeFromParentAndCleanup(true); };
+            break;
+        }
+        case Click::OpensPopup: {
+            CountingItem* button = item("button", 0);
+            button->onActivate = [&](CountingItem* pressed) {
+                pressed->onActivate = nullptr;
+                item("popup", 10);
+            };
+            break;
+        }
+        case Click::StaysPut: item("button", 0); break;
+        }
+
+        const double first = clock();
+        if (c.held) {
+            int id = 1;
+            float x = 240, y = 160;
+            double made = first;
+            view->handleTouchesBegin(1, &id, &x, &y, &made);
+            advance(0.05);
+            present();
+            advance(0.05);
+            view->handleTouchesEnd(1, &id, &x, &y);
+        } else {
+            clickAt(1, 240, first);
+        }
+        ASSERT_EQ(log.size(), 1u);
+        advance(c.frame);
+        present();
+        if (first + c.made > clock())
+            advance(first + c.made - clock());
+        clickAt(2, c.x, first + c.made);
+        EXPECT_EQ(log.size() > 1 ? log.back() : "", c.acted);
     }
 }
 

@@ -11,10 +11,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -211,6 +215,56 @@ TEST_F(PlatformEventsTest, ADoubleClickIsMeasuredByWhenItsEventsWereMade)
         EXPECT_EQ(g_log, c.secondReached);
         scene->removeAllChildren();
     }
+}
+
+// Without the display server's time SDL tells only when it read an event; a press read late
+// behind a slow frame was made after the queue was read before, and is given that, the earliest
+// it can have been made. Here the first press, read after a frame of 0.75 s, opens a pop-up;
+// the next press, made 0.75 s after it at the most and once a frame showed the pop-up, answers
+// it: it is not the second of a double click.
+TEST_F(PlatformEventsTest, APressReadLateBehindASlowFrameDoesNotMakeTheNextOneADoubleClick)
+{
+    const platform::SdlApi* sdl = platform::sdlApi();
+    if (!sdl) GTEST_SKIP() << "SDL cannot be loaded";
+    auto read = [this, sdl](std::vector<Uint32> types) {
+        std::deque<SDL_Event> queue;
+        for (Uint32 type : types) {
+            queue.push_back(mouse(type, 100, 100));
+            queue.back().button.timestamp = std::max<Uint32>(sdl->SDL_GetTicks(), 1);  // read now
+        }
+        pump.pump(
+            [&queue](SDL_Event& e) {
+                if (queue.empty()) return false;
+                e = queue.front();
+                queue.pop_front();
+                return true;
+            },
+            nullptr);
+    };
+    auto present = [this] {
+        veSceneChanged();
+        director->mainLoop();
+    };
+    scene->removeAllChildren();
+    auto* opener = new Opener();
+    opener->open = [this] { addLayer(new TouchLog()); };
+    addLayer(opener);
+    present();
+
+    read({});  // a frame reads the queue: nothing yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(750));  // the next frame takes 0.75 s
+    g_log.clear();
+    read({SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP});  // the press made meanwhile
+    EXPECT_EQ(g_log, (std::vector<std::string>{"opener began"}));
+    present();
+    // SDL's stamps are whole milliseconds: the press is made two of them after the frame was
+    // presented, so that its stamp cannot read as before it.
+    const Uint32 shown = sdl->SDL_GetTicks();
+    read({});
+    while (sdl->SDL_GetTicks() < shown + 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    g_log.clear();
+    read({SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 100,100", "ended 0 100,100"}));
 }
 
 TEST(InputPumpTimes, AnEventsTimeIsItsAgeBeforeNowOnTheMonotonicClock)

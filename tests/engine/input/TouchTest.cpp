@@ -1,8 +1,10 @@
+#include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeSet.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeTouchDispatcher.h"
 #include "tests/engine/EngineTestFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -72,6 +74,18 @@ protected:
         view->handleTouchesBegin(1, &id, &x, &y, madeAt >= 0 ? &madeAt : nullptr);
     }
     void move(int id, float x = 20, float y = 20) { view->handleTouchesMove(1, &id, &x, &y); }
+    // A frame drawn and presented now.
+    void present()
+    {
+        const int before = view->swaps;
+        veSceneChanged();
+        director->mainLoop();
+        ASSERT_EQ(view->swaps, before + 1);
+    }
+    double clock() const
+    {
+        return static_cast<double>(clockNow.tv_sec) + static_cast<double>(clockNow.tv_usec) / 1e6;
+    }
     void finish(int id, float x = 20, float y = 20) { view->handleTouchesEnd(1, &id, &x, &y); }
 
     ve::test::CountingView* view = nullptr;
@@ -235,7 +249,8 @@ TEST_F(TouchTest, TouchPointsAreInDesignPoints)
 // nothing. Later, farther, with nothing changed in front of what took the first, or as a second
 // finger, it arrives as ever. Presses that tell when they were made are measured by that: a
 // second press made at once but handled after a long frame is still the second of a double
-// click, and one made late but handled at once is not.
+// click, and one made late (the first was read late) and handled at once after a frame was
+// presented is not; one made before any frame showed what the first brought is held to it.
 TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
 {
     struct Case {
@@ -248,7 +263,9 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         const char* reached;  // who the second press reaches, "" for nobody
         bool joinsBehind = false;  // the first press also registers a handler asked after the button
         // Both presses tell when they were made: the second `later` seconds after the first, and
-        // it is handled `handled` seconds after the first was.
+        // it is handled `handled` seconds after the first was, after a frame: the first one
+        // after the first press, presented then unless the first press was read so late
+        // that the second was made already.
         bool timed = false;
         double handled = 0;
     } cases[] = {
@@ -263,12 +280,14 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         {"closed, clicked again at once, handled after a long frame", false, true, 0.06, 10, false, "", false, true, 0.56},
         {"opened, clicked again a while later, handled at once", true, true, 0.6, 10, false, "popup", false, true, 0.01},
         {"timed, nothing changed, handled after a long frame", true, false, 0.06, 10, false, "button", false, true, 0.56},
+        {"opened, clicked again a while later, before a frame showed it", true, true, 0.6, 10, false, "", false, true, 0.61},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dispatcher->removeAllDelegates();
         VeEGLViewProtocol::resetTouches();
         advance(5);
+        present();  // the last case's presses are long on screen
         Receiver* popup = Receiver::make("popup");
         Receiver* button = Receiver::make("button");
         dispatcher->addTargetedDelegate(button, 0, true);
@@ -287,12 +306,18 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
                 dispatcher->removeDelegate(popup);
             popup->onBegan = nullptr;
         };
-        const double firstMade = c.timed ? 7.0 : -1;
+        // A first press read late was made that much before it was handled.
+        const double firstMade = c.timed ? clock() - std::max(0.0, c.later - c.handled) : -1;
         begin(1, 10, 10, firstMade);
         if (!c.firstStaysDown)
             finish(1, 10, 10);
         g_log.clear();
+        const bool frameAtOnce = c.timed && c.handled < c.later;
+        if (frameAtOnce)
+            present();
         advance(c.timed ? c.handled : c.later);
+        if (c.timed && !frameAtOnce)
+            present();
         begin(2, c.x, 10, c.timed ? firstMade + c.later : -1);
         finish(2, c.x, 10);
         const std::string reached = g_log.empty() ? "" : g_log.front().substr(0, g_log.front().find(' '));

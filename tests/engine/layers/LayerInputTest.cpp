@@ -1,11 +1,16 @@
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeDrawOrder.h"
+#include "engine/input/VeTouchDispatcher.h"
 #include "engine/input/VeKeypadDispatcher.h"
 #include "engine/layers/VeLayer.h"
 #include "tests/engine/InputInjection.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ve {
@@ -200,6 +205,174 @@ TEST_F(LayerInputTest, ALayerAndItsOwnChildrenKeepTheOrderTheyRegisteredIn)
     scene->addChild(RecordingLayer::create("under", 0, false), 0);
     test::tap(10, 10);
     EXPECT_EQ(g_seen, (std::vector<std::string>{"gate", "gate.widgets", "gate.back", "plain.child", "plain", "under"}));
+}
+
+// A delegate that is no node: drawing cannot place it among the others.
+class Unplaced : public VeObject, public VeTouchDelegate {
+public:
+    explicit Unplaced(std::string name) : m_name(std::move(name)) {}
+    bool touchBegan(VeTouch*, VeEvent*) override
+    {
+        g_seen.push_back(m_name);
+        return false;
+    }
+    std::string m_name;
+};
+
+// A delegate drawing cannot place stops a layer from passing it; when it leaves, the layers on
+// either side of it meet, and the one drawn over the other is asked first from the next press
+// on, though neither moved.
+TEST_F(LayerInputTest, LayersThatALeavingHandlerKeptApartAreOrderedWhenTheyMeet)
+{
+    VeTouchDispatcher* dispatcher = director->getTouchDispatcher();
+    RecordingLayer* under = RecordingLayer::create("under", 0, false);
+    scene->addChild(under);
+    auto* between = new Unplaced("between");
+    between->autorelease();
+    dispatcher->addTargetedDelegate(between, 0, false);
+    scene->addChild(RecordingLayer::create("over", 0, false));
+    test::tap(10, 10);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"over", "between", "under"}));
+    scene->reorderChild(under, 1);  // now drawn over the other, which it cannot pass
+    g_seen.clear();
+    test::tap(10, 10);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"over", "between", "under"}));
+    dispatcher->removeDelegate(between);
+    g_seen.clear();
+    test::tap(10, 10);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"under", "over"}));
+}
+
+// The handlers' drawing order is kept between presses and mended where handlers joined, left or
+// moved: at every press the dispatcher asks them in the order that putting the whole list, as it
+// stood before the press, in drawing order afresh gives. Layers of two priorities, nested in one
+// another, and delegates that are no nodes join and leave, get other z-orders and parents and
+// come to the top of their z-order, frames are drawn (which puts every order of arrival back to
+// 0), and presses come with nothing changed, in a fixed random sequence.
+TEST_F(LayerInputTest, TheOrderIsMendedWhereAHandlerJoinsLeavesOrMoves)
+{
+    VeTouchDispatcher* dispatcher = director->getTouchDispatcher();
+    std::mt19937 dice(20261217);
+    auto roll = [&dice](size_t n) { return static_cast<size_t>(dice() % n); };
+    std::vector<RecordingLayer*> layers;   // on stage or not, retained here
+    std::vector<Unplaced*> unplaced;       // registered now
+    int made = 0;
+    auto onStage = [&] {
+        std::vector<RecordingLayer*> staged;
+        for (RecordingLayer* layer : layers)
+            if (layer->isRunning()) staged.push_back(layer);
+        return staged;
+    };
+    // A parent on stage for a layer: the scene or a staged layer outside `layer`'s own tree.
+    auto parentFor = [&](VeNode* layer) -> VeNode* {
+        std::vector<VeNode*> parents{scene};
+        for (RecordingLayer* other : onStage()) {
+            bool inside = false;
+            for (VeNode* up = other; up && !inside; up = up->getParent()) inside = up == layer;
+            if (!inside) parents.push_back(other);
+        }
+        return parents[roll(parents.size())];
+    };
+    auto nameOf = [](VeObject* object) {
+        auto* handler = static_cast<VeTouchHandler*>(object);
+        if (auto* layer = dynamic_cast<RecordingLayer*>(handler->getDelegate())) return layer->m_name;
+        return static_cast<Unplaced*>(handler->getDelegate())->m_name;
+    };
+    // The list put in drawing order afresh: handlers of one priority, one drawn over the one in
+    // front of it, change places, unless drawing cannot compare them.
+    auto freshOrder = [&](std::vector<VeTouchHandler*> list) {
+        auto drawnOver = [](VeTouchHandler* a, VeTouchHandler* b) {
+            if (!a->getNode() || !b->getNode()) return false;
+            const VeDrawPlace pa(a->getNode()), pb(b->getNode());
+            return pa.isInTreeOf(pb) && !pa.encloses(pb) && !pb.encloses(pa) && pa.isDrawnOver(pb);
+        };
+        for (size_t i = 1; i < list.size(); ++i)
+            for (size_t j = i; j > 0 && list[j]->getPriority() == list[j - 1]->getPriority() &&
+                               drawnOver(list[j], list[j - 1]);
+                 --j)
+                std::swap(list[j], list[j - 1]);
+        std::vector<std::string> names;
+        for (VeTouchHandler* handler : list) names.push_back(nameOf(handler));
+        return names;
+    };
+
+    for (int step = 0; step < 400; ++step) {
+        const std::vector<RecordingLayer*> staged = onStage();
+        std::string what;
+        switch (roll(9)) {
+        case 0:
+        case 1: {
+            const std::string name = "L" + std::to_string(made++);
+            RecordingLayer* layer = RecordingLayer::create(name.c_str(), roll(3) == 0 ? -1 : 0, false);
+            layer->retain();
+            layers.push_back(layer);
+            parentFor(layer)->addChild(layer, static_cast<int>(roll(3)) - 1);
+            what = "join " + name;
+            break;
+        }
+        case 2: {
+            if (staged.empty()) continue;
+            RecordingLayer* layer = staged[roll(staged.size())];
+            what = "leave " + layer->m_name;
+            layer->removeFromParentAndCleanup(false);
+            break;
+        }
+        case 3: {
+            if (staged.empty()) continue;
+            RecordingLayer* layer = staged[roll(staged.size())];
+            const int z = static_cast<int>(roll(3)) - 1;
+            if (roll(2) == 0)
+                layer->getParent()->reorderChild(layer, z);   // to the top of its z-order too
+            else
+                layer->setZOrder(z);
+            what = "z " + std::to_string(z) + " for " + layer->m_name;
+            break;
+        }
+        case 4: {
+            if (staged.empty()) continue;
+            RecordingLayer* layer = staged[roll(staged.size())];
+            VeNode* parent = parentFor(layer);
+            layer->removeFromParentAndCleanup(false);
+            parent->addChild(layer, static_cast<int>(roll(3)) - 1);
+            what = "move " + layer->m_name;
+            break;
+        }
+        case 5:
+            if (roll(3) == 0 && !unplaced.empty()) {
+                const size_t i = roll(unplaced.size());
+                what = "leave " + unplaced[i]->m_name;
+                dispatcher->removeDelegate(unplaced[i]);
+                unplaced.erase(unplaced.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                auto* delegate = new Unplaced("U" + std::to_string(made++));
+                delegate->autorelease();
+                dispatcher->addTargetedDelegate(delegate, roll(3) == 0 ? -1 : 0, false);
+                unplaced.push_back(delegate);
+                what = "join " + delegate->m_name;
+            }
+            break;
+        case 6:
+            veSceneChanged();
+            director->mainLoop();
+            what = "a frame drawn";
+            break;
+        default: what = "nothing"; break;
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        std::vector<VeTouchHandler*> before;
+        VeArray* handlers = dispatcher->getTargetedHandlers();
+        for (unsigned i = 0; i < handlers->count(); ++i)
+            before.push_back(static_cast<VeTouchHandler*>(handlers->objectAtIndex(i)));
+        const std::vector<std::string> expected = freshOrder(before);
+        g_seen.clear();
+        test::tap(10, 10);
+        ASSERT_EQ(g_seen, expected);
+    }
+    for (Unplaced* delegate : unplaced) dispatcher->removeDelegate(delegate);
+    for (RecordingLayer* layer : layers) {
+        layer->removeFromParentAndCleanup(true);
+        layer->release();
+    }
 }
 
 TEST_F(LayerInputTest, KeypadAndAccelerometerRegistrations)

@@ -95,6 +95,12 @@ TEST(ScriptParser, NamesEveryBadLineBeforeAnythingRuns)
         {"guide-step lingzhou_1.json a,b", "cannot stand in the tutorial table"},
         {"guide-step lingzhou_1.json createbtn 0", "a number from 1 to 255"},
         {"guide-step lingzhou_1.json createbtn 2x", "a number from 1 to 255"},
+        {"taps-behind-frame btn_enter 0.15", "the frame's seconds are missing"},
+        {"taps-behind-frame btn_enter 0.15 0.6 times 5", "the frame must outlast the taps made during it"},
+        {"taps-behind-frame btn_enter 0.7 1.0 times 1", "is not a number of taps from 2 to 10"},
+        {"taps-behind-frame btn_enter 0.7 1.0 soon", "unexpected words"},
+        {"expect world Diamonds=3", "no field \"Diamonds\" in PBPlayerDB"},
+        {"expect world MoneyDiamond", "is not a field check"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = errorsOf(std::string("idle 1\n") + c.line + "\n");
