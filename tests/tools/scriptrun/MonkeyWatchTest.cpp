@@ -11,6 +11,7 @@
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
+#include "tests/tools/scriptrun/StagedGame.h"
 
 #include "Classes/common/QuitLayer.h"
 #include "Classes/common/UITipLayer.h"
@@ -59,28 +60,13 @@ private:
     float m_elapsed = 0;
 };
 
-class MonkeyWatchTest : public ::testing::Test {
+class MonkeyWatchTest : public StagedGame {
 protected:
     void SetUp() override
     {
-        const std::string res = standin::StandinTables::defaultResDir();
-        std::string error;
-        ASSERT_TRUE(session.startStandins(res, error)) << error;
-        SessionOptions options;
-        options.resDir = res;
-        options.outDir = out.path();
-        ASSERT_TRUE(session.prepareGame(options, error)) << error;
-        prepared = true;
-        scene = ve::VeScene::create();
-        ve::VeDirector::sharedDirector()->runWithScene(scene);
-        scene->addChild(Countdown::create());
-    }
-    void TearDown() override
-    {
-        if (prepared) {
-            session.endGame();
-            session.forgetGame();
-        }
+        StagedGame::SetUp();
+        if (scene)
+            scene->addChild(Countdown::create());
     }
     // Plays the script; whether it passed, and what it said on stderr.
     bool play(const std::string& script, std::string& said)
@@ -96,11 +82,6 @@ protected:
         said = ::testing::internal::GetCapturedStderr();
         return passed;
     }
-
-    ve::test::TempDir out;
-    ve::VeScene* scene = nullptr;
-    Session session;
-    bool prepared = false;
 };
 
 TEST_F(MonkeyWatchTest, ACountdownAloneIsNoWayOut)

@@ -8,6 +8,7 @@
 #include "tools/scriptrun/MonkeyWayOuts.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Session.h"
+#include "tests/tools/scriptrun/StagedGame.h"
 
 #include "Classes/common/ScreenLayout.h"
 #include "Classes/social/TalkLayer.h"
@@ -117,34 +118,7 @@ TEST(MonkeyWayOuts, EveryClassTheGameCanPutOnStageHasARowThatSaysWhatItIs)
         EXPECT_TRUE(rows.count(name)) << name << " has no row in the table of ways out (tools/scriptrun/MonkeyWayOuts.cpp)";
 }
 
-class MonkeyWayOutsStage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string res = standin::StandinTables::defaultResDir();
-        std::string error;
-        ASSERT_TRUE(session.startStandins(res, error)) << error;
-        SessionOptions options;
-        options.resDir = res;
-        options.outDir = out.path();
-        ASSERT_TRUE(session.prepareGame(options, error)) << error;
-        prepared = true;
-        scene = ve::VeScene::create();
-        ve::VeDirector::sharedDirector()->runWithScene(scene);
-    }
-    void TearDown() override
-    {
-        if (prepared) {
-            session.endGame();
-            session.forgetGame();
-        }
-    }
-
-    ve::test::TempDir out;
-    ve::VeScene* scene = nullptr;
-    Session session;
-    bool prepared = false;
-};
+using MonkeyWayOutsStage = StagedGame;
 
 TEST_F(MonkeyWayOutsStage, EveryWayOutTheTableNamesIsInItsLayoutsOrItsPicture)
 {
