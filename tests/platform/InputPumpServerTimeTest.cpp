@@ -12,8 +12,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>  // last: the X11 headers' macros (None, Bool ...)
 
+#include <chrono>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ve::test {
@@ -99,6 +101,10 @@ protected:
     {
         sdl = platform::sdlApi();
         if (!sdl) GTEST_SKIP() << "SDL cannot be loaded";
+        // SDL's milliseconds start at 0 on their first reading (again after a test before quit
+        // SDL), and a stamp of 0 is an event made by hand, which tells no time: the cases
+        // stamp their events as SDL would, a millisecond or more into its life.
+        while (sdl->SDL_GetTicks() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // SDL's milliseconds `ago` before the pump reads its queue.
     Uint32 ticks(int ago) const { return sdl->SDL_GetTicks() - static_cast<Uint32>(ago); }
@@ -151,10 +157,13 @@ TEST_F(InputPumpServerTime, WithoutTheServersTimeAPressIsMadeWhenRead)
         SCOPED_TRACE(c.name);
         Pumped pumped;
         Queue queue;
-        for (int ago : {700, 60}) {
-            if (c.message) queue.message(ButtonPress, 5000, ticks(ago), c.sent);
-            queue.button(SDL_MOUSEBUTTONDOWN, ticks(ago));
-            queue.button(SDL_MOUSEBUTTONUP, ticks(ago));
+        // One reading of SDL's milliseconds for the whole queue: a machine that pauses this
+        // thread between two readings would move one stamp and not the other.
+        const Uint32 read = ticks(0);
+        for (Uint32 ago : {700u, 60u}) {
+            if (c.message) queue.message(ButtonPress, 5000, read - ago, c.sent);
+            queue.button(SDL_MOUSEBUTTONDOWN, read - ago);
+            queue.button(SDL_MOUSEBUTTONUP, read - ago);
         }
         pumped.read(queue);
         ASSERT_EQ(pumped.began.size(), 2u);
@@ -192,6 +201,10 @@ TEST_F(InputPumpServerTime, APressIsMadeNoEarlierThanTheReadingBeforeItBegan)
         const double before = platform::MonotonicClock().now().toSeconds();
         pumped.read(first);
         const double after = platform::MonotonicClock().now().toSeconds();
+        // The later press comes some milliseconds after the first reading, as any press a hand
+        // makes does: SDL's stamps are whole milliseconds, so a press stamped within one of
+        // the reading could be placed on either side of it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Queue later;
         if (message) later.message(ButtonPress, 9500, ticks(0));
         later.button(SDL_MOUSEBUTTONDOWN, ticks(0));
