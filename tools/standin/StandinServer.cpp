@@ -352,7 +352,7 @@ void StandinServer::runCommands()
                 // What earlier commands pushed goes out before the reset, in the order the
                 // script gave them, as a server's last writes reach the client before it dies:
                 // a push and a reset taken in one pass must not lose the push.
-                flushOut(*conn);
+                sendSome(*conn, conn->out, false);
                 linger lg{1, 0};
                 setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
                 for (size_t i = 0; i < m_conns.size(); ++i) {
@@ -462,43 +462,30 @@ void StandinServer::readFrom(Conn& conn)
     }
 }
 
-void StandinServer::flushOut(Conn& conn)
+// Sends what it can of `bytes` (all of it, or one byte); false once the client is gone.
+bool StandinServer::sendSome(Conn& conn, std::string& bytes, bool oneByte)
 {
     size_t done = 0;
-    while (done < conn.out.size()) {
-        const ssize_t n = ::send(conn.fd, conn.out.data() + done, conn.out.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+    bool gone = false;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(conn.fd, bytes.data() + done, oneByte ? 1 : bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) {
+            gone = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
             break;
+        }
         done += static_cast<size_t>(n);
+        if (oneByte)
+            break;
     }
-    conn.out.erase(0, done);
+    bytes.erase(0, done);
     conn.sent += done;
+    return !gone;
 }
 
 void StandinServer::writePending(Conn& conn)
 {
-    // Sends what it can of `bytes` (all of it, or one byte); false once the client is gone.
-    const auto sendSome = [&conn](std::string& bytes, bool oneByte) {
-        size_t done = 0;
-        bool gone = false;
-        while (done < bytes.size()) {
-            const ssize_t n = ::send(conn.fd, bytes.data() + done, oneByte ? 1 : bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) {
-                gone = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-                break;
-            }
-            done += static_cast<size_t>(n);
-            if (oneByte)
-                break;
-        }
-        bytes.erase(0, done);
-        conn.sent += done;
-        return !gone;
-    };
     const uint64_t sentBefore = conn.sent;
-    if (!sendSome(conn.out, false) || (conn.out.empty() && !sendSome(conn.drip, true))) {
+    if (!sendSome(conn, conn.out, false) || (conn.out.empty() && !sendSome(conn, conn.drip, true))) {
         // The client is gone (reset, broken pipe): what waited for it never goes out, and the
         // connection is closed rather than tried again on every pass.
         conn.out.clear();

@@ -114,8 +114,7 @@ private:
     void run();
     void acceptOn(int index);
     void readFrom(Conn& conn);
-    // Sends what the connection holds to go out, as far as the socket takes it now.
-    void flushOut(Conn& conn);
+    static bool sendSome(Conn& conn, std::string& bytes, bool oneByte);
     void writePending(Conn& conn);
     void runCommands();
     Conn* newest(Port p);

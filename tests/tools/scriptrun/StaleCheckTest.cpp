@@ -4,6 +4,7 @@
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Script.h"
 #include "tools/scriptrun/Session.h"
+#include "tests/tools/scriptrun/StagedGame.h"
 
 #include "engine/core/VeDirector.h"
 #include "engine/effects/VeDrawingPrimitives.h"
@@ -53,28 +54,10 @@ bool colourAt(const ve::platform::Image& image, int x, int y, int r, int g, int 
     return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
 }
 
-TEST(StaleCheckTest, AChangeThatMovesNoRevisionFailsTheRunWhereItShows)
+using StaleCheckTest = StagedGame;
+
+TEST_F(StaleCheckTest, AChangeThatMovesNoRevisionFailsTheRunWhereItShows)
 {
-    const std::string res = standin::StandinTables::defaultResDir();
-    ve::test::TempDir out;
-    Session session;
-    std::string error;
-    ASSERT_TRUE(session.startStandins(res, error)) << error;
-    SessionOptions options;
-    options.resDir = res;
-    options.outDir = out.path();
-    ASSERT_TRUE(session.prepareGame(options, error)) << error;
-    // The game ends even when an assertion stops the test: the binary's other tests start their own.
-    struct Ending {
-        Session& session;
-        ~Ending()
-        {
-            session.endGame();
-            session.forgetGame();
-        }
-    } ending{session};
-    ve::VeScene* scene = ve::VeScene::create();
-    ve::VeDirector::sharedDirector()->runWithScene(scene);
     SecretColour* square = SecretColour::create();
     scene->addChild(square);
 
