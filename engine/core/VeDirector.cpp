@@ -252,12 +252,33 @@ void VeDirector::drawPicture()
     if (m_pobOpenGLView) m_pobOpenGLView->swapBuffers();
     // A press made from now on was made with this picture on screen.
     if (m_pTouchDispatcher) m_pTouchDispatcher->framePresented();
+    runWhenPresented();
 
     if (m_bDisplayStats) {
         VeTimeval t = now();
         m_fSecondsPerFrame = static_cast<float>(t.tv_sec - m_sLastUpdate.tv_sec) +
                              static_cast<float>(t.tv_usec - m_sLastUpdate.tv_usec) / 1000000.0f;
     }
+}
+
+void VeDirector::whenPresented(std::function<void()> done)
+{
+    if (done) m_whenPresented.emplace_back(m_uDrawnFrames, std::move(done));
+}
+
+void VeDirector::runWhenPresented()
+{
+    // Taken out first: a callback may ask again, for a later frame.
+    std::vector<std::function<void()>> due;
+    auto kept = m_whenPresented.begin();
+    for (auto& entry : m_whenPresented) {
+        if (entry.first < m_uDrawnFrames)
+            due.push_back(std::move(entry.second));
+        else
+            *kept++ = std::move(entry);
+    }
+    m_whenPresented.erase(kept, m_whenPresented.end());
+    for (auto& done : due) done();
 }
 
 void VeDirector::calculateDeltaTime()
@@ -397,6 +418,7 @@ void VeDirector::purgeDirector()
 {
     m_pScheduler->unscheduleAll();
     m_pTouchDispatcher->removeAllDelegates();
+    m_whenPresented.clear();  // no frame comes any more
 
     if (m_pRunningScene) {
         m_pRunningScene->onExitTransitionStarted();

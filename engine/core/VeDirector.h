@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ve {
 
@@ -77,6 +79,10 @@ public:
     // Frames run by the frame loop (drawn or not) and frames drawn.
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
     unsigned int getDrawnFrames() const { return m_uDrawnFrames; }
+    // Calls `done` once a frame drawn after this call has been presented (its swap returned):
+    // what stands on stage now has then been on screen. Never called when no such frame comes
+    // (the director ends first, drawing stays paused).
+    void whenPresented(std::function<void()> done);
     VeDirectorProjection getProjection() const { return m_eProjection; }
     void setProjection(VeDirectorProjection kProjection);
     void setDelegate(VeDirectorDelegate* pDelegate) { m_pProjectionDelegate = pDelegate; }
@@ -148,6 +154,7 @@ protected:
     void calculateDeltaTime();
     void drawPicture();
     void renderPicture();
+    void runWhenPresented();
     void setDefaultValues();
 
     VeScheduler* m_pScheduler = nullptr;
@@ -184,6 +191,8 @@ protected:
     float m_fContentScaleFactor = 1.0f;
     VeDirectorDelegate* m_pProjectionDelegate = nullptr;
     std::function<VeTimeval()> m_timeSource;
+    // whenPresented's callbacks, each with the number of frames drawn when it was asked.
+    std::vector<std::pair<unsigned int, std::function<void()>>> m_whenPresented;
 };
 
 class VeDisplayLinkDirector : public VeDirector {
