@@ -102,6 +102,13 @@ bool WaitRequestLayer::touchBegan(ve::VeTouch* pTouch, ve::VeEvent*)
     return true;
 }
 
+ve::VePressTarget WaitRequestLayer::pressTargetAt(const ve::VePoint& location)
+{
+    if (!isBlockingTouches() || landsOnDialogOver(location))
+        return ve::VePressTarget::nothing();
+    return {};
+}
+
 void WaitRequestLayer::dialogOpened(const ve::VeNode* dialog)
 {
     if (s_instance && dialog && s_instance->isBlockingTouches())

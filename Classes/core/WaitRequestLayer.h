@@ -54,6 +54,9 @@ public:
     // Claims (and so swallows) a new touch while any pressed request is pending, but for one
     // that lands on a dialog opened over the wait.
     bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
+    // Nothing where touchBegan would turn the press down, so that whoever weighs a press looks
+    // past the overlay to what takes it; otherwise the overlay itself, which tells no control.
+    ve::VePressTarget pressTargetAt(const ve::VePoint& location) override;
 
     static WaitRequestLayer* current() { return s_instance; }
     // A number already pending keeps the time it has waited.

@@ -319,6 +319,7 @@ VeTextureAtlas* VeArmature::getTextureAtlasForTexture(VeTexture2D* texture)
 void VeArmature::visit()
 {
     if (!m_bVisible) return;
+    noteShown();
     kmGLPushMatrix();
     if (m_pGrid && m_pGrid->isActive()) m_pGrid->beforeDraw();
     transform();

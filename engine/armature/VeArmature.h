@@ -41,6 +41,8 @@ public:
     void onExit() override;
     void draw() override;
     void visit() override;
+    // Its children are drawn from its own buffers, not by their visits.
+    bool visitsChildren() const override { return false; }
     VeAffineTransform nodeToParentTransform() override;
 
     virtual void addBone(VeBone* bone, const char* parentName);

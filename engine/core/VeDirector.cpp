@@ -244,7 +244,10 @@ void VeDirector::drawPicture()
     // Taken before drawing: a change made while the scene is visited (a layout placing its
     // children) may come after the nodes it moves were drawn, so it must bring another frame.
     m_uDrawnRevision = veSceneRevision();
+    // What this frame draws is what the player sees once it is presented.
+    VeNode::setShowingFrame(m_uDrawnFrames + 1);
     renderPicture();
+    VeNode::setShowingFrame(0);
 
     ++m_uTotalFrames;
     ++m_uDrawnFrames;

@@ -79,6 +79,11 @@ public:
     // Frames run by the frame loop (drawn or not) and frames drawn.
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
     unsigned int getDrawnFrames() const { return m_uDrawnFrames; }
+    // Whether the picture may differ from the last frame drawn (or none was drawn yet).
+    bool hasUndrawnChanges() const
+    {
+        return m_uDrawnFrames == 0 || m_uDrawnRevision != veSceneRevision() || m_pNextScene != nullptr;
+    }
     // Calls `done` once a frame drawn after this call has been presented (its swap returned):
     // what stands on stage now has then been on screen. Never called when no such frame comes
     // (the director ends first, drawing stays paused).

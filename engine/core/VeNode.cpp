@@ -32,6 +32,7 @@ void sendScriptEvent(VeNode* node, int scriptType, int event)
 } // namespace
 
 std::uint64_t VeNode::s_uPlaceRevision = 0;
+unsigned int VeNode::s_uShowingFrame = 0;
 
 VeNode::VeNode() : m_pComponentContainer(new VeComponentContainer(this))
 {
@@ -385,6 +386,7 @@ void VeNode::sortAllChildren()
 void VeNode::visit()
 {
     if (!m_bVisible) return;
+    noteShown();
     kmGLPushMatrix();
     if (m_pGrid && m_pGrid->isActive()) m_pGrid->beforeDraw();
 
@@ -413,6 +415,13 @@ void VeNode::visit()
 
     if (m_pGrid && m_pGrid->isActive()) m_pGrid->afterDraw(this);
     kmGLPopMatrix();
+}
+
+bool VeNode::wasShownIn(unsigned int frame) const
+{
+    const VeNode* drawn = this;
+    while (drawn->m_pParent && !drawn->m_pParent->visitsChildren()) drawn = drawn->m_pParent;
+    return frame != 0 && drawn->m_uShownFrom <= frame && frame <= drawn->m_uShownUntil;
 }
 
 void VeNode::transformAncestors()

@@ -204,6 +204,16 @@ public:
     static std::uint64_t placeRevision() { return s_uPlaceRevision; }
     std::uint64_t getPlaceChangedAt() const { return m_uPlaceChangedAt; }
 
+    // Whether the node was in the picture of drawn frame `frame` (the director's count of frames
+    // drawn, from 1): what a player saw while that frame was on screen. A node keeps the run of
+    // drawn frames it was last drawn in without a break (a frame that skips drawing keeps the
+    // picture, and breaks nothing); one drawn by its parent from its data rather than by its own
+    // visit (a batched sprite, a bone's display) counts as that parent does.
+    bool wasShownIn(unsigned int frame) const;
+    // While the director draws the frame that it will present, that frame's number, so that each
+    // node drawn notes it (noteShown); 0 otherwise, when a picture drawn is not shown.
+    static void setShowingFrame(unsigned int frame) { s_uShowingFrame = frame; }
+
     // Components.
     VeComponent* getComponent(const char* pName) const;
     virtual bool addComponent(VeComponent* pComponent);
@@ -222,6 +232,17 @@ protected:
     {
         if (m_bRunning) veSceneChanged();
     }
+    // A visit that draws the node calls it: the node is in the picture of the frame being drawn.
+    void noteShown()
+    {
+        const unsigned int frame = s_uShowingFrame;
+        if (frame == 0 || frame == m_uShownUntil) return;
+        if (m_uShownUntil + 1 != frame) m_uShownFrom = frame;
+        m_uShownUntil = frame;
+    }
+    // Whether the children are drawn by their own visits; a node that draws them from their data
+    // says no, and answers for them in wasShownIn.
+    virtual bool visitsChildren() const { return true; }
     void childrenAlloc();
     void detachChild(VeNode* child, bool doCleanup);
     void insertChild(VeNode* child, int z);
@@ -318,6 +339,10 @@ protected:
     unsigned int m_uOrderOfArrival = 0;
     std::uint64_t m_uPlaceChangedAt = 0;
     static std::uint64_t s_uPlaceRevision;
+    // The run of drawn frames the node was last drawn in, first and last (0: never drawn).
+    unsigned int m_uShownFrom = 0;
+    unsigned int m_uShownUntil = 0;
+    static unsigned int s_uShowingFrame;
     VeScheduler* m_pScheduler;
     VeActionManager* m_pActionManager;
     int m_nScriptHandler = 0;

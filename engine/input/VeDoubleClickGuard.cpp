@@ -105,8 +105,11 @@ void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined,
     m_last.madeBefore = VeObject::newestID();
 }
 
-void VeDoubleClickGuard::framePresented(double at, double atPlatform)
+void VeDoubleClickGuard::framePresented(double at, double atPlatform, unsigned int frame)
 {
+    if (m_presented.size() == kPresentedKept)
+        m_presented.pop_front();
+    m_presented.push_back(Presented{frame, at, atPlatform});
     // What the press brings may come with its end (a button acts on its release): the frames
     // presented while it is down do not show it yet.
     if (m_pActing || m_bShown)
@@ -114,6 +117,35 @@ void VeDoubleClickGuard::framePresented(double at, double atPlatform)
     m_bShown = true;
     m_shownAt = at;
     m_shownAtPlatform = atPlatform;
+}
+
+unsigned int VeDoubleClickGuard::frameSeenBy(const VeTouch* touch) const
+{
+    const double made = touch->getMadeAt();
+    if (made < 0 || m_presented.empty())
+        return 0;
+    const bool onPlatform = touch->getMadeOn() == VeTouch::Clock::Platform;
+    for (auto it = m_presented.rbegin(); it != m_presented.rend(); ++it) {
+        if ((onPlatform ? it->atPlatform : it->at) <= made)
+            return it->frame;
+    }
+    // Made before every frame still listed: at most what the frame before the oldest showed.
+    return m_presented.front().frame > 1 ? m_presented.front().frame - 1 : 0;
+}
+
+bool VeDoubleClickGuard::pressesTheClickedAgain(unsigned int joined, const VePressTarget& target) const
+{
+    if (!m_last.taken)
+        return false;
+    if (target.kind != VePressTarget::Kind::Control)
+        return target.kind == VePressTarget::Kind::Unknown && joined == m_last.takerJoined;
+    const VePressTarget& clicked = m_last.target;
+    if (clicked.kind != VePressTarget::Kind::Control)
+        return false;
+    if (target.id == clicked.id)
+        return true;
+    return target.type == clicked.type && target.name == clicked.name && sameBox(target.box, clicked.box) &&
+           isAfter(target.id, m_last.madeBefore);
 }
 
 void VeDoubleClickGuard::noteTaken(unsigned int joined, const VePressTarget& target)

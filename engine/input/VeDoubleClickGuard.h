@@ -27,6 +27,7 @@
 #include "engine/core/VeGeometry.h"
 #include "engine/input/VeTouch.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -82,10 +83,21 @@ public:
     // does not part a double click; otherwise by when each was handled (the two times are never
     // compared).
     bool isSecondPress(const VeTouch* touch, double now) const;
-    // A frame was presented `at` on the guard's clock (the director's frame clock, unless set)
-    // and `atPlatform` on the platform's monotonic clock, the two clocks presses tell their times
-    // on: the first frame after the last press that acted ended shows what that press brought.
-    void framePresented(double at, double atPlatform);
+    // Drawn frame `frame` (the director's count) was presented `at` on the guard's clock (the
+    // director's frame clock, unless set) and `atPlatform` on the platform's monotonic clock, the
+    // two clocks presses tell their times on: the first frame after the last press that acted
+    // ended shows what that press brought, and each frame shows the player what a press made
+    // while it stood can be aimed at.
+    void framePresented(double at, double atPlatform, unsigned int frame);
+    // The drawn frame that was on screen when `touch` was made: the last presented at or before
+    // that time on the touch's clock. 0 when the touch does not tell when it was made or no frame
+    // was presented yet: nothing is known of what the player saw.
+    unsigned int frameSeenBy(const VeTouch* touch) const;
+    // Whether a repeated press (isSecondPress) reaching `target` in handler registration `joined`
+    // presses again what the last press that acted took: the same control, still there or rebuilt
+    // in its place, or the same handler where it tells no control. Such a press acts even before
+    // a frame showed the control anew: quick presses on one control each act.
+    bool pressesTheClickedAgain(unsigned int joined, const VePressTarget& target) const;
     // The touch begins, `now`, dropped whole or dispatched; `joined` is the serial of the newest
     // handler registration. Only a dispatched press becomes the one the next presses are timed
     // from and weighed against.
@@ -134,6 +146,14 @@ private:
     bool m_bShown = false;
     double m_shownAt = 0;
     double m_shownAtPlatform = 0;
+    // The frames presented lately, the newest last: enough for any press still to be handled.
+    struct Presented {
+        unsigned int frame = 0;
+        double at = 0;
+        double atPlatform = 0;
+    };
+    static constexpr size_t kPresentedKept = 128;
+    std::deque<Presented> m_presented;
     Last m_lastTouch;
     Press m_last;
     std::vector<const VeTouch*> m_down;      // every touch down now, dropped or not

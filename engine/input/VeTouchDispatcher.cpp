@@ -440,6 +440,27 @@ void VeTouchDispatcher::lookAhead(const VePoint& location)
     }
 }
 
+bool VeTouchDispatcher::reachesWhatWasNotShown(const VePoint& location, unsigned int seen, bool repeated)
+{
+    // What the weighing or the look ahead found stands for the handlers it asked, in order; the
+    // rest are asked here, up to the first that would take the press and keep it from the others.
+    const unsigned int count = m_pTargetedHandlers->count();
+    for (unsigned int i = 0; i < count; ++i) {
+        auto* pHandler = static_cast<VeTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
+        if (i == m_weighed.size()) m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
+        const VePressTarget& target = m_weighed[i];
+        if (target.kind == VePressTarget::Kind::Nothing) continue;
+        // A control is judged by itself; a handler that cannot tell what it would give the press
+        // to, by the node it is (one that is no node cannot be judged, and takes it).
+        const VeNode* shown = target.kind == VePressTarget::Kind::Control ? target.node : pHandler->getNode();
+        if (shown && !shown->wasShownIn(seen) &&
+            !(repeated && m_clickGuard.pressesTheClickedAgain(pHandler->getJoined(), target)))
+            return true;
+        if (pHandler->isSwallowsTouches()) return false;
+    }
+    return false;
+}
+
 const VePressTarget* VeTouchDispatcher::weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const
 {
     // What is kept ends at the first handler that answered more than Nothing (touchesBegan).
@@ -456,18 +477,18 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
     for (VeObject* object : *touches) {
         auto* touch = static_cast<VeTouch*>(object);
         const bool weighed = m_clickGuard.isSecondPress(touch, now);
-        const bool drop = weighed && landsOnWhatTheClickBrought(touch->getLocation());
-        if (weighed) {
+        bool drop = weighed && landsOnWhatTheClickBrought(touch->getLocation());
+        if (!weighed && touches->count() == 1) lookAhead(touch->getLocation());
+        if (weighed || touches->count() == 1) {
             m_pWeighedTouch = touch;
+            const unsigned int seen = m_clickGuard.frameSeenBy(touch);
+            if (!drop && seen != 0) drop = reachesWhatWasNotShown(touch->getLocation(), seen, weighed);
             // The handlers before one that answered more than Nothing may act on the press
-            // and change what lies behind them: what the weighing found there is asked anew.
+            // and change what lies behind them: what was found there is asked anew.
             const auto first = std::find_if(m_weighed.begin(), m_weighed.end(), [](const VePressTarget& target) {
                 return target.kind != VePressTarget::Kind::Nothing;
             });
             if (first != m_weighed.end()) m_weighed.erase(first + 1, m_weighed.end());
-        } else if (touches->count() == 1) {
-            lookAhead(touch->getLocation());
-            m_pWeighedTouch = touch;
         }
         m_clickGuard.begins(touch, now, m_uJoined, drop);
         if (!drop) continue;
@@ -485,7 +506,8 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
 
 void VeTouchDispatcher::framePresented()
 {
-    m_clickGuard.framePresented(VeDoubleClickGuard::now(), platform::MonotonicClock().now().toSeconds());
+    m_clickGuard.framePresented(VeDoubleClickGuard::now(), platform::MonotonicClock().now().toSeconds(),
+                                VeDirector::sharedDirector()->getDrawnFrames());
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)

@@ -6,7 +6,9 @@
 // the order they arrived in), and where drawing does not decide (delegates that are not nodes
 // of one tree, a node and its own descendants) the newest first. Registration changes made during a dispatch pass take effect
 // after the pass. A mouse wheel goes to the targeted handlers in the same order, until one
-// takes it. The second press of a double click is weighed first (VeDoubleClickGuard).
+// takes it. The second press of a double click is weighed first (VeDoubleClickGuard), and a
+// press that tells when it was made never acts on a control or pop-up that the frame on screen
+// then did not show (VeNode::wasShownIn), whatever put it there since.
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
@@ -152,6 +154,13 @@ private:
     // swallowing handler, in order, up to the first that answers more than Nothing, so that the
     // point is converted once a press, not by each handler as it takes it.
     void lookAhead(const VePoint& location);
+    // Whether a press at `location` (GL), made while drawn frame `seen` was on screen, would reach
+    // a control or a pop-up that frame did not show (put there since by a press, a server's
+    // answer or a timer): the player cannot have aimed at it, and the press acts on nothing. A
+    // `repeated` press (the second of a double click, or made before a frame showed what the
+    // last press brought) pressing the last press's control again, still there or rebuilt in its
+    // place, is the exception. Completes the answers kept in m_weighed up to that handler.
+    bool reachesWhatWasNotShown(const VePoint& location, unsigned int seen, bool repeated);
     // What the weighing of `touch` (or the look ahead) found for the handler, when the handlers
     // asked before it in this pass cannot have changed it: each answered Nothing and turned the
     // press down.

@@ -229,6 +229,7 @@ void VeSpriteBatchNode::swap(int oldIndex, int newIndex)
 void VeSpriteBatchNode::visit()
 {
     if (!m_bVisible) return;
+    noteShown();
     kmGLPushMatrix();
     const bool grid = m_pGrid && m_pGrid->isActive();
     if (grid) {

@@ -46,6 +46,8 @@ public:
     void sortAllChildren() override;
     void draw() override;
     void visit() override;
+    // Its children are drawn from its own buffers, not by their visits.
+    bool visitsChildren() const override { return false; }
 
     // Adopts a sprite and its subtree: appended after every current descendant.
     void appendChild(VeSprite* sprite);

@@ -140,6 +140,7 @@ bool checkTargets(const Step& s, std::string& error, size_t targets, bool withSe
 bool pressedPoint(Runner& r, const Step& s, ve::VePoint& p, double& secondsGiven)
 {
     r.awaitPressedAnswers();
+    r.showChanges();
     size_t i = 0;
     Target target;
     std::string error;
@@ -267,6 +268,7 @@ bool longPress(Runner& r, const Step& s)
 bool drag(Runner& r, const Step& s)
 {
     r.awaitPressedAnswers();
+    r.showChanges();
     size_t i = 0;
     Target from, to;
     std::string error;
@@ -308,6 +310,7 @@ bool notches(const std::string& text, float& value, std::string& error)
 bool wheel(Runner& r, const Step& s)
 {
     r.awaitPressedAnswers();
+    r.showChanges();
     size_t i = 0;
     Target target;
     std::string error;
@@ -568,6 +571,7 @@ bool stroke(Runner& r, const Step& s)
         y = std::strtof(s.args[2].text.c_str(), nullptr);
     }
     const auto points = strokeForMoves(gestureMovesForSign(sign), x, y);
+    r.showChanges();
     r.touchDown(ve::VePoint(points.front().first, points.front().second));
     r.frame();
     for (size_t k = 1; k < points.size(); ++k) {

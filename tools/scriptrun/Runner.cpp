@@ -259,6 +259,15 @@ void Runner::awaitPressedAnswers()
     }
 }
 
+void Runner::showChanges()
+{
+    // A frame's drawing may itself change the scene (a layout placing its children): a few
+    // frames at most, as a player's eye takes a moment.
+    constexpr int kMostFrames = 3;
+    for (int i = 0; i < kMostFrames && ve::VeDirector::sharedDirector()->hasUndrawnChanges(); ++i)
+        frame(true);
+}
+
 void Runner::settleUpdateWorker()
 {
     DownloadMgr& updates = DownloadMgr::instance();

@@ -100,6 +100,9 @@ public:
     // holds a request on purpose.
     static constexpr int kPressedAnswerSeconds = 10;
     void awaitPressedAnswers();
+    // A player presses only what a presented frame showed: what changed since the last frame
+    // drawn (a step that opened a screen, frames run undrawn) is drawn before a press is made.
+    void showChanges();
     bool resolve(const Target& target, ve::VePoint& point);
     // A deliberate press where the last one went down comes after a player's reaction time:
     // frames run until a double click's interval has passed since that press (doubletap makes

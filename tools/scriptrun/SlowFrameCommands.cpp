@@ -65,6 +65,7 @@ bool tapsBehindFrame(Runner& r, const Step& s)
     std::string error;
     parseTapsBehindFrame(s, t, error);
     r.awaitPressedAnswers();
+    r.showChanges();
     ve::VePoint p;
     if (!r.resolve(t.target, p))
         return false;
@@ -75,6 +76,36 @@ bool tapsBehindFrame(Runner& r, const Step& s)
     r.touchDown(p);
     r.touchUp(p);
     r.slowFrame(t.frame);
+    for (int k = 1; k < t.times; ++k) {
+        r.touchDown(p, first + k * t.gap);
+        r.touchUp(p);
+    }
+    r.frame();
+    return true;
+}
+
+// taps-behind-stall TARGET GAP STALL [times N]: the first tap as a player's, one frame drawn
+// after it; then the game runs STALL seconds of frames that present nothing (its updates go on:
+// the stand-in's answers come, timers fire; its frame clock holds, as with `clock`), and the
+// later taps, made GAP apart from the first, reach it after them.
+bool tapsBehindStall(Runner& r, const Step& s)
+{
+    TapsBehindFrame t;
+    std::string error;
+    parseTapsBehindFrame(s, t, error);
+    r.awaitPressedAnswers();
+    r.showChanges();
+    ve::VePoint p;
+    if (!r.resolve(t.target, p))
+        return false;
+    r.paceDeliberatePress(p);
+    if (!r.resolve(t.target, p))
+        return false;
+    const double first = ve::VeDoubleClickGuard::now();
+    r.touchDown(p);
+    r.touchUp(p);
+    r.frame();
+    r.jump(t.frame);
     for (int k = 1; k < t.times; ++k) {
         r.touchDown(p, first + k * t.gap);
         r.touchUp(p);
@@ -97,6 +128,17 @@ void addSlowFrameCommands(std::vector<CommandSpec>& t)
                      return parseTapsBehindFrame(s, taps, e);
                  },
                  tapsBehindFrame});
+    t.push_back({"taps-behind-stall",
+                 "taps-behind-stall TARGET GAP STALL [times N]   (N taps, 2 unless given, at one point of TARGET,\n"
+                 "        GAP seconds apart; after the first and one frame drawn, the game runs STALL seconds without\n"
+                 "        presenting a frame, answers and timers going on, and the later taps, made during it, reach\n"
+                 "        the game after it)",
+                 true,
+                 [](const Step& s, std::string& e) {
+                     TapsBehindFrame taps;
+                     return parseTapsBehindFrame(s, taps, e);
+                 },
+                 tapsBehindStall});
 }
 
 } // namespace scriptrun

@@ -1,6 +1,7 @@
 #pragma once
-// Commands for a frame that takes long (a screen built, a machine busy): presses the player makes
-// while it runs reach the game only after it is presented, each telling when it was made.
+// Commands for a frame that takes long (a screen built, a machine busy) or a stall in which the
+// game goes on but presents nothing: presses the player makes meanwhile reach the game only after
+// it, each telling when it was made.
 #include "tools/scriptrun/Commands.h"
 
 #include <vector>

@@ -4,8 +4,10 @@
 // brought, whether each press is handled as it is made or all the later ones wait behind a long
 // frame (what the first press opened took long to build); a press made later than a double click
 // after the press that brought a pop-up answers it once a frame showed the pop-up, and not
-// before, however long after the first press it was made.
+// before, however long after the first press it was made. Nor does any press act on a control or
+// pop-up that no frame had shown when it was made, whatever put it there.
 #include "engine/input/VeEGLViewProtocol.h"
+#include "engine/layers/VeLayer.h"
 #include "engine/menu/VeMenu.h"
 #include "tests/engine/InputInjection.h"
 
@@ -54,6 +56,31 @@ public:
 private:
     std::string m_name;
     std::map<std::string, int>* m_pCounts = nullptr;
+};
+
+// A dialog over the whole screen that takes every press, before any menu, and tells no control
+// it would give a press to.
+class CoveringLayer : public VeLayer {
+public:
+    static CoveringLayer* create(std::vector<std::string>& log)
+    {
+        auto* layer = new CoveringLayer();
+        layer->init();
+        layer->m_pLog = &log;
+        layer->setTouchMode(kVeTouchesOneByOne);
+        layer->setTouchPriority(kVeMenuHandlerPriority - 1);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(VeTouch*, VeEvent*) override
+    {
+        m_pLog->push_back("cover");
+        return true;
+    }
+
+private:
+    std::vector<std::string>* m_pLog = nullptr;
 };
 
 class ClickBurstTest : public test::InputTest {
@@ -310,7 +337,6 @@ TEST_F(ClickBurstTest, APressMadeBeforeTheFrameShowingWhatTheClickBroughtActsOnN
         VeEGLViewProtocol::resetTouches();
         counts.clear();
         advance(5);  // far from the last case's presses
-        present();
 
         std::vector<std::string> log;
         auto item = [&](const std::string& name, int z) {
@@ -336,6 +362,8 @@ TEST_F(ClickBurstTest, APressMadeBeforeTheFrameShowingWhatTheClickBroughtActsOnN
         }
         case Click::StaysPut: item("button", 0); break;
         }
+        // The player clicks what is on screen.
+        present();
 
         const double first = clock();
         if (c.held) {
@@ -356,6 +384,91 @@ TEST_F(ClickBurstTest, APressMadeBeforeTheFrameShowingWhatTheClickBroughtActsOnN
         if (first + c.made > clock())
             advance(first + c.made - clock());
         clickAt(2, c.x, first + c.made);
+        EXPECT_EQ(log.size() > 1 ? log.back() : "", c.acted);
+    }
+}
+
+// A press acts only on what the frame on screen when it was made showed: a notice a server's
+// answer put over a card, a button a timer revealed, a pop-up a press opened a while ago, none of
+// them drawn yet, take no press made before a frame showed them, however long after the last
+// press that acted it was made; made once a frame showed them, the press acts on them.
+// Everything starts on screen with a card at the press point: the first press, on it, acts at 0;
+// then, the frame after it presented at once (or, with `stall`, after it no frame is presented
+// until `stall` seconds), `change` puts something over the card at `changeAt` seconds, and the
+// second press is made at `made` seconds, handled no sooner than the stall's end.
+TEST_F(ClickBurstTest, APressActsOnlyOnWhatAFrameHadShownWhenItWasMade)
+{
+    enum class Change {
+        Notice,        // a notice whose OK lies over the card, as a server's answer puts one
+        Reveal,        // a hidden button over the card made visible, as a timer does
+        Cover,         // a dialog over the whole screen that takes every press, no control told
+        NoticeAside,   // a notice whose OK lies 100 points to the left of the press point
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        double changeAt;
+        double stall;   // 0: a frame presented right after the change
+        double made;
+        const char* acted;  // what the second press acted on, "" for nothing
+    };
+    const Case cases[] = {
+        {"a notice come during a stall, the press 0.6 s after the card's", Change::Notice, 0.3, 1.5, 0.6, ""},
+        {"a notice come during a stall, the press 1.2 s after the card's", Change::Notice, 0.3, 1.5, 1.2, ""},
+        {"a notice shown by a frame before the press", Change::Notice, 0.3, 0, 0.6, "ok"},
+        {"a button revealed during a stall", Change::Reveal, 0.3, 1.5, 0.8, ""},
+        {"a button revealed and shown before the press", Change::Reveal, 0.3, 0, 0.8, "revealed"},
+        {"a covering dialog come during a stall", Change::Cover, 0.3, 1.5, 0.8, ""},
+        {"a covering dialog shown before the press", Change::Cover, 0.3, 0, 0.8, "cover"},
+        {"a notice come during a stall, away from the press", Change::NoticeAside, 0.3, 1.5, 0.8, "card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildrenWithCleanup(true);
+        VeEGLViewProtocol::resetTouches();
+        counts.clear();
+        advance(5);  // far from the last case's presses
+
+        std::vector<std::string> log;
+        auto item = [&](const std::string& name, int z) {
+            CountingItem* made = CountingItem::create(name, counts);
+            made->log = &log;
+            menuWith(made, z);
+            return made;
+        };
+        item("card", 0);
+        CountingItem* revealed = nullptr;
+        if (c.change == Change::Reveal) {
+            revealed = item("revealed", 10);
+            revealed->setVisible(false);
+        }
+        present();
+
+        const double first = clock();
+        clickAt(1, 240, first);
+        ASSERT_EQ(log.size(), 1u);
+        advance(1.0 / 60);
+        present();
+        advance(c.changeAt - (clock() - first));
+        switch (c.change) {
+        case Change::Notice: item("ok", 10); break;
+        case Change::NoticeAside: item("ok", 10)->setPosition(VePoint(140, 160)); break;
+        case Change::Reveal: revealed->setVisible(true); break;
+        case Change::Cover: {
+            auto* cover = CoveringLayer::create(log);
+            scene->addChild(cover, 20);
+            break;
+        }
+        }
+        if (c.stall > 0) {
+            advance(c.stall - (clock() - first));
+        } else {
+            advance(1.0 / 60);
+        }
+        present();
+        if (first + c.made > clock())
+            advance(first + c.made - clock());
+        clickAt(2, 240, first + c.made);
         EXPECT_EQ(log.size() > 1 ? log.back() : "", c.acted);
     }
 }
