@@ -2,7 +2,9 @@
 #include "platform/input/InputPump.h"
 
 #include "platform/base/KeepLoaded.h"
+#include "platform/input/QueuedInput.h"
 #include "platform/input/ServerStamp.h"
+#include "platform/sdl/AlertParent.h"
 #include "platform/sdl/SdlApi.h"
 #include "platform/sdl/X11Window.h"
 
@@ -146,6 +148,12 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const WindowOptions& option
     setServerStamps(true);
     sdl2().SDL_GL_SetSwapInterval(0);  // the frame driver paces frames, not the display
     sdl2().SDL_StopTextInput();        // SDL starts with text input on; the game opens it on demand
+    // The platform alert is made for this window, if the player can see it: over a window of
+    // SDL's off-screen driver (the tests') no dialog comes up on whatever display is set.
+    if (onWindowSystem(sdl.window)) {
+        WindowSurface* surface = self.get();
+        setAlertParent({sdl.window, [surface] { surface->dropQueuedInput(); }});
+    }
     return self;
 }
 
@@ -183,6 +191,7 @@ bool WindowSurface::isReady() const { return sdl_->context != nullptr; }
 void WindowSurface::end()
 {
     Sdl& sdl = *sdl_;
+    if (sdl.window) clearAlertParent(sdl.window);
     if (sdl.context) {
         if (sdl2().SDL_GL_GetCurrentContext() == sdl.context) sdl2().SDL_GL_MakeCurrent(nullptr, nullptr);
         sdl2().SDL_GL_DeleteContext(sdl.context);
@@ -367,5 +376,12 @@ int WindowSurface::pollEvents()
 }
 
 std::uint64_t WindowSurface::nativeWindow() const { return isReady() ? x11WindowOf(sdl_->window) : 0; }
+
+void WindowSurface::dropQueuedInput()
+{
+    if (!isReady()) return;
+    platform::dropQueuedInput(sdl_->window);
+    if (input_) input_->inputDropped();
+}
 
 }  // namespace ve::platform

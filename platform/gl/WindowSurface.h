@@ -83,6 +83,12 @@ public:
     // The window's id on the X server (shown once create() returned), 0 on another window
     // system: what tools outside the game find the window by.
     std::uint64_t nativeWindow() const;
+    // Drops the input the window system has queued for the window up to now (keys, text, mouse,
+    // wheel, fingers) and keeps its window events; the touches held end as cancelled before the
+    // next events are handled. What the platform alert (MessageBox), which is made for this
+    // window while it stands and holds the game meanwhile, does once it closes: nothing the
+    // player pressed or typed on the game while it stood acts.
+    void dropQueuedInput();
 
 private:
     struct Sdl;

@@ -61,6 +61,10 @@ void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::fun
     // The first pointer event after it takes it or, of another kind, ends it: it lends its time
     // to nothing else.
     ServerStamp pending;
+    if (m_cancelHeld) {
+        m_cancelHeld = false;
+        cancelHeld();
+    }
     // What this reading finds was not there when the one before began.
     const double madeAfter = m_lastPumpStart;
     m_lastPumpStart = MonotonicClock().now().toSeconds();
@@ -98,16 +102,26 @@ void InputPump::pump(const std::function<bool(SDL_Event&)>& poll, const std::fun
     m_madeAfter = -1;
 }
 
-int InputPump::fingerSlot(std::int64_t fingerId, bool create)
+InputPump::Finger* InputPump::fingerSlot(std::int64_t fingerId, bool create)
 {
-    auto it = m_fingerIds.find(fingerId);
-    if (it != m_fingerIds.end()) return it->second;
-    if (!create) return -1;
+    auto it = m_fingers.find(fingerId);
+    if (it != m_fingers.end()) return &it->second;
+    if (!create) return nullptr;
     // Ids stay small and are reused once every finger is up, like the platform's own.
-    if (m_fingerIds.empty()) m_nextFingerId = 1;
-    const int id = m_nextFingerId++;
-    m_fingerIds.emplace(fingerId, id);
-    return id;
+    if (m_fingers.empty()) m_nextFingerId = 1;
+    return &m_fingers.emplace(fingerId, Finger{m_nextFingerId++, 0, 0}).first->second;
+}
+
+void InputPump::cancelHeld()
+{
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY, 0);
+    }
+    // A finger cancelled keeps no slot: its later motion and lift are a finger's never seen down.
+    const std::map<std::int64_t, Finger> fingers = std::move(m_fingers);
+    m_fingers.clear();
+    for (const auto& held : fingers) deliver(TouchPhase::Cancelled, held.second.id, held.second.x, held.second.y, 0);
 }
 
 void InputPump::windowToFrame(unsigned int windowId, float& sx, float& sy) const
@@ -178,9 +192,12 @@ bool InputPump::handle(const SDL_Event& event, const ServerStamp& server)
         const float x = event.tfinger.x * m_frameWidth;
         const float y = event.tfinger.y * m_frameHeight;
         const bool down = event.type == SDL_FINGERDOWN;
-        const int id = fingerSlot(event.tfinger.fingerId, down);
-        if (id < 0) return true; // a finger we never saw go down
-        if (event.type == SDL_FINGERUP) m_fingerIds.erase(event.tfinger.fingerId);
+        Finger* finger = fingerSlot(event.tfinger.fingerId, down);
+        if (!finger) return true; // a finger we never saw go down
+        finger->x = x;
+        finger->y = y;
+        const int id = finger->id;
+        if (event.type == SDL_FINGERUP) m_fingers.erase(event.tfinger.fingerId);
         deliver(down ? TouchPhase::Began : event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, id, x,
                 y, event.tfinger.timestamp);
         return true;

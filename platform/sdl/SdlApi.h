@@ -9,12 +9,12 @@
 struct SDL_SysWMinfo;
 
 #define VE_SDL_FUNCTIONS(X)                                                                             \
-    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetTicks)   \
+    X(SDL_CloseAudioDevice) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_FlushEvents) X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetTicks)   \
     X(SDL_GetWindowFromID) X(SDL_GetWindowID)                                                          \
     X(SDL_GetWindowSize) X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetAttribute)          \
     X(SDL_GL_GetCurrentContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent) \
     X(SDL_GL_ResetAttributes) X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)      \
-    X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_QuitSubSystem) X(SDL_RWFromFile)        \
+    X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_PollEvent) X(SDL_PumpEvents) X(SDL_PushEvent) X(SDL_QuitSubSystem) X(SDL_RWFromFile)        \
     X(SDL_RWclose) X(SDL_RWFromConstMem) X(SDL_SetHint) X(SDL_SetWindowSize)                            \
     X(SDL_ShowSimpleMessageBox) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_TLSCleanup)
 

@@ -15,6 +15,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/gl/WindowSurface.h"
+#include "platform/sdl/SdlApi.h"
 #include "tests/support/GLTestSupport.h"
 
 namespace ve::test {
@@ -214,6 +215,162 @@ TEST(WindowSurface, TheWheelAndAResizeReachTheirCallbacksInOrder)
                                                "touch 0 0 190,118"}));
     EXPECT_EQ(window->width(), 192);
     EXPECT_EQ(window->height(), 120);
+}
+
+// The touch callback's calls as "began 0 10,20".
+std::function<void(TouchPhase, int, float, float, double)> recordTouches(std::vector<std::string>& calls)
+{
+    return [&calls](TouchPhase phase, int id, float x, float y, double) {
+        static const char* names[] = {"began", "moved", "ended", "cancelled"};
+        calls.push_back(std::string(names[static_cast<int>(phase)]) + " " + std::to_string(id) + " " +
+                        std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    };
+}
+
+// An event of the window's own as SDL's queue holds it, for what the surface cannot post.
+void push(SDL_Event e)
+{
+    ASSERT_EQ(platform::sdlApi()->SDL_PushEvent(&e), 1);
+}
+
+SDL_Event key(SDL_Keycode sym)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event text(const char* utf8)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    return e;
+}
+
+// A finger at (x, y) of the frame (0..1 in SDL).
+SDL_Event finger(Uint32 type, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// Once the platform alert closes (it held the game while it stood), the input queued meanwhile is
+// dropped, the window events queued with it act in their order, the touches held across it end
+// as cancelled (their ends were dropped), and input made after it acts.
+TEST(WindowSurface, InputQueuedUnderAnAlertIsDroppedAndWindowEventsStay)
+{
+    std::string error;
+    auto window = makeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    window->pollEvents();
+
+    std::vector<std::string> calls;
+    platform::SurfaceEvents events;
+    events.touch = recordTouches(calls);
+    events.keyBack = [&] { calls.push_back("back"); };
+    events.insertText = [&](const std::string& t) { calls.push_back("text " + t); };
+    events.wheel = [&](float, float, float, float) { calls.push_back("wheel"); };
+    events.redraw = [&] { calls.push_back("redraw"); };
+    events.resized = [&](int w, int h) { calls.push_back("resized " + std::to_string(w) + "x" + std::to_string(h)); };
+    events.quit = [&] { calls.push_back("quit"); };
+    window->setEvents(events);
+    window->setIMEKeyboardState(true);
+
+    // Held when the alert comes: the mouse and a finger.
+    window->postMouse(TouchPhase::Began, 10, 20);
+    push(finger(SDL_FINGERDOWN, 0.5f, 0.5f));
+    window->pollEvents();
+    EXPECT_EQ(calls, (std::vector<std::string>{"began 0 10,20", "began 1 48,24"}));
+
+    // Made while it stands: the held touches' ends, a press and a drag of its own, keys, text,
+    // the wheel, among window events.
+    calls.clear();
+    window->postMouse(TouchPhase::Moved, 30, 5);
+    window->postEvent(WindowEvent::Exposed);
+    window->postMouse(TouchPhase::Ended, 30, 5);
+    push(finger(SDL_FINGERUP, 0.5f, 0.5f));
+    window->postMouse(TouchPhase::Began, 40, 40);
+    window->postMouse(TouchPhase::Moved, 41, 41);
+    window->setWindowSize(192, 120);
+    push(key(SDLK_ESCAPE));
+    push(text("a"));
+    push(key(SDLK_BACKSPACE));
+    window->postWheel(10, 10, 0, 1);
+    window->postEvent(WindowEvent::CloseRequested);
+    window->dropQueuedInput();
+    // After it: the release of the press made under it, a finger's lift never seen down, then
+    // a whole press and a key.
+    window->postMouse(TouchPhase::Ended, 42, 42);
+    push(finger(SDL_FINGERUP, 0.25f, 0.25f));
+    window->postMouse(TouchPhase::Began, 50, 51);
+    window->postMouse(TouchPhase::Ended, 52, 53);
+    push(key(SDLK_ESCAPE));
+    window->pollEvents();
+    EXPECT_EQ(calls, (std::vector<std::string>{"cancelled 0 10,20", "cancelled 1 48,24", "redraw", "resized 192x120",
+                                               "quit", "began 0 50,51", "ended 0 52,53", "back"}));
+}
+
+// An alert raised by a press or a release comes while the game handles the events read with it:
+// those were made before the alert and still act. A touch whose end was made under the alert ends
+// as cancelled at the next reading, not from inside the callback that raised the alert, which the
+// game is still dispatching.
+TEST(WindowSurface, EventsReadWithThePressThatRaisedAnAlertStillAct)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<TouchPhase, int>> read;  // mouse events read in one batch, at (x, x)
+        std::string raisedBy;                          // the call during which the alert stands
+        std::pair<TouchPhase, int> underAlert;         // made while it stands
+        std::vector<std::string> acted, thenActed;     // at this reading and the next
+    };
+    const Case cases[] = {
+        {"raised by a release, a second press read with it",
+         {{TouchPhase::Began, 10}, {TouchPhase::Ended, 10}, {TouchPhase::Began, 30}},
+         "ended 0 10,10",
+         {TouchPhase::Ended, 30},
+         {"began 0 10,10", "ended 0 10,10", "began 0 30,30"},
+         {"cancelled 0 30,30"}},
+        {"raised by a press", {{TouchPhase::Began, 10}}, "began 0 10,10", {TouchPhase::Ended, 10},
+         {"began 0 10,10"}, {"cancelled 0 10,10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto window = makeWindow(error);
+        ASSERT_NE(window, nullptr) << error;
+        window->pollEvents();
+
+        std::vector<std::string> calls;
+        int depth = 0;
+        const auto record = recordTouches(calls);
+        platform::SurfaceEvents events;
+        events.touch = [&](TouchPhase phase, int id, float x, float y, double made) {
+            ++depth;
+            record(phase, id, x, y, made);
+            EXPECT_EQ(depth, 1) << "a touch reached the game from inside another: " << calls.back();
+            if (calls.back() == c.raisedBy) {
+                window->postMouse(c.underAlert.first, c.underAlert.second, c.underAlert.second);
+                window->dropQueuedInput();  // the alert closes
+            }
+            --depth;
+        };
+        window->setEvents(events);
+
+        for (const auto& [phase, at] : c.read) window->postMouse(phase, at, at);
+        window->pollEvents();
+        EXPECT_EQ(calls, c.acted);
+        calls.clear();
+        window->pollEvents();
+        EXPECT_EQ(calls, c.thenActed);
+    }
 }
 
 TEST(WindowSurface, KeyboardStateFollowsRequests)

@@ -80,6 +80,25 @@ start_display() {
   note "display $DISPLAY"
 }
 
+# A window manager on the display, as on a desktop: openbox, on its own default settings (none of
+# the user's), frames and stacks the windows and gives the focus to the window clicked. Exits 77
+# (skipped) when openbox is missing. Ready once it tells the current desktop
+# (_NET_CURRENT_DESKTOP), which it sets after it has taken over the display's windows.
+start_window_manager() {
+  command -v openbox >/dev/null || { echo "$NAME: openbox is not installed: skipped"; exit 77; }
+  mkdir -p "$work/wm-config"
+  XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  local wm_pid=$!
+  pids+=("$wm_pid")
+  local deadline=$((SECONDS + patience))
+  until xdotool get_desktop >/dev/null 2>&1; do
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+    ((SECONDS < deadline)) || fail "openbox did not take over the display: $(cat "$work/openbox.log")"
+    sleep 0.1
+  done
+  note "openbox manages $DISPLAY"
+}
+
 # The stand-in with the arguments given; sets login and http to its addresses.
 start_standin() {
   "$standin" --login-port 0 --game-port 0 --http-port 0 "$@" >"$work/ports" 2>"$work/standin.err" &
