@@ -208,8 +208,9 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // The same transaction told again with the same receipt (a store repeats what is not
     // finished) is one payment: kept and sent once.
+    const std::string_view payment = transactionIdView(t.id);
     for (const auto& [key, kept] : m_receipts.pairs()) {
-        if (transactionIdOf(key) == t.id && kept == text) {
+        if (transactionIdView(key) == payment && kept == text) {
             GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
             m_transactionOf[key] = t.id;
             if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
@@ -288,9 +289,15 @@ void MyObserver::keepRepeatedReceipts()
 std::string MyObserver::keyFor(const std::string& transactionId) const
 {
     const auto& kept = m_receipts.pairs();
-    std::string key = transactionId;
-    for (int n = 2; kept.count(key) || m_transactionOf.count(key); ++n)
-        key = transactionId + "~" + std::to_string(n);
+    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionOf.count(key); };
+    if (!taken(transactionId))
+        return transactionId;
+    // Made from the payment's own id (a store may name a transaction "T~2" itself), so that
+    // every key of it reads back to that id.
+    const std::string payment = transactionIdOf(transactionId);
+    std::string key;
+    for (int n = 2; key.empty() || taken(key); ++n)
+        key = payment + "~" + std::to_string(n);
     return key;
 }
 

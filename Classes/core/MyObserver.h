@@ -21,7 +21,9 @@
 // id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
 // again), so no kept receipt is ever replaced; a file holding two receipts under one key (an
 // older version's, or edited by hand) is read with the later one under such a key. A server answer finishes the payment whose
-// receipt it answers, and drops that receipt only while the key still holds it.
+// receipt it answers, and drops that receipt only while the key still holds it. Keys stand for
+// the payment id they begin with (without "~N"), so a transaction the store itself names "T~2"
+// (as the local store keeps a repeated id of its queue) is known again when it is told again.
 //
 // receiptproducts.xml keeps the store product of each kept receipt under the same key, so that
 // the notice of an answer that comes after a later login names the pack it paid for. It only

@@ -516,6 +516,64 @@ TEST_F(StoreFlow, ReceiptsFileWithARepeatedKeyKeepsEveryReceipt)
     PlayerModule::instance().fetchChargeResult();
 }
 
+// A payment queue holding two payments under one transaction id (edited by hand, or written by a
+// store that gave the id again), and the first of them once more: the store keeps both, the later
+// under an id of its own, and the repeat once, with a line in the log; each is told, sent,
+// credited once by the stand-in and finished on its own, and the queue ends empty.
+TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
+{
+    const std::string queue = dir.file(LocalStore::QUEUE_FILE);
+    const std::string first = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]);
+    const std::string second = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[4]);
+    const std::string firstEntry = std::string(MyObserver::PRODUCTS[1]) + " " + base64Of(first);
+    const std::string secondEntry = std::string(MyObserver::PRODUCTS[4]) + " " + base64Of(second);
+    dir.write(LocalStore::QUEUE_FILE, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n"
+                                      "<element key=\"T1\" value=\"" + secondEntry + "\"/>\n"
+                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n");
+    ve::test::TempDir serverDir;
+    std::string error;
+    ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
+    observer.reset();
+    gameLog.clear();
+    LocalStore launch;
+    ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+    const std::map<std::string, std::string> both = {{"T1", firstEntry}, {"T1~2", secondEntry}};
+    EXPECT_EQ(keptIn(queue), both);
+    ASSERT_EQ(launch.charged().size(), 2u);
+    EXPECT_EQ(launch.charged().at("T1~2").receipt, second);
+    auto logged = [&](const std::string& fragment) {
+        return std::count_if(gameLog.begin(), gameLog.end(),
+                             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    };
+    EXPECT_EQ(logged("1 entries of the payment queue were under a transaction id an earlier entry held"), 1);
+    EXPECT_EQ(logged("1 entries of the payment queue repeated a payment the queue holds"), 1);
+
+    // Told at each start before the login: each is the one payment its kept receipt is.
+    for (int start = 1; start <= 2; ++start) {
+        observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
+        EXPECT_EQ(logged("(an earlier launch's, told again)"), 2 * start);
+        EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)),
+                  (std::map<std::string, std::string>{{"T1", base64Of(first)}, {"T1~2", base64Of(second)}}));
+    }
+    ASSERT_TRUE(loginAnonymously());
+    ASSERT_TRUE(playUntil([&] { return launch.charged().empty(); }));
+    std::multiset<std::string> sent;
+    for (const auto& r : receipts())
+        sent.insert(receiptOf(r));
+    EXPECT_EQ(sent, (std::multiset<std::string>{base64Of(first), base64Of(second)}));
+    EXPECT_EQ(std::set<std::string>(launch.finished().begin(), launch.finished().end()),
+              (std::set<std::string>{"T1", "T1~2"}));
+    EXPECT_TRUE(keptIn(queue).empty());
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::RECEIPT_FILE)).empty());
+    standin::StandinState world;
+    ASSERT_TRUE(standin::readStateFile(serverDir.file("standin.state"), world, error)) << error;
+    EXPECT_EQ(world.world.receipts.size(), 2u);
+    EXPECT_EQ(world.world.db.chargermb(), 30 + 328);
+    observer.reset();   // before its store goes
+}
+
 // 20,000 receipts under one key, every tenth told twice, and a few under keys of their own
 // between them: each kept once under a key of its own, in the order a new one would get, the
 // fault logged once. The work is linear in the receipts: a few steps each (each searching the
