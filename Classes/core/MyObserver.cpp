@@ -1,5 +1,7 @@
 #include "Classes/core/MyObserver.h"
 
+#include "engine/core/VeDirector.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/support/base64.h"
 
 #include "Classes/core/GameLogLayer.h"
@@ -60,6 +62,7 @@ bool MyObserver::attach(Store& store, const std::string& directory)
         GAME_LOG("store: %s%s cannot be used; notices of kept payments will not name their packs",
                  directory.c_str(), PRODUCT_FILE);
     m_pStore = &store;
+    m_attached = std::make_shared<MyObserver*>(this);
     if (ChargeRequests* requests = chargeRequests())
         requests->setChargeResultHandler([this](int result) { onChargeResult(result); });
     else
@@ -106,6 +109,9 @@ void MyObserver::detach()
     Signal::instance().sigDisconnect(login_signal::SUCCESS, *this, &MyObserver::onLoginSuccess);
     Purchase::instance().clearResultShownListener(this);
     m_shownByShop.clear();
+    // A frame presented from now on finishes nothing: the store tells those payments again.
+    m_attached.reset();
+    m_told.clear();
     // A write that failed before is tried once more here.
     m_receipts.close();
     if (m_bProductsOpen)
@@ -202,8 +208,9 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // The same transaction told again with the same receipt (a store repeats what is not
     // finished) is one payment: kept and sent once.
+    const std::string_view payment = transactionIdView(t.id);
     for (const auto& [key, kept] : m_receipts.pairs()) {
-        if (transactionIdOf(key) == t.id && kept == text) {
+        if (transactionIdView(key) == payment && kept == text) {
             GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
             m_transactionOf[key] = t.id;
             if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
@@ -282,9 +289,15 @@ void MyObserver::keepRepeatedReceipts()
 std::string MyObserver::keyFor(const std::string& transactionId) const
 {
     const auto& kept = m_receipts.pairs();
-    std::string key = transactionId;
-    for (int n = 2; kept.count(key) || m_transactionOf.count(key); ++n)
-        key = transactionId + "~" + std::to_string(n);
+    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionOf.count(key); };
+    if (!taken(transactionId))
+        return transactionId;
+    // Made from the payment's own id (a store may name a transaction "T~2" itself), so that
+    // every key of it reads back to that id.
+    const std::string payment = transactionIdOf(transactionId);
+    std::string key;
+    for (int n = 2; key.empty() || taken(key); ++n)
+        key = payment + "~" + std::to_string(n);
     return key;
 }
 
@@ -373,15 +386,15 @@ void MyObserver::onChargeResult(int result)
     if (purchase.onChargeAnswered(result, answered.product)) {
         if (chargeRequests())
             chargeRequests()->fetchChargeResult();
-        finishTold(id);
+        finishOncePresented(id);
     } else if (!(answered.paid && last)) {
         tellAnswer(answered, result);
         // The shop has nothing left to show of this request.
         if (last)
             purchase.setState(0);
-        finishTold(id);
+        finishOncePresented(id);
     } else {
-        // The shop that paid shows the result, and the payment is finished when it has.
+        // The shop that paid shows the result, and the payment is finished once it has.
         m_shownByShop.push_back({answered.seq, id});
     }
 }
@@ -392,17 +405,46 @@ void MyObserver::onResultShown(int seq)
         if (it->seq == seq) {
             const std::string id = it->transactionId;
             m_shownByShop.erase(it);
-            finishTold(id);
+            finishOncePresented(id);
             return;
         }
     }
 }
 
-void MyObserver::finishTold(const std::string& transactionId)
+// The result goes on stage in this frame, which may never reach the screen (the program killed
+// before it is presented): the store keeps the payment, to be told again at the next start,
+// until a frame drawn after this has been presented. A notice seen twice across a kill is better
+// than none; the server credits the payment once however often it is told.
+void MyObserver::finishOncePresented(const std::string& transactionId)
 {
     if (transactionId.empty() || !m_pStore)
         return;
-    GAME_LOG("store: %s told; finished", transactionId.c_str());
+    ve::platform::passStep("store: player told", transactionId);
+    if (!ve::VeDirector::hasSharedDirector()) {
+        GAME_LOG("store: %s told, but no frame is drawn; it stays unfinished and is told again at the next start",
+                 transactionId.c_str());
+        return;
+    }
+    // Told again before its frame came: one finish.
+    if (!m_told.insert(transactionId).second)
+        return;
+    GAME_LOG("store: %s told; it is finished once a frame showing it is presented", transactionId.c_str());
+    // A frame comes even where the result changed nothing on stage (a notice without its text):
+    // the stage it shows is what the player was told by.
+    ve::veSceneChanged();
+    const std::weak_ptr<MyObserver*> attached = m_attached;
+    ve::VeDirector::sharedDirector()->whenPresented([attached, transactionId] {
+        if (const std::shared_ptr<MyObserver*> observer = attached.lock())
+            (*observer)->finishPresented(transactionId);
+    });
+}
+
+void MyObserver::finishPresented(const std::string& transactionId)
+{
+    // Only a payment still waiting for its frame: not one finished meanwhile.
+    if (!m_told.erase(transactionId) || !m_pStore)
+        return;
+    GAME_LOG("store: %s shown; finished", transactionId.c_str());
     m_pStore->finishTransaction(transactionId);
 }
 

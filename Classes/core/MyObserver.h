@@ -4,22 +4,26 @@
 // server. Receipts not yet answered are kept (receipts.xml beside the save file, written
 // atomically) and sent again after the next login. Receipts are never logged.
 //
-// A transaction is finished only once the server has answered its receipt and the player has
-// been told the answer: by the shop that paid (when it shows the result) or by a notice of its
-// own. Until then the store keeps it and tells it again at the next start, so a program that
-// dies anywhere on the way loses no payment: a transaction told again whose receipt is kept is
-// that same payment, kept and sent once; one whose receipt is no longer kept (answered, or
-// never written) is kept and sent again, and the server, which credits a receipt once, answers
-// a repeat as it did the first time. The order (the receipt dropped, the player told, then the
-// transaction finished, all before the frame is drawn) makes a payment told once across a
-// restart, save where the program dies after the finish is written and before that frame is
-// drawn: the notice is then never seen, though the payment is credited.
+// A transaction is finished only once the server has answered its receipt, the player has been
+// told the answer (by the shop that paid, when it shows the result, or by a notice of its own)
+// and a frame showing it has been presented. Until then the store keeps it and tells it again at
+// the next start, so a program that dies anywhere on the way loses no payment: a transaction
+// told again whose receipt is kept is that same payment, kept and sent once; one whose receipt
+// is no longer kept (answered, or never written) is kept and sent again. That relies on the
+// server crediting a receipt once and answering a repeat as it answered the first (the stand-in
+// does; a real server must). The order (the receipt dropped, the player told, a frame showing it
+// presented, then the transaction finished) has the player see every payment's result across a
+// kill and the next start: a program that dies after the player was told and before the finish
+// was written tells it again at the next start, so its notice may be seen twice, never not at
+// all. While nothing is drawn (the game in the background) the finish waits for frames to come.
 //
 // receipts.xml keeps each receipt under a key of its own payment: its transaction id, or that
 // id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
 // again), so no kept receipt is ever replaced; a file holding two receipts under one key (an
 // older version's, or edited by hand) is read with the later one under such a key. A server answer finishes the payment whose
-// receipt it answers, and drops that receipt only while the key still holds it.
+// receipt it answers, and drops that receipt only while the key still holds it. Keys stand for
+// the payment id they begin with (without "~N"), so a transaction the store itself names "T~2"
+// (as the local store keeps a repeated id of its queue) is known again when it is told again.
 //
 // receiptproducts.xml keeps the store product of each kept receipt under the same key, so that
 // the notice of an answer that comes after a later login names the pack it paid for. It only
@@ -32,6 +36,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -118,8 +124,10 @@ private:
     // Drops each kept product whose receipt is no longer kept, with a log line.
     void dropProductsWithoutReceipts();
     // The player has been told how the payment of `transactionId` ended (empty: none of this
-    // store's): the store may forget it.
-    void finishTold(const std::string& transactionId);
+    // store's): the store may forget it once a frame drawn from now on has been presented.
+    void finishOncePresented(const std::string& transactionId);
+    // That frame has been presented.
+    void finishPresented(const std::string& transactionId);
     void alert(const std::string& text);
 
     Store* m_pStore = nullptr;
@@ -139,4 +147,8 @@ private:
         std::string transactionId;
     };
     std::deque<ShownByShop> m_shownByShop;
+    // The transactions told, each waiting for a frame showing it to be presented.
+    std::set<std::string> m_told;
+    // Lives from attach to detach: a presented frame's call that comes later finds it gone.
+    std::shared_ptr<MyObserver*> m_attached;
 };

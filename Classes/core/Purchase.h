@@ -64,8 +64,8 @@ public:
     // Forgets the receipt request (the store flow that sent it has ended).
     void forgetRequest();
     // Who hears that the shop has shown the result of receipt request `seq` (the store flow,
-    // which finishes the payment only once the player was told). One at a time; cleared only by
-    // the owner that set it.
+    // which finishes the payment once a frame showing it has been presented). One at a time;
+    // cleared only by the owner that set it.
     void setResultShownListener(const void* owner, std::function<void(int seq)> listener);
     void clearResultShownListener(const void* owner);
 

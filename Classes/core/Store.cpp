@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
+#include <utility>
 
 namespace {
 // An id no other transaction of any local store has had, in this launch or another, in this
@@ -47,6 +49,16 @@ std::string queueEntry(const StoreTransaction& t)
            ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
 }
 
+// The payment a transaction id names: the id without the "~N" a repeated one was given.
+std::string paymentIdOf(const std::string& id)
+{
+    const size_t mark = id.rfind('~');
+    if (mark == std::string::npos || mark + 1 == id.size() ||
+        id.find_first_not_of("0123456789", mark + 1) != std::string::npos)
+        return id;
+    return id.substr(0, mark);
+}
+
 // False, with the reason, for an entry this store did not write.
 bool readQueueEntry(const std::string& id, const std::string& entry, StoreTransaction& t, std::string& why)
 {
@@ -82,11 +94,13 @@ bool LocalStore::keepQueueIn(const std::string& directory)
     // It holds receipts: for this user's eyes only. A file that does not parse is set aside whole
     // and a new one started (logged by the map).
     m_queue.setFileMode(0600);
+    m_queue.setRepeatedKeys(XmlMap::RepeatedKeys::SetAside);
     m_bQueueOpen = m_queue.open(directory + QUEUE_FILE, false);
     if (!m_bQueueOpen) {
         GAME_LOG("store: the payment queue %s%s cannot be kept; payments are refused", directory.c_str(), QUEUE_FILE);
         return false;
     }
+    keepRepeatedEntries();
     for (const auto& [id, entry] : m_queue.pairs()) {
         StoreTransaction t;
         std::string why;
@@ -101,6 +115,48 @@ bool LocalStore::keepQueueIn(const std::string& directory)
     if (!m_charged.empty())
         GAME_LOG("store: %zu payments charged in an earlier launch are not finished", m_charged.size());
     return true;
+}
+
+// A queue may hold two entries under one transaction id (edited by hand, or written by a store
+// that gave an id again): each is a payment of its own, so the later one is kept under an id of
+// its own, "T~2", "T~3" ... (the first free), as the purchase flow keeps its receipts; the same
+// entry twice under one payment's ids is one payment. Linear in the entries: each payment's next
+// free id is searched onwards from the last one given.
+void LocalStore::keepRepeatedEntries()
+{
+    if (m_queue.repeated().empty())
+        return;
+    // Each entry kept, by its payment's id (its own without "~N") and its text.
+    std::set<std::pair<std::string, std::string>> kept;
+    for (const auto& [id, entry] : m_queue.pairs())
+        kept.emplace(paymentIdOf(id), entry);
+    std::map<std::string, int> nextSuffix;
+    size_t moved = 0, same = 0;
+    std::string firstMoved;
+    for (const auto& [id, entry] : m_queue.repeated()) {
+        const std::string payment = paymentIdOf(id);
+        if (!kept.emplace(payment, entry).second) {
+            ++same;
+            continue;
+        }
+        // 1 stands for the payment's own id, then "~2", "~3" ...
+        int& n = nextSuffix.try_emplace(payment, 1).first->second;
+        std::string newId;
+        for (; newId.empty() || m_queue.pairs().count(newId); ++n)
+            newId = n == 1 ? payment : payment + "~" + std::to_string(n);
+        m_queue.setValue(newId, entry);
+        if (moved++ == 0)
+            firstMoved = id + " as " + newId;
+    }
+    // A line for the file, however many it held so.
+    if (moved > 0)
+        GAME_LOG("store: %zu entries of the payment queue were under a transaction id an earlier entry held; each is "
+                 "kept under an id of its own (the first: %s)",
+                 moved, firstMoved.c_str());
+    if (same > 0)
+        GAME_LOG("store: %zu entries of the payment queue repeated a payment the queue holds; each is kept once", same);
+    if (!m_queue.doSave())
+        GAME_LOG("store: the payment queue could not be written again; it is read the same way at the next start");
 }
 
 bool LocalStore::keepCharged(const StoreTransaction& t)

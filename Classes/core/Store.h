@@ -54,7 +54,8 @@ public:
 
     // Keeps the transactions it charged in `directory` (ending in '/'): each written there,
     // atomically, before the listener hears that it was purchased, and dropped from there when
-    // it is finished; those the file holds are told again to each listener set from now on.
+    // it is finished; those the file holds are told again to each listener set from now on,
+    // each entry of a transaction id the file holds twice under an id of its own ("T~2").
     // False when the file cannot be used (logged): payments are then refused, as a charge this
     // store could not keep could be lost. Without it the store keeps them in memory only.
     bool keepQueueIn(const std::string& directory);
@@ -90,6 +91,9 @@ public:
     const std::vector<StoreTransaction>& transactions() const { return m_transactions; }
 
 private:
+    // Keeps each entry the file held under a transaction id an earlier entry held, under an id of
+    // its own (logged; the file written again).
+    void keepRepeatedEntries();
     // Writes a charged transaction to the queue file (when one is kept); false, logged, when
     // the file could not be written.
     bool keepCharged(const StoreTransaction& t);

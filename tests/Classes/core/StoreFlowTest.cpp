@@ -1,8 +1,9 @@
 // The purchase flow against the scripted local store and the loopback game stand-in: the
 // store's queue of charged payments on disk, one receipt request per purchase carrying the
-// receipt's Base64, the transaction finished only after the server's answer has been shown,
-// failed and restored transactions, receipts kept across a restart and sent again after the
-// next login, the notices of their answers naming each pack, and no receipt in any log.
+// receipt's Base64, the transaction finished only once a frame showing the server's answer has
+// been presented, failed and restored transactions, receipts kept across a restart and sent
+// again after the next login, the notices of their answers naming each pack, and no receipt in
+// any log.
 #include "Classes/core/GameLogLayer.h"
 #include "Classes/core/MyObserver.h"
 #include "Classes/core/PaymentNotice.h"
@@ -12,6 +13,7 @@
 #include "cscommon/table/ChargeTable.h"
 #include "cscommon/table/UITextTable.h"
 #include "engine/support/base64.h"
+#include "tests/Classes/core/StoreStage.h"
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -48,13 +50,18 @@ protected:
     void SetUp() override
     {
         NetFixture::SetUp();
+        ASSERT_TRUE(stage.error().empty()) << stage.error();
         GameLogLayer::setSink([this](const std::string& line) { gameLog.push_back(line); });
+        screens::showSysTipText.set([this](const std::string& text) { stage.show(text); });
         store.setProducts({MyObserver::PRODUCTS[1], MyObserver::PRODUCTS[6]});
         ASSERT_TRUE(observer->attach(store, dir.path() + "/"));
     }
     void TearDown() override
     {
         observer.reset();
+        screens::showSysTipText.reset();
+        ChargeTable::instance()->clearForTests();
+        UITextTable::instance()->clearForTests();
         GameLogLayer::setSink(nullptr);
         if (HasFailure())
             for (const std::string& line : gameLog) std::fprintf(stderr, "game log: %s\n", line.c_str());
@@ -77,7 +84,23 @@ protected:
             }
     }
 
+    // Runs frames, drawn and presented, until the condition holds.
+    bool playUntil(const std::function<bool()>& done)
+    {
+        return pumpUntil([&] {
+            stage.frame();
+            return done();
+        });
+    }
+    // The diamond shop shows the result of its request: on stage, and the purchase told.
+    void shopShowsTheResult()
+    {
+        stage.show("shop: " + std::to_string(PlayerModule::instance().fetchChargeResult()));
+        Purchase::instance().setState(2);
+    }
+
     ve::test::TempDir dir;
+    StoreStage stage;
     LocalStore store;
     std::unique_ptr<MyObserver> observer = std::make_unique<MyObserver>();
     std::vector<std::string> gameLog;
@@ -246,7 +269,7 @@ TEST_F(StoreFlow, PurchaseFinishesOnlyAfterTheServerAnswers)
     script->setAnswerReceipts(true);
     store.scriptOutcome(STORE_PURCHASED, kReceipt);
     observer->buy(1);
-    ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
+    ASSERT_TRUE(playUntil([&] { return store.finished().size() == 1; }));
     const auto sent = receipts();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(receiptOf(sent[0]), base64Of(kReceipt));
@@ -274,9 +297,11 @@ TEST_F(StoreFlow, TheLocalStoresOwnReceiptBringsThePacksDiamonds)
     ASSERT_TRUE(pumpUntil([] { return WaitRequestLayer::current()->pending().empty(); }));
     EXPECT_EQ(PlayerModule::instance().fetchChargeResult(), 1);
     EXPECT_EQ(LogicPlayer::instance().getMoneyDiamond(), diamonds + 330);   // 300 and the first purchase's bonus
-    // The shop shows the result: only then is the payment finished.
+    // The shop shows the result: the payment is finished once a frame showing it is presented.
     EXPECT_TRUE(store.finished().empty());
-    Purchase::instance().setState(2);
+    shopShowsTheResult();
+    EXPECT_TRUE(store.finished().empty());
+    stage.frame();
     EXPECT_EQ(store.finished(), std::vector<std::string>{store.transactions()[0].id});
 
     observer->buy(2);   // not in the catalogue: the store does not sell it
@@ -329,7 +354,7 @@ TEST_F(StoreFlow, UnansweredReceiptIsSentAgainAfterTheNextLogin)
     ASSERT_TRUE(LoginModule::instance().beginAnonymousLogin(gameEntry()));
     ASSERT_TRUE(pumpUntil([] { return LoginModule::instance().getLoginStep() == 6; }));
     ASSERT_EQ(LoginModule::instance().loginGameServer("127.0.0.1", port(Port::Game)), EC_SUCCESS);
-    ASSERT_TRUE(pumpUntil([&] { return store.finished().size() == 1; }));
+    ASSERT_TRUE(playUntil([&] { return store.finished().size() == 1; }));
     EXPECT_EQ(receipts().size(), 2u);
     EXPECT_EQ(receiptOf(receipts().back()), base64Of(kReceipt));
     EXPECT_EQ(observer->pendingReceipts(), 0u);
@@ -443,7 +468,8 @@ TEST_F(StoreFlow, AnIdGivenAgainKeepsBothReceiptsAndAnswersFinishTheirOwnPayment
     server->sendFrame(Port::Game, SCMsg::kAppleChargeResultFieldNumber, chargeResult(1));
     ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0; }));
     EXPECT_TRUE(launch2.finished.empty()) << "finished before the shop showed its result";
-    Purchase::instance().setState(2);
+    shopShowsTheResult();
+    stage.frame();
     EXPECT_EQ(launch2.finished, std::vector<std::string>{"T1"});
     EXPECT_TRUE(keptIn(file).empty());
     // The same transaction told again by its store is one payment: kept once, never resent.
@@ -488,6 +514,64 @@ TEST_F(StoreFlow, ReceiptsFileWithARepeatedKeyKeepsEveryReceipt)
         sent.insert(receiptOf(r));
     EXPECT_EQ(sent, (std::multiset<std::string>{first, second, other, third}));
     PlayerModule::instance().fetchChargeResult();
+}
+
+// A payment queue holding two payments under one transaction id (edited by hand, or written by a
+// store that gave the id again), and the first of them once more: the store keeps both, the later
+// under an id of its own, and the repeat once, with a line in the log; each is told, sent,
+// credited once by the stand-in and finished on its own, and the queue ends empty.
+TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
+{
+    const std::string queue = dir.file(LocalStore::QUEUE_FILE);
+    const std::string first = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]);
+    const std::string second = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[4]);
+    const std::string firstEntry = std::string(MyObserver::PRODUCTS[1]) + " " + base64Of(first);
+    const std::string secondEntry = std::string(MyObserver::PRODUCTS[4]) + " " + base64Of(second);
+    dir.write(LocalStore::QUEUE_FILE, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n"
+                                      "<element key=\"T1\" value=\"" + secondEntry + "\"/>\n"
+                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n");
+    ve::test::TempDir serverDir;
+    std::string error;
+    ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
+    observer.reset();
+    gameLog.clear();
+    LocalStore launch;
+    ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+    const std::map<std::string, std::string> both = {{"T1", firstEntry}, {"T1~2", secondEntry}};
+    EXPECT_EQ(keptIn(queue), both);
+    ASSERT_EQ(launch.charged().size(), 2u);
+    EXPECT_EQ(launch.charged().at("T1~2").receipt, second);
+    auto logged = [&](const std::string& fragment) {
+        return std::count_if(gameLog.begin(), gameLog.end(),
+                             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    };
+    EXPECT_EQ(logged("1 entries of the payment queue were under a transaction id an earlier entry held"), 1);
+    EXPECT_EQ(logged("1 entries of the payment queue repeated a payment the queue holds"), 1);
+
+    // Told at each start before the login: each is the one payment its kept receipt is.
+    for (int start = 1; start <= 2; ++start) {
+        observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
+        EXPECT_EQ(logged("(an earlier launch's, told again)"), 2 * start);
+        EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)),
+                  (std::map<std::string, std::string>{{"T1", base64Of(first)}, {"T1~2", base64Of(second)}}));
+    }
+    ASSERT_TRUE(loginAnonymously());
+    ASSERT_TRUE(playUntil([&] { return launch.charged().empty(); }));
+    std::multiset<std::string> sent;
+    for (const auto& r : receipts())
+        sent.insert(receiptOf(r));
+    EXPECT_EQ(sent, (std::multiset<std::string>{base64Of(first), base64Of(second)}));
+    EXPECT_EQ(std::set<std::string>(launch.finished().begin(), launch.finished().end()),
+              (std::set<std::string>{"T1", "T1~2"}));
+    EXPECT_TRUE(keptIn(queue).empty());
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::RECEIPT_FILE)).empty());
+    standin::StandinState world;
+    ASSERT_TRUE(standin::readStateFile(serverDir.file("standin.state"), world, error)) << error;
+    EXPECT_EQ(world.world.receipts.size(), 2u);
+    EXPECT_EQ(world.world.db.chargermb(), 30 + 328);
+    observer.reset();   // before its store goes
 }
 
 // 20,000 receipts under one key, every tenth told twice, and a few under keys of their own
@@ -671,4 +755,61 @@ TEST_F(StoreFlow, NoticesAfterALoginNameThePackOfEachPayment)
     std::sort(notices.begin(), notices.end());
     EXPECT_EQ(notices, (std::vector<std::string>{"Paid", "Paid:300_diamonds", "Paid:month_card"}));
     EXPECT_TRUE(keptIn(dir.file(MyObserver::PRODUCT_FILE)).empty());
+}
+
+// A payment told (by a notice, or by the shop that paid) is finished only once a frame drawn
+// after has been presented: not while the game is in the background and draws nothing, and never
+// by a frame presented after its purchase flow ended (the next start tells it again). Two told
+// before one frame are each finished by it.
+TEST_F(StoreFlow, APaymentIsFinishedOnceAFrameShowingItsResultIsPresented)
+{
+    loadPaymentTables(true);
+    const std::string queue = dir.file(LocalStore::QUEUE_FILE);
+    ASSERT_TRUE(store.keepQueueIn(dir.path() + "/"));
+    store.setCatalogue({{MyObserver::PRODUCTS[1], 30}, {MyObserver::PRODUCTS[6], 30}});
+    ASSERT_TRUE(loginAnonymously());
+    script->setGameReply(kChargeReceiptId, [](const standin::Request&) { return std::vector<std::string>{}; });
+    observer->buy(6);
+    observer->buy(1);
+    ASSERT_TRUE(pumpUntil([&] { return receipts().size() == 2 && WaitRequestLayer::current()->pending().empty(); }));
+    ASSERT_EQ(store.transactions().size(), 2u);
+    const std::string monthCard = store.transactions()[0].id, pack = store.transactions()[1].id;
+
+    // Both answered in frames never drawn: the month card told by a notice (its shop has gone on
+    // to the next payment), the pack by the shop, which shows it as the game goes to the
+    // background.
+    for (int i = 0; i < 2; ++i) server->sendFrame(Port::Game, SCMsg::kAppleChargeResultFieldNumber, chargeResult(1));
+    ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0; }));
+    stage.toBackground();
+    shopShowsTheResult();
+    for (int i = 0; i < 5; ++i) stage.frame();
+    EXPECT_TRUE(stage.seen.empty());
+    EXPECT_TRUE(store.finished().empty()) << "finished while nothing was drawn";
+    EXPECT_EQ(keptIn(queue).size(), 2u);
+    stage.toForeground();
+    stage.frame();
+    EXPECT_EQ(stage.seen, (std::vector<std::string>{"Paid:month_card", "shop: 1"}));
+    EXPECT_EQ(std::set<std::string>(store.finished().begin(), store.finished().end()),
+              (std::set<std::string>{monthCard, pack}));
+    EXPECT_TRUE(keptIn(queue).empty());
+
+    // Told, and the program ends before a frame shows it: the frame that comes after finishes
+    // nothing, and the next start tells the payment again, its receipt kept to go again.
+    observer->buy(1);
+    ASSERT_TRUE(pumpUntil([&] { return receipts().size() == 3 && WaitRequestLayer::current()->pending().empty(); }));
+    server->sendFrame(Port::Game, SCMsg::kAppleChargeResultFieldNumber, chargeResult(1));
+    ASSERT_TRUE(pumpUntil([&] { return observer->pendingReceipts() == 0; }));
+    shopShowsTheResult();
+    const std::string third = store.transactions().back().id;
+    observer.reset();
+    for (int i = 0; i < 3; ++i) stage.frame();
+    EXPECT_EQ(store.finished().size(), 2u);
+    EXPECT_EQ(keptIn(queue).count(third), 1u);
+    LocalStore next;
+    ASSERT_TRUE(next.keepQueueIn(dir.path() + "/"));
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(next, dir.path() + "/"));
+    EXPECT_EQ(next.charged().count(third), 1u);
+    EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)).size(), 1u);
+    observer.reset();   // before its store goes
 }

@@ -3,9 +3,11 @@
 // 3280 pack), its stand-in in the same process keeping its world in a file, and the process is
 // killed outright (SIGKILL) that long after the press, by the wall clock; both die together, as
 // the stand-in answers nothing it has not written down first. The next launch, on the same data
-// directory and world, is the fresh start: it tells each payment the last one left (a notice per
-// payment, which its script waits for and closes) and presses the pack again. After 21 kills
-// every payment the store charged is credited exactly once, and none it never charged.
+// directory and world, is the fresh start: it tells each payment the last one left unfinished
+// (a notice per payment, which its script waits for and closes; one whose result a presented
+// frame showed before the kill cut its finish short is told again) and presses the pack again.
+// After 21 kills every payment the store charged is credited exactly once, and none it never
+// charged.
 #include "Classes/core/Store.h"
 #include "Classes/core/XmlMap.h"
 #include "tests/support/TempDir.h"
@@ -213,7 +215,8 @@ TEST_F(StoreKillRoad, EveryPaymentChargedBeforeAKillIsCreditedOnce)
         std::printf("killed %3d ms after the press: %s\n", ms,
                     id.empty()                 ? "before the payment began"
                     : !charged.count(id)       ? "before the charge was kept"
-                    : reached("told; finished") ? "after the player was told and the payment finished"
+                    : reached("shown; finished") ? "after a frame showed the result and the payment was finished"
+                    : reached("told;")         ? "after the player was told, before the payment was finished"
                     : reached("answered")      ? "after the answer, before the player was told"
                     : receipts.count(id)       ? "after the receipt was kept, before its answer"
                                                : "after the charge was kept, before the receipt was");
