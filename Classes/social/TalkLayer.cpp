@@ -7,6 +7,7 @@
 #include "Classes/core/TextCut.h"
 #include "Classes/modules/FriendModule.h"
 #include "Classes/modules/TalkModule.h"
+#include "Classes/social/ChatPlayerMenu.h"
 #include "Classes/social/ChatTypeBtn.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/core/VeDirector.h"
@@ -537,7 +538,7 @@ void TalkLayer::showPlayerMenu(const ve::VePoint& labelPosition)
                                                             menu_selector(TalkLayer::menuEventPrivateTalk));
     ve::VeMenuItemImage* add = ve::VeMenuItemImage::create("chat/addfriend.png", "chat/addfriend1.png", this,
                                                            menu_selector(TalkLayer::menuEventAddFriend));
-    ve::VeMenu* menu = ve::VeMenu::create();
+    ve::VeMenu* menu = ChatPlayerMenu::create();
     if (!bg || !arrow || !talk || !add || !menu)
         return;
     talk->setPosition(ve::VePoint(-410, -160));

@@ -68,28 +68,57 @@ bool onScreen(const ve::VeRect& box, const ve::VeSize& screen, ve::VeRect& visib
 }
 
 // The handlers a touch asks before the control's own (menus and touch groups, in the
-// dispatcher's order): one that would give a press there to a control of its own and swallows
-// it takes the touch (a tip's menu over the screen beneath, a dialog's panel).
-using Above = std::vector<const ve::VeTargetedTouchHandler*>;
+// dispatcher's order), each with whether it belongs to a tip: one that would give a press there
+// to a control of its own and swallows it takes the touch (a tip's menu over the screen beneath,
+// a dialog's panel).
+struct AskedFirst {
+    const ve::VeTargetedTouchHandler* handler;
+    bool tip;
+};
+using Above = std::vector<AskedFirst>;
+
+bool takesAt(const AskedFirst& asked, const ve::VePoint& p)
+{
+    return asked.handler->isSwallowsTouches() &&
+           asked.handler->getDelegate()->pressTargetAt(p).kind == ve::VePressTarget::Kind::Control;
+}
 
 bool coveredAt(const Above& above, const ve::VePoint& p)
 {
-    for (const ve::VeTargetedTouchHandler* handler : above)
-        if (handler->isSwallowsTouches() &&
-            handler->getDelegate()->pressTargetAt(p).kind == ve::VePressTarget::Kind::Control)
-            return true;
-    return false;
+    return std::any_of(above.begin(), above.end(), [&p](const AskedFirst& asked) { return takesAt(asked, p); });
 }
 
-// The point a press aims at: the centre of what shows on screen or, where another widget
-// covers it there, the first point of a 5 x 5 grid over it that reaches the control.
+// Whether tips, and nothing else, take a touch at the point before the control's own handler:
+// what covers the control there came over it as a tip.
+bool onlyTipsCoverAt(const Above& above, const ve::VePoint& p)
+{
+    bool covered = false;
+    for (const AskedFirst& asked : above) {
+        if (!takesAt(asked, p))
+            continue;
+        if (!asked.tip)
+            return false;
+        covered = true;
+    }
+    return covered;
+}
+
+// The points a press aims at: the centre of what shows on screen, then a 5 x 5 grid over it.
+ve::VePoint gridPoint(const ve::VeRect& visible, int k)
+{
+    const float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
+    const float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
+    return asScripted(
+        ve::VePoint(visible.getMinX() + fx * visible.size.width, visible.getMinY() + fy * visible.size.height));
+}
+constexpr int kGridPoints = 26;
+
+// The point a press aims at: the first of those that reaches the control where no other widget
+// covers it.
 bool pressPoint(Control& c, const ve::VeRect& visible, const Above& above)
 {
-    for (int k = 0; k < 26; ++k) {
-        const float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
-        const float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
-        const ve::VePoint p =
-            asScripted(ve::VePoint(visible.getMinX() + fx * visible.size.width, visible.getMinY() + fy * visible.size.height));
+    for (int k = 0; k < kGridPoints; ++k) {
+        const ve::VePoint p = gridPoint(visible, k);
         if (pointTakesControl(c, p) && !coveredAt(above, p)) {
             c.centre = p;
             return true;
@@ -98,8 +127,33 @@ bool pressPoint(Control& c, const ve::VeRect& visible, const Above& above)
     return false;
 }
 
+// Whether the control would take a press at one of those points but for tips over it.
+bool beneathTips(const Control& c, const ve::VeRect& visible, const Above& above)
+{
+    if (std::none_of(above.begin(), above.end(), [](const AskedFirst& asked) { return asked.tip; }))
+        return false;
+    for (int k = 0; k < kGridPoints; ++k) {
+        const ve::VePoint p = gridPoint(visible, k);
+        if (pointTakesControl(c, p) && onlyTipsCoverAt(above, p))
+            return true;
+    }
+    return false;
+}
+
+// The control offered where a press reaches it, or kept apart where only tips cover it.
+void place(Control c, const ve::VeSize& screen, const Above& above, ControlGroup& out, ControlGroup& beneath)
+{
+    ve::VeRect visible;
+    if (!onScreen(c.box, screen, visible))
+        return;
+    if (pressPoint(c, visible, above))
+        out.controls.push_back(std::move(c));
+    else if (beneathTips(c, visible, above))
+        beneath.controls.push_back(std::move(c));
+}
+
 void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve::VeSize& screen, const Above& above,
-                    ControlGroup& out)
+                    ControlGroup& out, ControlGroup& beneath)
 {
     if (!widget->isVisible() || !widget->isEnabled())
         return;
@@ -120,14 +174,12 @@ void collectWidgets(ve::ui::TouchGroup* group, ve::ui::Widget* widget, const ve:
         c.fading = widget->getOpacity() < 255;
         c.group = group;
         c.widget = widget;
-        ve::VeRect visible;
-        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
-            out.controls.push_back(c);
+        place(c, screen, above, out, beneath);
     }
     ve::VeArray* children = widget->getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i) {
         if (auto* child = dynamic_cast<ve::ui::Widget*>(children->objectAtIndex(i)))
-            collectWidgets(group, child, screen, above, out);
+            collectWidgets(group, child, screen, above, out, beneath);
     }
 }
 
@@ -150,7 +202,8 @@ ControlGroup groupOf(ve::VeNode* node)
     return group;
 }
 
-void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, const Above& above, ControlGroup& out)
+void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, const Above& above, ControlGroup& out,
+                 ControlGroup& beneath)
 {
     ve::VeArray* children = menu->ve::VeNode::getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i) {
@@ -168,9 +221,7 @@ void collectMenu(ve::VeMenu* menu, const ve::VeSize& screen, const Above& above,
         c.box = worldBox(menu, r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
         c.item = item;
         c.menu = menu;
-        ve::VeRect visible;
-        if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
-            out.controls.push_back(c);
+        place(c, screen, above, out, beneath);
     }
 }
 
@@ -195,6 +246,15 @@ void collectBuildings(MainMapLayer* map, const ve::VeSize& screen, const Above& 
         if (onScreen(c.box, screen, visible) && pressPoint(c, visible, above))
             out.controls.push_back(c);
     }
+}
+
+// A group's controls as found: those a press reaches, and apart those beneath tips.
+void keep(PlayerChoices& choices, ControlGroup group, ControlGroup beneath)
+{
+    if (!group.controls.empty())
+        choices.groups.push_back(std::move(group));
+    if (!beneath.controls.empty())
+        choices.beneathTips.push_back(std::move(beneath));
 }
 
 } // namespace
@@ -261,11 +321,11 @@ PlayerChoices choicesNow(Runner& runner)
                 choices.groups.push_back(std::move(group));
         }
         if (auto* menu = dynamic_cast<ve::VeMenu*>(delegate); menu && menu->isEnabled() && isShown(menu)) {
-            ControlGroup group = groupOf(menu);
-            collectMenu(menu, choices.screen, above, group);
-            if (!group.controls.empty())
-                choices.groups.push_back(std::move(group));
-            above.push_back(handler);
+            ControlGroup group = groupOf(menu), beneath = group;
+            collectMenu(menu, choices.screen, above, group, beneath);
+            const bool tip = group.tip;
+            keep(choices, std::move(group), std::move(beneath));
+            above.push_back({handler, tip});
             continue;
         }
         auto* touchGroup = dynamic_cast<ve::ui::TouchGroup*>(delegate);
@@ -274,11 +334,11 @@ PlayerChoices choicesNow(Runner& runner)
         if (!touchGroup || !touchGroup->getRootWidget() || !isShown(touchGroup) ||
             dynamic_cast<WaitRequestLayer*>(touchGroup->getParent()))
             continue;
-        ControlGroup group = groupOf(touchGroup);
-        collectWidgets(touchGroup, touchGroup->getRootWidget(), choices.screen, above, group);
-        if (!group.controls.empty())
-            choices.groups.push_back(std::move(group));
-        above.push_back(handler);
+        ControlGroup group = groupOf(touchGroup), beneath = group;
+        collectWidgets(touchGroup, touchGroup->getRootWidget(), choices.screen, above, group, beneath);
+        const bool tip = group.tip;
+        keep(choices, std::move(group), std::move(beneath));
+        above.push_back({handler, tip});
     }
     choices.backKey = director->getKeypadDispatcher()->handlerCount() > 0;
     choices.textField = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate() != nullptr;

@@ -65,6 +65,9 @@ struct ControlGroup {
 
 struct PlayerChoices {
     std::vector<ControlGroup> groups;
+    // The controls a press would reach but for tips over them (a tip that came over a pop-up
+    // leaves the pop-up standing beneath it), grouped as above; never offered.
+    std::vector<ControlGroup> beneathTips;
     bool backKey = false;     // a layer is registered to take the back key
     bool textField = false;   // a text field is attached to the keyboard
     bool gestures = false;    // a rune gesture layer is on stage

@@ -22,6 +22,15 @@ bool playerIdle(const Step& step)
     return std::find(std::begin(kinds), std::end(kinds), step.command) != std::end(kinds);
 }
 
+// Steps by which the server sends the game something unasked: a message, player data, an
+// acknowledgement again, a reset connection. They run no frame: the game reads what they sent
+// in the next frames that run.
+bool serverSpeaksUnasked(const Step& step)
+{
+    static const char* const kinds[] = {"push", "push-sync", "push-ack", "disconnect"};
+    return std::find(std::begin(kinds), std::end(kinds), step.command) != std::end(kinds);
+}
+
 bool waitingNow(Runner& runner)
 {
     Condition waiting;
@@ -170,10 +179,22 @@ bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerCho
     after.waiting = waitingNow(runner);
     after.restarted = step.command == "restart";
     after.seconds = runner.virtualSeconds();
+    // What the server sent unasked is read in the first step since that runs frames; a new game
+    // has a new connection.
+    if (after.restarted)
+        m_unaskedUnread = 0;
+    if (after.seconds != m_checkedAt) {
+        after.unasked = m_unaskedUnread;
+        m_unaskedUnread = 0;
+    }
+    if (serverSpeaksUnasked(step))
+        ++m_unaskedUnread;
+    m_checkedAt = after.seconds;
     const std::string stayed = m_wayBack.afterStep(after);
     return stayed.empty() ||
            runner.fail("a way back out of the pop-up: its way out (its close, a tip's button) leaves it",
-                       "a press on " + stayed + " and the step after it, with no tip over it and no answer awaited");
+                       "a press on " + stayed +
+                           " and the step after it, with no tip of its own over it and no answer awaited");
 }
 
 bool MonkeyWatch::checkWayOut(Runner& runner, const PlayerChoices& choices)

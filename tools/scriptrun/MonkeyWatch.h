@@ -66,6 +66,10 @@ private:
     RequestTwiceCheck m_twice;
     size_t m_gameRequests = 0;
     WayBackCheck m_wayBack;
+    // Messages the server sent unasked that the game has not read yet (no frame ran since), and
+    // the virtual clock when the way back was last checked.
+    size_t m_unaskedUnread = 0;
+    double m_checkedAt = -1;
     // The controls on stage after the last step: their boxes, touch chains and sender keys.
     struct Placed {
         ve::VeRect box;

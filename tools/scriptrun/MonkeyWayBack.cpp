@@ -21,12 +21,13 @@ bool WayBackCheck::Noted::same(const Noted& other) const
 std::vector<std::string> WayBackCheck::controlsOf(const PlayerChoices& choices)
 {
     std::vector<std::string> controls;
-    for (const ControlGroup& group : choices.groups) {
-        if (group.quitQuestion)
-            continue;
-        for (const Control& c : group.controls)
-            controls.push_back(c.holder + "/" + c.name + "/" + c.kind);
-    }
+    for (const std::vector<ControlGroup>* groups : {&choices.groups, &choices.beneathTips})
+        for (const ControlGroup& group : *groups) {
+            if (group.quitQuestion)
+                continue;
+            for (const Control& c : group.controls)
+                controls.push_back(c.holder + "/" + c.name + "/" + c.kind);
+        }
     std::sort(controls.begin(), controls.end());
     return controls;
 }
@@ -69,6 +70,7 @@ std::string WayBackCheck::afterStep(const After& after)
                 m_pressedAt = after.seconds;
                 m_judgeNextStep = false;
                 m_tipsAtPress = m_tips;
+                m_unaskedSincePress = 0;
                 m_screenAtPress = after.screen;
                 m_controlsAtPress = m_controls;
                 break;
@@ -77,11 +79,16 @@ std::string WayBackCheck::afterStep(const After& after)
     }
     std::string failure;
     if (m_pending) {
+        // Still on stage, a tip over it or not: whose tip it is decides.
         bool present = false;
-        for (const ControlGroup& group : after.choices->groups)
-            for (const Control& c : group.controls)
-                present = present || m_pending->same(c, group.chain);
-        if (!present || after.tips != m_tipsAtPress || after.screen != m_screenAtPress ||
+        for (const std::vector<ControlGroup>* groups : {&after.choices->groups, &after.choices->beneathTips})
+            for (const ControlGroup& group : *groups)
+                for (const Control& c : group.controls)
+                    present = present || m_pending->same(c, group.chain);
+        m_unaskedSincePress += after.unasked;
+        // A tip beyond those the server's unasked messages can have shown came with the press.
+        const bool tipBrought = after.tips > m_tipsAtPress + m_unaskedSincePress;
+        if (!present || tipBrought || after.tips < m_tipsAtPress || after.screen != m_screenAtPress ||
             lostControlsOf(m_pending->holder, controlsOf(*after.choices))) {
             m_pending.reset();
         } else if (after.waiting) {

@@ -2,16 +2,19 @@
 // The random-press run's check that a player can always get back out of a pop-up: a press on
 // one of its ways out (MonkeyWayOuts.h: its close, a tip's every button, a screen's way back),
 // in any step, the first after the pop-up opened included, leaves it: the control it pressed is
-// off the stage by the end of the step after the press (within a second at most). A press whose
-// answer is awaited is judged from the answer on; one that put a tip over the pop-up (a refusal,
-// a notice), answered a tip of a stack or opened another screen has done its part; a tip that
-// takes the place of the one pressed (a later one, read by the game in the same step) is another
-// tip, told apart by its buttons' object ids. A way out that leaves a mode of its pop-up rather
-// than the pop-up has acted too: controls of the pop-up that stood at the press are gone.
-// Controls that only came (a list filling a frame after its screen opened) are not its doing. A
-// button of a pop-up still fading in is left alone: such a pop-up keeps its buttons dead till it
-// shows whole. Another button of the pop-up that acts does not hide a dead close, as it does
-// for the way-out check (MonkeyWatch.h).
+// off the stage by the end of the step after the press (within a second at most), a tip come
+// over it taking it off no stage (PlayerChoices::beneathTips). A press whose answer is awaited
+// is judged from the answer on; one that put a tip over the pop-up (a refusal, a notice),
+// answered a tip of a stack or opened another screen has done its part; a tip that takes the
+// place of the one pressed (a later one, read by the game in the same step) is another tip, told
+// apart by its buttons' object ids. A tip the server sent unasked (a system tip, a level rise)
+// and the game read while the press was judged is none of its doing: only tips beyond one for
+// each such message count. A way out that leaves a mode of its pop-up rather than the pop-up has
+// acted too: controls of the pop-up that stood at the press are gone. Controls that only came (a
+// list filling a frame after its screen opened) are not its doing. A button of a pop-up still
+// fading in is left alone: such a pop-up keeps its buttons dead till it shows whole. Another
+// button of the pop-up that acts does not hide a dead close, as it does for the way-out check
+// (MonkeyWatch.h).
 #include "tools/scriptrun/MonkeyStage.h"
 #include "tools/scriptrun/MonkeyWayOuts.h"
 
@@ -35,6 +38,9 @@ public:
         const PlayerChoices* choices = nullptr;
         std::string screen;       // the active screen's class
         size_t tips = 0;          // the tips standing
+        // Messages the server sent unasked (a push, a sync, an acknowledgement again, a reset
+        // connection) that the game read in the step: each may have shown one tip.
+        size_t unasked = 0;
         bool pressed = false;     // a touch began and ended where it began
         ve::VePoint at;           // where the latest began
         const std::vector<std::vector<std::string>>* takers = nullptr;   // what claimed it
@@ -79,6 +85,7 @@ private:
     bool m_judgeNextStep = false;
     size_t m_tips = 0;
     size_t m_tipsAtPress = 0;
+    size_t m_unaskedSincePress = 0;   // in the press's step and the steps judged after it
     std::string m_screenAtPress;
 };
 

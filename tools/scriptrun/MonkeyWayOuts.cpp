@@ -64,9 +64,12 @@ namespace scriptrun {
 
 namespace {
 
-// The back arrow of the checkpoint map and the server list, and the chat panel's minimise button.
+// The back arrow of the checkpoint map and the server list, the chat panel's minimise button,
+// and the items of the menu a sender's name opens in the chat (private talk, add as a friend).
 const char* const kBackArrow = "common/btnback.png";
 const char* const kChatMinimise = "chat/menutosmall.png";
+const char* const kChatWhisper = "chat/privatetalk.png";
+const char* const kChatAddFriend = "chat/addfriend.png";
 
 WayOut widget(const char* name)
 {
@@ -198,6 +201,9 @@ WayOutTable makeTable()
         row("MainMenuMoney", K::Part, {MainMenuMoney::LAYOUT_FILE}),
         // The chat: its button opens the panel, whose minimise button closes it again.
         row("TalkLayer", K::Part, {}, {picture(kChatMinimise)}),
+        // The chat's menu of a tapped sender name: each item acts and takes it away (a tap beside
+        // it does not; the panel's minimise button, a channel tab and another name do too).
+        row("ChatPlayerMenu", K::Part, {}, {picture(kChatWhisper), picture(kChatAddFriend)}),
         row("LandingLayer", K::Part, {LandingLayer::LAYOUT_FILE}),
         row("UIBattleLayer", K::Part),
         row("MyMainTaskBattleLayer", K::Part),

@@ -1,6 +1,7 @@
 // The random-press run's checks beyond the way out: a request that changes the world goes once
 // per press and never while the one before it waits, and a pop-up's close, or a tip's OK or
-// cancel, leaves it. Each is shown firing on the fault and holding where the game behaves.
+// cancel, leaves it (a tip the server sent unasked excuses none). Each is shown firing on the
+// fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
 #include "tools/scriptrun/MonkeyWayOuts.h"
@@ -313,6 +314,75 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
         }
         if (c.fails)
             EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.what;
+    }
+}
+
+TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
+{
+    // A system tip or a level rise the server pushed comes over the pop-up whatever its close
+    // does: the pop-up stands beneath it, and only a tip beyond one for each message the server
+    // sent unasked is the press's.
+    PlayerChoices withPopup, underTip, underTwoTips, tipAlone;
+    withPopup.groups = {popup()};
+    underTip.groups = {tip()};
+    underTip.beneathTips = {popup()};
+    underTwoTips = underTip;
+    underTwoTips.groups = {tip(9)};
+    tipAlone.groups = {tip()};
+    const std::vector<std::vector<std::string>> takers = {popup().chain};
+    const ve::VePoint close(750, 125);
+    // A step: the stage after it, whether it pressed the close, the tips standing, the
+    // messages the server sent unasked that the game read in it, the clock.
+    struct StepAfter {
+        const PlayerChoices* stage;
+        bool pressed;
+        size_t tips;
+        size_t unasked;
+        double seconds;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StepAfter> steps;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a dead close, a pushed tip read in its step",
+         {{&withPopup, false, 0, 0, 0}, {&underTip, true, 1, 1, 0.3}, {&underTip, false, 1, 0, 0.6}},
+         true},
+        {"a dead close, a pushed level rise read in the step after it",
+         {{&withPopup, false, 0, 0, 0}, {&withPopup, true, 0, 0, 0.3}, {&underTip, false, 1, 1, 0.6}},
+         true},
+        {"a close refused with a tip, a pushed tip read in its step too",
+         {{&withPopup, false, 0, 0, 0}, {&underTwoTips, true, 2, 1, 0.3}, {&underTwoTips, false, 2, 0, 0.6}},
+         false},
+        {"a close refused with a tip, after a pushed message that showed none",
+         {{&withPopup, false, 0, 1, 0}, {&underTip, true, 1, 0, 0.3}, {&underTip, false, 1, 0, 0.6}},
+         false},
+        {"a close that closes, a pushed tip read in its step",
+         {{&withPopup, false, 0, 0, 0}, {&tipAlone, true, 1, 1, 0.3}, {&tipAlone, false, 1, 0, 0.6}},
+         false},
+    };
+    const WayOutTable table = tableWithSellDialog();
+    for (const Case& c : cases) {
+        WayBackCheck check(table);
+        std::string said;
+        for (const StepAfter& s : c.steps) {
+            WayBackCheck::After after;
+            after.choices = s.stage;
+            after.screen = "HomeLayer";
+            after.tips = s.tips;
+            after.unasked = s.unasked;
+            after.pressed = s.pressed;
+            after.at = close;
+            after.takers = &takers;
+            after.seconds = s.seconds;
+            if (said.empty())
+                said = check.afterStep(after);
+        }
+        if (c.fails)
+            EXPECT_NE(said.find("closebtn (Button in SellDialog)"), std::string::npos) << c.what << ": " << said;
         else
             EXPECT_EQ(said, "") << c.what;
     }

@@ -8,9 +8,11 @@
 #include "tools/scriptrun/MonkeyWayOuts.h"
 #include "tools/scriptrun/Runner.h"
 #include "tools/scriptrun/Session.h"
+#include "tools/scriptrun/Stage.h"
 #include "tests/tools/scriptrun/StagedGame.h"
 
 #include "Classes/common/ScreenLayout.h"
+#include "Classes/modules/TalkModule.h"
 #include "Classes/social/TalkLayer.h"
 #include "engine/core/VeDirector.h"
 #include "engine/core/VeFileUtils.h"
@@ -187,6 +189,47 @@ TEST_F(MonkeyWayOutsStage, AMenuItemIsToldByItsPictureAndAClassOutsideTheTableIs
     EXPECT_EQ(unknownHolders(wayOutTable(), choices),
               (std::vector<std::string>{"NewShopLayer (holding buybtn (Button in NewShopLayer))",
                                         "QuitLayer (the table says it holds nothing; it holds buybtn (Button in QuitLayer))"}));
+}
+
+TEST_F(MonkeyWayOutsStage, TheChatsMenuOfASendersNameIsKnownByItsClassAndEachItemLeavesIt)
+{
+    TalkLayer* chat = TalkLayer::create();
+    ASSERT_NE(chat, nullptr);
+    scene->addChild(chat);
+    chat->menuEventOpen(nullptr);
+    SCTalk talk;
+    talk.set_fromplayer(21);
+    talk.set_toplayer(1);
+    talk.set_nickname("Ann");
+    talk.set_msg("hello");
+    SCTalkWraper message;
+    message.init(talk);
+    TalkModule::instance().msgTalk(message);
+    Runner runner(session, out.path());
+    // The chat takes in what arrived at its next tick.
+    runner.idle(2 * TalkLayer::TICK);
+    ve::VeNode* name = nullptr;
+    for (const ShownText& text : shownTexts())
+        name = text.text.rfind("Ann", 0) == 0 ? text.node : name;
+    ASSERT_NE(name, nullptr);
+    runner.touchDown(nodeCentre(name));
+    runner.frame();
+    runner.touchUp(nodeCentre(name));
+    runner.frame();
+    ASSERT_TRUE(chat->hasPopup());
+
+    // Private talk and adding a friend, held by the menu's own class, each a way out of it.
+    const PlayerChoices choices = choicesNow(runner);
+    size_t items = 0;
+    for (const ControlGroup& group : choices.groups)
+        for (const Control& c : group.controls)
+            if (group.holder == "ChatPlayerMenu") {
+                ++items;
+                EXPECT_TRUE(isWayOut(wayOutTable(), c)) << c.describe();
+            }
+    EXPECT_EQ(items, 2u);
+    const std::vector<std::string> unknown = unknownHolders(wayOutTable(), choices);
+    EXPECT_TRUE(unknown.empty()) << listed(unknown);
 }
 
 } // namespace
