@@ -858,15 +858,21 @@ TEST_F(TalkLayerTest, AMessageOfNothingToDrawIsOneRow)
     EXPECT_EQ(std::string(chat->getSmallBarLabel()->getString()), "Nul\xEF\xBC\x9A");
 }
 
-// What the panel shows: each label's row, place and text, and the frame's pixels.
+// What the panel shows: each label's row, place and text, and the frame's pixels; and what its
+// steady frames cost: the frames drawn over a second in which nothing changes (a node left
+// changed, a label drawn anew, a picture redrawn each frame would draw every one), and the draw
+// calls of its picture drawn anew.
 struct PanelPicture {
     std::vector<std::tuple<float, float, std::string>> labels;
     ve::test::Frame pixels;
+    unsigned steadyFramesDrawn = 0;
+    unsigned drawCalls = 0;
 };
 
 // Messages that arrive while the panel is closed are laid out when it opens, and it shows what
-// a panel open throughout shows, label for label and pixel for pixel: opened after the first
-// messages, and again after more arrived while it was minimised.
+// a panel open throughout shows, label for label and pixel for pixel, at the same cost per
+// steady frame: opened after the first messages, and again after more arrived while it was
+// minimised.
 TEST_F(TalkLayerTest, AClosedPanelOpensOnWhatAnOpenOneShows)
 {
     std::string han;
@@ -890,6 +896,12 @@ TEST_F(TalkLayerTest, AClosedPanelOpensOnWhatAnOpenOneShows)
         std::sort(shown.labels.begin(), shown.labels.end());
         frame();
         shown.pixels = readBack();
+        const unsigned drawn = director->getDrawnFrames();
+        runFor(1);
+        shown.steadyFramesDrawn = director->getDrawnFrames() - drawn;
+        const unsigned draws = ve::g_uNumberOfDraws;
+        director->drawPictureUnpresented();
+        shown.drawCalls = ve::g_uNumberOfDraws - draws;
         return shown;
     };
     auto receive = [this](const std::vector<SCTalkWraper>& batch) {
@@ -905,6 +917,8 @@ TEST_F(TalkLayerTest, AClosedPanelOpensOnWhatAnOpenOneShows)
     for (const auto& batch : batches) {
         receive(batch);
         open.push_back(picture(always));
+        EXPECT_EQ(open.back().steadyFramesDrawn, 0u) << "open throughout";
+        EXPECT_GT(open.back().drawCalls, 0u);
     }
     always->removeFromParentAndCleanup(true);
 
@@ -923,6 +937,8 @@ TEST_F(TalkLayerTest, AClosedPanelOpensOnWhatAnOpenOneShows)
         for (size_t i = 0; i < shown.pixels.rgba.size(); ++i)
             differ += shown.pixels.rgba[i] != expected.pixels.rgba[i];
         EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(shown.steadyFramesDrawn, expected.steadyFramesDrawn) << "frames drawn while nothing changed";
+        EXPECT_EQ(shown.drawCalls, expected.drawCalls) << "draw calls of the same picture";
     };
     chat->menuEventOpen(nullptr);
     {
