@@ -40,7 +40,9 @@ export_test_env
 # cmake/run_test_binary.py, which judges each run by GoogleTest's own account (every case it lists
 # ran and passed, and it reached its end), stops a case that hangs, runs a binary a second time
 # only when the leak checker crashed at exit after every case passed, and leaves a result file
-# per entry, read below for the closing summary.
+# per entry, read below for the closing summary. Every other entry runs through
+# cmake/run_entry.py, which fails it when it leaves a process running, and leaves a result file
+# too.
 mkdir -p build/test/whole
 stamp=build/test/test.sh.started
 touch "$stamp"
@@ -76,7 +78,7 @@ whole_s=$((SECONDS - whole_start))
 # Failed entries with what failed, skipped cases with their reasons, binaries run a second time.
 summary_rc=0
 python3 cmake/run_test_binary.py summary --since "$stamp" --results build/test/whole \
-  --results build/test/cases "${logs[@]}" || summary_rc=$?
+  --results build/test/cases --results build/test/entries "${logs[@]}" || summary_rc=$?
 if [ "$ctest_rc" != 0 ] || [ "$summary_rc" != 0 ]; then
   exit 1
 fi

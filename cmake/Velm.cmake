@@ -109,6 +109,36 @@ endfunction()
 find_program(VELM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(VELM_PYTHON3 python3)
 set(VELM_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_test_binary.py")
+set(VELM_ENTRY_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_entry.py")
+
+# velm_add_entry(NAME name COMMAND program [args...] [WORKING_DIRECTORY dir])
+# add_test for an entry that is no test binary (a scripted run, a window test, a Python test, a
+# program's own run): its command runs through cmake/run_entry.py, in a session of its own,
+# and a process of it still running when the command has ended fails the entry, named and ended;
+# otherwise the command's exit status (a skip's 77 included) or signal stands. Its output reaches
+# ctest as it is, so that PASS_ and FAIL_REGULAR_EXPRESSION still read it (an entry judged by its
+# output alone takes VELM_ENTRY_LEFT_REGEX as a FAIL_REGULAR_EXPRESSION too). A program given as
+# its target's name runs as add_test would run it. The runner leaves the entry's result in
+# entries/NAME.result.json, which test.sh's summary reads.
+set(VELM_ENTRY_LEFT_REGEX "\\[ LEFT     \\] pid [0-9]+ \\(")
+function(velm_add_entry)
+  cmake_parse_arguments(ARG "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  list(POP_FRONT ARG_COMMAND program)
+  if(TARGET "${program}")
+    get_target_property(type "${program}" TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(program "$<TARGET_FILE:${program}>")
+    endif()
+  endif()
+  set(where)
+  if(ARG_WORKING_DIRECTORY)
+    set(where WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
+  endif()
+  add_test(NAME ${ARG_NAME}
+    COMMAND "${VELM_PYTHON3}" "${VELM_ENTRY_RUNNER}" --name ${ARG_NAME}
+      --result "${CMAKE_BINARY_DIR}/entries/${ARG_NAME}.result.json" -- "${program}" ${ARG_COMMAND}
+    ${where})
+endfunction()
 
 # What every entry of a test binary runs with, whole or one case: the sources, the sanitizers'
 # settings and the headless GL driver, so that a plain `ctest` runs them as test.sh does. Prepended

@@ -11,10 +11,13 @@
 LOG. The run passes only when the process ended with status 0, GoogleTest reached its own end
 (its TEST_PREMATURE_EXIT_FILE is gone and it printed its closing count) and every case it lists
 (`--gtest_list_tests`; with --case, that one) ran and passed or was skipped, and no process of
-its group was left running once it ended. Anything else fails, naming the case that was running,
-the failed cases, the first lines of any sanitizer report, the cases that never ran and the
-processes left running (which the runner kills). A case GoogleTest lists as disabled is counted
-as such: it is expected not to run.
+its session was left running once it ended (run_entry.py, which runs the entries that are no
+test binary, checks theirs alike). Anything else fails, naming the case that was running, the
+failed cases, the first lines of any sanitizer report, the cases that never ran and the processes
+left running (which the runner kills). A case GoogleTest lists as disabled is counted as such: it
+is expected not to run. What GoogleTest would take from the caller's environment to choose or
+repeat cases, or to report them otherwise (GTEST_FILTER, the shards, GTEST_BRIEF, ...), is left
+out of every run and listing: the binary runs what it lists.
 
 A case (or the time before the first case, between two, or after the last) that runs past
 --case-timeout seconds is stopped: the binary is asked for its threads' stacks (SIGUSR2, which
@@ -30,8 +33,9 @@ RESULT receives a one-line JSON summary (passed, what failed, skipped cases with
 whether it ran twice), which test.sh reads for its closing summary.
 
 `discover` writes the ctest file of BINARY's cases (one entry each, running through `run`),
-each with the properties given as CMake text in the properties file. `summary` prints test.sh's
-closing lines from ctest's logs and the results written since STAMP.
+each with the properties given as CMake text in the properties file.
+
+`summary` prints test.sh's closing lines from ctest's logs and the results written since STAMP.
 """
 
 import argparse
@@ -44,6 +48,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from run_entry import kill_session, left_running, run_environment, tell_left_out
 
 LSAN_CRASH = "LeakSanitizer has encountered a fatal error"
 STACKS_END = "[ STACKS   ] end"
@@ -96,7 +102,7 @@ def parse_list(text):
 def list_cases(binary, env):
     """(cases, disabled) of the binary (parse_list), or raises RuntimeError with its output. The
     listing runs no case, so its exit is not checked for leaks (which would only cost time)."""
-    env = dict(env)
+    env, _ = run_environment(env)
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     proc = subprocess.run([binary, "--gtest_list_tests"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           env=env, timeout=300)
@@ -173,109 +179,9 @@ class Progress:
         return named
 
 
-def kill_group(proc):
-    try:
-        os.killpg(proc.pid, signal.SIGKILL)
-    except OSError:
-        pass
-
-
-# /proc/PID/stat's flag of a process past its exit call, being torn down.
-PF_EXITING = 0x4
-# Seconds a process of the group already on its way out (killed, or exiting) has to be gone before
-# it is named as left running too.
-DYING_GRACE = 10
-
-
-def process_stat(pid):
-    """{pid, comm, state, pgrp, flags, start (clock ticks after boot)} of a process, or None."""
-    try:
-        with open(f"/proc/{pid}/stat", "rb") as f:
-            text = f.read().decode("utf-8", "replace")
-    except OSError:
-        return None
-    close = text.rfind(")")
-    fields = text[close + 2:].split()
-    if len(fields) < 20:
-        return None
-    return {"pid": pid, "comm": text[text.find("(") + 1:close], "state": fields[0], "pgrp": int(fields[2]),
-            "flags": int(fields[6]), "start": int(fields[19])}
-
-
-def group_members(pgid):
-    """The live processes of process group pgid (zombies, which have ended, left out)."""
-    members = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            stat = process_stat(int(entry))
-            if stat and stat["pgrp"] == pgid and stat["state"] not in "ZXx":
-                members.append(stat)
-    return members
-
-
-def on_its_way_out(stat):
-    """True when the process has passed its exit or has a SIGKILL waiting."""
-    if stat["flags"] & PF_EXITING:
-        return True
-    try:
-        with open(f"/proc/{stat['pid']}/status") as f:
-            status = f.read()
-    except OSError:
-        return True
-    kill_bit = 1 << (signal.SIGKILL - 1)
-    for key in ("SigPnd:", "ShdPnd:"):
-        m = re.search(rf"^{key}\s*([0-9a-f]+)$", status, re.M)
-        if m and int(m.group(1), 16) & kill_bit:
-            return True
-    return False
-
-
-def command_line(pid):
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            words = f.read().decode("utf-8", "replace").split("\0")
-    except OSError:
-        return "?"
-    text = " ".join(w for w in words if w)
-    return text if len(text) <= 300 else text[:300] + " ..."
-
-
-def left_running(pgid, progress):
-    """Processes of the binary's group still running once it has ended (its children that nobody
-    waited for: what they do later, a sanitizer report included, would come after the verdict, and
-    they would outlive the suite). Each is named (pid, command line, the case that was running when
-    it started), then the whole group is killed. Processes already on their way out get
-    DYING_GRACE seconds to be gone and are named only if they are not."""
-    give_up = time.monotonic() + DYING_GRACE
-    while True:
-        members = group_members(pgid)
-        lasting = [m for m in members if not on_its_way_out(m)]
-        if lasting or not members or time.monotonic() > give_up:
-            break
-        time.sleep(0.05)
-    if not members:
-        return []
-    if not lasting:
-        lasting = members
-    ticks = os.sysconf("SC_CLK_TCK")
-    named = []
-    for m in sorted(lasting, key=lambda m: m["start"]):
-        started = m["start"] / ticks
-        during = progress.during(started, started + 1.0 / ticks)
-        when = ("started during " + (during[0] if len(during) == 1 else "one of: " + ", ".join(during))
-                if during else "started before the binary's first line")
-        named.append(f"pid {m['pid']} ({m['comm']}): {command_line(m['pid'])}; {when}")
-    try:
-        os.killpg(pgid, signal.SIGKILL)
-    except OSError:
-        pass
-    return named
-
-
-def start(cmd, log_path, env):
-    # Appending, so that the runner's own lines land after the binary's, never over them.
-    open(log_path, "wb").close()
-    log = open(log_path, "ab")
+def session_setup():
+    """What a started process does before its program: a session of its own (its pid the
+    session's id), and its end should the runner be killed first (by ctest)."""
     try:
         import ctypes
         prctl = ctypes.CDLL(None, use_errno=True).prctl
@@ -283,28 +189,34 @@ def start(cmd, log_path, env):
         prctl = None
 
     def child_setup():
-        os.setpgrp()
-        # Killed with the runner, should ctest kill the runner first.
+        os.setsid()
         if prctl:
             prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
+    return child_setup
+
+
+def start(cmd, log_path, env):
+    # Appending, so that the runner's own lines land after the binary's, never over them.
+    open(log_path, "wb").close()
+    log = open(log_path, "ab")
     try:
         return subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env,
-                                preexec_fn=child_setup)
+                                preexec_fn=session_setup())
     finally:
         log.close()
 
 
 def run_once(cmd, log_path, env, case_timeout, deadline):
     """Runs cmd with its output in log_path; returns (status, stopped, left) where stopped names why
-    the runner ended it (None when it ended by itself) and left names the processes of its group
+    the runner ended it (None when it ended by itself) and left names the processes of its session
     still running after it ended, which the runner has killed."""
     proc = start(cmd, log_path, env)
     progress = Progress(log_path)
     stopped = None
 
     def forward(signum, frame):
-        kill_group(proc)
+        kill_session(proc.pid)
         sys.exit(128 + signum)
 
     old = {s: signal.signal(s, forward) for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)}
@@ -340,11 +252,17 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
                 while time.monotonic() < give_up and proc.poll() is None and not progress.stacks_done:
                     time.sleep(POLL)
                     progress.poll()
-                kill_group(proc)
+                kill_session(proc.pid)
                 status = proc.wait()
                 break
         progress.poll()
-        left = left_running(proc.pid, progress)
+
+        def when(started):
+            during = progress.during(started, started + 1.0 / os.sysconf("SC_CLK_TCK"))
+            return ("started during " + (during[0] if len(during) == 1 else "one of: " + ", ".join(during))
+                    if during else "started before the binary's first line")
+
+        left = left_running(proc.pid, when)
     finally:
         for s, handler in old.items():
             signal.signal(s, handler)
@@ -596,10 +514,11 @@ def lsan_crash_only(log, listed, status):
 
 def cmd_run(args):
     binary = args.command[0]
-    env = dict(os.environ)
+    env, left_out = run_environment(os.environ)
     case_timeout = float(os.environ.get("VELM_CASE_TIMEOUT") or args.case_timeout)
     deadline = time.monotonic() + args.whole_timeout
     name = os.path.basename(binary) + (f" {args.case}" if args.case else "")
+    tell_left_out(name, left_out, os.environ)
     log_path = args.log
     os.makedirs(os.path.dirname(os.path.abspath(log_path)), exist_ok=True)
     first_log = log_path[:-4] + ".first.log" if log_path.endswith(".log") else log_path + ".first"
@@ -674,7 +593,7 @@ def cmake_quote(text):
 
 def cmd_discover(args):
     try:
-        cases, _ = list_cases(args.binary, dict(os.environ))
+        cases, _ = list_cases(args.binary, os.environ)
     except (RuntimeError, subprocess.TimeoutExpired, OSError) as error:
         print(f"run_test_binary.py: {error}", file=sys.stderr)
         return 1
@@ -714,7 +633,7 @@ def cmd_summary(args):
                             result = json.load(f)
                     except (OSError, ValueError):
                         continue
-                    entry = result["case"] or "whole." + result["binary"]
+                    entry = result.get("entry") or result["case"] or "whole." + result["binary"]
                     results[entry] = result
     total = failed_count = 0
     failed = []

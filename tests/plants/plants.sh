@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/plants/plants.sh [NAME...]: checks that the suite catches faults on purpose. Each plant
+# tests/plants/plants.sh [NAME...] | -h | --help: checks that the suite catches faults on purpose. Each plant
 # (all of them, or those named) is put in turn into a scratch copy of the working tree
 # (build/plants/tree; the working tree itself is never touched), and ./test.sh runs there on the
 # entries the plant names. A plant is caught when ./test.sh exits non-zero and its output names
@@ -27,7 +27,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 out="$root/build/plants"
 tree="$out/tree"
-mkdir -p "$tree"
 
 # The scratch tree gets the working tree's files (tracked, and untracked ones git does not
 # ignore), copied only where they differ, so that its build redoes only what changed; a copied
@@ -100,43 +99,93 @@ plant() {
   done
 }
 
-# A plant may be named as its folder or patch is (hang, hang/, dead_tip_ok.patch).
-names=()
-for name in "$@"; do
-  name="${name%/}"
-  names+=("$(basename "${name%.patch}")")
-done
-if [ ${#names[@]} -eq 0 ]; then
+# Every plant there is: folders with plant.conf, and patches alone.
+all_plants() {
+  local conf
   for conf in "$here"/*/plant.conf "$here"/*.patch; do
     [ -e "$conf" ] || continue
     case "$conf" in
-      *.patch) names+=("$(basename "$conf" .patch)") ;;
-      *) names+=("$(basename "$(dirname "$conf")")") ;;
+      *.patch) basename -- "$conf" .patch ;;
+      *) basename -- "$(dirname -- "$conf")" ;;
     esac
   done
-fi
-missed=()
-for name in "${names[@]}"; do
+}
+
+# Reads plant $1's settings into about, args, targets, expect, reject and env.
+read_plant() {
   about="" args=() targets=() expect=() reject=() env=()
-  if [ -f "$here/$name.patch" ] && [ -d "$here/$name" ]; then
-    echo "plants.sh: tests/plants/$name is both a folder and a patch; keep one" >&2
-    exit 2
-  elif [ -f "$here/$name.patch" ]; then
-    about="the patch $name.patch, which the random-press run must find"
+  if [ -f "$here/$1.patch" ]; then
+    about="the patch $1.patch, which the random-press run must find"
     args=(-L monkey)
     targets=(velm_script)
     expect=('^  monkey\.[a-z_]+\.[0-9]+ \((Failed|Timeout)\)')
-    if [ -f "$here/$name.conf" ]; then
+    if [ -f "$here/$1.conf" ]; then
       # shellcheck source=/dev/null
-      source "$here/$name.conf"
+      source "$here/$1.conf"
     fi
-  elif [ -f "$here/$name/plant.conf" ]; then
-    # shellcheck source=/dev/null
-    source "$here/$name/plant.conf"
   else
-    echo "plants.sh: no plant $name (tests/plants/$name/plant.conf or tests/plants/$name.patch)" >&2
+    # shellcheck source=/dev/null
+    source "$here/$1/plant.conf"
+  fi
+}
+
+usage() {
+  cat <<'USAGE'
+usage: tests/plants/plants.sh [NAME...]
+       tests/plants/plants.sh -h | --help
+
+Puts each plant named (all of them when none is named), a fault put in on purpose, into a scratch
+copy of the working tree (build/plants/tree; the working tree is never touched), runs ./test.sh
+there on the entries the plant names, and checks that the run fails naming what the plant expects.
+Each run's output is kept in build/plants/NAME.out. Exits 0 when every plant was caught, 1 when one
+was not caught or could not be put in, 2 on a wrong command line. VELM_JOBS as for ./test.sh.
+tests/README.md ("Plants") tells how to write one.
+
+The plants:
+USAGE
+  local name
+  while read -r name; do
+    read_plant "$name"
+    printf '  %-22s %s\n' "$name" "$about"
+  done < <(all_plants)
+}
+
+# A plant may be named as its folder or patch is (hang, hang/, dead_tip_ok.patch); every name is
+# checked before anything is built.
+names=()
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    -*)
+      echo "plants.sh: unknown option $arg (see plants.sh --help)" >&2
+      exit 2
+      ;;
+  esac
+  name="${arg%/}"
+  names+=("$(basename -- "${name%.patch}")")
+done
+known=$(all_plants)
+if [ ${#names[@]} -eq 0 ]; then
+  mapfile -t names <<<"$known"
+fi
+for name in "${names[@]}"; do
+  if [ -f "$here/$name.patch" ] && [ -d "$here/$name" ]; then
+    echo "plants.sh: tests/plants/$name is both a folder and a patch; keep one" >&2
     exit 2
   fi
+  if ! grep -qxF -- "$name" <<<"$known"; then
+    echo "plants.sh: no plant named '$name' (neither tests/plants/$name/plant.conf nor" \
+      "tests/plants/$name.patch); the plants are: ${known//$'\n'/ } (plants.sh --help says more)" >&2
+    exit 2
+  fi
+done
+mkdir -p "$tree"
+missed=()
+for name in "${names[@]}"; do
+  read_plant "$name"
   echo "== plant $name: $about"
   sync_tree
   if ! plant "$name"; then

@@ -45,6 +45,11 @@ within() {
 # the test's time-out, so that the failure is shown), fails the wait.
 patience=200
 await() {
+  # A script that sets waits=game has every wait bounded by the game's progress (await_game).
+  if [ "${waits:-}" = game ]; then
+    await_game "$@"
+    return
+  fi
   local deadline=$((SECONDS + patience))
   until "$@"; do
     kill -0 "$velm_pid" 2>/dev/null || "$@" || return 1
@@ -155,6 +160,9 @@ await_window() {
 # The window's close button; the program must end through its own exit.
 close_window() {
   python3 "$here/wm_close.py" "$window" || fail "could not ask the window to close"
+  if [ "${waits:-}" = game ]; then
+    await_game game_ended || fail "the program did not end when its window was closed ($why)"
+  fi
   local deadline=$((SECONDS + patience))
   while kill -0 "$velm_pid" 2>/dev/null; do
     ((SECONDS < deadline)) || fail "the program did not end when its window was closed"
@@ -166,3 +174,55 @@ close_window() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
   grep -q "frames drawn" "$program_out" || fail "the program did not end through its own exit"
 }
+
+# Waits bounded by the game's own progress, not by the clock: however slowly a loaded machine
+# runs the game, a step lasts while the game goes on (a script opts in for the helpers above by
+# setting waits=game). The game's progress is its CPU time (that of $velm_pid, its threads
+# included). A step fails when the game has ended, has had no CPU time for $game_still seconds
+# (stopped, blocked, or starved out), or has spent $game_step_cpu seconds of CPU time on the step
+# without getting there; `why` then says which.
+game_still=60
+game_step_cpu=150
+clock_ticks=$(getconf CLK_TCK)
+# The game's CPU time so far, in clock ticks; fails once it has ended (a zombie included).
+game_cpu() {
+  local stat fields
+  read -r stat 2>/dev/null <"/proc/$velm_pid/stat" || return 1
+  read -r -a fields <<<"${stat##*) }"
+  case "${fields[0]}" in Z | X) return 1 ;; esac
+  echo $((fields[11] + fields[12]))
+}
+# Waits for the command that follows to succeed while the game goes on (above).
+await_game() {
+  local first last now moved=$SECONDS
+  first=$(game_cpu) || { "$@" && return 0; why="the game had ended"; return 1; }
+  last=$first
+  until "$@"; do
+    if ! now=$(game_cpu); then
+      "$@" && return 0
+      why="the game ended"
+      return 1
+    fi
+    if ((now > last)); then
+      last=$now moved=$SECONDS
+    elif ((SECONDS - moved > game_still)); then
+      why="the game stood still (no CPU time) for $game_still s"
+      return 1
+    fi
+    if (((now - first) / clock_ticks > game_step_cpu)); then
+      why="the game spent $game_step_cpu s of CPU time on it"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+# Whether the game has ended (its process gone, or a zombie not yet waited for).
+game_ended() { ! game_cpu >/dev/null; }
+# Window pictures watched as long as the game goes on (window_watch.py, bounded as above):
+# await_caret X Y W H: until a text caret blinks in the rectangle of $window (the field there
+# takes typed text); keep_picture NAME X Y W H, then await_changed NAME X Y W H: until most of the
+# rectangle differs from what it showed when kept.
+watch_window() { why=$(python3 "$here/window_watch.py" "$@" --still "$game_still" --cpu "$game_step_cpu"); }
+await_caret() { watch_window caret "$window" "$@" --pid "$velm_pid"; }
+keep_picture() { watch_window save "$window" "${@:2}" "$work/$1.picture" --pid "$velm_pid"; }
+await_changed() { watch_window changed "$window" "${@:2}" "$work/$1.picture" --pid "$velm_pid"; }

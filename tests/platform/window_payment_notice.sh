@@ -6,12 +6,17 @@
 # game took the first click: one payment. Then the same two clicks with every frame drawn: the
 # second buys the pack. The run checks the payments in the stand-in's world.
 #
+# Every wait is on what the run reports or the state it reaches, for as long as it goes on
+# (waits=game, window_common.sh): a loaded machine only makes it slower. The times above are the
+# clicks' own, made while the run stands stopped.
+#
 # usage: window_payment_notice.sh VELM STANDIN ASSETS OUTDIR VELM_SCRIPT
 # Exit 77 (skipped) when Xvfb, xdotool or python3 is missing. The run's pictures and the
 # game's log land in OUTDIR/run.
 set -u
 velm=$1 standin=$2 assets=$3 out=$4 velm_script=$5
 NAME=window_payment_notice
+waits=game
 source "$(dirname "$0")/window_common.sh"
 
 start_display
@@ -24,8 +29,8 @@ sleep_until() { sleep "$(awk -v t="$1" -v now="$EPOCHREALTIME" 'BEGIN { d = t - 
 # Waits for the run to reach outside step $1.
 reach() {
   await_output "velm_script: outside $1 window " || {
-    kill -0 "$velm_pid" 2>/dev/null || fail "the run ended before outside step $1 (its output says why)"
-    fail "the run did not reach outside step $1"
+    game_ended && fail "the run ended before outside step $1 (its output says why)"
+    fail "the run did not reach outside step $1 ($why)"
   }
 }
 # Points the pointer at the run's target of outside step $1, once the run has reached it.
@@ -41,7 +46,7 @@ point_at() {
 point_at stopped
 first=$EPOCHREALTIME
 xdotool click 1
-await stopped || fail "the run did not stop after the first click"
+await stopped || fail "the run did not stop after the first click ($why)"
 stop=$EPOCHREALTIME
 sleep_until "$(awk -v t="$first" 'BEGIN { printf "%.6f", t + 0.7 }')"
 xdotool click 1
@@ -60,6 +65,7 @@ xdotool click 1
 touch "$out/run/card.go"
 note "clicked twice with frames drawn"
 
+await game_ended || fail "the run did not end ($why)"
 wait "$velm_pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the run failed (status $status)"

@@ -1,11 +1,25 @@
 // Cases the runner's own test (runner_test.py) runs through cmake/run_test_binary.py, a few at a
-// time by GTEST_FILTER: disabled cases in every form GoogleTest knows, which it lists and does not
-// run, and cases that leave a child process running, wait for it, or leave it ended and unreaped.
+// time: disabled cases in every form GoogleTest knows, which it lists and does not run; cases that
+// leave a child process running, wait for it, or leave it ended and unreaped; and runs that end
+// before GoogleTest's own end (exit(0) from a case, an abort) or print a sanitizer report, with
+// and without a failing exit status.
+//
+// VELM_RUNNER_FIXTURE_CASES chooses the cases, as a GoogleTest filter, when neither the command
+// line (the runner's single-case runs) nor GTEST_FILTER (which the runner leaves out) names any.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNNER_FIXTURE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNNER_FIXTURE_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -41,6 +55,17 @@ TEST(Children, LeavesOneRunning) {
     }
 }
 
+// As a shell's job control would place it: in a process group of its own.
+TEST(Children, LeavesOneRunningInAGroupOfItsOwn) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setpgid(0, 0);
+        sleep(600);
+        _exit(0);
+    }
+}
+
 TEST(Children, WaitsForItsChild) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -58,4 +83,52 @@ TEST(Children, LeavesItsEndedChildUnreaped) {
     ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
 }
 
+// The process ends with status 0 in the middle of the run: the cases after it never run.
+TEST(Early, Passes) {}
+TEST(Early, EndsTheProcess) { std::exit(0); }
+TEST(Early, NeverRuns) {}
+TEST(Early, NeverRunsEither) {}
+
+TEST(Crash, Aborts) { std::abort(); }
+TEST(Crash, NeverRuns) {}
+
+// Reads freed memory; the address sanitizer reports it and ends the process.
+int readFreed()
+{
+    int* values = new int[4]{1, 2, 3, 4};
+    delete[] values;
+    return values[2];
+}
+
+TEST(Report, ReadsFreedMemory) {
+#ifndef RUNNER_FIXTURE_ASAN
+    GTEST_SKIP() << "built without the address sanitizer";
+#endif
+    EXPECT_NE(readFreed(), 0);
+}
+TEST(Report, NeverRuns) {}
+
+// The report comes from a child the case waits for and whose end it does not look at: the
+// binary itself ends with status 0 after every case passed, and the report stands in its log.
+TEST(ChildReport, ReadsFreedMemoryInAChild) {
+#ifndef RUNNER_FIXTURE_ASAN
+    GTEST_SKIP() << "built without the address sanitizer";
+#endif
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(readFreed() == 0 ? 1 : 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+TEST(ChildReport, PassesAfterwards) {}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Only where nothing else chose: a GTEST_FILTER that reached the binary must show.
+    if (const char* cases = std::getenv("VELM_RUNNER_FIXTURE_CASES"); cases && GTEST_FLAG_GET(filter) == "*")
+        GTEST_FLAG_SET(filter, cases);
+    return RUN_ALL_TESTS();
+}
