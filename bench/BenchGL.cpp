@@ -88,6 +88,13 @@ void drawDirectorFrame()
     VePoolManager::sharedPoolManager()->pop();
 }
 
+std::vector<std::uint8_t> framePixels()
+{
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(kBenchWidth * kBenchHeight * 4));
+    glReadPixels(0, 0, kBenchWidth, kBenchHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
 void endBenchDirector()
 {
     VeDirector* director = VeDirector::sharedDirector();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace ve {
 class VeNode;
@@ -35,6 +36,8 @@ void endBenchDirector();
 // One director frame drawn whether or not anything changed (the frame loop skips a frame that
 // would draw the same picture), its pool drained as the loop does: what a frame that draws costs.
 void drawDirectorFrame();
+// What the last frame left on the bench surface, RGBA rows from the bottom.
+std::vector<std::uint8_t> framePixels();
 
 // The quads a frame draws, counted from what is shown under `node`: a sprite (glyphs and skins
 // included) is one, a particle system one per live particle, an armature one per bone.

@@ -4,7 +4,8 @@
 // two panels stand on one scene, one shown at a time, and their frames are drawn in turns.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
-#include "bench/SampleTables.h"
+#include "bench/ChatBench.h"
+#include "bench/SampleAssets.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/modules/TalkModule.h"
 #include "Classes/social/TalkLayer.h"
@@ -24,24 +25,6 @@ using namespace ve::bench;
 
 namespace {
 
-constexpr int64_t kOwnId = 1001;
-
-bool loadAssets()
-{
-    static const bool loaded = [] {
-        VeFileUtils::sharedFileUtils()->addSearchPath(VELM_TABLE_ASSETS);
-        return sampleTablesLoaded();
-    }();
-    return loaded;
-}
-
-void drainTalk()
-{
-    SCTalkWraper ignored;
-    while (TalkModule::instance().popTalk(ignored)) {
-    }
-}
-
 // Eight world messages, each filling a frame of the game connection.
 void receiveEight(TalkLayer* chat)
 {
@@ -54,23 +37,16 @@ void receiveEight(TalkLayer* chat)
     chat->updateTalk(0);
 }
 
-std::vector<std::uint8_t> framePixels()
-{
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(kBenchWidth * kBenchHeight * 4));
-    glReadPixels(0, 0, kBenchWidth, kBenchHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 // Each turn draws a frame of each panel after the one that shows it: the frames a player sees
 // while reading the panel. Target: at most 1.05x the panel open throughout, in CPU and wall time.
 void BM_ChatFrameOfOpenedPanel(benchmark::State& state)
 {
     if (!benchSurface())
         return state.SkipWithError("no GL surface");
-    if (!loadAssets())
+    if (!sampleAssetsLoaded())
         return state.SkipWithError("the sample tables did not load");
     VeScene* scene = startBenchDirector();
-    LogicPlayer::instance().setBaseId(kOwnId);
+    LogicPlayer::instance().setBaseId(kChatOwnId);
     drainTalk();
     // Both made before either is on stage: a chat layer made beside one on stage takes it over.
     TalkLayer* throughout = TalkLayer::create();

@@ -6,7 +6,7 @@
 // (frame_share: the page's median wall time over 16.7 ms, target at most 1).
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
-#include "bench/SampleTables.h"
+#include "bench/SampleAssets.h"
 #include "Classes/core/LogicPlayer.h"
 #include "Classes/heroes/HeroBagElement.h"
 #include "Classes/heroes/StarterSelLayer.h"
@@ -28,15 +28,6 @@ using namespace ve::bench;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-bool loadAssets()
-{
-    static const bool loaded = [] {
-        VeFileUtils::sharedFileUtils()->addSearchPath(VELM_TABLE_ASSETS);
-        return sampleTablesLoaded();
-    }();
-    return loaded;
-}
 
 // Sixteen heroes of the six sample ids, at spread levels: two full pages.
 void fillHeroes()
@@ -77,7 +68,7 @@ Cost plainParseOnce(const std::string& file)
 void pageAgainstParse(benchmark::State& state, bool cold)
 {
     if (!benchSurface()) return state.SkipWithError("no GL surface");
-    if (!loadAssets()) return state.SkipWithError("the sample tables did not load");
+    if (!sampleAssetsLoaded()) return state.SkipWithError("the sample tables did not load");
     VeScene* scene = startBenchDirector();
     fillHeroes();
     extension::GUIReader* reader = extension::GUIReader::instance();

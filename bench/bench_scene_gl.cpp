@@ -53,14 +53,6 @@ VeTexture2D* spriteTexture(int side)
     return texture;
 }
 
-// What the last frame left on the surface.
-std::vector<std::uint8_t> framePixels()
-{
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(kWidth * kHeight * 4));
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 // Where sprite i is in frame f: a slow drift over the screen.
 void spritePosition(int i, int frame, int side, float& x, float& y)
 {

@@ -9,7 +9,8 @@
 // or the tip).
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
-#include "bench/SampleTables.h"
+#include "bench/ChatBench.h"
+#include "bench/SampleAssets.h"
 #include "Classes/common/SysTipLayer.h"
 #include "Classes/common/TipLayer.h"
 #include "Classes/core/LogicPlayer.h"
@@ -40,17 +41,6 @@ using namespace ve::bench;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int64_t kOwnId = 1001;
-
-bool loadAssets()
-{
-    static const bool loaded = [] {
-        VeFileUtils::sharedFileUtils()->addSearchPath(VELM_TABLE_ASSETS);
-        return sampleTablesLoaded();
-    }();
-    return loaded;
-}
-
 // A world message whose body fills one frame of the game connection.
 SCTalkWraper maximalTalk(int64_t from)
 {
@@ -145,13 +135,6 @@ private:
     std::vector<size_t> m_starts;
 };
 
-void drainTalk()
-{
-    SCTalkWraper ignored;
-    while (TalkModule::instance().popTalk(ignored)) {
-    }
-}
-
 // The panel open on `scene`, keeping eight messages of `next`.
 void openWithEight(VeScene* scene, TalkLayer* chat, const std::function<SCTalkWraper()>& next)
 {
@@ -180,7 +163,7 @@ void reportChatRow(benchmark::State& state, TalkLayer* chat, const CostSamples& 
 void chatRow(benchmark::State& state, const std::function<SCTalkWraper()>& next, bool unseen)
 {
     VeScene* scene = startBenchDirector();
-    LogicPlayer::instance().setBaseId(kOwnId);
+    LogicPlayer::instance().setBaseId(kChatOwnId);
     drainTalk();
     TalkLayer* chat = TalkLayer::create();
     PlainChatLimit limit(scene);
@@ -226,7 +209,7 @@ void BM_ChatNewMessageOnEightMaximal(benchmark::State& state)
 {
     if (!benchSurface())
         return state.SkipWithError("no GL surface");
-    if (!loadAssets())
+    if (!sampleAssetsLoaded())
         return state.SkipWithError("the sample tables did not load");
     int64_t from = 100;
     chatRow(state, [&] { return maximalTalk(from++); }, false);
@@ -341,7 +324,7 @@ bool colourGlyphsLeft(VeNode* node)
 void emojiRow(benchmark::State& state, const std::function<SCTalkWraper()>& next)
 {
     VeScene* scene = startBenchDirector();
-    LogicPlayer::instance().setBaseId(kOwnId);
+    LogicPlayer::instance().setBaseId(kChatOwnId);
     drainTalk();
     TalkLayer* chat = TalkLayer::create();
     VeScene* offstage = VeScene::create();
@@ -403,7 +386,7 @@ void BM_ChatNewMessageOfUnseenCharacters(benchmark::State& state, Script script)
 {
     if (!benchSurface())
         return state.SkipWithError("no GL surface");
-    if (!loadAssets())
+    if (!sampleAssetsLoaded())
         return state.SkipWithError("the sample tables did not load");
     const std::vector<char32_t> pool = unseenCharacters(script);
     if (pool.size() < 1000)
@@ -432,7 +415,7 @@ BENCHMARK_CAPTURE(BM_ChatNewMessageOfUnseenCharacters, emoji, Script::Emoji)->Us
 void closedRow(benchmark::State& state, const std::function<SCTalkWraper()>& next, bool unseen)
 {
     VeScene* scene = startBenchDirector();
-    LogicPlayer::instance().setBaseId(kOwnId);
+    LogicPlayer::instance().setBaseId(kChatOwnId);
     drainTalk();
     TalkLayer* chat = TalkLayer::create();
     VeNode* holder = VeNode::create();
@@ -487,7 +470,7 @@ void BM_ChatNewMessageOnClosedPanel(benchmark::State& state, Script script, bool
 {
     if (!benchSurface())
         return state.SkipWithError("no GL surface");
-    if (!loadAssets())
+    if (!sampleAssetsLoaded())
         return state.SkipWithError("the sample tables did not load");
     int64_t from = 100;
     if (!unseen)
@@ -512,7 +495,7 @@ void BM_SysTipOnFullStack(benchmark::State& state)
 {
     if (!benchSurface())
         return state.SkipWithError("no GL surface");
-    if (!loadAssets())
+    if (!sampleAssetsLoaded())
         return state.SkipWithError("the sample tables did not load");
     VeScene* scene = startBenchDirector();
     SysTipLayer* tips = SysTipLayer::create();

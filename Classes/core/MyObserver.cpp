@@ -5,6 +5,7 @@
 #include "engine/support/base64.h"
 
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/RepeatedKeys.h"
 #include "Classes/core/LoginSignals.h"
 #include "Classes/core/ModuleSlot.h"
 #include "Classes/core/PaymentNotice.h"
@@ -238,51 +239,20 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 }
 
 // A file may hold two receipts under one key (written by hand, or by a version that wrote
-// them so): each is a payment of its own, so the later one is kept under a key of its own, as
-// a new one would be. The same receipt twice under one payment's key is one payment.
-//
-// Linear in the receipts however many share a key: the receipts kept are looked up by payment
-// and text, and each payment's next free key is searched onwards from the last one given (no
-// key is freed meanwhile, so it is the first free one, the key keyFor would give).
+// them so): each is a payment of its own, so the later one is kept under a key of its own, the
+// first free one, as keyFor would give a new one. The same receipt twice under one payment's key
+// is one payment.
 void MyObserver::keepRepeatedReceipts()
 {
-    m_repeatSteps = 0;
-    if (m_receipts.repeated().empty())
-        return;
-    // Views into the store's own keys and values, which stay where they are as keys are added.
-    std::set<std::pair<std::string_view, std::string_view>> kept;
-    for (const auto& [key, text] : m_receipts.pairs())
-        kept.emplace(transactionIdView(key), text);
-    std::map<std::string_view, int> nextSuffix;
-    size_t moved = 0;
-    std::string firstMoved;
-    for (const auto& [key, text] : m_receipts.repeated()) {
-        const std::string_view transactionId = transactionIdView(key);
-        ++m_repeatSteps;
-        if (kept.count({transactionId, text}))
-            continue;
-        // 1 stands for the payment's own key, then "~2", "~3" ...: the order keyFor tries them.
-        int& n = nextSuffix.try_emplace(transactionId, 1).first->second;
-        std::string newKey;
-        for (;; ++n) {
-            ++m_repeatSteps;
-            newKey = n == 1 ? std::string(transactionId) : std::string(transactionId) + "~" + std::to_string(n);
-            if (!m_receipts.pairs().count(newKey) && !m_transactionOf.count(newKey))
-                break;
-        }
-        ++n;
-        m_receipts.setValue(newKey, text);
-        const auto added = m_receipts.pairs().find(newKey);
-        kept.emplace(transactionIdView(added->first), added->second);
-        if (moved++ == 0)
-            firstMoved = key + " as " + newKey;
-    }
-    if (moved == 0)
+    const RepeatsKept kept = keepRepeatedUnderOwnKeys(
+        m_receipts, [this](const std::string& key) { return m_transactionOf.count(key) != 0; });
+    m_repeatSteps = kept.steps;
+    if (kept.moved == 0)
         return;
     // One line for the file, however many it held so.
     GAME_LOG("store: %zu receipts were kept under keys that another receipt held already; each is kept under a key of "
              "its own (the first: %s)",
-             moved, firstMoved.c_str());
+             kept.moved, kept.first.c_str());
     saveReceipts();
 }
 
@@ -303,16 +273,7 @@ std::string MyObserver::keyFor(const std::string& transactionId) const
 
 std::string MyObserver::transactionIdOf(const std::string& key) { return std::string(transactionIdView(key)); }
 
-std::string_view MyObserver::transactionIdView(std::string_view key)
-{
-    const size_t mark = key.rfind('~');
-    if (mark == std::string_view::npos || mark + 1 == key.size())
-        return key;
-    for (size_t i = mark + 1; i < key.size(); ++i)
-        if (key[i] < '0' || key[i] > '9')
-            return key;
-    return key.substr(0, mark);
-}
+std::string_view MyObserver::transactionIdView(std::string_view key) { return paymentIdOf(key); }
 
 void MyObserver::saveReceipts()
 {

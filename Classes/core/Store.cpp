@@ -1,6 +1,7 @@
 #include "Classes/core/Store.h"
 
 #include "Classes/core/GameLogLayer.h"
+#include "Classes/core/RepeatedKeys.h"
 #include "engine/support/base64.h"
 #include "platform/base/Steps.h"
 #include "platform/crypto/CryptoApi.h"
@@ -49,15 +50,6 @@ std::string queueEntry(const StoreTransaction& t)
            ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
 }
 
-// The payment a transaction id names: the id without the "~N" a repeated one was given.
-std::string paymentIdOf(const std::string& id)
-{
-    const size_t mark = id.rfind('~');
-    if (mark == std::string::npos || mark + 1 == id.size() ||
-        id.find_first_not_of("0123456789", mark + 1) != std::string::npos)
-        return id;
-    return id.substr(0, mark);
-}
 
 // False, with the reason, for an entry this store did not write.
 bool readQueueEntry(const std::string& id, const std::string& entry, StoreTransaction& t, std::string& why)
@@ -124,37 +116,17 @@ bool LocalStore::keepQueueIn(const std::string& directory)
 // free id is searched onwards from the last one given.
 void LocalStore::keepRepeatedEntries()
 {
-    if (m_queue.repeated().empty())
+    const RepeatsKept kept = keepRepeatedUnderOwnKeys(m_queue, nullptr);
+    if (kept.steps == 0)
         return;
-    // Each entry kept, by its payment's id (its own without "~N") and its text.
-    std::set<std::pair<std::string, std::string>> kept;
-    for (const auto& [id, entry] : m_queue.pairs())
-        kept.emplace(paymentIdOf(id), entry);
-    std::map<std::string, int> nextSuffix;
-    size_t moved = 0, same = 0;
-    std::string firstMoved;
-    for (const auto& [id, entry] : m_queue.repeated()) {
-        const std::string payment = paymentIdOf(id);
-        if (!kept.emplace(payment, entry).second) {
-            ++same;
-            continue;
-        }
-        // 1 stands for the payment's own id, then "~2", "~3" ...
-        int& n = nextSuffix.try_emplace(payment, 1).first->second;
-        std::string newId;
-        for (; newId.empty() || m_queue.pairs().count(newId); ++n)
-            newId = n == 1 ? payment : payment + "~" + std::to_string(n);
-        m_queue.setValue(newId, entry);
-        if (moved++ == 0)
-            firstMoved = id + " as " + newId;
-    }
     // A line for the file, however many it held so.
-    if (moved > 0)
+    if (kept.moved > 0)
         GAME_LOG("store: %zu entries of the payment queue were under a transaction id an earlier entry held; each is "
                  "kept under an id of its own (the first: %s)",
-                 moved, firstMoved.c_str());
-    if (same > 0)
-        GAME_LOG("store: %zu entries of the payment queue repeated a payment the queue holds; each is kept once", same);
+                 kept.moved, kept.first.c_str());
+    if (kept.same > 0)
+        GAME_LOG("store: %zu entries of the payment queue repeated a payment the queue holds; each is kept once",
+                 kept.same);
     if (!m_queue.doSave())
         GAME_LOG("store: the payment queue could not be written again; it is read the same way at the next start");
 }

@@ -22,48 +22,16 @@ import sys
 import tempfile
 import zlib
 
-x11 = c.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = c.c_void_p
-x11.XOpenDisplay.argtypes = [c.c_char_p]
-x11.XDefaultRootWindow.restype = c.c_ulong
-x11.XDefaultRootWindow.argtypes = [c.c_void_p]
-x11.XQueryTree.argtypes = [c.c_void_p, c.c_ulong, c.POINTER(c.c_ulong), c.POINTER(c.c_ulong),
-                           c.POINTER(c.POINTER(c.c_ulong)), c.POINTER(c.c_uint)]
-x11.XFree.argtypes = [c.c_void_p]
-x11.XInternAtom.restype = c.c_ulong
-x11.XInternAtom.argtypes = [c.c_void_p, c.c_char_p, c.c_int]
-x11.XGetWindowProperty.argtypes = [c.c_void_p, c.c_ulong, c.c_ulong, c.c_long, c.c_long, c.c_int, c.c_ulong,
-                                   c.POINTER(c.c_ulong), c.POINTER(c.c_int), c.POINTER(c.c_ulong),
-                                   c.POINTER(c.c_ulong), c.POINTER(c.c_void_p)]
-x11.XQueryPointer.argtypes = [c.c_void_p, c.c_ulong, c.POINTER(c.c_ulong), c.POINTER(c.c_ulong),
-                              c.POINTER(c.c_int), c.POINTER(c.c_int), c.POINTER(c.c_int), c.POINTER(c.c_int),
-                              c.POINTER(c.c_uint)]
-x11.XTranslateCoordinates.argtypes = [c.c_void_p, c.c_ulong, c.c_ulong, c.c_int, c.c_int,
-                                      c.POINTER(c.c_int), c.POINTER(c.c_int), c.POINTER(c.c_ulong)]
-x11.XGetInputFocus.argtypes = [c.c_void_p, c.POINTER(c.c_ulong), c.POINTER(c.c_int)]
-x11.XSetErrorHandler.restype = c.c_void_p
-x11.XSetErrorHandler.argtypes = [c.c_void_p]
-x11.XCloseDisplay.argtypes = [c.c_void_p]
+# The helpers imported are read, never compiled into files beside them: window tests running
+# side by side write nothing into the source tree.
+sys.dont_write_bytecode = True
+from xlib import IGNORE_ERRORS, XWindowAttributes, x11
 
 IS_VIEWABLE = 2
 ANY_PROPERTY_TYPE = 0
 
 # A window gone between two requests is no error here: a request about it just fails.
-ERROR_HANDLER = c.CFUNCTYPE(c.c_int, c.c_void_p, c.c_void_p)(lambda display, event: 0)
-x11.XSetErrorHandler(ERROR_HANDLER)
-
-
-class XWindowAttributes(c.Structure):
-    _fields_ = [("x", c.c_int), ("y", c.c_int), ("width", c.c_int), ("height", c.c_int),
-                ("border_width", c.c_int), ("depth", c.c_int), ("visual", c.c_void_p), ("root", c.c_ulong),
-                ("class", c.c_int), ("bit_gravity", c.c_int), ("win_gravity", c.c_int),
-                ("backing_store", c.c_int), ("backing_planes", c.c_ulong), ("backing_pixel", c.c_ulong),
-                ("save_under", c.c_int), ("colormap", c.c_ulong), ("map_installed", c.c_int),
-                ("map_state", c.c_int), ("all_event_masks", c.c_long), ("your_event_mask", c.c_long),
-                ("do_not_propagate_mask", c.c_long), ("override_redirect", c.c_int), ("screen", c.c_void_p)]
-
-
-x11.XGetWindowAttributes.argtypes = [c.c_void_p, c.c_ulong, c.POINTER(XWindowAttributes)]
+x11.XSetErrorHandler(IGNORE_ERRORS)
 
 
 def shown(display, window):

@@ -8,36 +8,14 @@ import ctypes as c
 import os
 import sys
 
+# The helpers imported are read, never compiled into files beside them: window tests running
+# side by side write nothing into the source tree.
+sys.dont_write_bytecode = True
 # The colour-mask and PNG helpers of the window walk's picture converter.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "windowwalk"))
 from xwd2png import shift, write_png  # noqa: E402
 
-x11 = c.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = c.c_void_p
-x11.XOpenDisplay.argtypes = [c.c_char_p]
-x11.XGetWindowAttributes.argtypes = [c.c_void_p, c.c_ulong, c.c_void_p]
-x11.XGetImage.restype = c.c_void_p
-x11.XGetImage.argtypes = [c.c_void_p, c.c_ulong, c.c_int, c.c_int, c.c_uint, c.c_uint, c.c_ulong, c.c_int]
-x11.XCloseDisplay.argtypes = [c.c_void_p]
-x11.XSync.argtypes = [c.c_void_p, c.c_int]
-
-
-class XWindowAttributes(c.Structure):
-    _fields_ = [("x", c.c_int), ("y", c.c_int), ("width", c.c_int), ("height", c.c_int),
-                ("border_width", c.c_int), ("depth", c.c_int), ("visual", c.c_void_p), ("root", c.c_ulong),
-                ("class", c.c_int), ("bit_gravity", c.c_int), ("win_gravity", c.c_int),
-                ("backing_store", c.c_int), ("backing_planes", c.c_ulong), ("backing_pixel", c.c_ulong),
-                ("save_under", c.c_int), ("colormap", c.c_ulong), ("map_installed", c.c_int),
-                ("map_state", c.c_int), ("all_event_masks", c.c_long), ("your_event_mask", c.c_long),
-                ("do_not_propagate_mask", c.c_long), ("override_redirect", c.c_int), ("screen", c.c_void_p)]
-
-
-class XImage(c.Structure):
-    _fields_ = [("width", c.c_int), ("height", c.c_int), ("xoffset", c.c_int), ("format", c.c_int),
-                ("data", c.POINTER(c.c_ubyte)), ("byte_order", c.c_int), ("bitmap_unit", c.c_int),
-                ("bitmap_bit_order", c.c_int), ("bitmap_pad", c.c_int), ("depth", c.c_int),
-                ("bytes_per_line", c.c_int), ("bits_per_pixel", c.c_int), ("red_mask", c.c_ulong),
-                ("green_mask", c.c_ulong), ("blue_mask", c.c_ulong)]
+from xlib import XImage, XWindowAttributes, x11  # noqa: E402
 
 
 def main():

@@ -17,35 +17,15 @@ import os
 import sys
 import time
 
-x11 = c.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = c.c_void_p
-x11.XOpenDisplay.argtypes = [c.c_char_p]
-x11.XGetImage.restype = c.c_void_p
-x11.XGetImage.argtypes = [c.c_void_p, c.c_ulong, c.c_int, c.c_int, c.c_uint, c.c_uint, c.c_ulong, c.c_int]
-x11.XCloseDisplay.argtypes = [c.c_void_p]
-x11.XSync.argtypes = [c.c_void_p, c.c_int]
-x11.XSetErrorHandler.restype = c.c_void_p
+# The helpers imported are read, never compiled into files beside them: window tests running
+# side by side write nothing into the source tree.
+sys.dont_write_bytecode = True
+from xlib import IGNORE_ERRORS, XImage, x11
 
 # A look at the window every so often: a small rectangle costs the X server little.
 LOOK = 0.05
 # A caret's change: at most this wide, at least this tall and twice as tall as wide (pixels).
 CARET_WIDTH, CARET_HEIGHT = 6, 8
-
-
-class XImage(c.Structure):
-    _fields_ = [("width", c.c_int), ("height", c.c_int), ("xoffset", c.c_int), ("format", c.c_int),
-                ("data", c.POINTER(c.c_ubyte)), ("byte_order", c.c_int), ("bitmap_unit", c.c_int),
-                ("bitmap_bit_order", c.c_int), ("bitmap_pad", c.c_int), ("depth", c.c_int),
-                ("bytes_per_line", c.c_int), ("bits_per_pixel", c.c_int), ("red_mask", c.c_ulong),
-                ("green_mask", c.c_ulong), ("blue_mask", c.c_ulong), ("obdata", c.c_void_p),
-                # Xlib's XDestroyImage is a macro calling the image's own function.
-                ("create_image", c.c_void_p), ("destroy_image", c.CFUNCTYPE(c.c_int, c.c_void_p))]
-
-
-@c.CFUNCTYPE(c.c_int, c.c_void_p, c.c_void_p)
-def ignore_x_error(display, event):
-    # A window not shown at the moment (minimised) cannot be read: that look is skipped.
-    return 0
 
 
 class Rectangle:
@@ -54,7 +34,8 @@ class Rectangle:
         self.display = x11.XOpenDisplay(None)
         if not self.display:
             sys.exit("window_watch: cannot open the display")
-        x11.XSetErrorHandler(ignore_x_error)
+        # A window not shown at the moment (minimised) cannot be read: that look is skipped.
+        x11.XSetErrorHandler(IGNORE_ERRORS)
 
     def look(self):
         """The rectangle's rows of pixels (bytes, `step` bytes a pixel); None when it cannot be read."""

@@ -57,9 +57,15 @@ bool parseTapsBehindFrame(const Step& s, TapsBehindFrame& t, std::string& error)
     return true;
 }
 
-// The first tap as a player's; the frame after it takes FRAME seconds; the later taps, made GAP
-// apart from the first during that frame, are read once it is presented.
-bool tapsBehindFrame(Runner& r, const Step& s)
+// What keeps the later taps from the game: a frame that takes long to be presented, or a stall.
+enum class Behind { SlowFrame, Stall };
+
+// The first tap as a player's. Behind a slow frame: the frame after it takes FRAME seconds before
+// it is presented. Behind a stall: one frame is drawn after it, then the game runs FRAME seconds
+// of frames that present nothing (its updates go on: the stand-in's answers come, timers fire;
+// its frame clock holds, as with `clock`). Either way the later taps, made GAP apart from the
+// first meanwhile, reach the game after it.
+bool tapsBehind(Runner& r, const Step& s, Behind behind)
 {
     TapsBehindFrame t;
     std::string error;
@@ -75,7 +81,12 @@ bool tapsBehindFrame(Runner& r, const Step& s)
     const double first = ve::VeDoubleClickGuard::now();
     r.touchDown(p);
     r.touchUp(p);
-    r.slowFrame(t.frame);
+    if (behind == Behind::SlowFrame) {
+        r.slowFrame(t.frame);
+    } else {
+        r.frame();
+        r.jump(t.frame);
+    }
     for (int k = 1; k < t.times; ++k) {
         r.touchDown(p, first + k * t.gap);
         r.touchUp(p);
@@ -84,34 +95,10 @@ bool tapsBehindFrame(Runner& r, const Step& s)
     return true;
 }
 
-// taps-behind-stall TARGET GAP STALL [times N]: the first tap as a player's, one frame drawn
-// after it; then the game runs STALL seconds of frames that present nothing (its updates go on:
-// the stand-in's answers come, timers fire; its frame clock holds, as with `clock`), and the
-// later taps, made GAP apart from the first, reach it after them.
-bool tapsBehindStall(Runner& r, const Step& s)
+bool checkTapsBehind(const Step& s, std::string& error)
 {
-    TapsBehindFrame t;
-    std::string error;
-    parseTapsBehindFrame(s, t, error);
-    r.awaitPressedAnswers();
-    r.showChanges();
-    ve::VePoint p;
-    if (!r.resolve(t.target, p))
-        return false;
-    r.paceDeliberatePress(p);
-    if (!r.resolve(t.target, p))
-        return false;
-    const double first = ve::VeDoubleClickGuard::now();
-    r.touchDown(p);
-    r.touchUp(p);
-    r.frame();
-    r.jump(t.frame);
-    for (int k = 1; k < t.times; ++k) {
-        r.touchDown(p, first + k * t.gap);
-        r.touchUp(p);
-    }
-    r.frame();
-    return true;
+    TapsBehindFrame taps;
+    return parseTapsBehindFrame(s, taps, error);
 }
 
 } // namespace
@@ -123,22 +110,16 @@ void addSlowFrameCommands(std::vector<CommandSpec>& t)
                  "        seconds apart; the frame after the first takes FRAME seconds before it is presented, and the\n"
                  "        later taps, made during it, reach the game after it, each telling when it was made)",
                  true,
-                 [](const Step& s, std::string& e) {
-                     TapsBehindFrame taps;
-                     return parseTapsBehindFrame(s, taps, e);
-                 },
-                 tapsBehindFrame});
+                 checkTapsBehind,
+                 [](Runner& r, const Step& s) { return tapsBehind(r, s, Behind::SlowFrame); }});
     t.push_back({"taps-behind-stall",
                  "taps-behind-stall TARGET GAP STALL [times N]   (N taps, 2 unless given, at one point of TARGET,\n"
                  "        GAP seconds apart; after the first and one frame drawn, the game runs STALL seconds without\n"
                  "        presenting a frame, answers and timers going on, and the later taps, made during it, reach\n"
                  "        the game after it)",
                  true,
-                 [](const Step& s, std::string& e) {
-                     TapsBehindFrame taps;
-                     return parseTapsBehindFrame(s, taps, e);
-                 },
-                 tapsBehindStall});
+                 checkTapsBehind,
+                 [](Runner& r, const Step& s) { return tapsBehind(r, s, Behind::Stall); }});
 }
 
 } // namespace scriptrun

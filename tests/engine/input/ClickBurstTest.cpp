@@ -110,6 +110,24 @@ protected:
     {
         return static_cast<double>(clockNow.tv_sec) + static_cast<double>(clockNow.tv_usec) / 1e6;
     }
+    // A case of its own: an empty scene, no touch down, nothing counted or logged, and far from
+    // the last case's presses.
+    void freshCase()
+    {
+        scene->removeAllChildrenWithCleanup(true);
+        VeEGLViewProtocol::resetTouches();
+        counts.clear();
+        log.clear();
+        advance(5);
+    }
+    // An item named `name` on a menu of its own at z-order `z`, logging its activations.
+    CountingItem* loggedItem(const std::string& name, int z)
+    {
+        CountingItem* made = CountingItem::create(name, counts);
+        made->log = &log;
+        menuWith(made, z);
+        return made;
+    }
     // A frame drawn and presented now.
     void present()
     {
@@ -119,6 +137,7 @@ protected:
         ASSERT_EQ(view->swaps, before + 1);
     }
     std::map<std::string, int> counts;
+    std::vector<std::string> log;  // each activation of a logged item, in order
 };
 
 enum class Press { StaysPut, RebuiltInPlace, OpensPopup, ReplacesScreen };
@@ -143,11 +162,7 @@ TEST_F(ClickBurstTest, EveryPressOfABurstActsOnlyOnWhatWasThereBeforeIt)
             for (const bool late : {false, true}) {
                 SCOPED_TRACE(testing::Message() << nameOf(kind) << ", " << presses
                                                 << " presses" << (late ? ", behind a long frame" : ""));
-                scene->removeAllChildrenWithCleanup(true);
-                VeEGLViewProtocol::resetTouches();
-                counts.clear();
-                advance(5);  // far from the last case's presses
-
+                freshCase();
                 CountingItem* button = CountingItem::create("button", counts);
                 VeMenu* screen = menuWith(button, 0);
                 std::function<void(CountingItem*)> rebuild = [&](CountingItem* pressed) {
@@ -239,21 +254,13 @@ TEST_F(ClickBurstTest, APressIsWeighedAgainstThePressThatBroughtWhatLiesUnderIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildrenWithCleanup(true);
-        VeEGLViewProtocol::resetTouches();
-        counts.clear();
-        advance(5);  // far from the last case's presses
-
-        std::vector<std::string> log;
-        CountingItem* button = CountingItem::create("button", counts);
-        button->log = &log;
-        menuWith(button, 0);
+        freshCase();
+        CountingItem* button = loggedItem("button", 0);
         // A pop-up over the button named `name`, which its press closes, running `then` first.
         std::function<void(const std::string&, std::function<void()>)> popup =
             [&](const std::string& name, std::function<void()> then) {
-                CountingItem* item = CountingItem::create(name, counts);
-                item->log = &log;
-                VeMenu* menu = menuWith(item, 10);
+                CountingItem* item = loggedItem(name, 10);
+                VeNode* menu = item->getParent();
                 item->onActivate = [menu, then](CountingItem*) {
                     if (then)
                         then();
@@ -333,34 +340,23 @@ TEST_F(ClickBurstTest, APressMadeBeforeTheFrameShowingWhatTheClickBroughtActsOnN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildrenWithCleanup(true);
-        VeEGLViewProtocol::resetTouches();
-        counts.clear();
-        advance(5);  // far from the last case's presses
-
-        std::vector<std::string> log;
-        auto item = [&](const std::string& name, int z) {
-            CountingItem* made = CountingItem::create(name, counts);
-            made->log = &log;
-            menuWith(made, z);
-            return made;
-        };
+        freshCase();
         switch (c.click) {
         case Click::ClosesNotice: {
-            item("card", 0);
-            CountingItem* ok = item("ok", 10);
+            loggedItem("card", 0);
+            CountingItem* ok = loggedItem("ok", 10);
             ok->onActivate = [](CountingItem* pressed) { pressed->getParent()->removeFromParentAndCleanup(true); };
             break;
         }
         case Click::OpensPopup: {
-            CountingItem* button = item("button", 0);
+            CountingItem* button = loggedItem("button", 0);
             button->onActivate = [&](CountingItem* pressed) {
                 pressed->onActivate = nullptr;
-                item("popup", 10);
+                loggedItem("popup", 10);
             };
             break;
         }
-        case Click::StaysPut: item("button", 0); break;
+        case Click::StaysPut: loggedItem("button", 0); break;
         }
         // The player clicks what is on screen.
         present();
@@ -424,22 +420,11 @@ TEST_F(ClickBurstTest, APressActsOnlyOnWhatAFrameHadShownWhenItWasMade)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildrenWithCleanup(true);
-        VeEGLViewProtocol::resetTouches();
-        counts.clear();
-        advance(5);  // far from the last case's presses
-
-        std::vector<std::string> log;
-        auto item = [&](const std::string& name, int z) {
-            CountingItem* made = CountingItem::create(name, counts);
-            made->log = &log;
-            menuWith(made, z);
-            return made;
-        };
-        item("card", 0);
+        freshCase();
+        loggedItem("card", 0);
         CountingItem* revealed = nullptr;
         if (c.change == Change::Reveal) {
-            revealed = item("revealed", 10);
+            revealed = loggedItem("revealed", 10);
             revealed->setVisible(false);
         }
         present();
@@ -451,8 +436,8 @@ TEST_F(ClickBurstTest, APressActsOnlyOnWhatAFrameHadShownWhenItWasMade)
         present();
         advance(c.changeAt - (clock() - first));
         switch (c.change) {
-        case Change::Notice: item("ok", 10); break;
-        case Change::NoticeAside: item("ok", 10)->setPosition(VePoint(140, 160)); break;
+        case Change::Notice: loggedItem("ok", 10); break;
+        case Change::NoticeAside: loggedItem("ok", 10)->setPosition(VePoint(140, 160)); break;
         case Change::Reveal: revealed->setVisible(true); break;
         case Change::Cover: {
             auto* cover = CoveringLayer::create(log);

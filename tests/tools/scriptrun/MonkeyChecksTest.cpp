@@ -128,6 +128,22 @@ ControlGroup tip(unsigned id = 7)
     return group;
 }
 
+// What the way-back check says first over a run of steps on the home screen, each made into the
+// stage after it by `after`; "" when it says nothing.
+template <typename Step, typename MakeAfter>
+std::string firstSaid(const WayOutTable& table, const std::vector<Step>& steps, MakeAfter after)
+{
+    WayBackCheck check(table);
+    for (const Step& s : steps) {
+        WayBackCheck::After made = after(s);
+        made.screen = "HomeLayer";
+        const std::string said = check.afterStep(made);
+        if (!said.empty())
+            return said;
+    }
+    return "";
+}
+
 TEST(MonkeyWayBack, ClosesCancelsAndEveryButtonOfATipAreWaysBack)
 {
     // A dialog is a tip by what it is (TipDialog), not by its name or by what holds it: the
@@ -297,21 +313,17 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
     };
     const WayOutTable table = tableWithSellDialog();
     for (const Case& c : cases) {
-        WayBackCheck check(table);
-        std::string said;
-        for (const StepAfter& s : c.steps) {
+        const std::string said = firstSaid(table, c.steps, [&](const StepAfter& s) {
             WayBackCheck::After after;
             after.choices = s.stage;
-            after.screen = "HomeLayer";
             after.tips = s.tips;
             after.pressed = s.pressed;
             after.at = s.at;
             after.takers = s.onTip ? &tipTakers : &takers;
             after.waiting = s.waiting;
             after.seconds = s.seconds;
-            if (said.empty())
-                said = check.afterStep(after);
-        }
+            return after;
+        });
         if (c.fails)
             EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
         else
@@ -366,21 +378,17 @@ TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
     };
     const WayOutTable table = tableWithSellDialog();
     for (const Case& c : cases) {
-        WayBackCheck check(table);
-        std::string said;
-        for (const StepAfter& s : c.steps) {
+        const std::string said = firstSaid(table, c.steps, [&](const StepAfter& s) {
             WayBackCheck::After after;
             after.choices = s.stage;
-            after.screen = "HomeLayer";
             after.tips = s.tips;
             after.unasked = s.unasked;
             after.pressed = s.pressed;
             after.at = close;
             after.takers = &takers;
             after.seconds = s.seconds;
-            if (said.empty())
-                said = check.afterStep(after);
-        }
+            return after;
+        });
         if (c.fails)
             EXPECT_NE(said.find("closebtn (Button in SellDialog)"), std::string::npos) << c.what << ": " << said;
         else
