@@ -209,9 +209,9 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // The same transaction told again with the same receipt (a store repeats what is not
     // finished) is one payment: kept and sent once.
-    const std::string_view payment = transactionIdView(t.id);
+    const std::string_view payment = paymentIdOf(t.id);
     for (const auto& [key, kept] : m_receipts.pairs()) {
-        if (transactionIdView(key) == payment && kept == text) {
+        if (paymentIdOf(key) == payment && kept == text) {
             GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
             m_transactionOf[key] = t.id;
             if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
@@ -264,16 +264,12 @@ std::string MyObserver::keyFor(const std::string& transactionId) const
         return transactionId;
     // Made from the payment's own id (a store may name a transaction "T~2" itself), so that
     // every key of it reads back to that id.
-    const std::string payment = transactionIdOf(transactionId);
+    const std::string payment(paymentIdOf(transactionId));
     std::string key;
     for (int n = 2; key.empty() || taken(key); ++n)
         key = payment + "~" + std::to_string(n);
     return key;
 }
-
-std::string MyObserver::transactionIdOf(const std::string& key) { return std::string(transactionIdView(key)); }
-
-std::string_view MyObserver::transactionIdView(std::string_view key) { return paymentIdOf(key); }
 
 void MyObserver::saveReceipts()
 {
@@ -332,7 +328,7 @@ void MyObserver::onChargeResult(int result)
         } else {
             // Kept by an earlier launch: the store may still hold its transaction under that id,
             // unless the id now names another payment of this launch.
-            id = transactionIdOf(answered.key);
+            id = paymentIdOf(answered.key);
             for (const auto& [key, other] : m_transactionOf)
                 if (other == id)
                     id.clear();

@@ -39,7 +39,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
 
 class MyObserver : public StoreListener {
 public:
@@ -110,10 +109,6 @@ private:
     void keepRepeatedReceipts();
     // The key of a new receipt: its transaction id, or that id made unique among the kept ones.
     std::string keyFor(const std::string& transactionId) const;
-    // The transaction id a key was made from.
-    static std::string transactionIdOf(const std::string& key);
-    // The same, as a view into the key.
-    static std::string_view transactionIdView(std::string_view key);
     void sendReceipt(const std::string& key, const std::string& text, bool paid);
     // Tells the player how a payment ended that no shop follows any more.
     void tellAnswer(const Sent& answered, int result);

@@ -50,7 +50,6 @@ std::string queueEntry(const StoreTransaction& t)
            ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
 }
 
-
 // False, with the reason, for an entry this store did not write.
 bool readQueueEntry(const std::string& id, const std::string& entry, StoreTransaction& t, std::string& why)
 {

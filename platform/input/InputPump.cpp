@@ -112,12 +112,17 @@ InputPump::Finger* InputPump::fingerSlot(std::int64_t fingerId, bool create)
     return &m_fingers.emplace(fingerId, Finger{m_nextFingerId++, 0, 0}).first->second;
 }
 
+bool InputPump::cancelMouse(std::uint32_t stamp)
+{
+    if (!m_mouseDown) return false;
+    m_mouseDown = false;
+    deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY, stamp);
+    return true;
+}
+
 void InputPump::cancelHeld()
 {
-    if (m_mouseDown) {
-        m_mouseDown = false;
-        deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY, 0);
-    }
+    cancelMouse(0);
     // A finger cancelled keeps no slot: its later motion and lift are a finger's never seen down.
     const std::map<std::int64_t, Finger> fingers = std::move(m_fingers);
     m_fingers.clear();
@@ -227,14 +232,9 @@ bool InputPump::handle(const SDL_Event& event, const ServerStamp& server)
     case SDL_WINDOWEVENT:
         // Focus lost or minimised mid-press: the platform cancels the touch, as a phone does
         // on a call; the release may never arrive.
-        if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-             event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
-            m_mouseDown) {
-            m_mouseDown = false;
-            deliver(TouchPhase::Cancelled, 0, m_lastX, m_lastY, event.window.timestamp);
-            return true;
-        }
-        return false;
+        return (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+               cancelMouse(event.window.timestamp);
 
     default:
         return false;

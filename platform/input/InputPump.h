@@ -77,6 +77,8 @@ private:
         float x, y;  // where it was last
     };
     Finger* fingerSlot(std::int64_t fingerId, bool create);
+    // Ends a held mouse press as cancelled; false when none is held.
+    bool cancelMouse(std::uint32_t stamp);
     void cancelHeld();
 
     InputCallbacks m_callbacks;
