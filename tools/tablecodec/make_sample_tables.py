@@ -670,7 +670,7 @@ UITEXTS = {
     'qing_shu_ru_jun_tuan_ming_cheng': 'Enter a name for the corps.',
     'mo_sheng_ren': 'Stranger', 'shi_jie': 'World', 'jun_tuan': 'Corps', 'shi_jie_new': '[World] ',
     'si_liao': '[Private] ', 'jun_tuan_new': '[Corps] ', 'mao_hao': ': ',
-    'liao_tian_nei_rong_tai_chang': 'Message_too_long_to_send.',
+    'liao_tian_nei_rong_tai_chang': 'Message too long to send.',
     'tuan_zhang': 'Leader', 'fu_tuan_zhang': 'Deputy', 'jun_tuan_cheng_yuan': 'Member', 'tian_qian_2': ' d ago',
     'jun_tuan_deng_ji_tip': 'Raises the corps level.', 'jun_tuan_ren_shu': 'Member cap',
     'jin_bi_diao_luo': 'Coin drops', 'jin_bi_diao_luo_tip': 'More coins from battles.',
