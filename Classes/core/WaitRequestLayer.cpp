@@ -109,34 +109,58 @@ ve::VePressTarget WaitRequestLayer::pressTargetAt(const ve::VePoint& location)
     return {};
 }
 
+void WaitRequestLayer::pressPlaces(ve::VePressPlaces& places)
+{
+    if (!isBlockingTouches())
+        return;
+    ve::VePressPlaces theirs;
+    for (ve::VeTouchHandler* handler : handlersOfDialogsOver()) {
+        theirs.clear();
+        handler->getDelegate()->pressPlaces(theirs);
+        for (const ve::VePressPlaces::Place& place : theirs.places()) {
+            if (place.kind != ve::VePressPlaces::Kind::Hole)
+                places.hole(place.box);
+        }
+    }
+    places.everywhere();
+}
+
 void WaitRequestLayer::dialogOpened(const ve::VeNode* dialog)
 {
     if (s_instance && dialog && s_instance->isBlockingTouches())
         s_instance->m_dialogsOver.insert(dialog->m_uID);
 }
 
-bool WaitRequestLayer::isInDialogOver(ve::VeNode* node) const
+bool WaitRequestLayer::landsOnDialogOver(const ve::VePoint& location) const
 {
-    for (; node; node = node->getParent()) {
-        if (m_dialogsOver.count(node->m_uID) != 0)
+    // The dialog's own menus and widgets say whether they would take the press; a dialog that
+    // dims the screen takes every touch, so nothing beneath it is reached either way.
+    for (ve::VeTouchHandler* handler : handlersOfDialogsOver()) {
+        if (handler->getDelegate()->pressTargetAt(location).kind != ve::VePressTarget::Kind::Nothing)
             return true;
     }
     return false;
 }
 
-bool WaitRequestLayer::landsOnDialogOver(const ve::VePoint& location) const
+std::vector<ve::VeTouchHandler*> WaitRequestLayer::handlersOfDialogsOver() const
 {
+    std::vector<ve::VeTouchHandler*> found;
     if (m_dialogsOver.empty())
-        return false;
-    // The dialog's own menus and widgets say whether they would take the press; a dialog that
-    // dims the screen takes every touch, so nothing beneath it is reached either way.
+        return found;
     ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();
     for (unsigned int i = 0; handlers && i < handlers->count(); ++i) {
         auto* handler = static_cast<ve::VeTouchHandler*>(handlers->objectAtIndex(i));
         ve::VeNode* node = handler->getNode();
-        if (!node || !node->isRunning() || !isInDialogOver(node))
-            continue;
-        if (handler->getDelegate()->pressTargetAt(location).kind != ve::VePressTarget::Kind::Nothing)
+        if (node && node->isRunning() && isInDialogOver(node))
+            found.push_back(handler);
+    }
+    return found;
+}
+
+bool WaitRequestLayer::isInDialogOver(ve::VeNode* node) const
+{
+    for (; node; node = node->getParent()) {
+        if (m_dialogsOver.count(node->m_uID) != 0)
             return true;
     }
     return false;

@@ -19,8 +19,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace ve {
+class VeTouchHandler;
 namespace ui {
 class TouchGroup;
 class Widget;
@@ -54,9 +56,11 @@ public:
     // Claims (and so swallows) a new touch while any pressed request is pending, but for one
     // that lands on a dialog opened over the wait.
     bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
-    // Nothing where touchBegan would turn the press down, so that whoever weighs a press looks
-    // past the overlay to what takes it; otherwise the overlay itself, which tells no control.
+    // Nothing where touchBegan would turn the press down, so that whoever weighs or judges a
+    // press looks past the overlay to what takes it; otherwise the overlay itself.
     ve::VePressTarget pressTargetAt(const ve::VePoint& location) override;
+    // While it blocks, everywhere but where a dialog opened over the wait takes presses.
+    void pressPlaces(ve::VePressPlaces& places) override;
 
     static WaitRequestLayer* current() { return s_instance; }
     // A number already pending keeps the time it has waited.
@@ -104,6 +108,8 @@ private:
     // Whether a touch at `location` (GL) lands on a dialog opened over the wait.
     bool landsOnDialogOver(const ve::VePoint& location) const;
     bool isInDialogOver(ve::VeNode* node) const;
+    // The handlers of the dialogs opened over the wait.
+    std::vector<ve::VeTouchHandler*> handlersOfDialogsOver() const;
     // The pressed requests are all answered: the dialogs over the wait are forgotten.
     void pressedAnswered();
 

@@ -558,6 +558,12 @@ void TmxMapLayer::clearCell(MapCell& cell)
 
 bool TmxMapLayer::touchBegan(ve::VeTouch*, ve::VeEvent*) { return !m_bInBattle; }
 
+void TmxMapLayer::pressPlaces(ve::VePressPlaces& places)
+{
+    if (!m_bInBattle)
+        places.everywhere();
+}
+
 void TmxMapLayer::touchEnded(ve::VeTouch* touch, ve::VeEvent*)
 {
     if (m_bInBattle)

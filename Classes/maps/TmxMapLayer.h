@@ -76,6 +76,8 @@ public:
     void onEnter() override;
     void onExit() override;
     bool touchBegan(ve::VeTouch* touch, ve::VeEvent* event) override;
+    // Every press while no battle is on.
+    void pressPlaces(ve::VePressPlaces& places) override;
     void touchEnded(ve::VeTouch* touch, ve::VeEvent* event) override;
     using VeLayer::init;
     virtual bool init(int context, unsigned mapId, std::uint16_t beatenMask, int monsterIndex, Callback onBack,

@@ -479,45 +479,57 @@ void TalkLayer::menuEventAddFriend(ve::VeObject*)
 
 // --- names and the popup ------------------------------------------------------------------------
 
+void TalkLayer::pressPlaces(ve::VePressPlaces& places)
+{
+    // Only the open panel takes presses: a sender's name picks the sender; the rest of the rows
+    // and of the panel cover what lies under them (the main menu's buttons among them), so that
+    // a press there that no menu item took, such as one on the greyed send button, ends here.
+    if (!m_pViewport->isVisible())
+        return;
+    const ve::VeRect viewport = ve::worldBox(m_pContent, VIEWPORT_IN_CONTENT);
+    for (const NameLabel& nameLabel : m_vNameLabels) {
+        if (m_mapNameToId.count(nameLabel.nameAndColon) == 0)
+            continue;
+        const ve::VePoint& at = nameLabel.label->getPosition();
+        const ve::VeSize size = nameLabel.label->getContentSize();
+        const ve::VeRect box = ve::worldBox(m_pContent, ve::VeRect(at.x, at.y, size.width, size.height));
+        places.control(nameLabel.label, ve::clipBox(box, viewport));
+    }
+    places.handler(viewport);
+    if (m_pPanelBg->isVisible()) {
+        places.handler(ve::worldBox(m_pPanel, m_pPanelBg->boundingBox()));
+        places.handler(ve::worldBox(m_pPanel, m_pInputBar->boundingBox()));
+    }
+}
+
 bool TalkLayer::touchBegan(ve::VeTouch* pTouch, ve::VeEvent*)
 {
-    if (!m_pViewport->isVisible())
+    ve::VePressPlaces places;
+    pressPlaces(places);
+    const ve::VePressPlaces::Place* place = places.at(pTouch->getLocation());
+    if (!place)
         return false;
-    const ve::VePoint p = m_pContent->convertToNodeSpace(pTouch->getLocation());
-    if (VIEWPORT_IN_CONTENT.containsPoint(p)) {
-        hitNameLabel(p);
-        return true;
-    }
-    // The open panel covers what lies under it (the main menu's buttons among them): a touch on
-    // it that no menu item took, such as one on the greyed send button, ends here.
-    const ve::VePoint onPanel = m_pPanel->convertToNodeSpace(pTouch->getLocation());
-    return m_pPanelBg->isVisible() && (m_pPanelBg->boundingBox().containsPoint(onPanel) ||
-                                       m_pInputBar->boundingBox().containsPoint(onPanel));
+    if (place->kind == ve::VePressPlaces::Kind::Control)
+        pickSender(place->node);
+    return true;
 }
 
 void TalkLayer::touchMoved(ve::VeTouch*, ve::VeEvent*) {}
 
 void TalkLayer::touchEnded(ve::VeTouch*, ve::VeEvent*) {}
 
-bool TalkLayer::hitNameLabel(const ve::VePoint& point)
+void TalkLayer::pickSender(const ve::VeNode* label)
 {
     const std::string colon = text("mao_hao");
     for (const NameLabel& nameLabel : m_vNameLabels) {
-        ve::VeLabelTTF* label = nameLabel.label;
-        const ve::VePoint& at = label->getPosition();
-        const ve::VeSize size = label->getContentSize();
-        if (!ve::VeRect(at.x, at.y, size.width, size.height).containsPoint(point))
+        if (nameLabel.label != label)
             continue;
         const std::string& name = nameLabel.nameAndColon;
-        auto it = m_mapNameToId.find(name);
-        if (it == m_mapNameToId.end())
-            continue;
-        m_nPickedId = it->second;
+        m_nPickedId = m_mapNameToId.at(name);
         m_strPickedName = name.size() >= colon.size() ? name.substr(0, name.size() - colon.size()) : name;
-        showPlayerMenu(at);
-        return true;
+        showPlayerMenu(nameLabel.label->getPosition());
+        return;
     }
-    return false;
 }
 
 void TalkLayer::removePopup()

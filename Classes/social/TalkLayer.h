@@ -64,6 +64,7 @@ public:
     void onEnter() override;
     void onExit() override;
     bool touchBegan(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
+    void pressPlaces(ve::VePressPlaces& places) override;
     void touchMoved(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
     void touchEnded(ve::VeTouch* pTouch, ve::VeEvent* pEvent) override;
     void registerWithTouchDispatcher() override;
@@ -104,7 +105,8 @@ public:
     ~TalkLayer() override;
 
 private:
-    bool hitNameLabel(const ve::VePoint& point);
+    // The sender whose name `label` shows is picked, and the menu of what to do with them shown.
+    void pickSender(const ve::VeNode* label);
     void showPlayerMenu(const ve::VePoint& labelPosition);
     void removePopup();
     void selectChannel(int channel, const std::string& caption);

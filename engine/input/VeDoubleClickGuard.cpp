@@ -29,28 +29,6 @@ bool sameBox(const VeRect& a, const VeRect& b)
 }
 } // namespace
 
-VePressTarget VePressTarget::nothing()
-{
-    VePressTarget target;
-    target.kind = Kind::Nothing;
-    return target;
-}
-
-VePressTarget VePressTarget::control(const VeNode* node, const std::string& name, const VeRect& local)
-{
-    VePressTarget target;
-    target.kind = Kind::Control;
-    target.id = node->m_uID;
-    target.type = &typeid(*node);
-    target.name = name;
-    auto* world = const_cast<VeNode*>(node);
-    const VePoint a = world->convertToWorldSpace(local.origin);
-    const VePoint b = world->convertToWorldSpace(VePoint(local.getMaxX(), local.getMaxY()));
-    target.box = VeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-    target.node = world;
-    return target;
-}
-
 void VeDoubleClickGuard::setClock(std::function<double()> clock) { clockOverride() = std::move(clock); }
 
 double VeDoubleClickGuard::now()
@@ -83,8 +61,9 @@ bool VeDoubleClickGuard::isSecondPress(const VeTouch* touch, double now) const
                     bothMade ? m_lastTouch.madeAt : m_lastTouch.time);
 }
 
-void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, bool dropped)
+void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined, unsigned int made, bool dropped)
 {
+    const unsigned int number = ++m_uPresses;
     m_down.push_back(touch);
     m_pLast = touch;
     // A dropped press took nothing and brought nothing: what lies under the pointer is still what
@@ -98,11 +77,10 @@ void VeDoubleClickGuard::begins(VeTouch* touch, double now, unsigned int joined,
     m_bHasLast = true;
     m_pActing = touch;
     m_bShown = false;
-    const unsigned int number = m_last.number + 1;
     m_last = Press{};
     m_last.number = number;
     m_last.joinedBefore = joined;
-    m_last.madeBefore = VeObject::newestID();
+    m_last.madeBefore = made;
 }
 
 void VeDoubleClickGuard::framePresented(double at, double atPlatform, unsigned int frame)
@@ -138,7 +116,7 @@ bool VeDoubleClickGuard::pressesTheClickedAgain(unsigned int joined, const VePre
     if (!m_last.taken)
         return false;
     if (target.kind != VePressTarget::Kind::Control)
-        return target.kind == VePressTarget::Kind::Unknown && joined == m_last.takerJoined;
+        return target.kind == VePressTarget::Kind::Handler && joined == m_last.takerJoined;
     const VePressTarget& clicked = m_last.target;
     if (clicked.kind != VePressTarget::Kind::Control)
         return false;
@@ -167,7 +145,7 @@ VeDoubleClickGuard::Verdict VeDoubleClickGuard::weigh(unsigned int joined, unsig
     switch (target.kind) {
     case VePressTarget::Kind::Nothing:
         return Verdict::Undecided;
-    case VePressTarget::Kind::Unknown:
+    case VePressTarget::Kind::Handler:
         // One that only looks on decides nothing; the handler that took the click takes the
         // same press again; one that turned the click down presumably does so again; one that
         // came since or lay under what took the click would take what the click brought.

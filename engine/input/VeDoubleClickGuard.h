@@ -25,12 +25,11 @@
 // moves and its end. A finger put down while another is down, a press after a drag or a
 // cancelled touch, and presses later or farther go through as ever.
 #include "engine/core/VeGeometry.h"
+#include "engine/input/VePressTarget.h"
 #include "engine/input/VeTouch.h"
 
 #include <deque>
 #include <functional>
-#include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace ve {
@@ -38,31 +37,12 @@ namespace ve {
 class VeNode;
 class VeSet;
 
-// What a press at a point would act on in one handler.
-struct VePressTarget {
-    enum class Kind {
-        Unknown,  // the handler cannot tell; it may take the press
-        Nothing,  // it would not take the press
-        Control,  // it would give the press to this control
-    };
-    Kind kind = Kind::Unknown;
-    unsigned int id = 0;                     // the control's object id
-    const std::type_info* type = nullptr;
-    std::string name;
-    VeRect box;                              // where the control lies, in GL points
-    // The control itself, for the handler that found it to take the press by, within the press
-    // that asked only: it is not retained, and the guard keeps no copy of it.
-    VeNode* node = nullptr;
-
-    static VePressTarget nothing();
-    // `node` with the name it goes by, lying over `local` (a rectangle in its own space).
-    static VePressTarget control(const VeNode* node, const std::string& name, const VeRect& local);
-};
-
 class VeDoubleClickGuard {
 public:
     static constexpr double INTERVAL = 0.5;   // seconds from one press to the next
     static constexpr float DISTANCE = 16.0f;  // design points between them
+    // Frames presented lately whose times are kept: enough for any press still to be handled.
+    static constexpr size_t kPresentedKept = 128;
 
     // What to do with a repeated press after one handler's say.
     enum class Verdict { Undecided, Acts, Dropped };
@@ -98,12 +78,13 @@ public:
     // in its place, or the same handler where it tells no control. Such a press acts even before
     // a frame showed the control anew: quick presses on one control each act.
     bool pressesTheClickedAgain(unsigned int joined, const VePressTarget& target) const;
-    // The touch begins, `now`, dropped whole or dispatched; `joined` is the serial of the newest
-    // handler registration. Only a dispatched press becomes the one the next presses are timed
-    // from and weighed against.
-    void begins(VeTouch* touch, double now, unsigned int joined, bool dropped);
-    bool isLastPress(const VeTouch* touch) const { return touch == m_pLast; }
-    unsigned int lastPressNumber() const { return m_last.number; }
+    // The number the touch beginning now is dispatched under: each handler asked notes it.
+    unsigned int nextPressNumber() const { return m_uPresses + 1; }
+    // The touch began, `now`, and was dropped whole or dispatched; `joined` is the serial of the
+    // newest handler registration and `made` the newest object id, both read before its
+    // dispatch. Only a dispatched press becomes the one the next presses are timed from and
+    // weighed against.
+    void begins(VeTouch* touch, double now, unsigned int joined, unsigned int made, bool dropped);
     // The handler registered as `joined` took the last press and swallowed it: `target` is what
     // it gave the press to.
     void noteTaken(unsigned int joined, const VePressTarget& target);
@@ -129,6 +110,7 @@ private:
         VeTouch::Clock madeOn = VeTouch::Clock::Frame;
         VePoint at;
     };
+    unsigned int m_uPresses = 0;             // touches begun so far
     // The last dispatched press: what it asked and took, and what stood before it.
     struct Press {
         unsigned int number = 0;
@@ -146,13 +128,12 @@ private:
     bool m_bShown = false;
     double m_shownAt = 0;
     double m_shownAtPlatform = 0;
-    // The frames presented lately, the newest last: enough for any press still to be handled.
+    // The frames presented lately, the newest last.
     struct Presented {
         unsigned int frame = 0;
         double at = 0;
         double atPlatform = 0;
     };
-    static constexpr size_t kPresentedKept = 128;
     std::deque<Presented> m_presented;
     Last m_lastTouch;
     Press m_last;

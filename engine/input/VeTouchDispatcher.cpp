@@ -20,6 +20,15 @@ VeObject* asObject(VeTouchDelegate* pDelegate)
 }
 } // namespace
 
+void VeTouchDelegate::pressPlaces(VePressPlaces& places) { places.everywhere(); }
+
+VePressTarget VeTouchDelegate::pressTargetAt(const VePoint& location)
+{
+    VePressPlaces places;
+    pressPlaces(places);
+    return places.targetAt(location);
+}
+
 bool VeTouchDelegate::takePress(VeTouch* pTouch, VeEvent* pEvent, VePressTarget& target, const VePressTarget* known)
 {
     target = known ? *known : pressTargetAt(pTouch->getLocation());
@@ -282,79 +291,70 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
     veSceneChanged();  // what a touch changes is drawn even where no setter tells
     m_bLocked = true;
 
-    unsigned int uTargetedHandlersCount = m_pTargetedHandlers->count();
-    unsigned int uStandardHandlersCount = m_pStandardHandlers->count();
-    bool bNeedsMutableSet = uTargetedHandlersCount && uStandardHandlersCount;
-    VeSet* pMutableTouches = bNeedsMutableSet ? pTouches->mutableCopy() : pTouches;
+    VeSet* pRest = pTouches;  // what goes on to the standard handlers
+    auto leaveOut = [&](VeTouch* pTouch) {
+        if (m_pStandardHandlers->count() == 0) return;
+        if (pRest == pTouches) {
+            pRest = pTouches->mutableCopy();
+            pRest->autorelease();
+        }
+        pRest->removeObject(pTouch);
+    };
 
-    if (uTargetedHandlersCount > 0) {
+    if (uIndex == VETOUCHBEGAN) {
+        const double now = VeDoubleClickGuard::now();
         for (VeObject* touchObj : *pTouches) {
             auto* pTouch = static_cast<VeTouch*>(touchObj);
-            unsigned int uHandler = 0;
+            if (!beginTouch(pTouch, pEvent, now)) leaveOut(pTouch);
+        }
+    } else if (m_pTargetedHandlers->count() > 0) {
+        for (VeObject* touchObj : *pTouches) {
+            auto* pTouch = static_cast<VeTouch*>(touchObj);
             VeObject* pObj = nullptr;
             VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
             {
                 auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
-                bool bClaimed = false;
-                if (uIndex == VETOUCHBEGAN) {
-                    // What the press asked and what took it, for weighing the press after it:
-                    // a swallowing handler takes the press and tells what it gave it to in one
-                    // look, reusing what the weighing found where it can.
-                    const bool bWeighed = m_clickGuard.isLastPress(pTouch);
-                    if (bWeighed) pHandler->setAskedAt(m_clickGuard.lastPressNumber());
-                    if (bWeighed && pHandler->isSwallowsTouches()) {
-                        VePressTarget target;
-                        bClaimed = pHandler->getDelegate()->takePress(pTouch, pEvent, target,
-                                                                      weighedTarget(pTouch, uHandler));
-                        if (bClaimed) m_clickGuard.noteTaken(pHandler->getJoined(), target);
-                    } else {
-                        bClaimed = pHandler->getDelegate()->touchBegan(pTouch, pEvent);
-                    }
-                    if (bClaimed) pHandler->getClaimedTouches()->addObject(pTouch);
-                    ++uHandler;
-                } else if (pHandler->getClaimedTouches()->containsObject(pTouch)) {
-                    bClaimed = true;
-                    switch (uIndex) {
-                    case VETOUCHMOVED:
-                        pHandler->getDelegate()->touchMoved(pTouch, pEvent);
-                        break;
-                    case VETOUCHENDED:
-                        pHandler->getDelegate()->touchEnded(pTouch, pEvent);
-                        pHandler->getClaimedTouches()->removeObject(pTouch);
-                        break;
-                    case VETOUCHCANCELLED:
-                        pHandler->getDelegate()->touchCancelled(pTouch, pEvent);
-                        pHandler->getClaimedTouches()->removeObject(pTouch);
-                        break;
-                    default:
-                        break;
-                    }
+                if (!pHandler->getClaimedTouches()->containsObject(pTouch)) continue;
+                switch (uIndex) {
+                case VETOUCHMOVED:
+                    pHandler->getDelegate()->touchMoved(pTouch, pEvent);
+                    break;
+                case VETOUCHENDED:
+                    pHandler->getDelegate()->touchEnded(pTouch, pEvent);
+                    pHandler->getClaimedTouches()->removeObject(pTouch);
+                    break;
+                case VETOUCHCANCELLED:
+                    pHandler->getDelegate()->touchCancelled(pTouch, pEvent);
+                    pHandler->getClaimedTouches()->removeObject(pTouch);
+                    break;
+                default:
+                    break;
                 }
-                if (bClaimed && pHandler->isSwallowsTouches()) {
-                    if (bNeedsMutableSet) pMutableTouches->removeObject(pTouch);
+                if (pHandler->isSwallowsTouches()) {
+                    leaveOut(pTouch);
                     break;
                 }
             }
         }
     }
 
-    if (uStandardHandlersCount > 0 && pMutableTouches->count() > 0) {
+    if (m_pStandardHandlers->count() > 0 && pRest->count() > 0) {
         VeObject* pObj = nullptr;
         VEARRAY_FOREACH(m_pStandardHandlers, pObj)
         {
             auto* pHandler = static_cast<VeStandardTouchHandler*>(pObj);
             switch (uIndex) {
             case VETOUCHBEGAN:
-                pHandler->getDelegate()->touchesBegan(pMutableTouches, pEvent);
+                pHandler->getDelegate()->touchesBegan(pRest, pEvent);
                 break;
             case VETOUCHMOVED:
-                pHandler->getDelegate()->touchesMoved(pMutableTouches, pEvent);
+                pHandler->getDelegate()->touchesMoved(pRest, pEvent);
                 break;
             case VETOUCHENDED:
-                pHandler->getDelegate()->touchesEnded(pMutableTouches, pEvent);
+                pHandler->getDelegate()->touchesEnded(pRest, pEvent);
                 break;
             case VETOUCHCANCELLED:
-                pHandler->getDelegate()->touchesCancelled(pMutableTouches, pEvent);
+                pHandler->getDelegate()->touchesCancelled(pRest, pEvent);
                 break;
             default:
                 break;
@@ -362,8 +362,77 @@ void VeTouchDispatcher::touches(VeSet* pTouches, VeEvent* pEvent, unsigned int u
         }
     }
 
-    if (bNeedsMutableSet) pMutableTouches->release();
     unlock();
+}
+
+bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
+{
+    const VePoint location = touch->getLocation();
+    const bool repeated = m_clickGuard.isSecondPress(touch, now);
+    m_weighed.clear();
+    bool dropped = repeated && landsOnWhatTheClickBrought(location);
+    // A press that tells when it was made is judged by the frame then on screen: at each handler
+    // about to take it, whether that frame showed the handler, and in it the control, on top at
+    // the press's point. One made before every frame still kept is judged by none and acts on
+    // nothing; one that tells no time is not judged.
+    const unsigned int seen = m_clickGuard.frameSeenBy(touch);
+    const VePressMap* shown = seen != 0 ? pressMapOf(seen) : nullptr;
+    const unsigned int number = m_clickGuard.nextPressNumber();
+    const unsigned int joinedBefore = m_uJoined;
+    const unsigned int madeBefore = VeObject::newestID();
+
+    std::vector<VeTargetedTouchHandler*> onlookers;  // took the touch and let it go on
+    VeTargetedTouchHandler* taker = nullptr;         // took it and kept it
+    VePressTarget taken;
+    // What the weighing found for each handler stands until a handler is given the press.
+    bool weighedStands = true;
+    size_t asked = 0;
+    for (unsigned int i = 0; !dropped && i < m_pTargetedHandlers->count(); ++i) {
+        auto* pHandler = static_cast<VeTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
+        if (!isAsked(pHandler)) continue;
+        pHandler->setAskedAt(number);
+        VeTouchDelegate* delegate = pHandler->getDelegate();
+        VePressTarget target;
+        bool claimed = false;
+        if (repeated || seen != 0) {
+            const bool weighed = weighedStands && asked < m_weighed.size();
+            target = weighed ? m_weighed[asked] : delegate->pressTargetAt(location);
+            ++asked;
+            if (target.kind == VePressTarget::Kind::Nothing) continue;
+            weighedStands = false;
+            if (seen != 0 && !(shown && shown->showed(location, pHandler->getJoined(), target)) &&
+                !(repeated && m_clickGuard.pressesTheClickedAgain(pHandler->getJoined(), target))) {
+                dropped = true;
+                break;
+            }
+            claimed = delegate->takePress(touch, pEvent, target, &target);
+        } else if (pHandler->isSwallowsTouches()) {
+            claimed = delegate->takePress(touch, pEvent, target, nullptr);
+        } else {
+            claimed = delegate->touchBegan(touch, pEvent);
+        }
+        if (!claimed) continue;
+        pHandler->getClaimedTouches()->addObject(touch);
+        if (pHandler->isSwallowsTouches()) {
+            taker = pHandler;
+            taken = target;
+            break;
+        }
+        onlookers.push_back(pHandler);
+    }
+    // Those that took the touch before it was found to land on what the player had not seen
+    // let it go.
+    if (dropped) {
+        for (VeTargetedTouchHandler* pHandler : onlookers) {
+            pHandler->getDelegate()->touchCancelled(touch, pEvent);
+            pHandler->getClaimedTouches()->removeObject(touch);
+        }
+    }
+    // The targets found hold controls that the press may have removed.
+    m_weighed.clear();
+    m_clickGuard.begins(touch, now, joinedBefore, madeBefore, dropped);
+    if (taker && !dropped) m_clickGuard.noteTaken(taker->getJoined(), taken);
+    return !taker && !dropped;
 }
 
 void VeTouchDispatcher::unlock()
@@ -403,18 +472,26 @@ void VeTouchDispatcher::wheelScrolled(const VePoint& locationInView, float notch
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
     {
-        if (static_cast<VeTouchHandler*>(pObj)->getDelegate()->wheelScrolled(location, notchesRight, notchesUp)) break;
+        auto* pHandler = static_cast<VeTouchHandler*>(pObj);
+        if (isAsked(pHandler) && pHandler->getDelegate()->wheelScrolled(location, notchesRight, notchesUp)) break;
     }
     unlock();
 }
 
+bool VeTouchDispatcher::isAsked(VeTouchHandler* pHandler)
+{
+    for (VeNode* node = pHandler->getNode(); node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
 {
-    m_weighed.clear();
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
     {
         auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+        if (!isAsked(pHandler)) continue;
         m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
         switch (m_clickGuard.weigh(pHandler->getJoined(), pHandler->getAskedAt(), pHandler->isSwallowsTouches(),
                                    m_weighed.back())) {
@@ -426,88 +503,54 @@ bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
     return false;
 }
 
-void VeTouchDispatcher::lookAhead(const VePoint& location)
-{
-    m_weighed.clear();
-    VeObject* pObj = nullptr;
-    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
-    {
-        auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
-        // One that does not swallow is asked by touchBegan, which looks for itself.
-        if (!pHandler->isSwallowsTouches()) break;
-        m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
-        if (m_weighed.back().kind != VePressTarget::Kind::Nothing) break;
-    }
-}
-
-bool VeTouchDispatcher::reachesWhatWasNotShown(const VePoint& location, unsigned int seen, bool repeated)
-{
-    // What the weighing or the look ahead found stands for the handlers it asked, in order; the
-    // rest are asked here, up to the first that would take the press and keep it from the others.
-    const unsigned int count = m_pTargetedHandlers->count();
-    for (unsigned int i = 0; i < count; ++i) {
-        auto* pHandler = static_cast<VeTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
-        if (i == m_weighed.size()) m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
-        const VePressTarget& target = m_weighed[i];
-        if (target.kind == VePressTarget::Kind::Nothing) continue;
-        // A control is judged by itself; a handler that cannot tell what it would give the press
-        // to, by the node it is (one that is no node cannot be judged, and takes it).
-        const VeNode* shown = target.kind == VePressTarget::Kind::Control ? target.node : pHandler->getNode();
-        if (shown && !shown->wasShownIn(seen) &&
-            !(repeated && m_clickGuard.pressesTheClickedAgain(pHandler->getJoined(), target)))
-            return true;
-        if (pHandler->isSwallowsTouches()) return false;
-    }
-    return false;
-}
-
-const VePressTarget* VeTouchDispatcher::weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const
-{
-    // What is kept ends at the first handler that answered more than Nothing (touchesBegan).
-    return touch == m_pWeighedTouch && handlerIndex < m_weighed.size() ? &m_weighed[handlerIndex] : nullptr;
-}
-
 void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
 {
     if (!m_bDispatchEvents) return;
-    // Weighing a press and dispatching it ask the handlers in the same order.
+    // Weighing a press, judging it and dispatching it ask the handlers in the same order.
     orderHandlersByDrawing();
-    const double now = VeDoubleClickGuard::now();
-    VeSet* kept = touches;
-    for (VeObject* object : *touches) {
-        auto* touch = static_cast<VeTouch*>(object);
-        const bool weighed = m_clickGuard.isSecondPress(touch, now);
-        bool drop = weighed && landsOnWhatTheClickBrought(touch->getLocation());
-        if (!weighed && touches->count() == 1) lookAhead(touch->getLocation());
-        if (weighed || touches->count() == 1) {
-            m_pWeighedTouch = touch;
-            const unsigned int seen = m_clickGuard.frameSeenBy(touch);
-            if (!drop && seen != 0) drop = reachesWhatWasNotShown(touch->getLocation(), seen, weighed);
-            // The handlers before one that answered more than Nothing may act on the press
-            // and change what lies behind them: what was found there is asked anew.
-            const auto first = std::find_if(m_weighed.begin(), m_weighed.end(), [](const VePressTarget& target) {
-                return target.kind != VePressTarget::Kind::Nothing;
-            });
-            if (first != m_weighed.end()) m_weighed.erase(first + 1, m_weighed.end());
-        }
-        m_clickGuard.begins(touch, now, m_uJoined, drop);
-        if (!drop) continue;
-        if (kept == touches) {
-            kept = touches->copy();
-            kept->autorelease();
-        }
-        kept->removeObject(touch);
-    }
-    if (kept->count() > 0) this->touches(kept, pEvent, VETOUCHBEGAN);
-    // The targets found hold controls that the press may have removed.
-    m_weighed.clear();
-    m_pWeighedTouch = nullptr;
+    this->touches(touches, pEvent, VETOUCHBEGAN);
 }
 
 void VeTouchDispatcher::framePresented()
 {
-    m_clickGuard.framePresented(VeDoubleClickGuard::now(), platform::MonotonicClock().now().toSeconds(),
-                                VeDirector::sharedDirector()->getDrawnFrames());
+    const unsigned int frame = VeDirector::sharedDirector()->getDrawnFrames();
+    m_clickGuard.framePresented(VeDoubleClickGuard::now(), platform::MonotonicClock().now().toSeconds(), frame);
+    recordPressMap(frame);
+}
+
+void VeTouchDispatcher::recordPressMap(unsigned int frame)
+{
+    // In the order a press would have asked them while the frame was on screen.
+    orderHandlersByDrawing();
+    m_building.clear();
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
+    {
+        auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
+        // A handler the frame did not draw showed the player nothing to press.
+        if (pHandler->getNode() && !pHandler->getNode()->wasShownIn(frame)) continue;
+        m_places.clear();
+        pHandler->getDelegate()->pressPlaces(m_places);
+        m_building.add(pHandler->getJoined(), pHandler->isSwallowsTouches(), m_places);
+    }
+    std::shared_ptr<const VePressMap> map;
+    if (!m_pressMaps.empty() && *m_pressMaps.back().second == m_building)
+        map = m_pressMaps.back().second;
+    else
+        map = std::make_shared<const VePressMap>(m_building);
+    // As many as the guard keeps presentation times for, and the frame before the oldest of
+    // them, which a press made before all of those saw.
+    if (m_pressMaps.size() > VeDoubleClickGuard::kPresentedKept) m_pressMaps.pop_front();
+    m_pressMaps.emplace_back(frame, std::move(map));
+}
+
+const VePressMap* VeTouchDispatcher::pressMapOf(unsigned int frame) const
+{
+    for (auto it = m_pressMaps.rbegin(); it != m_pressMaps.rend(); ++it) {
+        if (it->first == frame) return it->second.get();
+        if (it->first < frame) break;
+    }
+    return nullptr;
 }
 
 void VeTouchDispatcher::touchesMoved(VeSet* touches, VeEvent* pEvent)

@@ -4,19 +4,29 @@
 // unswallowed touches. Lower priority is asked first; among equal priorities the handler drawn
 // over the others is asked first (dialogs answer in the order they cover one another, whatever
 // the order they arrived in), and where drawing does not decide (delegates that are not nodes
-// of one tree, a node and its own descendants) the newest first. Registration changes made during a dispatch pass take effect
-// after the pass. A mouse wheel goes to the targeted handlers in the same order, until one
-// takes it. The second press of a double click is weighed first (VeDoubleClickGuard), and a
-// press that tells when it was made never acts on a control or pop-up that the frame on screen
-// then did not show (VeNode::wasShownIn), whatever put it there since.
+// of one tree, a node and its own descendants) the newest first. A handler whose node is hidden
+// is not asked: it neither takes a press nor keeps one from those under it. Registration changes
+// made during a dispatch pass take effect after the pass. A mouse wheel goes to the targeted
+// handlers in the same order, until one takes it.
+//
+// The second press of a double click is weighed first (VeDoubleClickGuard). A press that tells
+// when it was made is then judged along the dispatch, at each handler about to take it: it acts
+// only where the frame on screen when it was made showed that handler, and in it that control,
+// on top at its point (VePressMap, recorded as each frame is presented), whatever put something
+// else there since (a press, a server's answer, a timer) or took a cover away.
 
 #include "engine/core/VeArray.h"
 #include "engine/core/VeDataArray.h"
 #include "engine/core/VeDrawOrder.h"
 #include "engine/input/VeDoubleClickGuard.h"
+#include "engine/input/VePressMap.h"
+#include "engine/input/VePressTarget.h"
 #include "engine/input/VeTouch.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ve {
@@ -37,10 +47,16 @@ public:
     // The wheel over a point in GL coordinates; true takes it, so that nothing further down
     // scrolls as well.
     virtual bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) { return false; }
-    // What a press at a point in GL coordinates would act on here, told without acting: the
-    // second press of a double click is weighed by it before any handler is asked. A handler
-    // that answers Nothing does nothing with the press when asked.
-    virtual VePressTarget pressTargetAt(const VePoint& location) { return {}; }
+    // Where a press would be taken here, as the handler is drawn now (see VePressPlaces): each
+    // presented frame keeps them, so that a press made while it was on screen is judged by them.
+    // The default takes every press, as touchBegan does. A handler that takes only some presses
+    // tells which, and its touchBegan and pressTargetAt agree.
+    virtual void pressPlaces(VePressPlaces& places);
+    // What a press at a point in GL coordinates would act on here, told without acting: a press
+    // is weighed and judged by it before the handler is asked. A handler that answers Nothing
+    // does nothing with the press when asked, and is not asked; one that answers more takes it.
+    // The default reads the places.
+    virtual VePressTarget pressTargetAt(const VePoint& location);
     // Takes a press as touchBegan does and tells in `target` what it gave it to, as
     // pressTargetAt would have answered just before it landed: the guard notes it for the press
     // after. `known`, when given, is that answer for this very press, found a moment ago with
@@ -147,24 +163,19 @@ private:
     // Orders one list, as it stood when last ordered but for what changed since `since` (a
     // reading of VeNode::placeRevision()).
     void orderByDrawing(VeArray* pHandlers, std::uint64_t since);
+    // Whether a handler is asked about touches that begin and the wheel: not while its node
+    // or one of its ancestors is hidden.
+    static bool isAsked(VeTouchHandler* pHandler);
+    // Hands a beginning touch to the targeted handlers, judged as it goes; false when one
+    // swallowed it or it was dropped, so that the standard handlers do not see it.
+    bool beginTouch(VeTouch* touch, VeEvent* pEvent, double now);
     // Whether a repeated press at `location` (GL) would land on what the press before it
-    // brought under the pointer. What each handler answered is kept for the press's dispatch.
+    // brought under the pointer. What each handler answered is kept in m_weighed.
     bool landsOnWhatTheClickBrought(const VePoint& location);
-    // A press of its own (one touch, not weighed): what it would reach at `location` (GL) in each
-    // swallowing handler, in order, up to the first that answers more than Nothing, so that the
-    // point is converted once a press, not by each handler as it takes it.
-    void lookAhead(const VePoint& location);
-    // Whether a press at `location` (GL), made while drawn frame `seen` was on screen, would reach
-    // a control or a pop-up that frame did not show (put there since by a press, a server's
-    // answer or a timer): the player cannot have aimed at it, and the press acts on nothing. A
-    // `repeated` press (the second of a double click, or made before a frame showed what the
-    // last press brought) pressing the last press's control again, still there or rebuilt in its
-    // place, is the exception. Completes the answers kept in m_weighed up to that handler.
-    bool reachesWhatWasNotShown(const VePoint& location, unsigned int seen, bool repeated);
-    // What the weighing of `touch` (or the look ahead) found for the handler, when the handlers
-    // asked before it in this pass cannot have changed it: each answered Nothing and turned the
-    // press down.
-    const VePressTarget* weighedTarget(const VeTouch* touch, unsigned int handlerIndex) const;
+    // What a press reached on drawn frame `frame`, while it is kept; null otherwise.
+    const VePressMap* pressMapOf(unsigned int frame) const;
+    // Keeps what a press anywhere reaches on the frame just presented.
+    void recordPressMap(unsigned int frame);
 
     VeArray* m_pTargetedHandlers = nullptr;
     VeArray* m_pStandardHandlers = nullptr;
@@ -185,10 +196,13 @@ private:
     std::vector<size_t> m_placeOf;
     std::vector<signed char> m_moved;
     VeDoubleClickGuard m_clickGuard;
-    // What each targeted handler, in order, answered for the press last weighed or looked ahead
-    // for, and its touch.
+    // What each asked targeted handler, in order, answered for the press last weighed.
     std::vector<VePressTarget> m_weighed;
-    const VeTouch* m_pWeighedTouch = nullptr;
+    // What a press reached on each frame presented lately, the newest last; frames that showed
+    // the same share one map.
+    std::deque<std::pair<unsigned int, std::shared_ptr<const VePressMap>>> m_pressMaps;
+    VePressMap m_building;
+    VePressPlaces m_places;
 };
 
 } // namespace ve

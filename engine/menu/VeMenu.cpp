@@ -118,13 +118,15 @@ void VeMenu::registerWithTouchDispatcher()
     VeDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
 }
 
+bool VeMenu::isPressable(VeMenuItem* item) { return item && item->isVisible() && item->isEnabled(); }
+
 VeMenuItem* VeMenu::itemAt(const VePoint& location)
 {
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pChildren, pObj)
     {
         auto* pChild = dynamic_cast<VeMenuItem*>(pObj);
-        if (!pChild || !pChild->isVisible() || !pChild->isEnabled()) continue;
+        if (!isPressable(pChild)) continue;
         const VePoint local = pChild->convertToNodeSpace(location);
         VeRect r = pChild->rect();
         r.origin = VePoint(0, 0);
@@ -133,14 +135,16 @@ VeMenuItem* VeMenu::itemAt(const VePoint& location)
     return nullptr;
 }
 
-bool VeMenu::takesPresses() const
+bool VeMenu::isOpen() const
 {
-    if (m_eState != kVeMenuStateWaiting || !m_bVisible || !m_bEnabled) return false;
+    if (!m_bVisible || !m_bEnabled) return false;
     for (VeNode* c = m_pParent; c != nullptr; c = c->getParent()) {
         if (!c->isVisible()) return false;
     }
     return true;
 }
+
+bool VeMenu::takesPresses() const { return m_eState == kVeMenuStateWaiting && isOpen(); }
 
 VePressTarget VeMenu::pressTargetAt(const VePoint& location)
 {
@@ -149,6 +153,20 @@ VePressTarget VeMenu::pressTargetAt(const VePoint& location)
     VeRect r = item->rect();
     r.origin = VePoint(0, 0);
     return VePressTarget::control(item, "", r);
+}
+
+void VeMenu::pressPlaces(VePressPlaces& places)
+{
+    if (!isOpen()) return;
+    VeObject* pObj = nullptr;
+    VEARRAY_FOREACH(m_pChildren, pObj)
+    {
+        auto* pChild = dynamic_cast<VeMenuItem*>(pObj);
+        if (!isPressable(pChild)) continue;
+        VeRect r = pChild->rect();
+        r.origin = VePoint(0, 0);
+        places.control(pChild, worldBox(pChild, r));
+    }
 }
 
 bool VeMenu::touchBegan(VeTouch* touch, VeEvent* event)

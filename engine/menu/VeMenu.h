@@ -42,6 +42,8 @@ public:
     void touchCancelled(VeTouch* touch, VeEvent* event) override;
     // The item a press there would select.
     VePressTarget pressTargetAt(const VePoint& location) override;
+    // Each item a press can select, where it lies; also while a press is held on one.
+    void pressPlaces(VePressPlaces& places) override;
     void setOpacityModifyRGB(bool bValue) override {}
     bool isOpacityModifyRGB() override { return false; }
 
@@ -53,6 +55,10 @@ public:
 protected:
     // Whether the menu takes presses now: waiting, shown and enabled.
     bool takesPresses() const;
+    // Whether it is shown and enabled, waiting or not.
+    bool isOpen() const;
+    // Whether an item takes presses: shown and enabled.
+    static bool isPressable(VeMenuItem* item);
 
     bool m_bEnabled = false;
     int m_eState = kVeMenuStateWaiting;

@@ -88,11 +88,7 @@ void Layout::onExit()
     if (m_pClippingStencil) m_pClippingStencil->onExit();
 }
 
-bool Layout::hitTest(const VePoint& pt)
-{
-    const VePoint nsp = convertToNodeSpace(pt);
-    return nsp.x >= 0 && nsp.x <= m_size.width && nsp.y >= 0 && nsp.y <= m_size.height;
-}
+VeRect Layout::hitRect() { return VeRect(0, 0, m_size.width, m_size.height); }
 
 void Layout::onSizeChanged()
 {

@@ -43,7 +43,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit() override;
-    bool hitTest(const VePoint& pt) override;
+    VeRect hitRect() override;
     std::string getDescription() const override { return "Layout"; }
 
     virtual void setClippingEnabled(bool enabled);

@@ -142,14 +142,11 @@ void TextField::setAnchorPoint(const VePoint& pt)
     if (m_pRenderer) m_pRenderer->setAnchorPoint(pt);
 }
 
-bool TextField::hitTest(const VePoint& pt)
+VeRect TextField::hitRect()
 {
-    if (!m_bTouchAreaEnabled) return Widget::hitTest(pt);
-    const VePoint nsp = convertToNodeSpace(pt);
+    if (!m_bTouchAreaEnabled) return Widget::hitRect();
     const VePoint& anchor = getAnchorPoint();
-    const float left = -m_fTouchWidth * anchor.x;
-    const float bottom = -m_fTouchHeight * anchor.y;
-    return nsp.x >= left && nsp.x <= left + m_fTouchWidth && nsp.y >= bottom && nsp.y <= bottom + m_fTouchHeight;
+    return VeRect(-m_fTouchWidth * anchor.x, -m_fTouchHeight * anchor.y, m_fTouchWidth, m_fTouchHeight);
 }
 
 bool TextField::onTouchBegan(VeTouch* touch, VeEvent* event)

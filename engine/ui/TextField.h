@@ -75,7 +75,7 @@ public:
     void setAnchorPoint(const VePoint& pt) override;
     const VeSize& getContentSize() const override;
     void onEnter() override;
-    bool hitTest(const VePoint& pt) override;
+    VeRect hitRect() override;
     bool onTouchBegan(VeTouch* touch, VeEvent* event) override;
     VeNode* getRenderer() override { return m_pRenderer; }
     std::string getDescription() const override { return "TextField"; }

@@ -1,5 +1,6 @@
 #include "engine/ui/TouchGroup.h"
 
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIScrollInterface.h"
 #include "engine/ui/WidgetSearch.h"
 
@@ -104,15 +105,33 @@ bool TouchGroup::wheelScrolled(const VePoint& location, float notchesRight, floa
 VePressTarget TouchGroup::targetOf(Widget* widget)
 {
     if (!widget) return VePressTarget::nothing();
-    const VeSize& size = widget->getSize();
-    const VePoint& anchor = widget->getAnchorPoint();
-    return VePressTarget::control(widget, widget->getName(),
-                                  VeRect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height));
+    return VePressTarget::control(widget, widget->getName(), widget->hitRect());
 }
 
 VePressTarget TouchGroup::pressTargetAt(const VePoint& location)
 {
     return targetOf(m_pRootWidget ? widgetAt(m_pRootWidget, location) : nullptr);
+}
+
+void TouchGroup::pressPlaces(VePressPlaces& places)
+{
+    if (m_pRootWidget) addPlaces(m_pRootWidget, VePressPlaces::plane(), places);
+}
+
+void TouchGroup::addPlaces(Widget* widget, const VeRect& clip, VePressPlaces& places)
+{
+    // As widgetAt looks: the children from the top down before the widget itself; a hidden
+    // widget and all it holds take no touch.
+    if (!widget->isVisible()) return;
+    const VeRect box = worldBox(widget, widget->hitRect());
+    auto* layout = dynamic_cast<Layout*>(widget);
+    const VeRect inner = layout && layout->isClippingEnabled() ? clipBox(clip, box) : clip;
+    VeObject* obj = nullptr;
+    VEARRAY_FOREACH_REVERSE(widget->getChildren(), obj)
+    {
+        addPlaces(static_cast<Widget*>(obj), inner, places);
+    }
+    if (widget->isEnabled() && widget->isTouchEnabled()) places.control(widget, clipBox(box, clip));
 }
 
 bool TouchGroup::touchBegan(VeTouch* touch, VeEvent* event) { return collectTouchedWidgets(touch, event); }

@@ -33,6 +33,9 @@ public:
     bool wheelScrolled(const VePoint& location, float notchesRight, float notchesUp) override;
     // The widget a press there would select, known by its name.
     VePressTarget pressTargetAt(const VePoint& location) final;
+    // Each widget that takes touches, topmost first, where it takes them: its box, within those
+    // of the clipping layouts above it.
+    void pressPlaces(VePressPlaces& places) final;
 
     virtual void clear();
 
@@ -49,6 +52,8 @@ protected:
     // The press begins on `widget` (found by widgetAt), which the touch then selects.
     bool select(Widget* widget, VeTouch* touch, VeEvent* event);
     static VePressTarget targetOf(Widget* widget);
+    // The places of `widget` and the widgets it holds, none of which takes a touch outside `clip`.
+    static void addPlaces(Widget* widget, const VeRect& clip, VePressPlaces& places);
     // Ends (or cancels) every widget the touch selected, first selected first.
     void releaseSelected(VeTouch* touch, VeEvent* event, bool cancelled);
 

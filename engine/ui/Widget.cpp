@@ -353,13 +353,12 @@ float Widget::getTopInParent() { return getBottomInParent() + m_size.height; }
 
 // --- touch ------------------------------------------------------------------------------------
 
-bool Widget::hitTest(const VePoint& pt)
+bool Widget::hitTest(const VePoint& pt) { return hitRect().containsPoint(convertToNodeSpace(pt)); }
+
+VeRect Widget::hitRect()
 {
-    const VePoint nsp = convertToNodeSpace(pt);
     const VePoint& anchor = getAnchorPoint();
-    const float left = -m_size.width * anchor.x;
-    const float bottom = -m_size.height * anchor.y;
-    return nsp.x >= left && nsp.x <= left + m_size.width && nsp.y >= bottom && nsp.y <= bottom + m_size.height;
+    return VeRect(-m_size.width * anchor.x, -m_size.height * anchor.y, m_size.width, m_size.height);
 }
 
 namespace {

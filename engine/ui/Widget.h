@@ -78,7 +78,10 @@ public:
     virtual void setSize(const VeSize& size);
     virtual void setSizePercent(const VePoint& percent);
     virtual const VeSize& getLayoutSize() { return m_size; }
-    virtual bool hitTest(const VePoint& pt);
+    // Whether a point in GL coordinates lies on the widget's hit rectangle.
+    bool hitTest(const VePoint& pt);
+    // The rectangle, in the widget's own space, a touch must land in to reach it.
+    virtual VeRect hitRect();
     virtual bool onTouchBegan(VeTouch* touch, VeEvent* event);
     virtual void onTouchMoved(VeTouch* touch, VeEvent* event);
     virtual void onTouchEnded(VeTouch* touch, VeEvent* event);

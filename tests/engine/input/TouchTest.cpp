@@ -286,13 +286,17 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         SCOPED_TRACE(c.name);
         dispatcher->removeAllDelegates();
         VeEGLViewProtocol::resetTouches();
-        advance(5);
-        present();  // the last case's presses are long on screen
+        advance(5);  // the last case's presses are long over
         Receiver* popup = Receiver::make("popup");
+        popup->retain();  // until the case ends: a frame drains the autoreleased
         Receiver* button = Receiver::make("button");
         dispatcher->addTargetedDelegate(button, 0, true);
         if (!c.opens)
             dispatcher->addTargetedDelegate(popup, -10, true);
+        // The player presses what is on screen: a frame showed it a while before the first press
+        // (made up to 0.6 s before it is handled).
+        present();
+        advance(1);
         Receiver* behind = Receiver::make("behind");
         button->onBegan = [&] {
             if (c.changes && c.opens)
@@ -324,5 +328,6 @@ TEST_F(TouchTest, ASecondClickOnWhatTheFirstOpenedOrClosedIsDropped)
         EXPECT_EQ(reached, c.reached);
         if (c.firstStaysDown)
             finish(1, 10, 10);
+        popup->release();
     }
 }

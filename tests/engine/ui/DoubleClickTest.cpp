@@ -238,7 +238,7 @@ TEST_F(DoubleClickTest, QuickPressesOnAMenuItemEachAct)
     item->act = nullptr;
 }
 
-// A widget that counts the hit tests made on it: how often a press searched its tree.
+// A widget that counts the looks at its hit rectangle: how often a press searched its tree.
 class CountedWidget : public Widget {
 public:
     static CountedWidget* make(int* count, float x)
@@ -253,10 +253,10 @@ public:
         w->setTouchEnabled(true);
         return w;
     }
-    bool hitTest(const VePoint& pt) override
+    VeRect hitRect() override
     {
         ++*m_count;
-        return Widget::hitTest(pt);
+        return Widget::hitRect();
     }
 
 private:
@@ -274,7 +274,7 @@ TEST_F(DoubleClickTest, APressSearchesTheTreeOnce)
     const VePoint at(100, 300);
     group->pressTargetAt(at);
     const int search = hitTests;  // one search, as the guard makes it
-    ASSERT_EQ(search, 30);
+    ASSERT_EQ(search, 31);        // each widget looked at, and the one found for its box
     struct Step {
         const char* name;
         double after;  // seconds after the previous press
