@@ -8,8 +8,13 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 struct BareEgl {
     static constexpr int WIDTH = 1024, HEIGHT = 614;
@@ -18,6 +23,32 @@ struct BareEgl {
     EGLContext context = EGL_NO_CONTEXT;
 
     bool open()
+    {
+        // The driver EGL loads stays mapped until exit, as velm keeps it: unloaded by
+        // eglTerminate, what it made on first use is left where the leak checker can no longer
+        // tell whose it is.
+        const std::set<std::string> before = loadedObjects();
+        const bool opened = openDisplay();
+        for (const std::string& name : loadedObjects()) {
+            if (before.count(name)) continue;
+            if (void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+        }
+        return opened;
+    }
+
+    static std::set<std::string> loadedObjects()
+    {
+        std::set<std::string> names;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+                return 0;
+            },
+            &names);
+        return names;
+    }
+
+    bool openDisplay()
     {
         display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
