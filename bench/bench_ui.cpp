@@ -172,7 +172,7 @@ public:
         return layer;
     }
     bool touchBegan(VeTouch*, VeEvent*) override { return m_bClaims; }
-    void touchEnded(VeTouch*, VeEvent*) override {}
+    void touchEnded(VeTouch*, VeEvent*) override { ++ended; }
     VePressTarget pressTargetAt(const VePoint&) override
     {
         return m_bClaims ? VePressTarget::control(this, "press", area()) : VePressTarget::nothing();
@@ -186,6 +186,8 @@ public:
         target = known ? *known : pressTargetAt(touch->getLocation());
         return m_bClaims;
     }
+
+    long ended = 0;  // presses it took that ended on it
 
 private:
     VeRect area() const { return VeRect(0, 0, getContentSize().width, getContentSize().height); }
@@ -208,25 +210,28 @@ private:
 void BM_PressAmongSiblingHandlers(benchmark::State& state)
 {
     installView();
+    // The clock goes on from run to run, as a director's does: a press made earlier than a frame
+    // the guard saw presented would be taken for one made behind a slow frame.
+    static double now = 0;
+    now += 100;
+    VeDoubleClickGuard::setClock([] { return now; });
     VeDirector* director = VeDirector::sharedDirector();
-    VeScene* scene = VeScene::create();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
+    if (!director->getRunningScene()) director->runWithScene(VeScene::create());
     const int count = static_cast<int>(state.range(0));
     VeNode* parent = VeNode::create();
-    scene->addChild(parent);
+    veSceneChanged();
+    director->drawScene();  // the scene enters
+    director->getRunningScene()->addChild(parent);
     std::vector<VeTouchDelegate*> drawnOrder;  // the top-most first
+    PressLayer* claimer = nullptr;
     for (int i = 0; i < count; ++i) {
         PressLayer* layer = PressLayer::make(i == 0);
+        if (i == 0) claimer = layer;
         parent->addChild(layer);
         drawnOrder.push_back(layer);
     }
     std::reverse(drawnOrder.begin(), drawnOrder.end());
     // The handlers are drawn once: every frame after shows the same picture.
-    double now = 0;
-    VeDoubleClickGuard::setClock([&now] { return now; });
     veSceneChanged();
     director->drawScene();
     VeTouchDispatcher* dispatcher = director->getTouchDispatcher();
@@ -237,8 +242,10 @@ void BM_PressAmongSiblingHandlers(benchmark::State& state)
     VePressTarget kept;  // what the last press took
 
     ve::bench::CostSamples pressed, limit;
+    long reached = 0;  // presses the dispatcher gave the claimer
     for (auto _ : state) {
         ve::bench::Cost press, bare;
+        const long endedBefore = claimer->ended;
         for (int k = 0; k < pairs; ++k) {
             // Pairs ten seconds apart, each after a frame; their presses a tenth of a second apart.
             now += 10;
@@ -256,6 +263,7 @@ void BM_PressAmongSiblingHandlers(benchmark::State& state)
             press.wall += one.wall;
             press.cpu += one.cpu;
         }
+        reached += claimer->ended - endedBefore;
         for (int k = 0; k < pairs; ++k) {
             const ve::bench::Cost one = ve::bench::timeOnce([&] {
                 for (const bool second : {false, true}) {
@@ -282,6 +290,9 @@ void BM_PressAmongSiblingHandlers(benchmark::State& state)
         state.SetIterationTime(press.wall);
     }
     const int presses = 2 * pairs;
+    // Every press was judged to land on what its frame showed, and taken: none was dropped.
+    if (reached != 2 * static_cast<long>(pairs) * static_cast<long>(state.iterations()))
+        state.SkipWithError("a press did not reach the handler its frame showed under it");
     const ve::bench::Cost perPress{pressed.median().wall / presses, pressed.median().cpu / presses};
     const ve::bench::Cost perLimit{limit.median().wall / presses, limit.median().cpu / presses};
     ve::bench::reportCost(state, perPress, perLimit, "limit");
