@@ -163,14 +163,6 @@ protected:
         menuWith(made, z);
         return made;
     }
-    // A frame drawn and presented now.
-    void present()
-    {
-        const int before = view->swaps;
-        veSceneChanged();
-        director->mainLoop();
-        ASSERT_EQ(view->swaps, before + 1);
-    }
     std::map<std::string, int> counts;
     std::vector<std::string> log;  // each activation of a logged item, in order
 };
