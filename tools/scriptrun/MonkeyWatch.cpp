@@ -172,8 +172,18 @@ bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerCho
     WayBackCheck::After after;
     after.choices = &choices;
     after.screen = className(GameMainScene::getActiveLayer());
-    after.tips = standingTips();
+    const std::vector<unsigned> tips = standingTipIds();
+    after.tips = tips.size();
     after.pressed = runner.touchesBegun() != m_touches && step.command != "drag" && step.command != "stroke";
+    const std::vector<Runner::Press>& presses = runner.stepPresses();
+    if (after.pressed && !presses.empty()) {
+        for (unsigned id : tips)
+            after.pressTips += std::any_of(presses.begin(), presses.end(),
+                                           [id](const Runner::Press& p) { return p.madeObject(id); });
+        const standin::StandinServer& server = runner.session().server();
+        after.pressSent = server.requests(standin::Port::Game).size() > presses.front().gameRequests ||
+                          server.requests(standin::Port::Login).size() > presses.front().loginRequests;
+    }
     after.at = runner.lastPressAt();
     after.takers = &runner.lastTouchTakers();
     after.waiting = waitingNow(runner);

@@ -1,6 +1,6 @@
 // The random-press run's checks beyond the way out: a request that changes the world goes once
 // per press and never while the one before it waits, and a pop-up's close, or a tip's OK or
-// cancel, leaves it (a tip the server sent unasked excuses none). Each is shown firing on the
+// cancel, leaves it (a tip the server sent unasked, or one a timer put up, excuses none). Each is shown firing on the
 // fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
@@ -238,6 +238,7 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
         size_t tips;
         bool waiting;
         double seconds;
+        size_t pressTips = 0;   // of the tips, those the press made as the game handled it
     };
     struct Case {
         const char* what;
@@ -280,7 +281,7 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
           {&withPopup, false, {}, false, 0, false, 1.4}},
          nullptr},
         {"a close that shows a tip (a refusal)",
-         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 1, false, 0.3},
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 1, false, 0.3, 1},
           {&withPopup, false, {}, false, 1, false, 1.4}},
          nullptr},
         {"a close whose answer is awaited, then leaves",
@@ -322,6 +323,7 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
             after.takers = s.onTip ? &tipTakers : &takers;
             after.waiting = s.waiting;
             after.seconds = s.seconds;
+            after.pressTips = s.pressTips;
             return after;
         });
         if (c.fails)
@@ -335,7 +337,8 @@ TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
 {
     // A system tip or a level rise the server pushed comes over the pop-up whatever its close
     // does: the pop-up stands beneath it, and only a tip beyond one for each message the server
-    // sent unasked is the press's.
+    // sent unasked is the press's. Each press here sent a request, whose answer may bring its
+    // refusal.
     PlayerChoices withPopup, underTip, underTwoTips, tipAlone;
     withPopup.groups = {popup()};
     underTip.groups = {tip()};
@@ -384,7 +387,72 @@ TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
             after.tips = s.tips;
             after.unasked = s.unasked;
             after.pressed = s.pressed;
+            after.pressSent = s.pressed;
             after.at = close;
+            after.takers = &takers;
+            after.seconds = s.seconds;
+            return after;
+        });
+        if (c.fails)
+            EXPECT_NE(said.find("closebtn (Button in SellDialog)"), std::string::npos) << c.what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.what;
+    }
+}
+
+TEST(MonkeyWayBack, OnlyATipThePressBroughtExcusesADeadClose)
+{
+    // A tip is the close's when the game made it handling the press (its refusal) or when the
+    // press sent a request, whose answer may bring one; what a timer put up (the shop's payment
+    // notice) or another control's press brought is none of the close's doing.
+    PlayerChoices withPopup, underTip;
+    withPopup.groups = {popup()};
+    underTip.groups = {tip()};
+    underTip.beneathTips = {popup()};
+    const std::vector<std::vector<std::string>> takers = {popup().chain};
+    const ve::VePoint close(750, 125), sell(350, 125);
+    // A step: the stage after it, where it pressed (nowhere: no press), the tips standing, those
+    // the press made as the game handled it, whether it sent a request, the clock.
+    struct StepAfter {
+        const PlayerChoices* stage;
+        const ve::VePoint* at;
+        size_t tips;
+        size_t pressTips;
+        bool sent;
+        double seconds;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StepAfter> steps;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a dead close, a timer's tip come in its step",
+         {{&withPopup, nullptr, 0, 0, false, 0}, {&underTip, &close, 1, 0, false, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         true},
+        {"a dead close, a timer's tip come in the step after it",
+         {{&withPopup, nullptr, 0, 0, false, 0}, {&withPopup, &close, 0, 0, false, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         true},
+        {"a dead close, then another button refusing with a tip",
+         {{&withPopup, nullptr, 0, 0, false, 0}, {&withPopup, &close, 0, 0, false, 0.3}, {&underTip, &sell, 1, 1, false, 0.6}},
+         true},
+        {"a close that refuses with a tip as it is pressed",
+         {{&withPopup, nullptr, 0, 0, false, 0}, {&underTip, &close, 1, 1, false, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         false},
+        {"a close whose request the server refuses with a tip a step later",
+         {{&withPopup, nullptr, 0, 0, false, 0}, {&withPopup, &close, 0, 0, true, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         false},
+    };
+    const WayOutTable table = tableWithSellDialog();
+    for (const Case& c : cases) {
+        const std::string said = firstSaid(table, c.steps, [&](const StepAfter& s) {
+            WayBackCheck::After after;
+            after.choices = s.stage;
+            after.tips = s.tips;
+            after.pressTips = s.pressTips;
+            after.pressSent = s.sent;
+            after.pressed = s.at != nullptr;
+            after.at = s.at ? *s.at : ve::VePoint();
             after.takers = &takers;
             after.seconds = s.seconds;
             return after;
