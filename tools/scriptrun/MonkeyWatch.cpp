@@ -150,11 +150,16 @@ bool MonkeyWatch::checkRequests(Runner& runner, const Step& step, bool& sentWorl
         m_gameRequests = std::min(m_gameRequests, sent.size());
     }
     const std::vector<standin::Request> fresh(sent.begin() + static_cast<std::ptrdiff_t>(m_gameRequests), sent.end());
+    // Where each press after the step's first began among them.
+    std::vector<size_t> laterPresses;
+    const std::vector<Runner::Press>& presses = runner.stepPresses();
+    for (size_t p = 1; p < presses.size(); ++p)
+        laterPresses.push_back(std::min(fresh.size(), presses[p].gameRequests - std::min(presses[p].gameRequests, m_gameRequests)));
     m_gameRequests = sent.size();
     for (const standin::Request& r : fresh)
         sentWorldRequest = sentWorldRequest || !worldRequestName(r.id).empty();
     const std::string twice =
-        m_twice.afterStep(fresh, runner.touchesBegun() - m_touches,
+        m_twice.afterStep(fresh, runner.touchesBegun() - m_touches, laterPresses,
                           [](uint16_t seq) { return WaitRequestLayer::isRequestInProcess(seq); });
     return twice.empty() || runner.fail("a request that changes the world sent once for one press", twice);
 }

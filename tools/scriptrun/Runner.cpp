@@ -362,6 +362,11 @@ bool Runner::Press::madeObject(unsigned id) const
 
 void Runner::touchDown(const ve::VePoint& point, double madeAt)
 {
+    // A later press of one step (a double click) is told apart from the one before it by what
+    // the stand-in had read when it came. Settling here moves nothing the game sees: it reads
+    // what the stand-in answered only in its next frame, as it would have.
+    if (!m_presses.empty())
+        m_session.server().settle(kStandinSeconds * 1000);
     Press press;
     press.gameRequests = m_session.server().requests(standin::Port::Game).size();
     press.loginRequests = m_session.server().requests(standin::Port::Login).size();

@@ -118,8 +118,10 @@ public:
     int64_t touchesBegun() const { return m_touchesBegun; }
     const ve::VePoint& lastPressAt() const { return m_lastPressAt; }
     // Each press of the current step, in order: the requests the stand-ins had received when it
-    // was made, and the objects the game made while it handled the press's touches (object ids
-    // after `first` up to `last`): its refusal's or notice's tip among them.
+    // was made (for a press after the step's first, settled first, so that everything the
+    // presses before it sent is counted there), and the objects the game made while it handled
+    // the press's touches (object ids after `first` up to `last`): its refusal's or notice's tip
+    // among them.
     struct Press {
         size_t gameRequests = 0;
         size_t loginRequests = 0;

@@ -1,6 +1,7 @@
 // The random-press run's checks beyond the way out: a request that changes the world goes once
-// per press and never while the one before it waits, and a pop-up's close, or a tip's OK or
-// cancel, leaves it (a tip the server sent unasked, or one a timer put up, excuses none). Each is shown firing on the
+// per press (each press of a double press judged alone) and never while the one before it
+// waits, and a pop-up's close, or a tip's OK or cancel, leaves it (a tip the server sent unasked,
+// or one a timer put up, excuses none). Each is shown firing on the
 // fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
@@ -40,30 +41,39 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
     struct Case {
         const char* what;
         int presses;   // in each step
+        // Where each press after the first began among the first step's requests.
+        std::vector<size_t> laterPresses;
         std::vector<std::vector<standin::Request>> steps;
         std::set<uint16_t> waitingAfterFirst;   // the requests unanswered once the first step ended
         const char* fails;                      // what the failure names, or null
     };
     const Case cases[] = {
-        {"one press, two resets", 1, {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
-        {"a double press, the first reset sent with no wait", 2, {{request(reset, 0), request(reset, 0)}}, {},
+        {"one press, two resets", 1, {}, {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
+        {"a double press, the first reset sent with no wait", 2, {1}, {{request(reset, 0), request(reset, 0)}}, {},
          "the first with no wait for its answer"},
-        {"a double press, the first reset answered before the second", 2, {{request(reset, 1), request(reset, 2)}}, {},
+        {"a double press, the first reset answered before the second", 2, {1}, {{request(reset, 1), request(reset, 2)}}, {},
          nullptr},
-        {"a reset again while the first waits", 1, {{request(reset, 1)}, {request(reset, 2)}}, {1},
+        // Each press of a double press is judged as a press alone.
+        {"a double press, its first press sending one purchase twice", 2, {2},
+         {{request(buy, 1, "A"), request(buy, 2, "A")}}, {}, "CSBuyItem sent twice by one step of 2 press(es), both by its press 1"},
+        {"a double press, its second press sending one reset twice", 2, {1},
+         {{request(reset, 1), request(reset, 2), request(reset, 3)}}, {}, "both by its press 2"},
+        {"a triple press, a reset answered before each press after the first", 3, {1, 2},
+         {{request(reset, 1), request(reset, 2), request(reset, 3)}}, {}, nullptr},
+        {"a reset again while the first waits", 1, {}, {{request(reset, 1)}, {request(reset, 2)}}, {1},
          "CSTrialTowerReset sent again (request 2) while request 1"},
-        {"a reset again once the first was answered", 1, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
-        {"a purchase and a reset in one press", 1, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
-        {"one press, the two parts of a prize (one kind, two bodies)", 1,
+        {"a reset again once the first was answered", 1, {}, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
+        {"a purchase and a reset in one press", 1, {}, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
+        {"one press, the two parts of a prize (one kind, two bodies)", 1, {},
          {{request(prize, 1, "Type: 0"), request(prize, 2, "Type: 1")}}, {}, nullptr},
-        {"one press, the same part of a prize twice", 1,
+        {"one press, the same part of a prize twice", 1, {},
          {{request(prize, 1, "Type: 1"), request(prize, 2, "Type: 1")}}, {}, "CSDanFetchPrize sent twice by one step"},
-        {"another purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "B")}}, {1}, nullptr},
-        {"the same purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "A")}}, {1},
+        {"another purchase while the first waits", 1, {}, {{request(buy, 1, "A")}, {request(buy, 2, "B")}}, {1}, nullptr},
+        {"the same purchase while the first waits", 1, {}, {{request(buy, 1, "A")}, {request(buy, 2, "A")}}, {1},
          "CSBuyItem sent again (request 2) while request 1"},
-        {"the same purchase under the same number, as after a reconnect", 1,
+        {"the same purchase under the same number, as after a reconnect", 1, {},
          {{request(buy, 6, "A")}, {request(buy, 6, "A")}}, {6}, nullptr},
-        {"a look-up twice, then again while waiting", 1, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
+        {"a look-up twice, then again while waiting", 1, {}, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
          {1, 2}, nullptr},
     };
     for (const Case& c : cases) {
@@ -71,7 +81,7 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
         std::string said;
         for (size_t i = 0; i < c.steps.size() && said.empty(); ++i) {
             g_waiting = i == 0 ? std::set<uint16_t>{} : c.waitingAfterFirst;
-            said = check.afterStep(c.steps[i], c.presses, waiting);
+            said = check.afterStep(c.steps[i], c.presses, i == 0 ? c.laterPresses : std::vector<size_t>{}, waiting);
         }
         if (c.fails)
             EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
