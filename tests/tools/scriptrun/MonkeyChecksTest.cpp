@@ -343,6 +343,52 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
     }
 }
 
+// A step of the close cases below, on the pop-up of closebtn and sellbtn: the stage after it,
+// where it pressed (null: no press), the tips standing, those of them the press made as the game
+// handled it, whether the press sent a request, the messages the server sent unasked that the
+// game read in the step, the clock.
+struct CloseStep {
+    const PlayerChoices* stage;
+    const ve::VePoint* at;
+    size_t tips;
+    size_t pressTips;
+    bool sent;
+    size_t unasked;
+    double seconds;
+};
+struct CloseCase {
+    const char* what;
+    std::vector<CloseStep> steps;
+    bool fails;   // naming the close
+};
+
+void expectCloseCases(const std::vector<CloseCase>& cases)
+{
+    const WayOutTable table = tableWithSellDialog();
+    const std::vector<std::vector<std::string>> takers = {popup().chain};
+    for (const CloseCase& c : cases) {
+        const std::string said = firstSaid(table, c.steps, [&](const CloseStep& s) {
+            WayBackCheck::After after;
+            after.choices = s.stage;
+            after.tips = s.tips;
+            after.pressTips = s.pressTips;
+            after.pressSent = s.sent;
+            after.unasked = s.unasked;
+            after.pressed = s.at != nullptr;
+            after.at = s.at ? *s.at : ve::VePoint();
+            after.takers = &takers;
+            after.seconds = s.seconds;
+            return after;
+        });
+        if (c.fails)
+            EXPECT_NE(said.find("closebtn (Button in SellDialog)"), std::string::npos) << c.what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.what;
+    }
+}
+
+const ve::VePoint kClose(750, 125), kSell(350, 125);
+
 TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
 {
     // A system tip or a level rise the server pushed comes over the pop-up whatever its close
@@ -356,58 +402,28 @@ TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
     underTwoTips = underTip;
     underTwoTips.groups = {tip(9)};
     tipAlone.groups = {tip()};
-    const std::vector<std::vector<std::string>> takers = {popup().chain};
-    const ve::VePoint close(750, 125);
-    // A step: the stage after it, whether it pressed the close, the tips standing, the
-    // messages the server sent unasked that the game read in it, the clock.
-    struct StepAfter {
-        const PlayerChoices* stage;
-        bool pressed;
-        size_t tips;
-        size_t unasked;
-        double seconds;
-    };
-    struct Case {
-        const char* what;
-        std::vector<StepAfter> steps;
-        bool fails;
-    };
-    const Case cases[] = {
+    expectCloseCases({
         {"a dead close, a pushed tip read in its step",
-         {{&withPopup, false, 0, 0, 0}, {&underTip, true, 1, 1, 0.3}, {&underTip, false, 1, 0, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTip, &kClose, 1, 0, true, 1, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
          true},
         {"a dead close, a pushed level rise read in the step after it",
-         {{&withPopup, false, 0, 0, 0}, {&withPopup, true, 0, 0, 0.3}, {&underTip, false, 1, 1, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, true, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 1, 0.6}},
          true},
         {"a close refused with a tip, a pushed tip read in its step too",
-         {{&withPopup, false, 0, 0, 0}, {&underTwoTips, true, 2, 1, 0.3}, {&underTwoTips, false, 2, 0, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTwoTips, &kClose, 2, 0, true, 1, 0.3},
+          {&underTwoTips, nullptr, 2, 0, false, 0, 0.6}},
          false},
         {"a close refused with a tip, after a pushed message that showed none",
-         {{&withPopup, false, 0, 1, 0}, {&underTip, true, 1, 0, 0.3}, {&underTip, false, 1, 0, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 1, 0}, {&underTip, &kClose, 1, 0, true, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
          false},
         {"a close that closes, a pushed tip read in its step",
-         {{&withPopup, false, 0, 0, 0}, {&tipAlone, true, 1, 1, 0.3}, {&tipAlone, false, 1, 0, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&tipAlone, &kClose, 1, 0, true, 1, 0.3},
+          {&tipAlone, nullptr, 1, 0, false, 0, 0.6}},
          false},
-    };
-    const WayOutTable table = tableWithSellDialog();
-    for (const Case& c : cases) {
-        const std::string said = firstSaid(table, c.steps, [&](const StepAfter& s) {
-            WayBackCheck::After after;
-            after.choices = s.stage;
-            after.tips = s.tips;
-            after.unasked = s.unasked;
-            after.pressed = s.pressed;
-            after.pressSent = s.pressed;
-            after.at = close;
-            after.takers = &takers;
-            after.seconds = s.seconds;
-            return after;
-        });
-        if (c.fails)
-            EXPECT_NE(said.find("closebtn (Button in SellDialog)"), std::string::npos) << c.what << ": " << said;
-        else
-            EXPECT_EQ(said, "") << c.what;
-    }
+    });
 }
 
 TEST(MonkeyWayBack, OnlyATipThePressBroughtExcusesADeadClose)
@@ -419,59 +435,28 @@ TEST(MonkeyWayBack, OnlyATipThePressBroughtExcusesADeadClose)
     withPopup.groups = {popup()};
     underTip.groups = {tip()};
     underTip.beneathTips = {popup()};
-    const std::vector<std::vector<std::string>> takers = {popup().chain};
-    const ve::VePoint close(750, 125), sell(350, 125);
-    // A step: the stage after it, where it pressed (nowhere: no press), the tips standing, those
-    // the press made as the game handled it, whether it sent a request, the clock.
-    struct StepAfter {
-        const PlayerChoices* stage;
-        const ve::VePoint* at;
-        size_t tips;
-        size_t pressTips;
-        bool sent;
-        double seconds;
-    };
-    struct Case {
-        const char* what;
-        std::vector<StepAfter> steps;
-        bool fails;
-    };
-    const Case cases[] = {
+    expectCloseCases({
         {"a dead close, a timer's tip come in its step",
-         {{&withPopup, nullptr, 0, 0, false, 0}, {&underTip, &close, 1, 0, false, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTip, &kClose, 1, 0, false, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
          true},
         {"a dead close, a timer's tip come in the step after it",
-         {{&withPopup, nullptr, 0, 0, false, 0}, {&withPopup, &close, 0, 0, false, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, false, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
          true},
         {"a dead close, then another button refusing with a tip",
-         {{&withPopup, nullptr, 0, 0, false, 0}, {&withPopup, &close, 0, 0, false, 0.3}, {&underTip, &sell, 1, 1, false, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, false, 0, 0.3},
+          {&underTip, &kSell, 1, 1, false, 0, 0.6}},
          true},
         {"a close that refuses with a tip as it is pressed",
-         {{&withPopup, nullptr, 0, 0, false, 0}, {&underTip, &close, 1, 1, false, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTip, &kClose, 1, 1, false, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
          false},
         {"a close whose request the server refuses with a tip a step later",
-         {{&withPopup, nullptr, 0, 0, false, 0}, {&withPopup, &close, 0, 0, true, 0.3}, {&underTip, nullptr, 1, 0, false, 0.6}},
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, true, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
          false},
-    };
-    const WayOutTable table = tableWithSellDialog();
-    for (const Case& c : cases) {
-        const std::string said = firstSaid(table, c.steps, [&](const StepAfter& s) {
-            WayBackCheck::After after;
-            after.choices = s.stage;
-            after.tips = s.tips;
-            after.pressTips = s.pressTips;
-            after.pressSent = s.sent;
-            after.pressed = s.at != nullptr;
-            after.at = s.at ? *s.at : ve::VePoint();
-            after.takers = &takers;
-            after.seconds = s.seconds;
-            return after;
-        });
-        if (c.fails)
-            EXPECT_NE(said.find("closebtn (Button in SellDialog)"), std::string::npos) << c.what << ": " << said;
-        else
-            EXPECT_EQ(said, "") << c.what;
-    }
+    });
 }
 
 } // namespace
