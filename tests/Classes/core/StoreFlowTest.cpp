@@ -519,18 +519,31 @@ TEST_F(StoreFlow, ReceiptsFileWithARepeatedKeyKeepsEveryReceipt)
 // A payment queue holding two payments under one transaction id (edited by hand, or written by a
 // store that gave the id again), and the first of them once more: the store keeps both, the later
 // under an id of its own, and the repeat once, with a line in the log; each is told, sent,
-// credited once by the stand-in and finished on its own, and the queue ends empty.
-TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
+// credited once by the stand-in and finished on its own, and the queue ends empty. An id that is a
+// suffix alone ("~2") is as much a payment's id as any: its later payment is "~2~2", not the empty
+// id that nobody tells.
+namespace {
+struct RepeatedQueueId {
+    const char* name;
+    const char* id;
+};
+std::ostream& operator<<(std::ostream& out, const RepeatedQueueId& r) { return out << r.id; }
+
+class StoreFlowRepeatedId : public StoreFlow, public ::testing::WithParamInterface<RepeatedQueueId> {};
+} // namespace
+
+TEST_P(StoreFlowRepeatedId, APaymentQueueWithARepeatedIdKeepsEveryPayment)
 {
+    const std::string id = GetParam().id, later = id + "~2";
     const std::string queue = dir.file(LocalStore::QUEUE_FILE);
-    const std::string first = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]);
-    const std::string second = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[4]);
+    const std::string first = LocalStore::receiptOf(id, MyObserver::PRODUCTS[1]);
+    const std::string second = LocalStore::receiptOf(id, MyObserver::PRODUCTS[4]);
     const std::string firstEntry = std::string(MyObserver::PRODUCTS[1]) + " " + base64Of(first);
     const std::string secondEntry = std::string(MyObserver::PRODUCTS[4]) + " " + base64Of(second);
     dir.write(LocalStore::QUEUE_FILE, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n"
-                                      "<element key=\"T1\" value=\"" + secondEntry + "\"/>\n"
-                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n");
+                                      "<element key=\"" + id + "\" value=\"" + firstEntry + "\"/>\n"
+                                      "<element key=\"" + id + "\" value=\"" + secondEntry + "\"/>\n"
+                                      "<element key=\"" + id + "\" value=\"" + firstEntry + "\"/>\n");
     ve::test::TempDir serverDir;
     std::string error;
     ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
@@ -538,10 +551,11 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
     gameLog.clear();
     LocalStore launch;
     ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
-    const std::map<std::string, std::string> both = {{"T1", firstEntry}, {"T1~2", secondEntry}};
+    const std::map<std::string, std::string> both = {{id, firstEntry}, {later, secondEntry}};
     EXPECT_EQ(keptIn(queue), both);
     ASSERT_EQ(launch.charged().size(), 2u);
-    EXPECT_EQ(launch.charged().at("T1~2").receipt, second);
+    ASSERT_EQ(launch.charged().count(later), 1u);
+    EXPECT_EQ(launch.charged().at(later).receipt, second);
     auto logged = [&](const std::string& fragment) {
         return std::count_if(gameLog.begin(), gameLog.end(),
                              [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
@@ -555,7 +569,7 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
         ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
         EXPECT_EQ(logged("(an earlier launch's, told again)"), 2 * start);
         EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)),
-                  (std::map<std::string, std::string>{{"T1", base64Of(first)}, {"T1~2", base64Of(second)}}));
+                  (std::map<std::string, std::string>{{id, base64Of(first)}, {later, base64Of(second)}}));
     }
     ASSERT_TRUE(loginAnonymously());
     ASSERT_TRUE(playUntil([&] { return launch.charged().empty(); }));
@@ -564,7 +578,7 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
         sent.insert(receiptOf(r));
     EXPECT_EQ(sent, (std::multiset<std::string>{base64Of(first), base64Of(second)}));
     EXPECT_EQ(std::set<std::string>(launch.finished().begin(), launch.finished().end()),
-              (std::set<std::string>{"T1", "T1~2"}));
+              (std::set<std::string>{id, later}));
     EXPECT_TRUE(keptIn(queue).empty());
     EXPECT_TRUE(keptIn(dir.file(MyObserver::RECEIPT_FILE)).empty());
     standin::StandinState world;
@@ -573,6 +587,10 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
     EXPECT_EQ(world.world.db.chargermb(), 30 + 328);
     observer.reset();   // before its store goes
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, StoreFlowRepeatedId,
+                         ::testing::Values(RepeatedQueueId{"transaction_id", "T1"}, RepeatedQueueId{"suffix_alone", "~2"}),
+                         [](const ::testing::TestParamInfo<RepeatedQueueId>& info) { return std::string(info.param.name); });
 
 // 20,000 receipts under one key, every tenth told twice, and a few under keys of their own
 // between them: each kept once under a key of its own, in the order a new one would get, the
