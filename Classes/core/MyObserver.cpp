@@ -119,7 +119,7 @@ void MyObserver::detach()
         m_products.close();
     m_bProductsOpen = false;
     m_awaiting.clear();
-    m_transactionOf.clear();
+    m_transactionsOf.clear();
     m_bUnsaved = false;
     Purchase::instance().forgetRequest();
 }
@@ -213,7 +213,7 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
     for (const auto& [key, kept] : m_receipts.pairs()) {
         if (paymentIdOf(key) == payment && kept == text) {
             GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
-            m_transactionOf[key] = t.id;
+            waitOn(key, t.id);
             if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
                 m_products.setValue(key, t.productId);
                 saveProducts();
@@ -232,10 +232,17 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
     }
     // Kept on disk first: a receipt that never reaches the server is not lost.
     m_receipts.setValue(key, text);
-    m_transactionOf[key] = t.id;
+    waitOn(key, t.id);
     saveReceipts();
     ve::platform::passStep("store: receipt kept", key);
     sendReceipt(key, text, !earlier);
+}
+
+void MyObserver::waitOn(const std::string& key, const std::string& transactionId)
+{
+    std::vector<std::string>& waiting = m_transactionsOf[key];
+    if (std::find(waiting.begin(), waiting.end(), transactionId) == waiting.end())
+        waiting.push_back(transactionId);
 }
 
 // A file may hold two receipts under one key (written by hand, or by a version that wrote
@@ -245,7 +252,7 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 void MyObserver::keepRepeatedReceipts()
 {
     const RepeatsKept kept = keepRepeatedUnderOwnKeys(
-        m_receipts, [this](const std::string& key) { return m_transactionOf.count(key) != 0; });
+        m_receipts, [this](const std::string& key) { return m_transactionsOf.count(key) != 0; });
     m_repeatSteps = kept.steps;
     if (kept.moved == 0)
         return;
@@ -259,7 +266,7 @@ void MyObserver::keepRepeatedReceipts()
 std::string MyObserver::keyFor(const std::string& transactionId) const
 {
     const auto& kept = m_receipts.pairs();
-    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionOf.count(key); };
+    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionsOf.count(key); };
     if (!taken(transactionId))
         return transactionId;
     // Made from the payment's own id (a store may name a transaction "T~2" itself), so that
@@ -311,8 +318,8 @@ void MyObserver::onChargeResult(int result)
     const Sent answered = m_awaiting.front();
     m_awaiting.pop_front();
     GAME_LOG("store: %s answered (%d)", answered.key.c_str(), result);
-    // Only the receipt that was sent is dropped, and only its own transaction finished.
-    std::string id;
+    // Only the receipt that was sent is dropped, and only the transactions waiting on it finished.
+    std::vector<std::string> ids;
     const auto kept = m_receipts.pairs().find(answered.key);
     if (kept != m_receipts.pairs().end() && kept->second == answered.text) {
         m_receipts.removeValue(answered.key);
@@ -321,17 +328,19 @@ void MyObserver::onChargeResult(int result)
             m_products.removeValue(answered.key);
             saveProducts();
         }
-        const auto live = m_transactionOf.find(answered.key);
-        if (live != m_transactionOf.end()) {
-            id = live->second;
-            m_transactionOf.erase(live);
+        const auto live = m_transactionsOf.find(answered.key);
+        if (live != m_transactionsOf.end()) {
+            ids = std::move(live->second);
+            m_transactionsOf.erase(live);
         } else {
             // Kept by an earlier launch: the store may still hold its transaction under that id,
             // unless the id now names another payment of this launch.
-            id = paymentIdOf(answered.key);
-            for (const auto& [key, other] : m_transactionOf)
-                if (other == id)
-                    id.clear();
+            const std::string id(paymentIdOf(answered.key));
+            bool other = false;
+            for (const auto& [key, waiting] : m_transactionsOf)
+                other = other || std::find(waiting.begin(), waiting.end(), id) != waiting.end();
+            if (!other && !id.empty())
+                ids.push_back(id);
         }
         ve::platform::passStep("store: answer kept", answered.key);
     } else if (m_bUnsaved) {
@@ -343,16 +352,16 @@ void MyObserver::onChargeResult(int result)
     if (purchase.onChargeAnswered(result, answered.product)) {
         if (chargeRequests())
             chargeRequests()->fetchChargeResult();
-        finishOncePresented(id);
+        finishOncePresented(ids);
     } else if (!(answered.paid && last)) {
         tellAnswer(answered, result);
         // The shop has nothing left to show of this request.
         if (last)
             purchase.setState(0);
-        finishOncePresented(id);
+        finishOncePresented(ids);
     } else {
         // The shop that paid shows the result, and the payment is finished once it has.
-        m_shownByShop.push_back({answered.seq, id});
+        m_shownByShop.push_back({answered.seq, std::move(ids)});
     }
 }
 
@@ -360,9 +369,9 @@ void MyObserver::onResultShown(int seq)
 {
     for (auto it = m_shownByShop.begin(); it != m_shownByShop.end(); ++it) {
         if (it->seq == seq) {
-            const std::string id = it->transactionId;
+            const std::vector<std::string> ids = std::move(it->transactionIds);
             m_shownByShop.erase(it);
-            finishOncePresented(id);
+            finishOncePresented(ids);
             return;
         }
     }
@@ -372,28 +381,32 @@ void MyObserver::onResultShown(int seq)
 // before it is presented): the store keeps the payment, to be told again at the next start,
 // until a frame drawn after this has been presented. A notice seen twice across a kill is better
 // than none; the server credits the payment once however often it is told.
-void MyObserver::finishOncePresented(const std::string& transactionId)
+void MyObserver::finishOncePresented(const std::vector<std::string>& transactionIds)
 {
-    if (transactionId.empty() || !m_pStore)
+    if (transactionIds.empty() || !m_pStore)
         return;
-    ve::platform::passStep("store: player told", transactionId);
+    for (const std::string& transactionId : transactionIds)
+        ve::platform::passStep("store: player told", transactionId);
     if (!ve::VeDirector::hasSharedDirector()) {
-        GAME_LOG("store: %s told, but no frame is drawn; it stays unfinished and is told again at the next start",
-                 transactionId.c_str());
+        for (const std::string& transactionId : transactionIds)
+            GAME_LOG("store: %s told, but no frame is drawn; it stays unfinished and is told again at the next start",
+                     transactionId.c_str());
         return;
     }
-    // Told again before its frame came: one finish.
-    if (!m_told.insert(transactionId).second)
-        return;
-    GAME_LOG("store: %s told; it is finished once a frame showing it is presented", transactionId.c_str());
     // A frame comes even where the result changed nothing on stage (a notice without its text):
     // the stage it shows is what the player was told by.
     ve::veSceneChanged();
-    const std::weak_ptr<MyObserver*> attached = m_attached;
-    ve::VeDirector::sharedDirector()->whenPresented([attached, transactionId] {
-        if (const std::shared_ptr<MyObserver*> observer = attached.lock())
-            (*observer)->finishPresented(transactionId);
-    });
+    for (const std::string& transactionId : transactionIds) {
+        // Told again before its frame came: one finish.
+        if (!m_told.insert(transactionId).second)
+            continue;
+        GAME_LOG("store: %s told; it is finished once a frame showing it is presented", transactionId.c_str());
+        const std::weak_ptr<MyObserver*> attached = m_attached;
+        ve::VeDirector::sharedDirector()->whenPresented([attached, transactionId] {
+            if (const std::shared_ptr<MyObserver*> observer = attached.lock())
+                (*observer)->finishPresented(transactionId);
+        });
+    }
 }
 
 void MyObserver::finishPresented(const std::string& transactionId)

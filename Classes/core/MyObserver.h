@@ -20,8 +20,10 @@
 // receipts.xml keeps each receipt under a key of its own payment: its transaction id, or that
 // id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
 // again), so no kept receipt is ever replaced; a file holding two receipts under one key (an
-// older version's, or edited by hand) is read with the later one under such a key. A server answer finishes the payment whose
-// receipt it answers, and drops that receipt only while the key still holds it. Keys stand for
+// older version's, or edited by hand) is read with the later one under such a key. A server
+// answer finishes every transaction waiting on the receipt it answers (a store may tell one
+// payment under several ids: its receipt is kept and sent once), and drops that receipt only
+// while the key still holds it. Keys stand for
 // the payment id they begin with (without "~N"), so a transaction the store itself names "T~2"
 // (as the local store keeps a repeated id of its queue) is known again when it is told again.
 //
@@ -39,6 +41,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class MyObserver : public StoreListener {
 public:
@@ -105,6 +108,8 @@ private:
         std::string product;   // the store product paid for; empty when unknown
     };
     void completeTransaction(const StoreTransaction& t);
+    // `transactionId` waits on the receipt kept as `key`: the receipt's answer finishes it.
+    void waitOn(const std::string& key, const std::string& transactionId);
     // Keeps each receipt the file held under a key another one held too, under a key of its own.
     void keepRepeatedReceipts();
     // The key of a new receipt: its transaction id, or that id made unique among the kept ones.
@@ -118,9 +123,9 @@ private:
     void saveProducts();
     // Drops each kept product whose receipt is no longer kept, with a log line.
     void dropProductsWithoutReceipts();
-    // The player has been told how the payment of `transactionId` ended (empty: none of this
-    // store's): the store may forget it once a frame drawn from now on has been presented.
-    void finishOncePresented(const std::string& transactionId);
+    // The player has been told how the payment of `transactionIds` ended (none: none of this
+    // store's): the store may forget them once a frame drawn from now on has been presented.
+    void finishOncePresented(const std::vector<std::string>& transactionIds);
     // That frame has been presented.
     void finishPresented(const std::string& transactionId);
     void alert(const std::string& text);
@@ -131,15 +136,17 @@ private:
     XmlMap m_products;               // payment key to store product, while its receipt is kept
     bool m_bProductsOpen = false;    // receiptproducts.xml could be opened for writing
     std::deque<Sent> m_awaiting;     // receipts sent this session, oldest first
-    std::map<std::string, std::string> m_transactionOf;   // key to this store's transaction id
+    // Key to the transactions of this store waiting on its receipt: one receipt may stand for
+    // several (a store that told one payment under several ids), and its answer finishes them all.
+    std::map<std::string, std::vector<std::string>> m_transactionsOf;
     bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory
     size_t m_repeatSteps = 0;
     // While attach sets the listener: the store tells again what an earlier launch left.
     bool m_bAttaching = false;
-    // The answered payment whose result the paying shop is to show: its request and transaction.
+    // The answered payment whose result the paying shop is to show: its request and transactions.
     struct ShownByShop {
         int seq = -1;
-        std::string transactionId;
+        std::vector<std::string> transactionIds;
     };
     std::deque<ShownByShop> m_shownByShop;
     // The transactions told, each waiting for a frame showing it to be presented.

@@ -831,3 +831,48 @@ TEST_F(StoreFlow, APaymentIsFinishedOnceAFrameShowingItsResultIsPresented)
     EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)).size(), 1u);
     observer.reset();   // before its store goes
 }
+
+// One receipt the queue holds under several transaction ids (a store that told one payment under
+// each): it is kept and sent once, credited once, its notice seen once, and its answer finishes
+// every one of those transactions once a frame showing it has been presented, so that the next
+// start has nothing left to tell or send.
+TEST_F(StoreFlow, OneReceiptUnderSeveralIdsIsSentOnceAndItsAnswerFinishesThemAll)
+{
+    loadPaymentTables(true);
+    const std::string receipt = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]);
+    const std::string entry = std::string(MyObserver::PRODUCTS[1]) + " " + base64Of(receipt);
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format({{"T1", entry}, {"T1~2", entry}, {"T1~3", entry}}));
+    ve::test::TempDir serverDir;
+    std::string error;
+    ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
+    observer.reset();
+    {
+        LocalStore launch;
+        ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+        observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
+        EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)),
+                  (std::map<std::string, std::string>{{"T1", base64Of(receipt)}}));
+        ASSERT_TRUE(loginAnonymously());
+        ASSERT_TRUE(playUntil([&] { return observer->pendingReceipts() == 0 && !stage.seen.empty(); }));
+        for (int i = 0; i < 5; ++i) stage.frame();
+        EXPECT_EQ(std::set<std::string>(launch.finished().begin(), launch.finished().end()),
+                  (std::set<std::string>{"T1", "T1~2", "T1~3"}));
+        observer.reset();   // before its store goes
+    }
+    EXPECT_TRUE(keptIn(dir.file(LocalStore::QUEUE_FILE)).empty());
+    LocalStore next;
+    ASSERT_TRUE(next.keepQueueIn(dir.path() + "/"));
+    EXPECT_TRUE(next.charged().empty()) << next.charged().size() << " payments told again";
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(next, dir.path() + "/"));
+    EXPECT_EQ(observer->pendingReceipts(), 0u);
+    observer.reset();
+
+    EXPECT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(stage.seen, std::vector<std::string>{"Paid:300_diamonds"});
+    standin::StandinState world;
+    ASSERT_TRUE(standin::readStateFile(serverDir.file("standin.state"), world, error)) << error;
+    EXPECT_EQ(world.world.receipts.size(), 1u);
+    EXPECT_EQ(world.world.db.chargermb(), 30);
+}
