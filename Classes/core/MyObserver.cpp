@@ -51,6 +51,7 @@ MyObserver::~MyObserver() { detach(); }
 bool MyObserver::attach(Store& store, const std::string& directory)
 {
     detach();
+    m_seekSteps = 0;
     // Receipts prove purchases: for this user's eyes only.
     m_receipts.setFileMode(0600);
     m_receipts.setRepeatedKeys(XmlMap::RepeatedKeys::SetAside);
@@ -176,13 +177,18 @@ void MyObserver::requestFailed(const std::string& error)
 
 void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transactions)
 {
+    // What the purchases told here keep is written once for them all, and only then sent: a store
+    // telling every payment an earlier launch left (thousands, maybe) costs one write of each file,
+    // not two for each payment, and a kill before that write loses nothing the store does not
+    // tell again.
+    Kept kept;
     for (const StoreTransaction& t : transactions) {
         switch (t.state) {
         case STORE_PURCHASING:
             GAME_LOG("store: %s purchasing", t.id.c_str());
             break;
         case STORE_PURCHASED:
-            completeTransaction(t);
+            completeTransaction(t, kept);
             break;
         case STORE_FAILED:
             GAME_LOG("store: %s failed", t.id.c_str());
@@ -196,9 +202,22 @@ void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transa
             break;
         }
     }
+    // The products first: a receipt kept without one only gets the plain notice.
+    if (kept.productsChanged)
+        saveProducts();
+    for (const std::string& key : kept.products)
+        ve::platform::passStep("store: product kept", key);
+    if (kept.receipts.empty())
+        return;
+    // On disk before it is sent: a receipt that never reaches the server is not lost.
+    saveReceipts();
+    for (const auto& [key, paid] : kept.receipts)
+        ve::platform::passStep("store: receipt kept", key);
+    for (const auto& [key, paid] : kept.receipts)
+        sendReceipt(key, m_receipts.getValue(key), paid);
 }
 
-void MyObserver::completeTransaction(const StoreTransaction& t)
+void MyObserver::completeTransaction(const StoreTransaction& t, Kept& kept)
 {
     // Told again as the observer attaches: a payment of an earlier launch, which no shop waits for.
     const bool earlier = m_bAttaching;
@@ -209,33 +228,50 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
     // The same transaction told again with the same receipt (a store repeats what is not
     // finished) is one payment: kept and sent once.
-    const std::string_view payment = paymentIdOf(t.id);
-    for (const auto& [key, kept] : m_receipts.pairs()) {
-        if (paymentIdOf(key) == payment && kept == text) {
-            GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
-            waitOn(key, t.id);
-            if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
-                m_products.setValue(key, t.productId);
-                saveProducts();
-            }
-            return;
+    const std::string same = keyKeeping(t.id, text);
+    if (!same.empty()) {
+        GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), same.c_str());
+        waitOn(same, t.id);
+        if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(same).empty()) {
+            m_products.setValue(same, t.productId);
+            kept.productsChanged = true;
         }
+        return;
     }
     const std::string key = keyFor(t.id);
     if (key != t.id)
         GAME_LOG("store: another receipt is kept as %s; %s is kept as %s", t.id.c_str(), t.id.c_str(), key.c_str());
-    // The product first: a receipt kept without one only gets the plain notice.
     if (m_bProductsOpen && !t.productId.empty()) {
         m_products.setValue(key, t.productId);
-        saveProducts();
-        ve::platform::passStep("store: product kept", key);
+        kept.productsChanged = true;
+        kept.products.push_back(key);
     }
-    // Kept on disk first: a receipt that never reaches the server is not lost.
     m_receipts.setValue(key, text);
     waitOn(key, t.id);
-    saveReceipts();
-    ve::platform::passStep("store: receipt kept", key);
-    sendReceipt(key, text, !earlier);
+    kept.receipts.emplace_back(key, !earlier);
+}
+
+std::string MyObserver::keyKeeping(const std::string& transactionId, const std::string& text) const
+{
+    const auto& kept = m_receipts.pairs();
+    ++m_seekSteps;
+    const auto own = kept.find(transactionId);
+    if (own != kept.end() && own->second == text)
+        return own->first;
+    // Its payment's keys: its own id and the "ID~N" that follow it in the map's order.
+    const std::string payment(paymentIdOf(transactionId));
+    ++m_seekSteps;
+    const auto first = kept.find(payment);
+    if (first != kept.end() && first->second == text)
+        return first->first;
+    const std::string suffixed = payment + "~";
+    for (auto it = kept.lower_bound(suffixed); it != kept.end() && it->first.compare(0, suffixed.size(), suffixed) == 0;
+         ++it) {
+        ++m_seekSteps;
+        if (paymentIdOf(it->first) == payment && it->second == text)
+            return it->first;
+    }
+    return std::string();
 }
 
 void MyObserver::waitOn(const std::string& key, const std::string& transactionId)

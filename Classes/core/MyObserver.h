@@ -41,6 +41,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MyObserver : public StoreListener {
@@ -94,6 +95,9 @@ public:
     // The work of the last attach's keeping of receipts that shared a key: each such receipt
     // looked up among those kept, and each key tried for it. Linear in the receipts.
     size_t repeatSteps() const { return m_repeatSteps; }
+    // The work of seeking a told payment's kept receipt since the last attach: each key looked
+    // at. A few for each payment told, however many receipts are kept.
+    size_t seekSteps() const { return m_seekSteps; }
 
     // Whether every kept receipt is written to receipts.xml (false after a failed write, until
     // a later one succeeds).
@@ -107,7 +111,15 @@ private:
         bool paid = false;  // sent as its payment completed (not again after a login)
         std::string product;   // the store product paid for; empty when unknown
     };
-    void completeTransaction(const StoreTransaction& t);
+    // What the purchases told at once keep, written once for them all.
+    struct Kept {
+        std::vector<std::pair<std::string, bool>> receipts;   // each new key, and whether it was paid now
+        std::vector<std::string> products;                    // the keys of the new products
+        bool productsChanged = false;
+    };
+    void completeTransaction(const StoreTransaction& t, Kept& kept);
+    // The key of the payment of `transactionId` that keeps the receipt `text`; empty when none.
+    std::string keyKeeping(const std::string& transactionId, const std::string& text) const;
     // `transactionId` waits on the receipt kept as `key`: the receipt's answer finishes it.
     void waitOn(const std::string& key, const std::string& transactionId);
     // Keeps each receipt the file held under a key another one held too, under a key of its own.
@@ -141,6 +153,7 @@ private:
     std::map<std::string, std::vector<std::string>> m_transactionsOf;
     bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory
     size_t m_repeatSteps = 0;
+    mutable size_t m_seekSteps = 0;
     // While attach sets the listener: the store tells again what an earlier launch left.
     bool m_bAttaching = false;
     // The answered payment whose result the paying shop is to show: its request and transactions.

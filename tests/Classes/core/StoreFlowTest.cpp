@@ -13,6 +13,7 @@
 #include "cscommon/table/ChargeTable.h"
 #include "cscommon/table/UITextTable.h"
 #include "engine/support/base64.h"
+#include "platform/base/Steps.h"
 #include "tests/Classes/core/StoreStage.h"
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
@@ -636,6 +637,61 @@ TEST_F(StoreFlow, AReceiptsFileOfManyReceiptsUnderOneKeyLoadsWhole)
                                        std::string::npos;
                             }),
               1);
+}
+
+namespace {
+// The whole-file writes of each file, by name, while a telling is watched. Past any number a
+// telling may need, the write throws: one write for each payment (thousands, each of a file as
+// large as the queue) would run for hours before the test could say so.
+std::map<std::string, int> g_wholeWrites;
+struct TooManyWrites {};
+void countWholeWrites(std::string_view step, std::string_view path)
+{
+    if (step != "file: temporary written")
+        return;
+    if (++g_wholeWrites[std::string(path.substr(path.rfind('/') + 1))] > 100)
+        throw TooManyWrites{};
+}
+} // namespace
+
+// A queue of 10,000 payments an earlier launch left is told at the start with one write of each
+// file the purchase flow keeps (each payment told wrote both files whole, and the start drew no
+// frame for minutes), each one's kept receipt sought in a few steps (among every receipt kept, it
+// took most of a minute), and every payment is kept: its receipt, waiting for the login, and its
+// pack.
+TEST_F(StoreFlow, AQueueOfManyPaymentsIsToldWithOneWriteOfEachFile)
+{
+    constexpr size_t kPayments = 10000;
+    observer.reset();
+    std::map<std::string, std::string> queue, receipts, products;
+    for (size_t i = 0; i < kPayments; ++i) {
+        const std::string id = "T" + std::to_string(100000 + i);
+        const std::string receipt = LocalStore::receiptOf(id, MyObserver::PRODUCTS[i % 7]);
+        queue[id] = std::string(MyObserver::PRODUCTS[i % 7]) + " " + base64Of(receipt);
+        receipts[id] = base64Of(receipt);
+        products[id] = MyObserver::PRODUCTS[i % 7];
+    }
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format(queue));
+    LocalStore launch;
+    ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+    ASSERT_EQ(launch.charged().size(), kPayments);
+    g_wholeWrites.clear();
+    ve::platform::watchSteps(countWholeWrites);
+    observer = std::make_unique<MyObserver>();
+    try {
+        EXPECT_TRUE(observer->attach(launch, dir.path() + "/"));
+    } catch (const TooManyWrites&) {
+        ADD_FAILURE() << "a file was written whole more than 100 times while the queue was told";
+    }
+    ve::platform::watchSteps(nullptr);
+    const std::map<std::string, int> once = {{MyObserver::RECEIPT_FILE, 1}, {MyObserver::PRODUCT_FILE, 1}};
+    EXPECT_EQ(g_wholeWrites, once);
+    EXPECT_LE(observer->seekSteps(), 3 * kPayments) << "each payment told sought among every receipt kept";
+    EXPECT_EQ(observer->pendingReceipts(), kPayments);
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::RECEIPT_FILE)) == receipts) << "the receipts kept differ from those told";
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::PRODUCT_FILE)) == products) << "the packs kept differ from those told";
+    EXPECT_TRUE(keptIn(dir.file(LocalStore::QUEUE_FILE)) == queue) << "the queue changed";
+    observer.reset();   // before its store goes
 }
 
 // receipts.xml cannot be written (a directory stands at the name its writes go through): the
