@@ -63,6 +63,9 @@ bool MyObserver::attach(Store& store, const std::string& directory)
     if (!m_bProductsOpen)
         GAME_LOG("store: %s%s cannot be used; notices of kept payments will not name their packs",
                  directory.c_str(), PRODUCT_FILE);
+    m_directory = directory;
+    // Kept by an earlier launch, a receipt no request carries would be tried after every login.
+    setAsideUncarried();
     m_pStore = &store;
     m_attached = std::make_shared<MyObserver*>(this);
     if (ChargeRequests* requests = chargeRequests())
@@ -202,6 +205,10 @@ void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transa
             break;
         }
     }
+    // Finished only once kept aside: a start killed before tells it again.
+    if (!kept.refused.empty() && keepAside(kept.refused))
+        for (const auto& [id, text] : kept.refused)
+            m_pStore->finishTransaction(id);
     // The products first: a receipt kept without one only gets the plain notice.
     if (kept.productsChanged)
         saveProducts();
@@ -226,6 +233,12 @@ void MyObserver::completeTransaction(const StoreTransaction& t, Kept& kept)
         Purchase::instance().endPayment();
     const std::string text =
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
+    // Sent, it would be refused at every login for ever, and kept, it would be told at every
+    // start: refused once, kept aside, and its payment finished.
+    if (!carried(text)) {
+        kept.refused.emplace_back(t.id, text);
+        return;
+    }
     // The same transaction told again with the same receipt (a store repeats what is not
     // finished) is one payment: kept and sent once.
     const std::string same = keyKeeping(t.id, text);
@@ -297,6 +310,69 @@ void MyObserver::keepRepeatedReceipts()
              "its own (the first: %s)",
              kept.moved, kept.first.c_str());
     saveReceipts();
+}
+
+bool MyObserver::carried(const std::string& text) const
+{
+    const ChargeRequests* requests = chargeRequests();
+    return !requests || requests->carriesChargeReceipt(text);
+}
+
+bool MyObserver::keepAside(const std::vector<std::pair<std::string, std::string>>& refused)
+{
+    XmlMap aside;
+    aside.setFileMode(0600);
+    aside.setRepeatedKeys(XmlMap::RepeatedKeys::SetAside);
+    const std::string path = m_directory + REFUSED_FILE;
+    if (!aside.open(path, false)) {
+        GAME_LOG("store: %zu receipts no request can carry cannot be kept aside in %s; they stay where they are",
+                 refused.size(), path.c_str());
+        return false;
+    }
+    keepRepeatedUnderOwnKeys(aside, nullptr);
+    for (const auto& [key, text] : refused) {
+        // Under its key, or one of its own; the same receipt kept aside before (by a start killed
+        // before it was done) is kept once.
+        const std::string payment(paymentIdOf(key));
+        std::string as = key;
+        for (int n = 2; aside.pairs().count(as) && aside.getValue(as) != text; ++n)
+            as = payment + "~" + std::to_string(n);
+        aside.setValue(as, text);
+        GAME_LOG("store: the receipt of %s (%zu bytes in Base64) is longer than a receipt request carries; it is never "
+                 "sent, and is kept aside in %s as %s",
+                 key.c_str(), text.size(), path.c_str(), as.c_str());
+    }
+    if (aside.doSave())
+        return true;
+    GAME_LOG("store: %s cannot be written; the receipts no request can carry stay where they are", path.c_str());
+    return false;
+}
+
+void MyObserver::setAsideUncarried()
+{
+    std::vector<std::pair<std::string, std::string>> refused;
+    for (const auto& [key, text] : m_receipts.pairs())
+        if (!carried(text))
+            refused.emplace_back(key, text);
+    if (refused.empty() || !keepAside(refused))
+        return;
+    std::vector<std::string> finished;
+    for (const auto& [key, text] : refused) {
+        m_receipts.removeValue(key);
+        if (m_bProductsOpen)
+            m_products.removeValue(key);
+        const auto waiting = m_transactionsOf.find(key);
+        if (waiting != m_transactionsOf.end()) {
+            finished.insert(finished.end(), waiting->second.begin(), waiting->second.end());
+            m_transactionsOf.erase(waiting);
+        }
+    }
+    saveReceipts();
+    if (m_bProductsOpen)
+        saveProducts();
+    if (m_pStore)
+        for (const std::string& id : finished)
+            m_pStore->finishTransaction(id);
 }
 
 std::string MyObserver::keyFor(const std::string& transactionId) const
@@ -472,6 +548,8 @@ int MyObserver::onLoginSuccess(unsigned short, int)
     m_awaiting.clear();
     if (m_bUnsaved)
         saveReceipts();
+    // Kept while no player module could say it is too long for a request.
+    setAsideUncarried();
     for (const auto& [key, text] : m_receipts.pairs())
         sendReceipt(key, text, false);
     return 0;

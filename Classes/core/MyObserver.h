@@ -27,6 +27,10 @@
 // the payment id they begin with (without "~N"), so a transaction the store itself names "T~2"
 // (as the local store keeps a repeated id of its queue) is known again when it is told again.
 //
+// A receipt no receipt request can carry (longer than the request buffer) is never sent: it is
+// refused once, kept aside in receipts.xml.refused, and its payment finished once that file is
+// written, rather than tried at every login and told at every start.
+//
 // receiptproducts.xml keeps the store product of each kept receipt under the same key, so that
 // the notice of an answer that comes after a later login names the pack it paid for. It only
 // names: a product that could not be written leaves the plain notice, never a receipt unsent.
@@ -51,6 +55,7 @@ public:
     // The charge-table row of each product, in the same order.
     static const int CHARGE_IDS[7];
     static constexpr const char* PRODUCT_FILE = KeptFiles::RECEIPT_PRODUCTS;
+    static constexpr const char* REFUSED_FILE = KeptFiles::REFUSED_RECEIPTS;
 
     // What the purchase flow asks of the player module above the core. The module registers
     // itself when it is made (the first stays registered), so the core names no module; without
@@ -60,6 +65,8 @@ public:
         virtual ~ChargeRequests() = default;
         // Sends a completed purchase's receipt (Base64) to the game server.
         virtual SendResult requestChargeReceipt(const std::string& receipt) = 0;
+        // Whether a receipt (Base64) fits a receipt request: one that does not can never be sent.
+        virtual bool carriesChargeReceipt(const std::string& receipt) const = 0;
         // What fetchChargeResult gives when no store result came since the last fetch.
         static constexpr int NO_RESULT = -1;
         // Takes the store result the server last sent.
@@ -116,6 +123,7 @@ private:
         std::vector<std::pair<std::string, bool>> receipts;   // each new key, and whether it was paid now
         std::vector<std::string> products;                    // the keys of the new products
         bool productsChanged = false;
+        std::vector<std::pair<std::string, std::string>> refused;   // transaction id, receipt
     };
     void completeTransaction(const StoreTransaction& t, Kept& kept);
     // The key of the payment of `transactionId` that keeps the receipt `text`; empty when none.
@@ -124,6 +132,13 @@ private:
     void waitOn(const std::string& key, const std::string& transactionId);
     // Keeps each receipt the file held under a key another one held too, under a key of its own.
     void keepRepeatedReceipts();
+    // Whether a receipt can be sent at all (taken so while no player module says).
+    bool carried(const std::string& text) const;
+    // Keeps receipts no request can carry, each under its key (made unique), in REFUSED_FILE,
+    // with a log line each that never holds the receipt; true once that file is written.
+    bool keepAside(const std::vector<std::pair<std::string, std::string>>& refused);
+    // Sets each kept receipt no request can carry aside, and finishes the transactions waiting on it.
+    void setAsideUncarried();
     // The key of a new receipt: its transaction id, or that id made unique among the kept ones.
     std::string keyFor(const std::string& transactionId) const;
     void sendReceipt(const std::string& key, const std::string& text, bool paid);
@@ -146,6 +161,7 @@ private:
     int m_nBuyType = -1;
     XmlMap m_receipts;               // payment key to Base64 receipt, until answered
     XmlMap m_products;               // payment key to store product, while its receipt is kept
+    std::string m_directory;         // of the kept files, ending in '/'
     bool m_bProductsOpen = false;    // receiptproducts.xml could be opened for writing
     std::deque<Sent> m_awaiting;     // receipts sent this session, oldest first
     // Key to the transactions of this store waiting on its receipt: one receipt may stand for

@@ -932,3 +932,59 @@ TEST_F(StoreFlow, OneReceiptUnderSeveralIdsIsSentOnceAndItsAnswerFinishesThemAll
     EXPECT_EQ(world.world.receipts.size(), 1u);
     EXPECT_EQ(world.world.db.chargermb(), 30);
 }
+
+// A receipt no receipt request can carry (20 kB), charged in the queue and kept by an older launch
+// in receipts.xml: each is refused once, with a log line that never holds it, and kept aside
+// beside the queue, its payment finished; the payment beside them is sent and credited as ever,
+// and the next start neither tells nor logs them again.
+TEST_F(StoreFlow, AReceiptNoRequestCarriesIsRefusedOnceAndKeptAside)
+{
+    const std::string large = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]) + std::string(20000, 'x');
+    const std::string older = LocalStore::receiptOf("T0", MyObserver::PRODUCTS[1]) + std::string(20000, 'y');
+    const std::string usual = LocalStore::receiptOf("T2", MyObserver::PRODUCTS[1]);
+    const std::string pack = std::string(MyObserver::PRODUCTS[1]) + " ";
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format({{"T1", pack + base64Of(large)}, {"T2", pack + base64Of(usual)}}));
+    dir.write(MyObserver::RECEIPT_FILE, XmlMap::format({{"T0", base64Of(older)}}));
+    ve::test::TempDir serverDir;
+    std::string error;
+    ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
+    observer.reset();
+    const std::map<std::string, std::string> aside = {{"T0", base64Of(older)}, {"T1", base64Of(large)}};
+    auto refusals = [&] {
+        return std::count_if(gameLog.begin(), gameLog.end(), [](const std::string& line) {
+            return line.find("is longer than a receipt request carries") != std::string::npos;
+        });
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        gameLog.clear();
+        LocalStore launch;
+        ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+        observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
+        EXPECT_EQ(refusals(), start == 1 ? 2 : 0);
+        const std::map<std::string, std::string> keptAside = keptIn(dir.file(MyObserver::REFUSED_FILE));
+        EXPECT_TRUE(keptAside == aside) << keptAside.size() << " receipts kept aside, not T0's and T1's";
+        EXPECT_EQ(modeOf(dir.file(MyObserver::REFUSED_FILE)), 0600u);
+        EXPECT_EQ(launch.charged().count("T1"), 0u);
+        if (start == 1) {
+            ASSERT_TRUE(loginAnonymously());
+            ASSERT_TRUE(playUntil([&] { return launch.charged().count("T2") == 0; }));
+        }
+        EXPECT_TRUE(launch.charged().empty());
+        EXPECT_EQ(observer->pendingReceipts(), 0u);
+        observer.reset();   // before its store goes
+        for (const auto* lines : {&gameLog, &logLines})
+            for (const std::string& line : *lines)
+                for (const std::string& receipt : {large, older}) {
+                    EXPECT_EQ(line.find(receipt.substr(receipt.size() - 20)), std::string::npos) << line;
+                    EXPECT_EQ(line.find(base64Of(receipt).substr(0, 40)), std::string::npos) << line;
+                }
+    }
+    EXPECT_TRUE(keptIn(dir.file(LocalStore::QUEUE_FILE)).empty());
+    ASSERT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(receiptOf(receipts()[0]), base64Of(usual));
+    standin::StandinState world;
+    ASSERT_TRUE(standin::readStateFile(serverDir.file("standin.state"), world, error)) << error;
+    EXPECT_EQ(world.world.receipts.size(), 1u);
+}
