@@ -4,13 +4,8 @@
 // that changes the texture or the uniforms; the C library may hand them back to the system
 // after every frame and fault them in again the next. Counted by the sanitizer's allocation
 // hooks, which see the renderer's allocations as well as the game's.
-#include "tests/Classes/common/ScreenTestSupport.h"
+#include "tests/Classes/social/ChatTestFixture.h"
 #include "tests/Classes/social/MaximalTalk.h"
-
-#include "Classes/core/LogicPlayer.h"
-#include "Classes/modules/TalkModule.h"
-#include "Classes/social/TalkLayer.h"
-#include "cscommon/table/UITextTable.h"
 
 #include <GLES2/gl2.h>
 
@@ -30,8 +25,6 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
-using namespace screentest;
-
 namespace {
 
 // One of the renderer's blocks or more.
@@ -46,35 +39,8 @@ std::atomic<unsigned> g_large{0};
 }
 [[maybe_unused]] void ignoreFree(const volatile void*) {}
 
-class ChatFrameMemoryTest : public ScreenTest {
+class ChatFrameMemoryTest : public chattest::ChatTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        UITextTable::instance()->clearForTests();
-        ASSERT_TRUE(UITextTable::instance()->loadDataCsv(fixtureText("uitext.csv") +
-                                                         "shi_jie,World\nshi_jie_new,[World] \nmao_hao,: \n"));
-        LogicPlayer::instance().setBaseId(1001);
-        drain();
-        runPlainScene();
-    }
-
-    void TearDown() override
-    {
-        drain();
-        LogicPlayer::instance().setBaseId(-1);
-        ScreenTest::TearDown();
-    }
-
-    static void drain()
-    {
-        SCTalkWraper ignored;
-        while (TalkModule::instance().popTalk(ignored)) {
-        }
-    }
-
     // The large allocations of the frame drawn again as it stands, rasterised.
     unsigned largeInSteadyFrame()
     {
@@ -89,8 +55,8 @@ protected:
     }
 };
 
-// The panel minimised while eight maximal world messages arrived, then opened: its nine rows in
-// sight cost a steady frame no more than one block, as a panel with no rows costs.
+// The panel minimised while eight maximal world messages arrived, then opened: a steady frame
+// takes at most one block more with its nine rows in sight than with them hidden.
 TEST_F(ChatFrameMemoryTest, TheRowsOfTheOpenedPanelAllocateNothingLargeInASteadyFrame)
 {
 #ifndef VELM_ALLOCATION_HOOKS
@@ -98,16 +64,15 @@ TEST_F(ChatFrameMemoryTest, TheRowsOfTheOpenedPanelAllocateNothingLargeInASteady
 #else
     static const bool installed = __sanitizer_install_malloc_and_free_hooks(countMalloc, ignoreFree) != 0;
     ASSERT_TRUE(installed);
-    TalkLayer* chat = TalkLayer::create();
+    TalkLayer* chat = addChat();
     ASSERT_NE(chat, nullptr);
-    scene->addChild(chat, 100);
     for (int64_t from = 100; from < 108; ++from) {
         SCTalkWraper msg;
         msg.init(chattest::maximalTalk(from, "Trader" + std::to_string(from),
                                        "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me "));
         TalkModule::instance().msgTalk(msg);
     }
-    runFor(TalkLayer::TICK + 0.05f);
+    tick();
     ASSERT_TRUE(chat->isClosed());
     frame();
     chat->menuEventOpen(nullptr);

@@ -3,6 +3,7 @@
 // panel when it opens, as an open one shows them), the rows as a player reads them, the input
 // line that scrolls to its tail, and the sends it refuses while keeping the text.
 #include "tests/Classes/common/ScreenTestSupport.h"
+#include "tests/Classes/social/ChatTestFixture.h"
 #include "tests/Classes/social/ChatText.h"
 #include "tests/Classes/social/MaximalTalk.h"
 
@@ -30,9 +31,8 @@ using namespace screentest;
 
 namespace {
 
-const char* const kChatTexts =
-    "shi_jie,World\nshi_jie_new,[World] \nsi_liao,[Private] \njun_tuan,Corps\njun_tuan_new,[Corps] \nmao_hao,: \n"
-    "liao_tian_nei_rong_tai_chang,Message_too_long_to_send.\n";
+using chattest::drainTalk;
+using chattest::kChatTexts;
 
 SCTalkWraper talk(int64_t from, int64_t to, const std::string& name, const std::string& text)
 {
@@ -54,13 +54,6 @@ SCTalkWraper maximalTalk(int64_t from, const std::string& name, const std::strin
     SCTalkWraper msg;
     msg.init(pb);
     return msg;
-}
-
-void drainTalk()
-{
-    SCTalkWraper ignored;
-    while (TalkModule::instance().popTalk(ignored)) {
-    }
 }
 
 // Every label text under a node, with its position in the node's space.
@@ -163,47 +156,12 @@ std::string head(const std::string& name)
     return UITextTableUtil::instance()->getText("shi_jie_new") + name + UITextTableUtil::instance()->getText("mao_hao");
 }
 
-class TalkLayerTest : public ScreenTest {
+class TalkLayerTest : public chattest::ChatTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        UITextTable::instance()->clearForTests();
-        ASSERT_TRUE(UITextTable::instance()->loadDataCsv(fixtureText("uitext.csv") + kChatTexts));
-        LogicPlayer::instance().setBaseId(kOwnId);
-        drainTalk();
-        runPlainScene();
-    }
-
-    void TearDown() override
-    {
-        drainTalk();
-        // A field still holding the keyboard lets go of it (Enter would send, not detach).
-        if (ve::VeIMEDelegate* field = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate())
-            field->detachWithIME();
-        LogicPlayer::instance().setBaseId(-1);
-        ScreenTest::TearDown();
-    }
-
-    TalkLayer* addChat()
-    {
-        TalkLayer* chat = TalkLayer::create();
-        EXPECT_NE(chat, nullptr);
-        if (chat)
-            scene->addChild(chat, 100);
-        return chat;
-    }
-
-    void tick() { runFor(TalkLayer::TICK + 0.05f); }
-
     void type(const std::string& text)
     {
         ve::VeIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
     }
-
-    static constexpr int64_t kOwnId = 1001;
 };
 
 TEST_F(TalkLayerTest, OneChatLayerTakesOverTheKeptMessages)
