@@ -98,7 +98,7 @@ bool TalkLayer::init()
     m_pSmallBarLabel = ve::VeLabelTTF::createWithFont("", FONT, FONT_SIZE);
     m_pStencil = ve::VeDrawNode::create();
     m_pViewport = ve::VeClippingNode::create();
-    m_pContent = ve::VeNode::create();
+    m_pContent = ve::VeKeptPicture::create();
     m_pChannelCaption = ve::VeLabelTTF::createWithFont(text("shi_jie").c_str(), FONT, FONT_SIZE);
     m_pPanelMenu = ve::VeMenu::create();
     m_pChatBtnMenu = ve::VeMenu::create();
@@ -148,6 +148,9 @@ bool TalkLayer::init()
     const ve::_veColor4F white{1, 1, 1, 1};
     m_pStencil->drawPolygon(corners, 4, white, 1, white);
     m_pViewport->setStencil(m_pStencil);
+    // The rows in sight are drawn from one picture while they stand: a label each, drawn every
+    // frame, cost the renderer a block of its frame's memory each.
+    m_pContent->setShownRect(VIEWPORT_IN_CONTENT);
     m_pContent->setAnchorPoint(VePoint(0.5f, 0.5f));
     m_pContent->setPosition(VePoint(VIEW_WIDTH / 2, VIEW_HEIGHT / 2));
     m_pViewport->addChild(m_pContent);
