@@ -391,18 +391,14 @@ bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
     VePressTarget taken;
     // What the weighing found for each handler stands until a handler is given the press.
     bool weighedStands = true;
-    size_t asked = 0;
     for (unsigned int i = 0; !dropped && i < m_pTargetedHandlers->count(); ++i) {
         auto* pHandler = static_cast<VeTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
-        if (!isAsked(pHandler)) continue;
-        pHandler->setAskedAt(number);
         VeTouchDelegate* delegate = pHandler->getDelegate();
         VePressTarget target;
         bool claimed = false;
         if (repeated || seen != 0) {
-            const bool weighed = weighedStands && asked < m_weighed.size();
-            target = weighed ? m_weighed[asked] : delegate->pressTargetAt(location);
-            ++asked;
+            target = weighedStands && i < m_weighed.size() ? m_weighed[i] : targetOf(pHandler, location);
+            pHandler->setAskedAt(number);
             if (target.kind == VePressTarget::Kind::Nothing) continue;
             weighedStands = false;
             if (seen != 0 && !(shown && shown->showed(location, pHandler->getJoined(), target)) &&
@@ -411,10 +407,12 @@ bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
                 break;
             }
             claimed = delegate->takePress(touch, pEvent, target, &target);
-        } else if (pHandler->isSwallowsTouches()) {
-            claimed = delegate->takePress(touch, pEvent, target, nullptr);
+        } else if (!isAsked(pHandler)) {
+            continue;
         } else {
-            claimed = delegate->touchBegan(touch, pEvent);
+            pHandler->setAskedAt(number);
+            claimed = pHandler->isSwallowsTouches() ? delegate->takePress(touch, pEvent, target, nullptr)
+                                                     : delegate->touchBegan(touch, pEvent);
         }
         if (!claimed) continue;
         pHandler->getClaimedTouches()->addObject(touch);
@@ -490,14 +488,21 @@ bool VeTouchDispatcher::isAsked(VeTouchHandler* pHandler)
     return true;
 }
 
+VePressTarget VeTouchDispatcher::targetOf(VeTouchHandler* pHandler, const VePoint& location)
+{
+    VePressTarget target = pHandler->getDelegate()->pressTargetAt(location);
+    // Whether it is hidden is looked at only where it would take the press.
+    if (target.kind != VePressTarget::Kind::Nothing && !isAsked(pHandler)) return VePressTarget::nothing();
+    return target;
+}
+
 bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
 {
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
     {
         auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
-        if (!isAsked(pHandler)) continue;
-        m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
+        m_weighed.push_back(targetOf(pHandler, location));
         switch (m_clickGuard.weigh(pHandler->getJoined(), pHandler->getAskedAt(), pHandler->isSwallowsTouches(),
                                    m_weighed.back())) {
         case VeDoubleClickGuard::Verdict::Acts: return false;
