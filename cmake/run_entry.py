@@ -464,22 +464,23 @@ def run_command(name, result_path, command, leak_check=True):
             ended = f"ended by signal {-status}"
     else:
         ended = f"ended with status {status}"
+    def fail(reason, headline, tag, named):
+        # The reason for the result, the headline and one line for each process killed.
+        result["reasons"].append(f"{reason}: " + "; ".join(f"pid {n.split()[1]}" for n in named))
+        print(f"FAILED: {name}: {headline}", flush=True)
+        for n in named:
+            print(f"[ {tag:<8} ] {n}", flush=True)
+
     if stopped:
-        result["reasons"].append(f"stopped by the runner past its time-out of {limit:g} s ({stopped}): "
-                                 + "; ".join(f"pid {n.split()[1]}" for n in running))
-        print(f"FAILED: {name}: stopped by the runner past its time-out of {limit:g} s ({stopped}); "
-              f"running then ({len(running)}, killed by the runner):", flush=True)
-        for n in running:
-            print(f"[ TIMEOUT  ] {n}", flush=True)
+        fail(f"stopped by the runner past its time-out of {limit:g} s ({stopped})",
+             f"stopped by the runner past its time-out of {limit:g} s ({stopped}); running then "
+             f"({len(running)}, killed by the runner):", "TIMEOUT", running)
     elif status not in (0, 77) and not result["reasons"]:
         result["reasons"].append(f"its command {ended}")
     if left:
-        result["reasons"].append(f"left running after its command ended ({len(left)}, killed by the runner): "
-                                 + "; ".join(f"pid {n.split()[1]}" for n in left))
-        print(f"FAILED: {name}: its command {ended}, and left running after it ended ({len(left)}, "
-              f"killed by the runner):", flush=True)
-        for n in left:
-            print(f"[ LEFT     ] {n}", flush=True)
+        fail(f"left running after its command ended ({len(left)}, killed by the runner)",
+             f"its command {ended}, and left running after it ended ({len(left)}, killed by the runner):",
+             "LEFT", left)
     result.update(passed=status in (0, 77) and not left and not stopped, left_running=left, status=status)
     import json
     with open(result_path, "w") as f:
