@@ -198,6 +198,30 @@ def become_subreaper():
         return False
 
 
+def reap_orphans(keep):
+    """Waits for the ended processes the runner adopted (become_subreaper), which would otherwise
+    stand as zombies where init would have taken them at once (a test that counts what is left
+    of a session of its own sees them); keep, the runner's own child whose status it reads, and
+    what ended after it are left alone until it has been waited for."""
+    while True:
+        try:
+            ended = os.waitid(os.P_ALL, 0, os.WEXITED | os.WNOHANG | os.WNOWAIT)
+        except ChildProcessError:
+            return
+        if ended is None or ended.si_pid in keep:
+            return
+        try:
+            os.waitpid(ended.si_pid, os.WNOHANG)
+        except ChildProcessError:
+            pass
+
+
+def reap_while_running(keep):
+    """reap_orphans at every SIGCHLD from now on, and once now."""
+    signal.signal(signal.SIGCHLD, lambda signum, frame: reap_orphans(keep))
+    reap_orphans(keep)
+
+
 def run_members(sid):
     """The processes of a run: those of session sid and every descendant of the runner (its own
     process left out), zombies included."""
@@ -451,11 +475,13 @@ def run_command(name, result_path, command, leak_check=True):
         print(f"FAILED: {name}: its command could not start: {error}", flush=True)
     else:
         pid = started[0]
+        reap_while_running({pid})
 
         def when(at):
             return f"started {max(0.0, at - began):.1f} s into the entry"
 
         status, stopped, running = wait_for(pid, limit, pid, when)
+        reap_orphans(())
         left = [] if stopped else left_running(pid, when)
     if status < 0:
         try:

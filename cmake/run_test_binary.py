@@ -54,8 +54,8 @@ import sys
 import tempfile
 import time
 
-from run_entry import (TimeLimit, become_subreaper, kill_run, left_running, process_stat, run_cpu, tell_left_out,
-                       verdict_environment)
+from run_entry import (TimeLimit, become_subreaper, kill_run, left_running, process_stat, reap_orphans,
+                       reap_while_running, run_cpu, tell_left_out, verdict_environment)
 
 LSAN_CRASH = "LeakSanitizer has encountered a fatal error"
 STACKS_END = "[ STACKS   ] end"
@@ -227,6 +227,7 @@ def run_once(cmd, log_path, env, case_timeout, whole):
     # Before the start, so that what the binary starts at once is never taken for older than it.
     progress = Progress(log_path)
     proc = start(cmd, log_path, env)
+    reap_while_running({proc.pid})
     stopped = None
     earlier = children_cpu()
 
@@ -300,6 +301,8 @@ def run_once(cmd, log_path, env, case_timeout, whole):
         left = left_running(proc.pid, when)
         whole.before = before + cpu()
     finally:
+        signal.signal(signal.SIGCHLD, signal.SIG_DFL)
+        reap_orphans(())
         for s, handler in old.items():
             signal.signal(s, handler)
         if ended is not None:
