@@ -73,6 +73,15 @@ public:
         return sendData(buf.getBuffer(), buf.getLength());
     }
 
+    // Whether a request can ever be sent: packed, it fits the buffer every request passes
+    // through and a frame. One that does not is refused however often it is tried.
+    template <class W>
+    static bool carries(const W& request)
+    {
+        const size_t body = request.toString().size();
+        return MsgShareBuf::instance().fits(body) && body + MsgShareBuf::HEADER_BYTES < TcpConnector::MAX_FRAME;
+    }
+
     TcpConnector& connector() { return m_connector; }
     const std::string& resendFrame() const { return m_resend; }
     bool isSendingAllowed() const { return m_sendingAllowed; }

@@ -479,6 +479,22 @@ void TalkLayer::menuEventAddFriend(ve::VeObject*)
 
 // --- names and the popup ------------------------------------------------------------------------
 
+TalkLayer::NameLabel::NameLabel(ve::VeLabelTTF* shown, std::string text) : label(shown), nameAndColon(std::move(text))
+{
+    label->retain();
+}
+
+TalkLayer::NameLabel::NameLabel(const NameLabel& other) : NameLabel(other.label, other.nameAndColon) {}
+
+TalkLayer::NameLabel& TalkLayer::NameLabel::operator=(const NameLabel& other)
+{
+    ve::veAssignRetained(label, other.label);
+    nameAndColon = other.nameAndColon;
+    return *this;
+}
+
+TalkLayer::NameLabel::~NameLabel() { label->release(); }
+
 void TalkLayer::pressPlaces(ve::VePressPlaces& places)
 {
     // Only the open panel takes presses: a sender's name picks the sender; the rest of the rows
@@ -488,7 +504,7 @@ void TalkLayer::pressPlaces(ve::VePressPlaces& places)
         return;
     const ve::VeRect viewport = ve::worldBox(m_pContent, VIEWPORT_IN_CONTENT);
     for (const NameLabel& nameLabel : m_vNameLabels) {
-        if (m_mapNameToId.count(nameLabel.nameAndColon) == 0)
+        if (nameLabel.label->getParent() != m_pContent || m_mapNameToId.count(nameLabel.nameAndColon) == 0)
             continue;
         const ve::VePoint& at = nameLabel.label->getPosition();
         const ve::VeSize size = nameLabel.label->getContentSize();

@@ -175,9 +175,13 @@ private:
     // The lines of the shown messages that have rows in sight, newest first.
     std::vector<MessageLines> m_vMessageLines;
     // A label showing a sender's name and colon, with that text whole (the label may show only
-    // its start).
+    // its start). Held while listed: a label taken off the panel is never read freed.
     struct NameLabel {
-        ve::VeLabelTTF* label;
+        NameLabel(ve::VeLabelTTF* shown, std::string text);
+        NameLabel(const NameLabel& other);
+        NameLabel& operator=(const NameLabel& other);
+        ~NameLabel();
+        ve::VeLabelTTF* label = nullptr;
         std::string nameAndColon;
     };
     std::vector<NameLabel> m_vNameLabels;

@@ -374,8 +374,13 @@ bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
     // A press that tells when it was made is judged by the frame then on screen: at each handler
     // about to take it, whether that frame showed the handler, and in it the control, on top at
     // the press's point. One made before every frame still kept is judged by none and acts on
-    // nothing; one that tells no time is not judged.
-    const unsigned int seen = m_clickGuard.frameSeenBy(touch);
+    // nothing; one that tells no time is not judged. Nor is one made on the last frame drawn
+    // while it still pictures the scene: what changed since, if anything, is nothing a frame
+    // shows (a request's answer lifting the wait overlay's block, a button made pressable), and
+    // the press finds what the player sees.
+    unsigned int seen = m_clickGuard.frameSeenBy(touch);
+    if (m_bPictureStands && seen == VeDirector::sharedDirector()->getDrawnFrames()) seen = 0;
+    m_bPictureStands = false;  // the touch may change what the next one finds
     const VePressMap* shown = seen != 0 ? pressMapOf(seen) : nullptr;
     const unsigned int number = m_clickGuard.nextPressNumber();
     const unsigned int joinedBefore = m_uJoined;
@@ -508,6 +513,7 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
     if (!m_bDispatchEvents) return;
     // Weighing a press, judging it and dispatching it ask the handlers in the same order.
     orderHandlersByDrawing();
+    m_bPictureStands = !VeDirector::sharedDirector()->hasUndrawnChanges();
     this->touches(touches, pEvent, VETOUCHBEGAN);
 }
 

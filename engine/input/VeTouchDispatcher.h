@@ -203,6 +203,8 @@ private:
     std::deque<std::pair<unsigned int, std::shared_ptr<const VePressMap>>> m_pressMaps;
     VePressMap m_building;
     VePressPlaces m_places;
+    // Whether the last frame drawn still pictures the scene, as the touch being handed out began.
+    bool m_bPictureStands = false;
 };
 
 } // namespace ve
