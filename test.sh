@@ -27,9 +27,35 @@ trap print_times EXIT
 source tools/deps/test-build.sh
 configure_test_build
 # VELM_BUILD_TARGETS, when set, builds only those targets (tests/plants/plants.sh runs a few
-# entries of a scratch tree so).
+# entries of a scratch tree so), with every program of the build tree that the chosen entries
+# run, named when it was out of date: an entry never runs a program older than its sources.
 read -r -a targets <<<"${VELM_BUILD_TARGETS:-}"
-cmake --build build/test -j "$jobs" ${targets[@]+--target "${targets[@]}"}
+programs=()
+if [ ${#targets[@]} -gt 0 ]; then
+  mapfile -t programs < <(ctest --test-dir build/test --show-only=json-v1 "$@" | python3 -c '
+import json, os, subprocess, sys
+build = os.path.realpath("build/test")
+listed = subprocess.run(["ninja", "-C", build, "-t", "targets", "all"], capture_output=True, text=True, check=True)
+known = {line.rsplit(": ", 1)[0] for line in listed.stdout.splitlines()}
+programs = set()
+for test in json.load(sys.stdin)["tests"]:
+    for word in test.get("command", []):
+        path = os.path.realpath(word) if os.path.isabs(word) else ""
+        if path.startswith(build + os.sep) and os.path.relpath(path, build) in known:
+            programs.add(os.path.relpath(path, build))
+print("\n".join(sorted(programs)))
+' | sed '/^$/d')
+  touch build/test/test.sh.build
+fi
+cmake --build build/test -j "$jobs" ${targets[@]+--target "${targets[@]}" ${programs[@]+"${programs[@]}"}}
+if [ ${#programs[@]} -gt 0 ]; then
+  built=$( (cd build/test && find "${programs[@]}" -newer test.sh.build 2>/dev/null || true) | while read -r program; do
+    case " ${targets[*]} " in *" ${program##*/} "*) ;; *) echo "$program" ;; esac
+  done | tr '\n' ' ')
+  if [ -n "$built" ]; then
+    echo "test.sh: VELM_BUILD_TARGETS (${targets[*]}) left out of date what the chosen entries run; built as well: ${built% }"
+  fi
+fi
 build_s=$((SECONDS - start))
 export_test_env
 

@@ -2,6 +2,7 @@
 
 #include "Classes/core/DownloadMgr.h"
 #include "Classes/core/LoginServerAddress.h"
+#include "Classes/modules/LoginModule.h"
 #include "cscommon/table/TableRegistry.h"
 #include "engine/core/VeFileUtilsLinux.h"
 #include "platform/files/FileSystem.h"
@@ -21,7 +22,8 @@ const char* const kVelmUsage =
     "  --data-dir DIR     writable directory (default: $XDG_DATA_HOME/velm)\n"
     "  --login-server A   login server as a.b.c.d[:port] (also VELM_LOGIN_SERVER)\n"
     "  --update-server A  update server as a.b.c.d[:port] (also VELM_UPDATE_SERVER)\n"
-    "Flags take their value as the next argument or after '='.\n";
+    "Flags take their value as the next argument or after '='. VELM_LOGIN_WAIT sets the seconds\n"
+    "a login waits for the login server and a connect for the game server (default 10).\n";
 
 namespace {
 
@@ -171,8 +173,30 @@ bool launcherFromEnvironment(long& launcher, std::string& error)
     return true;
 }
 
+namespace {
+
+// VELM_LOGIN_WAIT: the login's wait, for a test whose machine is too starved for the built-in one.
+bool applyLoginWait(std::string& error)
+{
+    const char* env = std::getenv("VELM_LOGIN_WAIT");
+    if (!env || !*env)
+        return true;
+    char* end = nullptr;
+    const double seconds = std::strtod(env, &end);
+    if (*end || !(seconds >= 1.0 && seconds <= 86400.0)) {
+        error = std::string("VELM_LOGIN_WAIT wants seconds from 1 to 86400, not \"") + env + "\"";
+        return false;
+    }
+    LoginModule::setLoginWait(static_cast<float>(seconds));
+    return true;
+}
+
+} // namespace
+
 bool applyStartupSettings(StartupSettings& s, std::string& error)
 {
+    if (!applyLoginWait(error))
+        return false;
     if (!applyAddress("--login-server", s.loginServer, s.loginServerGiven, LoginServerAddress::ENV_VAR,
                       [](const std::string& a) { return LoginServerAddress::instance().set(a); }, error))
         return false;

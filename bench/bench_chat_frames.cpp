@@ -1,7 +1,9 @@
 // The steady frame of the chat panel opened after its messages arrived while it was minimised
 // (as the game starts it), against the same frame of a panel that was open when they arrived:
 // the same rows, the same picture, so that frame is the least the opened panel's can cost. The
-// two panels stand on one scene, one shown at a time, and their frames are drawn in turns.
+// two panels stand on one scene, one shown at a time, and their frames are drawn in turns; and
+// each alone in a fresh process, the two processes run in turns, where what a frame does to the
+// heap shows in its page faults.
 #include "bench/BenchCost.h"
 #include "bench/BenchGL.h"
 #include "bench/ChatBench.h"
@@ -15,27 +17,21 @@
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 using namespace ve;
 using namespace ve::bench;
 
 namespace {
-
-// Eight world messages, each filling a frame of the game connection.
-void receiveEight(TalkLayer* chat)
-{
-    for (int64_t from = 100; from < 108; ++from) {
-        SCTalkWraper msg;
-        msg.init(chattest::maximalTalk(from, "Trader" + std::to_string(from),
-                                       "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap, ask me "));
-        TalkModule::instance().msgTalk(msg);
-    }
-    chat->updateTalk(0);
-}
 
 // Each turn draws a frame of each panel after the one that shows it: the frames a player sees
 // while reading the panel. Target: at most 1.05x the panel open throughout, in CPU and wall time.
@@ -55,13 +51,8 @@ void BM_ChatFrameOfOpenedPanel(benchmark::State& state)
         endBenchDirector();
         return state.SkipWithError("the chat panel could not be made");
     }
-    scene->addChild(throughout);
-    throughout->menuEventOpen(nullptr);
-    receiveEight(throughout);
-    scene->addChild(opened);
-    receiveEight(opened);
-    drawDirectorFrame();
-    opened->menuEventOpen(nullptr);
+    showChatPanel(scene, throughout, false);
+    showChatPanel(scene, opened, true);
 
     auto show = [&](TalkLayer* chat) {
         throughout->setVisible(chat == throughout);
@@ -91,5 +82,71 @@ void BM_ChatFrameOfOpenedPanel(benchmark::State& state)
     endBenchDirector();
 }
 BENCHMARK(BM_ChatFrameOfOpenedPanel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A steady frame of one panel in a fresh process (velm_chat_frame_once): its minor page faults,
+// CPU and wall milliseconds. Started without fork, which would mark this process's heap
+// copy-on-write for the rows timed after it.
+struct FreshFrames {
+    double faults = 0;
+    Cost cost;
+};
+
+bool runFresh(const char* panel, int frames, FreshFrames& out)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string helper = VELM_CHAT_FRAME_ONCE, panelArg = panel, framesArg = std::to_string(frames);
+    char* argv[] = {helper.data(), panelArg.data(), framesArg.data(), nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while (started && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    double cpuMs = 0, wallMs = 0;
+    if (std::sscanf(text.c_str(), "%lf %lf %lf", &out.faults, &cpuMs, &wallMs) != 3)
+        return false;
+    out.cost = {wallMs * 1e-3, cpuMs * 1e-3};
+    return true;
+}
+
+// Each panel alone in a process of its own, the two started in turns, 30 steady frames each:
+// the opened panel against the panel open throughout, and the page faults of a steady frame of
+// each (`minflt`, `open_throughout_minflt`). Targets: no page fault in a steady frame of either,
+// and the opened panel's frame at most 1.05x the other's.
+void BM_ChatFrameInFreshProcess(benchmark::State& state)
+{
+    const int frames = runsOr(30);
+    CostSamples opened, throughout;
+    std::vector<double> openedFaults, throughoutFaults;
+    for (auto _ : state) {
+        FreshFrames limit, panel;
+        if (!runFresh("throughout", frames, limit) || !runFresh("opened", frames, panel)) {
+            state.SkipWithError("the chat frame helper failed");
+            break;
+        }
+        throughout.add(limit.cost);
+        throughoutFaults.push_back(limit.faults);
+        opened.add(panel.cost);
+        openedFaults.push_back(panel.faults);
+        state.SetIterationTime(panel.cost.wall);
+    }
+    reportCost(state, opened.median(), throughout.median(), "open_throughout");
+    state.counters["minflt"] = medianOf(openedFaults);
+    state.counters["open_throughout_minflt"] = medianOf(throughoutFaults);
+}
+BENCHMARK(BM_ChatFrameInFreshProcess)->Iterations(runsOr(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "bench/BenchCost.h"
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/input/VeDoubleClickGuard.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeTouch.h"
 #include "engine/input/VeTouchDispatcher.h"
 #include "engine/layers/VeLayer.h"
+#include "engine/layers/VeScene.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -154,8 +156,9 @@ void BM_LayoutPassTwoHundredWidgets(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutPassTwoHundredWidgets)->Unit(benchmark::kMicrosecond);
 
-// A layer asked one touch at a time that claims a press only when told to. It tells what a
-// press would reach, as the double-click guard asks, and takes a press with one look.
+// A layer asked one touch at a time that claims a press anywhere on it only when told to. It
+// tells what a press would reach and where it takes presses, as the dispatcher asks, and takes a
+// press with one look.
 class PressLayer : public VeLayer {
 public:
     static PressLayer* make(bool claims)
@@ -169,10 +172,14 @@ public:
         return layer;
     }
     bool touchBegan(VeTouch*, VeEvent*) override { return m_bClaims; }
-    void touchEnded(VeTouch*, VeEvent*) override {}
+    void touchEnded(VeTouch*, VeEvent*) override { ++ended; }
     VePressTarget pressTargetAt(const VePoint&) override
     {
-        return m_bClaims ? VePressTarget::control(this, "press", VeRect(0, 0, 8, 8)) : VePressTarget::nothing();
+        return m_bClaims ? VePressTarget::control(this, "press", area()) : VePressTarget::nothing();
+    }
+    void pressPlaces(VePressPlaces& places) override
+    {
+        if (m_bClaims) places.control(this, worldBox(this, area()));
     }
     bool takePress(VeTouch* touch, VeEvent*, VePressTarget& target, const VePressTarget* known) override
     {
@@ -180,87 +187,119 @@ public:
         return m_bClaims;
     }
 
+    long ended = 0;  // presses it took that ended on it
+
 private:
+    VeRect area() const { return VeRect(0, 0, getContentSize().width, getContentSize().height); }
     bool m_bClaims = false;
 };
 
 // A press, from the GL view through the dispatcher, among N sibling handlers of one priority
 // and z-order, drawn before: only the one drawn lowest (the first added) claims it, so every
 // handler is asked. The dispatcher puts them in drawing order first. Presses come in pairs, a
-// double click on the claimer: the first a gesture of its own, the second weighed by the
-// double-click guard first (what the first press took is still there, so it acts). Limit: the
-// press's point converted to GL once, and the same N delegates asked in a plain loop in drawing
-// order, each looked at once at that point; the one that would take it takes it by what it
-// found (on the second press, after checking that it is what the first took); the claimer told
-// of the end, what it took kept. Both sides are timed in turns, enough presses a turn to ask
-// about 10,000 handlers.
+// double click on the claimer, each telling when it was made, after a frame was presented: the
+// first a gesture of its own, the second weighed by the double-click guard first (what the first
+// press took is still there, so it acts); each is judged by what that frame showed at its point
+// (the claimer, under every other handler, which takes no press there). Limit: the press's point
+// converted to GL once, and the same N delegates asked in a plain loop in drawing order, each
+// looked at once at that point; the one that would take it takes it by what it found (on the
+// second press, after checking that it is what the first took); the claimer told of the end,
+// what it took kept. Both sides are timed a pair at a time, in turns, enough pairs a turn to ask
+// about 10,000 handlers; the frames between pairs (the dispatcher told a frame showing the same
+// picture was presented, which records what it shows) are not timed.
 void BM_PressAmongSiblingHandlers(benchmark::State& state)
 {
     installView();
+    // The clock goes on from run to run, as a director's does: a press made earlier than a frame
+    // the guard saw presented would be taken for one made behind a slow frame.
+    static double now = 0;
+    now += 100;
+    VeDoubleClickGuard::setClock([] { return now; });
+    VeDirector* director = VeDirector::sharedDirector();
+    if (!director->getRunningScene()) director->runWithScene(VeScene::create());
     const int count = static_cast<int>(state.range(0));
     VeNode* parent = VeNode::create();
-    parent->retain();
-    parent->onEnter();
+    veSceneChanged();
+    director->drawScene();  // the scene enters
+    director->getRunningScene()->addChild(parent);
     std::vector<VeTouchDelegate*> drawnOrder;  // the top-most first
+    PressLayer* claimer = nullptr;
     for (int i = 0; i < count; ++i) {
         PressLayer* layer = PressLayer::make(i == 0);
+        if (i == 0) claimer = layer;
         parent->addChild(layer);
-        // As a drawn frame leaves them: siblings of one z-order are told apart by their place.
-        layer->setOrderOfArrival(0);
         drawnOrder.push_back(layer);
     }
     std::reverse(drawnOrder.begin(), drawnOrder.end());
-    // Pairs of presses a tenth of a second apart, the pairs ten seconds apart.
-    VeDoubleClickGuard::setClock([seconds = 0.0, second = false]() mutable {
-        second = !second;
-        return seconds += second ? 10.0 : 0.1;
-    });
-    VeEGLViewProtocol* view = VeDirector::sharedDirector()->getOpenGLView();
+    // The handlers are drawn once: every frame after shows the same picture.
+    veSceneChanged();
+    director->drawScene();
+    VeTouchDispatcher* dispatcher = director->getTouchDispatcher();
+    VeEGLViewProtocol* view = director->getOpenGLView();
     auto* touch = new VeTouch();
     touch->setTouchInfo(0, 100, 100);
-    const int presses = 2 * std::max(1, 5000 / count);
+    const int pairs = std::max(1, 5000 / count);
     VePressTarget kept;  // what the last press took
 
     ve::bench::CostSamples pressed, limit;
+    long reached = 0;  // presses the dispatcher gave the claimer
     for (auto _ : state) {
-        const ve::bench::Cost press = ve::bench::timeOnce([&] {
-            for (int k = 0; k < presses; ++k) {
-                int id = 0;
-                float x = 100, y = 100;
-                view->handleTouchesBegin(1, &id, &x, &y);
-                view->handleTouchesEnd(1, &id, &x, &y);
-            }
-        });
-        const ve::bench::Cost bare = ve::bench::timeOnce([&] {
-            for (int k = 0; k < presses; ++k) {
-                const bool second = k % 2 == 1;
-                const VePoint at = touch->getLocation();  // once a press
-                for (VeTouchDelegate* delegate : drawnOrder) {
-                    const VePressTarget found = delegate->pressTargetAt(at);
-                    if (found.kind == VePressTarget::Kind::Nothing || (second && found.id != kept.id))
-                        continue;
-                    VePressTarget target;
-                    if (!delegate->takePress(touch, nullptr, target, &found))
-                        continue;
-                    kept = target;
-                    delegate->touchEnded(touch, nullptr);
-                    break;
+        ve::bench::Cost press, bare;
+        const long endedBefore = claimer->ended;
+        for (int k = 0; k < pairs; ++k) {
+            // Pairs ten seconds apart, each after a frame; their presses a tenth of a second apart.
+            now += 10;
+            dispatcher->framePresented();
+            const ve::bench::Cost one = ve::bench::timeOnce([&] {
+                for (const double after : {0.05, 0.1}) {
+                    now += after;
+                    int id = 0;
+                    float x = 100, y = 100;
+                    double made = now;
+                    view->handleTouchesBegin(1, &id, &x, &y, &made);
+                    view->handleTouchesEnd(1, &id, &x, &y);
                 }
-            }
-        });
+            });
+            press.wall += one.wall;
+            press.cpu += one.cpu;
+        }
+        reached += claimer->ended - endedBefore;
+        for (int k = 0; k < pairs; ++k) {
+            const ve::bench::Cost one = ve::bench::timeOnce([&] {
+                for (const bool second : {false, true}) {
+                    const VePoint at = touch->getLocation();  // once a press
+                    for (VeTouchDelegate* delegate : drawnOrder) {
+                        const VePressTarget found = delegate->pressTargetAt(at);
+                        if (found.kind == VePressTarget::Kind::Nothing || (second && found.id != kept.id))
+                            continue;
+                        VePressTarget target;
+                        if (!delegate->takePress(touch, nullptr, target, &found))
+                            continue;
+                        kept = target;
+                        delegate->touchEnded(touch, nullptr);
+                        break;
+                    }
+                }
+            });
+            bare.wall += one.wall;
+            bare.cpu += one.cpu;
+        }
         pressed.add(press);
         limit.add(bare);
         VePoolManager::sharedPoolManager()->pop();
         state.SetIterationTime(press.wall);
     }
+    const int presses = 2 * pairs;
+    // Every press was judged to land on what its frame showed, and taken: none was dropped.
+    if (reached != 2 * static_cast<long>(pairs) * static_cast<long>(state.iterations()))
+        state.SkipWithError("a press did not reach the handler its frame showed under it");
     const ve::bench::Cost perPress{pressed.median().wall / presses, pressed.median().cpu / presses};
     const ve::bench::Cost perLimit{limit.median().wall / presses, limit.median().cpu / presses};
     ve::bench::reportCost(state, perPress, perLimit, "limit");
     state.counters["us_per_press"] = perPress.wall * 1e6;
     VeDoubleClickGuard::setClock(nullptr);
     touch->release();
-    parent->onExit();
-    parent->release();
+    parent->removeFromParentAndCleanup(true);
 }
 BENCHMARK(BM_PressAmongSiblingHandlers)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -111,18 +111,30 @@ find_program(VELM_PYTHON3 python3)
 set(VELM_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_test_binary.py")
 set(VELM_ENTRY_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_entry.py")
 
-# velm_add_entry(NAME name COMMAND program [args...] [WORKING_DIRECTORY dir])
+# The runners count an entry's time-out in CPU time as well as on the clock (run_entry.py's
+# TimeLimit): a loaded host slows an entry without failing it, up to SLOWEST times its time-out
+# on the clock, and a hang is stopped and named. ctest's own time-out of each entry stays above
+# that, by VELM_TEST_RUNNER_MARGIN, so that the runner, not ctest, names what was running.
+file(STRINGS "${VELM_ENTRY_RUNNER}" VELM_TEST_SLOWEST REGEX "^SLOWEST = [0-9]+$")
+string(REGEX REPLACE "^SLOWEST = " "" VELM_TEST_SLOWEST "${VELM_TEST_SLOWEST}")
+set(VELM_TEST_RUNNER_MARGIN 180)
+# The time-out of an entry that sets none, as test.sh gives ctest (--timeout 300).
+set(VELM_ENTRY_DEFAULT_TIMEOUT 300)
+
+# velm_add_entry(NAME name COMMAND program [args...] [WORKING_DIRECTORY dir] [NO_LEAK_CHECK])
 # add_test for an entry that is no test binary (a scripted run, a window test, a Python test, a
 # program's own run): its command runs through cmake/run_entry.py, in a session of its own,
-# and a process of it still running when the command has ended fails the entry, named and ended;
-# otherwise the command's exit status (a skip's 77 included) or signal stands. Its output reaches
-# ctest as it is, so that PASS_ and FAIL_REGULAR_EXPRESSION still read it (an entry judged by its
-# output alone takes VELM_ENTRY_LEFT_REGEX as a FAIL_REGULAR_EXPRESSION too). A program given as
-# its target's name runs as add_test would run it. The runner leaves the entry's result in
-# entries/NAME.result.json, which test.sh's summary reads.
-set(VELM_ENTRY_LEFT_REGEX "\\[ LEFT     \\] pid [0-9]+ \\(")
+# and a process it started still running when the command has ended fails the entry, named and
+# ended, as does a command that runs past its time-out (its TIMEOUT, which the runner counts as
+# above); otherwise the command's exit status (a skip's 77 included) or signal stands. Its output
+# reaches ctest as it is, so that PASS_ and FAIL_REGULAR_EXPRESSION still read it (an entry
+# judged by its output alone takes VELM_ENTRY_LEFT_REGEX as a FAIL_REGULAR_EXPRESSION too). A
+# program given as its target's name runs as add_test would run it. The leak checker is on
+# whatever the caller's environment says, unless NO_LEAK_CHECK. The runner leaves the entry's
+# result in entries/NAME.result.json, which test.sh's summary reads.
+set(VELM_ENTRY_LEFT_REGEX "\\[ (LEFT     |TIMEOUT  )\\] pid [0-9]+ \\(")
 function(velm_add_entry)
-  cmake_parse_arguments(ARG "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
   list(POP_FRONT ARG_COMMAND program)
   if(TARGET "${program}")
     get_target_property(type "${program}" TYPE)
@@ -134,10 +146,29 @@ function(velm_add_entry)
   if(ARG_WORKING_DIRECTORY)
     set(where WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
   endif()
+  set(leaks)
+  if(ARG_NO_LEAK_CHECK)
+    set(leaks --no-leak-check)
+  endif()
   add_test(NAME ${ARG_NAME}
     COMMAND "${VELM_PYTHON3}" "${VELM_ENTRY_RUNNER}" --name ${ARG_NAME}
-      --result "${CMAKE_BINARY_DIR}/entries/${ARG_NAME}.result.json" -- "${program}" ${ARG_COMMAND}
+      --result "${CMAKE_BINARY_DIR}/entries/${ARG_NAME}.result.json" ${leaks} -- "${program}" ${ARG_COMMAND}
     ${where})
+  # Its TIMEOUT is set after this call, where it is declared: it is read at the end of the
+  # directory.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL velm_entry_timeout [==[${ARG_NAME}]==])")
+endfunction()
+
+# The entry's TIMEOUT (or the default) goes to the runner, and ctest's own becomes SLOWEST times
+# it, with the margin.
+function(velm_entry_timeout name)
+  get_test_property(${name} TIMEOUT limit)
+  if(NOT limit)
+    set(limit ${VELM_ENTRY_DEFAULT_TIMEOUT})
+  endif()
+  math(EXPR ctest_timeout "${limit} * ${VELM_TEST_SLOWEST} + ${VELM_TEST_RUNNER_MARGIN}")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VELM_ENTRY_TIMEOUT=${limit}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ctest_timeout})
 endfunction()
 
 # What every entry of a test binary runs with, whole or one case: the sources, the sanitizers'
@@ -148,11 +179,10 @@ set(VELM_TEST_ENTRY_ENV_MODIFICATION ${VELM_TEST_GL_ENV} "EGL_PLATFORM=set:surfa
   "ASAN_OPTIONS=string_prepend:${VELM_TEST_ASAN_OPTIONS}:"
   "LSAN_OPTIONS=string_prepend:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:"
   "UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:")
-# Each whole run has this many seconds (both runs, should it run twice); ctest's own time-out
-# stays above it and above the runner's wait for a stopped binary's stacks, so that the runner,
-# not ctest, names what was running.
+# Each whole run has this many seconds (both runs, should it run twice), counted as above; ctest's
+# own time-out stays above SLOWEST times it and above the runner's wait for a stopped binary's
+# stacks, so that the runner, not ctest, names what was running.
 set(VELM_TEST_WHOLE_TIMEOUT 1200)
-set(VELM_TEST_RUNNER_MARGIN 180)
 
 # velm_test(NAME LABELS label... DIRS dir... [ONLY regex...] [EXCLUDE regex...] [DEPS lib...]
 #           [TIMEOUT seconds])
@@ -204,7 +234,7 @@ function(velm_test name)
     COMMAND "${VELM_PYTHON3}" "${VELM_TEST_RUNNER}" run --log "${CMAKE_BINARY_DIR}/whole/${name}.log"
       --result "${CMAKE_BINARY_DIR}/whole/${name}.result.json" --case-timeout ${case_timeout}
       --whole-timeout ${VELM_TEST_WHOLE_TIMEOUT} -- $<TARGET_FILE:${name}>)
-  math(EXPR whole_timeout "${VELM_TEST_WHOLE_TIMEOUT} + ${VELM_TEST_RUNNER_MARGIN}")
+  math(EXPR whole_timeout "${VELM_TEST_WHOLE_TIMEOUT} * ${VELM_TEST_SLOWEST} + ${VELM_TEST_RUNNER_MARGIN}")
   set_tests_properties(whole.${name} PROPERTIES LABELS "${ARG_LABELS};whole" TIMEOUT ${whole_timeout}
     ENVIRONMENT "${VELM_TEST_ENTRY_ENV}" ENVIRONMENT_MODIFICATION "${VELM_TEST_ENTRY_ENV_MODIFICATION}")
   velm_test_cost(whole.${name})
@@ -214,7 +244,7 @@ function(velm_test name)
   # per case under the sanitizers. The runner lists the cases (again only when the binary is newer
   # than the list) and writes the entries, with the properties of the whole run, labels `case`
   # for `whole` (a case skipped by GTEST_SKIP is a skipped entry).
-  math(EXPR case_ctest_timeout "${case_timeout} + 120 + ${VELM_TEST_RUNNER_MARGIN}")
+  math(EXPR case_ctest_timeout "(${case_timeout} + 120) * ${VELM_TEST_SLOWEST} + ${VELM_TEST_RUNNER_MARGIN}")
   set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_case_properties.txt")
   file(CONFIGURE OUTPUT "${properties}" CONTENT
     "LABELS [==[${ARG_LABELS};case]==] TIMEOUT ${case_ctest_timeout} SKIP_RETURN_CODE 77 ENVIRONMENT [==[${VELM_TEST_ENTRY_ENV}]==] ENVIRONMENT_MODIFICATION [==[${VELM_TEST_ENTRY_ENV_MODIFICATION}]==]\n")

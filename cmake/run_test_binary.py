@@ -10,20 +10,24 @@
 `run` runs BINARY (all its cases, or with --case only that one) as one process, its output in
 LOG. The run passes only when the process ended with status 0, GoogleTest reached its own end
 (its TEST_PREMATURE_EXIT_FILE is gone and it printed its closing count) and every case it lists
-(`--gtest_list_tests`; with --case, that one) ran and passed or was skipped, and no process of
-its session was left running once it ended (run_entry.py, which runs the entries that are no
-test binary, checks theirs alike). Anything else fails, naming the case that was running, the
-failed cases, the first lines of any sanitizer report, the cases that never ran and the processes
-left running (which the runner kills). A case GoogleTest lists as disabled is counted as such: it
-is expected not to run. What GoogleTest would take from the caller's environment to choose or
-repeat cases, or to report them otherwise (GTEST_FILTER, the shards, GTEST_BRIEF, ...), is left
-out of every run and listing: the binary runs what it lists.
+(`--gtest_list_tests`; with --case, that one) ran and passed or was skipped, and no process it
+started was left running once it ended, in its session or in one of its own (run_entry.py, which
+runs the entries that are no test binary, checks theirs alike). Anything else fails, naming the
+case that was running, the failed cases, the first lines of any sanitizer report, the cases that
+never ran and the processes left running (which the runner kills). A case GoogleTest lists as
+disabled is counted as such: it is expected not to run. The binary runs with what its verdict
+needs, whatever the caller exported (run_entry.verdict_environment): what would choose or repeat
+cases, or report them otherwise (GTEST_FILTER, the shards, GTEST_BRIEF, ...), and the sanitizers'
+settings that would weaken its checks are left out of every run and listing: the binary runs what
+it lists, its leaks checked.
 
 A case (or the time before the first case, between two, or after the last) that runs past
---case-timeout seconds is stopped: the binary is asked for its threads' stacks (SIGUSR2, which
-tests/support/HangStacks.cpp answers), then the whole process group is killed; the whole run has
---whole-timeout seconds. VELM_CASE_TIMEOUT in the environment overrides --case-timeout (the plants
-of tests/plants use it to see a hang stopped without waiting minutes).
+--case-timeout seconds, counted as run_entry.TimeLimit counts (its CPU time as well as the clock,
+so that a loaded host slows it without failing it), is stopped: the binary is asked for its
+threads' stacks (SIGUSR2, which tests/support/HangStacks.cpp answers), then every process of the
+run is killed; the whole run has --whole-timeout seconds, counted alike. VELM_CASE_TIMEOUT in the
+environment overrides --case-timeout (the plants of tests/plants use it to see a hang stopped
+without waiting minutes).
 
 The leak checker's own stop-the-world step has crashed at exit after every case passed
 ("LeakSanitizer has encountered a fatal error"); a run that failed by that alone, read from its
@@ -42,6 +46,7 @@ import argparse
 import json
 import os
 import re
+import resource
 import select
 import signal
 import subprocess
@@ -49,7 +54,8 @@ import sys
 import tempfile
 import time
 
-from run_entry import kill_session, left_running, run_environment, tell_left_out
+from run_entry import (TimeLimit, become_subreaper, kill_run, left_running, process_stat, reap_orphans,
+                       reap_while_running, run_cpu, tell_left_out, verdict_environment)
 
 LSAN_CRASH = "LeakSanitizer has encountered a fatal error"
 STACKS_END = "[ STACKS   ] end"
@@ -102,7 +108,7 @@ def parse_list(text):
 def list_cases(binary, env):
     """(cases, disabled) of the binary (parse_list), or raises RuntimeError with its output. The
     listing runs no case, so its exit is not checked for leaks (which would only cost time)."""
-    env, _ = run_environment(env)
+    env, _, _ = verdict_environment(env)
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     proc = subprocess.run([binary, "--gtest_list_tests"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           env=env, timeout=300)
@@ -207,16 +213,39 @@ def start(cmd, log_path, env):
         log.close()
 
 
-def run_once(cmd, log_path, env, case_timeout, deadline):
+def children_cpu():
+    """CPU seconds of the runner's children it has waited for (the binary of an earlier run)."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def run_once(cmd, log_path, env, case_timeout, whole):
     """Runs cmd with its output in log_path; returns (status, stopped, left) where stopped names why
-    the runner ended it (None when it ended by itself) and left names the processes of its session
-    still running after it ended, which the runner has killed."""
-    proc = start(cmd, log_path, env)
+    the runner ended it (None when it ended by itself) and left names the processes it started that
+    were still running after it ended, which the runner has killed. Each case has case_timeout
+    seconds, the whole run the TimeLimit whole, both counting CPU time (run_entry.TimeLimit)."""
+    # Before the start, so that what the binary starts at once is never taken for older than it.
     progress = Progress(log_path)
+    proc = start(cmd, log_path, env)
+    reap_while_running({proc.pid})
     stopped = None
+    earlier = children_cpu()
+
+    def binary_cpu():
+        # Only the binary's own (cheap to read): a case's start is looked at every time.
+        stat = process_stat(proc.pid)
+        return children_cpu() - earlier + (stat["cpu"] if stat else 0.0)
+
+    def cpu():
+        return children_cpu() - earlier + run_cpu(proc.pid)
+
+    before = whole.before
+    whole.cpu = lambda: before + cpu()
+    case = TimeLimit(case_timeout, cpu, progress.since)
+    since = progress.since
 
     def forward(signum, frame):
-        kill_session(proc.pid)
+        kill_run(proc.pid)
         sys.exit(128 + signum)
 
     old = {s: signal.signal(s, forward) for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)}
@@ -235,11 +264,18 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
             if status is not None:
                 break
             progress.poll()
+            if progress.since != since:
+                since = progress.since
+                case.restart(since, binary_cpu())
             now = time.monotonic()
-            if now - progress.since > case_timeout:
-                stopped = f"{progress.where()} ran past the time-out of {case_timeout:g} s for a case"
-            elif now > deadline:
-                stopped = f"the run passed its whole time-out while in {progress.where()}"
+            why = case.overdue(now)
+            if why:
+                stopped = f"{progress.where()} ran past the time-out of {case_timeout:g} s for a case ({why})"
+            else:
+                why = whole.overdue(now)
+                if why:
+                    stopped = (f"the run passed its whole time-out of {whole.limit:g} s while in {progress.where()} "
+                               f"({why})")
             if stopped:
                 with open(log_path, "ab") as log:
                     log.write(f"\n[ TIMEOUT  ] {stopped}: asking for its threads' stacks, then ending it\n"
@@ -252,7 +288,7 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
                 while time.monotonic() < give_up and proc.poll() is None and not progress.stacks_done:
                     time.sleep(POLL)
                     progress.poll()
-                kill_session(proc.pid)
+                kill_run(proc.pid)
                 status = proc.wait()
                 break
         progress.poll()
@@ -263,7 +299,10 @@ def run_once(cmd, log_path, env, case_timeout, deadline):
                     if during else "started before the binary's first line")
 
         left = left_running(proc.pid, when)
+        whole.before = before + cpu()
     finally:
+        signal.signal(signal.SIGCHLD, signal.SIG_DFL)
+        reap_orphans(())
         for s, handler in old.items():
             signal.signal(s, handler)
         if ended is not None:
@@ -514,11 +553,15 @@ def lsan_crash_only(log, listed, status):
 
 def cmd_run(args):
     binary = args.command[0]
-    env, left_out = run_environment(os.environ)
+    env, left_out, notes = verdict_environment(os.environ)
     case_timeout = float(os.environ.get("VELM_CASE_TIMEOUT") or args.case_timeout)
-    deadline = time.monotonic() + args.whole_timeout
+    # Both runs, should it run twice, count against it.
+    whole = TimeLimit(args.whole_timeout, None, time.monotonic())
+    whole.before = 0.0
     name = os.path.basename(binary) + (f" {args.case}" if args.case else "")
-    tell_left_out(name, left_out, os.environ)
+    tell_left_out(name, left_out, notes)
+    # Every orphan of the binary's processes comes to the runner, wherever it went (setsid).
+    become_subreaper()
     log_path = args.log
     os.makedirs(os.path.dirname(os.path.abspath(log_path)), exist_ok=True)
     first_log = log_path[:-4] + ".first.log" if log_path.endswith(".log") else log_path + ".first"
@@ -567,7 +610,7 @@ def cmd_run(args):
         with tempfile.TemporaryDirectory(prefix="velm-run-") as tmp:
             marker = os.path.join(tmp, "premature-exit")
             env["TEST_PREMATURE_EXIT_FILE"] = marker
-            status, stopped, left = run_once(cmd, log_path, env, case_timeout, deadline)
+            status, stopped, left = run_once(cmd, log_path, env, case_timeout, whole)
             premature = os.path.exists(marker)
         result["left_running"] = left
         log = Log(read_lines(log_path))

@@ -13,6 +13,9 @@ struct KeptFiles {
     static constexpr const char* RECEIPTS = "receipts.xml";
     // The store product of each kept receipt, under the receipt's key, for the player's notice.
     static constexpr const char* RECEIPT_PRODUCTS = "receiptproducts.xml";
+    // Receipts no request can carry, kept aside by the purchase flow: never sent, never dropped.
+    // A kept name by its beginning.
+    static constexpr const char* REFUSED_RECEIPTS = "receipts.xml.refused";
     // The local store's payments charged and not yet finished (Store.h).
     static constexpr const char* PAYMENT_QUEUE = "paymentqueue.xml";
     static constexpr const char* MANIFEST = "res_crc.txt";

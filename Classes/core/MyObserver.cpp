@@ -51,6 +51,7 @@ MyObserver::~MyObserver() { detach(); }
 bool MyObserver::attach(Store& store, const std::string& directory)
 {
     detach();
+    m_seekSteps = 0;
     // Receipts prove purchases: for this user's eyes only.
     m_receipts.setFileMode(0600);
     m_receipts.setRepeatedKeys(XmlMap::RepeatedKeys::SetAside);
@@ -62,6 +63,9 @@ bool MyObserver::attach(Store& store, const std::string& directory)
     if (!m_bProductsOpen)
         GAME_LOG("store: %s%s cannot be used; notices of kept payments will not name their packs",
                  directory.c_str(), PRODUCT_FILE);
+    m_directory = directory;
+    // Kept by an earlier launch, a receipt no request carries would be tried after every login.
+    setAsideUncarried();
     m_pStore = &store;
     m_attached = std::make_shared<MyObserver*>(this);
     if (ChargeRequests* requests = chargeRequests())
@@ -119,7 +123,7 @@ void MyObserver::detach()
         m_products.close();
     m_bProductsOpen = false;
     m_awaiting.clear();
-    m_transactionOf.clear();
+    m_transactionsOf.clear();
     m_bUnsaved = false;
     Purchase::instance().forgetRequest();
 }
@@ -176,13 +180,18 @@ void MyObserver::requestFailed(const std::string& error)
 
 void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transactions)
 {
+    // What the purchases told here keep is written once for them all, and only then sent: a store
+    // telling every payment an earlier launch left (thousands, maybe) costs one write of each file,
+    // not two for each payment, and a kill before that write loses nothing the store does not
+    // tell again.
+    Kept kept;
     for (const StoreTransaction& t : transactions) {
         switch (t.state) {
         case STORE_PURCHASING:
             GAME_LOG("store: %s purchasing", t.id.c_str());
             break;
         case STORE_PURCHASED:
-            completeTransaction(t);
+            completeTransaction(t, kept);
             break;
         case STORE_FAILED:
             GAME_LOG("store: %s failed", t.id.c_str());
@@ -196,9 +205,26 @@ void MyObserver::transactionsUpdated(const std::vector<StoreTransaction>& transa
             break;
         }
     }
+    // Finished only once kept aside: a start killed before tells it again.
+    if (!kept.refused.empty() && keepAside(kept.refused))
+        for (const auto& [id, text] : kept.refused)
+            m_pStore->finishTransaction(id);
+    // The products first: a receipt kept without one only gets the plain notice.
+    if (kept.productsChanged)
+        saveProducts();
+    for (const std::string& key : kept.products)
+        ve::platform::passStep("store: product kept", key);
+    if (kept.receipts.empty())
+        return;
+    // On disk before it is sent: a receipt that never reaches the server is not lost.
+    saveReceipts();
+    for (const auto& [key, paid] : kept.receipts)
+        ve::platform::passStep("store: receipt kept", key);
+    for (const auto& [key, paid] : kept.receipts)
+        sendReceipt(key, m_receipts.getValue(key), paid);
 }
 
-void MyObserver::completeTransaction(const StoreTransaction& t)
+void MyObserver::completeTransaction(const StoreTransaction& t, Kept& kept)
 {
     // Told again as the observer attaches: a payment of an earlier launch, which no shop waits for.
     const bool earlier = m_bAttaching;
@@ -207,35 +233,65 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
         Purchase::instance().endPayment();
     const std::string text =
         ve::base64Encode(reinterpret_cast<const unsigned char*>(t.receipt.data()), t.receipt.size());
+    // Sent, it would be refused at every login for ever, and kept, it would be told at every
+    // start: refused once, kept aside, and its payment finished.
+    if (!carried(text)) {
+        kept.refused.emplace_back(t.id, text);
+        return;
+    }
     // The same transaction told again with the same receipt (a store repeats what is not
     // finished) is one payment: kept and sent once.
-    const std::string_view payment = paymentIdOf(t.id);
-    for (const auto& [key, kept] : m_receipts.pairs()) {
-        if (paymentIdOf(key) == payment && kept == text) {
-            GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), key.c_str());
-            m_transactionOf[key] = t.id;
-            if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(key).empty()) {
-                m_products.setValue(key, t.productId);
-                saveProducts();
-            }
-            return;
+    const std::string same = keyKeeping(t.id, text);
+    if (!same.empty()) {
+        GAME_LOG("store: %s is the payment kept as %s; not sent again", t.id.c_str(), same.c_str());
+        waitOn(same, t.id);
+        if (m_bProductsOpen && !t.productId.empty() && m_products.getValue(same).empty()) {
+            m_products.setValue(same, t.productId);
+            kept.productsChanged = true;
         }
+        return;
     }
     const std::string key = keyFor(t.id);
     if (key != t.id)
         GAME_LOG("store: another receipt is kept as %s; %s is kept as %s", t.id.c_str(), t.id.c_str(), key.c_str());
-    // The product first: a receipt kept without one only gets the plain notice.
     if (m_bProductsOpen && !t.productId.empty()) {
         m_products.setValue(key, t.productId);
-        saveProducts();
-        ve::platform::passStep("store: product kept", key);
+        kept.productsChanged = true;
+        kept.products.push_back(key);
     }
-    // Kept on disk first: a receipt that never reaches the server is not lost.
     m_receipts.setValue(key, text);
-    m_transactionOf[key] = t.id;
-    saveReceipts();
-    ve::platform::passStep("store: receipt kept", key);
-    sendReceipt(key, text, !earlier);
+    waitOn(key, t.id);
+    kept.receipts.emplace_back(key, !earlier);
+}
+
+std::string MyObserver::keyKeeping(const std::string& transactionId, const std::string& text) const
+{
+    const auto& kept = m_receipts.pairs();
+    ++m_seekSteps;
+    const auto own = kept.find(transactionId);
+    if (own != kept.end() && own->second == text)
+        return own->first;
+    // Its payment's keys: its own id and the "ID~N" that follow it in the map's order.
+    const std::string payment(paymentIdOf(transactionId));
+    ++m_seekSteps;
+    const auto first = kept.find(payment);
+    if (first != kept.end() && first->second == text)
+        return first->first;
+    const std::string suffixed = payment + "~";
+    for (auto it = kept.lower_bound(suffixed); it != kept.end() && it->first.compare(0, suffixed.size(), suffixed) == 0;
+         ++it) {
+        ++m_seekSteps;
+        if (paymentIdOf(it->first) == payment && it->second == text)
+            return it->first;
+    }
+    return std::string();
+}
+
+void MyObserver::waitOn(const std::string& key, const std::string& transactionId)
+{
+    std::vector<std::string>& waiting = m_transactionsOf[key];
+    if (std::find(waiting.begin(), waiting.end(), transactionId) == waiting.end())
+        waiting.push_back(transactionId);
 }
 
 // A file may hold two receipts under one key (written by hand, or by a version that wrote
@@ -245,7 +301,7 @@ void MyObserver::completeTransaction(const StoreTransaction& t)
 void MyObserver::keepRepeatedReceipts()
 {
     const RepeatsKept kept = keepRepeatedUnderOwnKeys(
-        m_receipts, [this](const std::string& key) { return m_transactionOf.count(key) != 0; });
+        m_receipts, [this](const std::string& key) { return m_transactionsOf.count(key) != 0; });
     m_repeatSteps = kept.steps;
     if (kept.moved == 0)
         return;
@@ -256,10 +312,73 @@ void MyObserver::keepRepeatedReceipts()
     saveReceipts();
 }
 
+bool MyObserver::carried(const std::string& text) const
+{
+    const ChargeRequests* requests = chargeRequests();
+    return !requests || requests->carriesChargeReceipt(text);
+}
+
+bool MyObserver::keepAside(const std::vector<std::pair<std::string, std::string>>& refused)
+{
+    XmlMap aside;
+    aside.setFileMode(0600);
+    aside.setRepeatedKeys(XmlMap::RepeatedKeys::SetAside);
+    const std::string path = m_directory + REFUSED_FILE;
+    if (!aside.open(path, false)) {
+        GAME_LOG("store: %zu receipts no request can carry cannot be kept aside in %s; they stay where they are",
+                 refused.size(), path.c_str());
+        return false;
+    }
+    keepRepeatedUnderOwnKeys(aside, nullptr);
+    for (const auto& [key, text] : refused) {
+        // Under its key, or one of its own; the same receipt kept aside before (by a start killed
+        // before it was done) is kept once.
+        const std::string payment(paymentIdOf(key));
+        std::string as = key;
+        for (int n = 2; aside.pairs().count(as) && aside.getValue(as) != text; ++n)
+            as = payment + "~" + std::to_string(n);
+        aside.setValue(as, text);
+        GAME_LOG("store: the receipt of %s (%zu bytes in Base64) is longer than a receipt request carries; it is never "
+                 "sent, and is kept aside in %s as %s",
+                 key.c_str(), text.size(), path.c_str(), as.c_str());
+    }
+    if (aside.doSave())
+        return true;
+    GAME_LOG("store: %s cannot be written; the receipts no request can carry stay where they are", path.c_str());
+    return false;
+}
+
+void MyObserver::setAsideUncarried()
+{
+    std::vector<std::pair<std::string, std::string>> refused;
+    for (const auto& [key, text] : m_receipts.pairs())
+        if (!carried(text))
+            refused.emplace_back(key, text);
+    if (refused.empty() || !keepAside(refused))
+        return;
+    std::vector<std::string> finished;
+    for (const auto& [key, text] : refused) {
+        m_receipts.removeValue(key);
+        if (m_bProductsOpen)
+            m_products.removeValue(key);
+        const auto waiting = m_transactionsOf.find(key);
+        if (waiting != m_transactionsOf.end()) {
+            finished.insert(finished.end(), waiting->second.begin(), waiting->second.end());
+            m_transactionsOf.erase(waiting);
+        }
+    }
+    saveReceipts();
+    if (m_bProductsOpen)
+        saveProducts();
+    if (m_pStore)
+        for (const std::string& id : finished)
+            m_pStore->finishTransaction(id);
+}
+
 std::string MyObserver::keyFor(const std::string& transactionId) const
 {
     const auto& kept = m_receipts.pairs();
-    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionOf.count(key); };
+    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionsOf.count(key); };
     if (!taken(transactionId))
         return transactionId;
     // Made from the payment's own id (a store may name a transaction "T~2" itself), so that
@@ -311,8 +430,8 @@ void MyObserver::onChargeResult(int result)
     const Sent answered = m_awaiting.front();
     m_awaiting.pop_front();
     GAME_LOG("store: %s answered (%d)", answered.key.c_str(), result);
-    // Only the receipt that was sent is dropped, and only its own transaction finished.
-    std::string id;
+    // Only the receipt that was sent is dropped, and only the transactions waiting on it finished.
+    std::vector<std::string> ids;
     const auto kept = m_receipts.pairs().find(answered.key);
     if (kept != m_receipts.pairs().end() && kept->second == answered.text) {
         m_receipts.removeValue(answered.key);
@@ -321,17 +440,19 @@ void MyObserver::onChargeResult(int result)
             m_products.removeValue(answered.key);
             saveProducts();
         }
-        const auto live = m_transactionOf.find(answered.key);
-        if (live != m_transactionOf.end()) {
-            id = live->second;
-            m_transactionOf.erase(live);
+        const auto live = m_transactionsOf.find(answered.key);
+        if (live != m_transactionsOf.end()) {
+            ids = std::move(live->second);
+            m_transactionsOf.erase(live);
         } else {
             // Kept by an earlier launch: the store may still hold its transaction under that id,
             // unless the id now names another payment of this launch.
-            id = paymentIdOf(answered.key);
-            for (const auto& [key, other] : m_transactionOf)
-                if (other == id)
-                    id.clear();
+            const std::string id(paymentIdOf(answered.key));
+            bool other = false;
+            for (const auto& [key, waiting] : m_transactionsOf)
+                other = other || std::find(waiting.begin(), waiting.end(), id) != waiting.end();
+            if (!other && !id.empty())
+                ids.push_back(id);
         }
         ve::platform::passStep("store: answer kept", answered.key);
     } else if (m_bUnsaved) {
@@ -343,16 +464,16 @@ void MyObserver::onChargeResult(int result)
     if (purchase.onChargeAnswered(result, answered.product)) {
         if (chargeRequests())
             chargeRequests()->fetchChargeResult();
-        finishOncePresented(id);
+        finishOncePresented(ids);
     } else if (!(answered.paid && last)) {
         tellAnswer(answered, result);
         // The shop has nothing left to show of this request.
         if (last)
             purchase.setState(0);
-        finishOncePresented(id);
+        finishOncePresented(ids);
     } else {
         // The shop that paid shows the result, and the payment is finished once it has.
-        m_shownByShop.push_back({answered.seq, id});
+        m_shownByShop.push_back({answered.seq, std::move(ids)});
     }
 }
 
@@ -360,9 +481,9 @@ void MyObserver::onResultShown(int seq)
 {
     for (auto it = m_shownByShop.begin(); it != m_shownByShop.end(); ++it) {
         if (it->seq == seq) {
-            const std::string id = it->transactionId;
+            const std::vector<std::string> ids = std::move(it->transactionIds);
             m_shownByShop.erase(it);
-            finishOncePresented(id);
+            finishOncePresented(ids);
             return;
         }
     }
@@ -372,28 +493,32 @@ void MyObserver::onResultShown(int seq)
 // before it is presented): the store keeps the payment, to be told again at the next start,
 // until a frame drawn after this has been presented. A notice seen twice across a kill is better
 // than none; the server credits the payment once however often it is told.
-void MyObserver::finishOncePresented(const std::string& transactionId)
+void MyObserver::finishOncePresented(const std::vector<std::string>& transactionIds)
 {
-    if (transactionId.empty() || !m_pStore)
+    if (transactionIds.empty() || !m_pStore)
         return;
-    ve::platform::passStep("store: player told", transactionId);
+    for (const std::string& transactionId : transactionIds)
+        ve::platform::passStep("store: player told", transactionId);
     if (!ve::VeDirector::hasSharedDirector()) {
-        GAME_LOG("store: %s told, but no frame is drawn; it stays unfinished and is told again at the next start",
-                 transactionId.c_str());
+        for (const std::string& transactionId : transactionIds)
+            GAME_LOG("store: %s told, but no frame is drawn; it stays unfinished and is told again at the next start",
+                     transactionId.c_str());
         return;
     }
-    // Told again before its frame came: one finish.
-    if (!m_told.insert(transactionId).second)
-        return;
-    GAME_LOG("store: %s told; it is finished once a frame showing it is presented", transactionId.c_str());
     // A frame comes even where the result changed nothing on stage (a notice without its text):
     // the stage it shows is what the player was told by.
     ve::veSceneChanged();
-    const std::weak_ptr<MyObserver*> attached = m_attached;
-    ve::VeDirector::sharedDirector()->whenPresented([attached, transactionId] {
-        if (const std::shared_ptr<MyObserver*> observer = attached.lock())
-            (*observer)->finishPresented(transactionId);
-    });
+    for (const std::string& transactionId : transactionIds) {
+        // Told again before its frame came: one finish.
+        if (!m_told.insert(transactionId).second)
+            continue;
+        GAME_LOG("store: %s told; it is finished once a frame showing it is presented", transactionId.c_str());
+        const std::weak_ptr<MyObserver*> attached = m_attached;
+        ve::VeDirector::sharedDirector()->whenPresented([attached, transactionId] {
+            if (const std::shared_ptr<MyObserver*> observer = attached.lock())
+                (*observer)->finishPresented(transactionId);
+        });
+    }
 }
 
 void MyObserver::finishPresented(const std::string& transactionId)
@@ -423,6 +548,8 @@ int MyObserver::onLoginSuccess(unsigned short, int)
     m_awaiting.clear();
     if (m_bUnsaved)
         saveReceipts();
+    // Kept while no player module could say it is too long for a request.
+    setAsideUncarried();
     for (const auto& [key, text] : m_receipts.pairs())
         sendReceipt(key, text, false);
     return 0;

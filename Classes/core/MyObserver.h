@@ -20,10 +20,16 @@
 // receipts.xml keeps each receipt under a key of its own payment: its transaction id, or that
 // id with "~2", "~3" ... when another receipt holds the id already (a store may give an id
 // again), so no kept receipt is ever replaced; a file holding two receipts under one key (an
-// older version's, or edited by hand) is read with the later one under such a key. A server answer finishes the payment whose
-// receipt it answers, and drops that receipt only while the key still holds it. Keys stand for
+// older version's, or edited by hand) is read with the later one under such a key. A server
+// answer finishes every transaction waiting on the receipt it answers (a store may tell one
+// payment under several ids: its receipt is kept and sent once), and drops that receipt only
+// while the key still holds it. Keys stand for
 // the payment id they begin with (without "~N"), so a transaction the store itself names "T~2"
 // (as the local store keeps a repeated id of its queue) is known again when it is told again.
+//
+// A receipt no receipt request can carry (longer than the request buffer) is never sent: it is
+// refused once, kept aside in receipts.xml.refused, and its payment finished once that file is
+// written, rather than tried at every login and told at every start.
 //
 // receiptproducts.xml keeps the store product of each kept receipt under the same key, so that
 // the notice of an answer that comes after a later login names the pack it paid for. It only
@@ -39,6 +45,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MyObserver : public StoreListener {
 public:
@@ -47,6 +55,7 @@ public:
     // The charge-table row of each product, in the same order.
     static const int CHARGE_IDS[7];
     static constexpr const char* PRODUCT_FILE = KeptFiles::RECEIPT_PRODUCTS;
+    static constexpr const char* REFUSED_FILE = KeptFiles::REFUSED_RECEIPTS;
 
     // What the purchase flow asks of the player module above the core. The module registers
     // itself when it is made (the first stays registered), so the core names no module; without
@@ -56,6 +65,8 @@ public:
         virtual ~ChargeRequests() = default;
         // Sends a completed purchase's receipt (Base64) to the game server.
         virtual SendResult requestChargeReceipt(const std::string& receipt) = 0;
+        // Whether a receipt (Base64) fits a receipt request: one that does not can never be sent.
+        virtual bool carriesChargeReceipt(const std::string& receipt) const = 0;
         // What fetchChargeResult gives when no store result came since the last fetch.
         static constexpr int NO_RESULT = -1;
         // Takes the store result the server last sent.
@@ -91,6 +102,9 @@ public:
     // The work of the last attach's keeping of receipts that shared a key: each such receipt
     // looked up among those kept, and each key tried for it. Linear in the receipts.
     size_t repeatSteps() const { return m_repeatSteps; }
+    // The work of seeking a told payment's kept receipt since the last attach: each key looked
+    // at. A few for each payment told, however many receipts are kept.
+    size_t seekSteps() const { return m_seekSteps; }
 
     // Whether every kept receipt is written to receipts.xml (false after a failed write, until
     // a later one succeeds).
@@ -104,9 +118,27 @@ private:
         bool paid = false;  // sent as its payment completed (not again after a login)
         std::string product;   // the store product paid for; empty when unknown
     };
-    void completeTransaction(const StoreTransaction& t);
+    // What the purchases told at once keep, written once for them all.
+    struct Kept {
+        std::vector<std::pair<std::string, bool>> receipts;   // each new key, and whether it was paid now
+        std::vector<std::string> products;                    // the keys of the new products
+        bool productsChanged = false;
+        std::vector<std::pair<std::string, std::string>> refused;   // transaction id, receipt
+    };
+    void completeTransaction(const StoreTransaction& t, Kept& kept);
+    // The key of the payment of `transactionId` that keeps the receipt `text`; empty when none.
+    std::string keyKeeping(const std::string& transactionId, const std::string& text) const;
+    // `transactionId` waits on the receipt kept as `key`: the receipt's answer finishes it.
+    void waitOn(const std::string& key, const std::string& transactionId);
     // Keeps each receipt the file held under a key another one held too, under a key of its own.
     void keepRepeatedReceipts();
+    // Whether a receipt can be sent at all (taken so while no player module says).
+    bool carried(const std::string& text) const;
+    // Keeps receipts no request can carry, each under its key (made unique), in REFUSED_FILE,
+    // with a log line each that never holds the receipt; true once that file is written.
+    bool keepAside(const std::vector<std::pair<std::string, std::string>>& refused);
+    // Sets each kept receipt no request can carry aside, and finishes the transactions waiting on it.
+    void setAsideUncarried();
     // The key of a new receipt: its transaction id, or that id made unique among the kept ones.
     std::string keyFor(const std::string& transactionId) const;
     void sendReceipt(const std::string& key, const std::string& text, bool paid);
@@ -118,9 +150,9 @@ private:
     void saveProducts();
     // Drops each kept product whose receipt is no longer kept, with a log line.
     void dropProductsWithoutReceipts();
-    // The player has been told how the payment of `transactionId` ended (empty: none of this
-    // store's): the store may forget it once a frame drawn from now on has been presented.
-    void finishOncePresented(const std::string& transactionId);
+    // The player has been told how the payment of `transactionIds` ended (none: none of this
+    // store's): the store may forget them once a frame drawn from now on has been presented.
+    void finishOncePresented(const std::vector<std::string>& transactionIds);
     // That frame has been presented.
     void finishPresented(const std::string& transactionId);
     void alert(const std::string& text);
@@ -129,17 +161,21 @@ private:
     int m_nBuyType = -1;
     XmlMap m_receipts;               // payment key to Base64 receipt, until answered
     XmlMap m_products;               // payment key to store product, while its receipt is kept
+    std::string m_directory;         // of the kept files, ending in '/'
     bool m_bProductsOpen = false;    // receiptproducts.xml could be opened for writing
     std::deque<Sent> m_awaiting;     // receipts sent this session, oldest first
-    std::map<std::string, std::string> m_transactionOf;   // key to this store's transaction id
+    // Key to the transactions of this store waiting on its receipt: one receipt may stand for
+    // several (a store that told one payment under several ids), and its answer finishes them all.
+    std::map<std::string, std::vector<std::string>> m_transactionsOf;
     bool m_bUnsaved = false;         // receipts.xml lacks a change made in memory
     size_t m_repeatSteps = 0;
+    mutable size_t m_seekSteps = 0;
     // While attach sets the listener: the store tells again what an earlier launch left.
     bool m_bAttaching = false;
-    // The answered payment whose result the paying shop is to show: its request and transaction.
+    // The answered payment whose result the paying shop is to show: its request and transactions.
     struct ShownByShop {
         int seq = -1;
-        std::string transactionId;
+        std::vector<std::string> transactionIds;
     };
     std::deque<ShownByShop> m_shownByShop;
     // The transactions told, each waiting for a frame showing it to be presented.

@@ -7,7 +7,8 @@
 std::string_view paymentIdOf(std::string_view key)
 {
     const size_t mark = key.rfind('~');
-    if (mark == std::string_view::npos || mark + 1 == key.size())
+    // A key that is a suffix alone ("~2") is a payment's own id: an empty one would be no id.
+    if (mark == std::string_view::npos || mark == 0 || mark + 1 == key.size())
         return key;
     for (size_t i = mark + 1; i < key.size(); ++i)
         if (key[i] < '0' || key[i] > '9')

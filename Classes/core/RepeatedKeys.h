@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-// The payment's own id of a key: the key less a "~N" suffix.
+// The payment's own id of a key: the key less a "~N" suffix; never empty for a key that is not
+// ("~2" is its own id, so that the later of two entries under it becomes "~2~2").
 std::string_view paymentIdOf(std::string_view key);
 
 struct RepeatsKept {

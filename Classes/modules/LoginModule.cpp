@@ -88,10 +88,22 @@ bool LoginModule::connectLoginServer(bool closeGame)
     return true;
 }
 
+namespace {
+float s_loginWait = LoginModule::LOGIN_WAIT;
+}
+
+float LoginModule::loginWait() { return s_loginWait; }
+
+void LoginModule::setLoginWait(float seconds)
+{
+    s_loginWait = seconds;
+    GameServer::setConnectTimeout(seconds);
+}
+
 void LoginModule::startWait(const XmlServerListMap::ServerInfo& server, int step)
 {
     m_nWaitState = WAIT_LOGIN_SERVER;
-    m_fWaitTime = LOGIN_WAIT;
+    m_fWaitTime = s_loginWait;
     m_server = server;
     m_nLoginStep = step;
     m_nLeg = LEG_LOGIN_SERVER;
@@ -220,7 +232,7 @@ float LoginModule::getLoginProgress() const
 {
     if (m_nWaitState == WAIT_IDLE || m_nWaitState == WAIT_LOGGED_IN)
         return 1.0f;
-    return (LOGIN_WAIT - m_fWaitTime) / LOGIN_WAIT;
+    return (s_loginWait - m_fWaitTime) / s_loginWait;
 }
 
 ErrorCode LoginModule::msgLoginID(const SCLoginIDWraper& msg)
@@ -337,7 +349,7 @@ bool LoginModule::loop(float elapsed)
             // The screens show their buttons again; the game login itself goes on, and its
             // success still leads into the game.
             net::log("game server: the login's %.0f s wait ran out before its answer, which is still awaited",
-                     static_cast<double>(LOGIN_WAIT));
+                     static_cast<double>(s_loginWait));
         }
     }
     return true;
@@ -349,7 +361,7 @@ void LoginModule::giveUpLoginServer()
 {
     const int state = LoginServer::instance().connector().getState();
     net::log("login server: no answer within %.0f s (%s), attempt closed",
-             static_cast<double>(LOGIN_WAIT - m_fWaitTime),
+             static_cast<double>(s_loginWait - m_fWaitTime),
              state == TcpConnector::STATE_CONNECTING  ? "still connecting"
              : state == TcpConnector::STATE_CONNECTED ? "connected"
                                                       : "not connected");

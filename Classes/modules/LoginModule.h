@@ -15,12 +15,16 @@
 class LoginModule : public ComLooper, public IModule {
 public:
     static constexpr float LOGIN_WAIT = 10.0f;
+    // The login's wait in force, in seconds: LOGIN_WAIT unless the start-up settings gave another
+    // (VELM_LOGIN_WAIT), as a test on a starved machine needs.
+    static float loginWait();
+    static void setLoginWait(float seconds);
     static constexpr int USERNAME_LEN = 16;
     static constexpr int USERPW_LEN = 16;
     static constexpr unsigned short SIGNAL_LOGIN_SUCCESS = login_signal::SUCCESS;
     static constexpr unsigned short SIGNAL_LOGIN_FAILED = login_signal::FAILED;
 
-    // WAIT_LOGIN_SERVER: the LOGIN_WAIT started by the login-server request is running; it also
+    // WAIT_LOGIN_SERVER: the login wait started by the login-server request is running; it also
     // runs on while the game server's answer is awaited, and never cuts that leg.
     enum WaitState { WAIT_IDLE = 0, WAIT_LOGGED_IN = 1, WAIT_LOGIN_SERVER = 2 };
     // What the login waits for: the login server's answer, or (its login id sent on) the game

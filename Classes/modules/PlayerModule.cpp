@@ -407,6 +407,13 @@ SendResult PlayerModule::requestChargeReceipt(const std::string& receipt)
     return LogicPlayer::sendGameMsg(request, true);
 }
 
+bool PlayerModule::carriesChargeReceipt(const std::string& receipt) const
+{
+    CSChargeReceiptDataWraper request;
+    request.setreceiptData(receipt);
+    return GameServer::carries(request);
+}
+
 SendResult PlayerModule::requestRenameNickName(const std::string& name, int sex)
 {
     // The name is typed by the player; the screen shows the tip for a refusal.

@@ -60,6 +60,7 @@ public:
     SendResult requestFetchMainTaskPrize();
     SendResult requestSetGuideStepFinish(int nModule, int nStep);
     SendResult requestChargeReceipt(const std::string& receipt) override;
+    bool carriesChargeReceipt(const std::string& receipt) const override;
     // A name outside 1 to MAX_NICKNAME_BYTES bytes is refused: logged, not sent, sex unchanged.
     SendResult requestRenameNickName(const std::string& name, int sex);
 

@@ -102,18 +102,24 @@ void GameServer::reconnect()
     m_connectPending = true;
 }
 
+namespace {
+float s_connectTimeout = GameServer::CONNECT_TIMEOUT;
+}
+
+void GameServer::setConnectTimeout(float seconds) { s_connectTimeout = seconds; }
+
 // The end of a connect is judged here, whoever polled the socket first, so success and failure
-// are both logged. A connect that stays unanswered is given up after CONNECT_TIMEOUT.
+// are both logged. A connect that stays unanswered is given up after the connect time-out.
 void GameServer::watchConnect(float dt)
 {
     m_connector.checkConnect();
     const int state = m_connector.getState();
     if (state == TcpConnector::STATE_CONNECTING) {
         m_connectWait += dt;
-        if (m_connectWait < CONNECT_TIMEOUT)
+        if (m_connectWait < s_connectTimeout)
             return;
         m_connector.close();
-        net::log("game server connect failed: no answer within %.0f s", static_cast<double>(CONNECT_TIMEOUT));
+        net::log("game server connect failed: no answer within %.0f s", static_cast<double>(s_connectTimeout));
         connectFailed();
         return;
     }

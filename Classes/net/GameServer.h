@@ -37,8 +37,10 @@ public:
     static constexpr int MAX_RECONNECTS = 5;
     static constexpr float RETRY_FIRST = 1.0f;
     static constexpr float RETRY_MAX = 8.0f;
-    // Seconds of frames a connect may stay unanswered, as long as the login server's wait.
+    // Seconds of frames a connect may stay unanswered, as long as the login server's wait
+    // (LoginModule::loginWait, which sets it through setConnectTimeout).
     static constexpr float CONNECT_TIMEOUT = 10.0f;
+    static void setConnectTimeout(float seconds);
     // Seconds from a loss within which the server must take the login again, as long as any
     // request is waited for; then the connection is given up.
     static constexpr float RELOGIN_TIMEOUT = 200.0f;
@@ -71,6 +73,15 @@ public:
         if (RequestMsg<W>::id == LOGIN_ID_MSG)
             m_resend.assign(buf.getBuffer(), buf.getLength());
         return sendData(buf.getBuffer(), buf.getLength());
+    }
+
+    // Whether a request can ever be sent: packed, it fits the buffer every request passes
+    // through and a frame. One that does not is refused however often it is tried.
+    template <class W>
+    static bool carries(const W& request)
+    {
+        const size_t body = request.toString().size();
+        return MsgShareBuf::instance().fits(body) && body + MsgShareBuf::HEADER_BYTES < TcpConnector::MAX_FRAME;
     }
 
     TcpConnector& connector() { return m_connector; }

@@ -32,17 +32,15 @@ MsgShareBuf::~MsgShareBuf()
 bool MsgShareBuf::pack(unsigned short msgId, unsigned short seq, const std::string& payload)
 {
     m_length = 0;
-    if (m_buffer.empty() || m_capacity <= 0)
-        return false;
-    if (payload.size() + 4 > static_cast<size_t>(m_capacity))
+    if (!fits(payload.size()))
         return false;
     m_buffer[0] = static_cast<char>(msgId & 0xFF);
     m_buffer[1] = static_cast<char>(msgId >> 8);
     m_buffer[2] = static_cast<char>(seq & 0xFF);
     m_buffer[3] = static_cast<char>(seq >> 8);
     if (!payload.empty())
-        std::memcpy(m_buffer.data() + 4, payload.data(), payload.size());
-    m_length = static_cast<int>(payload.size()) + 4;
+        std::memcpy(m_buffer.data() + HEADER_BYTES, payload.data(), payload.size());
+    m_length = static_cast<int>(payload.size()) + HEADER_BYTES;
     return true;
 }
 

@@ -98,7 +98,7 @@ bool TalkLayer::init()
     m_pSmallBarLabel = ve::VeLabelTTF::createWithFont("", FONT, FONT_SIZE);
     m_pStencil = ve::VeDrawNode::create();
     m_pViewport = ve::VeClippingNode::create();
-    m_pContent = ve::VeNode::create();
+    m_pContent = ve::VeKeptPicture::create();
     m_pChannelCaption = ve::VeLabelTTF::createWithFont(text("shi_jie").c_str(), FONT, FONT_SIZE);
     m_pPanelMenu = ve::VeMenu::create();
     m_pChatBtnMenu = ve::VeMenu::create();
@@ -148,6 +148,9 @@ bool TalkLayer::init()
     const ve::_veColor4F white{1, 1, 1, 1};
     m_pStencil->drawPolygon(corners, 4, white, 1, white);
     m_pViewport->setStencil(m_pStencil);
+    // The rows in sight are drawn from one picture while they stand: a label each, drawn every
+    // frame, cost the renderer a block of its frame's memory each.
+    m_pContent->setShownRect(VIEWPORT_IN_CONTENT);
     m_pContent->setAnchorPoint(VePoint(0.5f, 0.5f));
     m_pContent->setPosition(VePoint(VIEW_WIDTH / 2, VIEW_HEIGHT / 2));
     m_pViewport->addChild(m_pContent);
@@ -479,6 +482,22 @@ void TalkLayer::menuEventAddFriend(ve::VeObject*)
 
 // --- names and the popup ------------------------------------------------------------------------
 
+TalkLayer::NameLabel::NameLabel(ve::VeLabelTTF* shown, std::string text) : label(shown), nameAndColon(std::move(text))
+{
+    label->retain();
+}
+
+TalkLayer::NameLabel::NameLabel(const NameLabel& other) : NameLabel(other.label, other.nameAndColon) {}
+
+TalkLayer::NameLabel& TalkLayer::NameLabel::operator=(const NameLabel& other)
+{
+    ve::veAssignRetained(label, other.label);
+    nameAndColon = other.nameAndColon;
+    return *this;
+}
+
+TalkLayer::NameLabel::~NameLabel() { label->release(); }
+
 void TalkLayer::pressPlaces(ve::VePressPlaces& places)
 {
     // Only the open panel takes presses: a sender's name picks the sender; the rest of the rows
@@ -488,7 +507,7 @@ void TalkLayer::pressPlaces(ve::VePressPlaces& places)
         return;
     const ve::VeRect viewport = ve::worldBox(m_pContent, VIEWPORT_IN_CONTENT);
     for (const NameLabel& nameLabel : m_vNameLabels) {
-        if (m_mapNameToId.count(nameLabel.nameAndColon) == 0)
+        if (nameLabel.label->getParent() != m_pContent || m_mapNameToId.count(nameLabel.nameAndColon) == 0)
             continue;
         const ve::VePoint& at = nameLabel.label->getPosition();
         const ve::VeSize size = nameLabel.label->getContentSize();

@@ -10,6 +10,7 @@
 #include "cscommon/msg/RuneTradeTaskTalkWrapers.h"
 #include "engine/label/VeSystemFont.h"
 #include "engine/layers/VeLayer.h"
+#include "engine/render/VeKeptPicture.h"
 #include "engine/text_input/VeTextFieldTTF.h"
 #include "platform/base/FlatMap.h"
 
@@ -171,13 +172,17 @@ private:
     std::vector<size_t> m_vPieceBytes;
     ve::VeClippingNode* m_pViewport = nullptr;
     ve::VeDrawNode* m_pStencil = nullptr;
-    ve::VeNode* m_pContent = nullptr;
+    ve::VeKeptPicture* m_pContent = nullptr;
     // The lines of the shown messages that have rows in sight, newest first.
     std::vector<MessageLines> m_vMessageLines;
     // A label showing a sender's name and colon, with that text whole (the label may show only
-    // its start).
+    // its start). Held while listed: a label taken off the panel is never read freed.
     struct NameLabel {
-        ve::VeLabelTTF* label;
+        NameLabel(ve::VeLabelTTF* shown, std::string text);
+        NameLabel(const NameLabel& other);
+        NameLabel& operator=(const NameLabel& other);
+        ~NameLabel();
+        ve::VeLabelTTF* label = nullptr;
         std::string nameAndColon;
     };
     std::vector<NameLabel> m_vNameLabels;

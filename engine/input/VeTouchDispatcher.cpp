@@ -374,8 +374,13 @@ bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
     // A press that tells when it was made is judged by the frame then on screen: at each handler
     // about to take it, whether that frame showed the handler, and in it the control, on top at
     // the press's point. One made before every frame still kept is judged by none and acts on
-    // nothing; one that tells no time is not judged.
-    const unsigned int seen = m_clickGuard.frameSeenBy(touch);
+    // nothing; one that tells no time is not judged. Nor is one made on the last frame drawn
+    // while it still pictures the scene: what changed since, if anything, is nothing a frame
+    // shows (a request's answer lifting the wait overlay's block, a button made pressable), and
+    // the press finds what the player sees.
+    unsigned int seen = m_clickGuard.frameSeenBy(touch);
+    if (m_bPictureStands && seen == VeDirector::sharedDirector()->getDrawnFrames()) seen = 0;
+    m_bPictureStands = false;  // the touch may change what the next one finds
     const VePressMap* shown = seen != 0 ? pressMapOf(seen) : nullptr;
     const unsigned int number = m_clickGuard.nextPressNumber();
     const unsigned int joinedBefore = m_uJoined;
@@ -386,18 +391,14 @@ bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
     VePressTarget taken;
     // What the weighing found for each handler stands until a handler is given the press.
     bool weighedStands = true;
-    size_t asked = 0;
     for (unsigned int i = 0; !dropped && i < m_pTargetedHandlers->count(); ++i) {
         auto* pHandler = static_cast<VeTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
-        if (!isAsked(pHandler)) continue;
-        pHandler->setAskedAt(number);
         VeTouchDelegate* delegate = pHandler->getDelegate();
         VePressTarget target;
         bool claimed = false;
         if (repeated || seen != 0) {
-            const bool weighed = weighedStands && asked < m_weighed.size();
-            target = weighed ? m_weighed[asked] : delegate->pressTargetAt(location);
-            ++asked;
+            target = weighedStands && i < m_weighed.size() ? m_weighed[i] : targetOf(pHandler, location);
+            pHandler->setAskedAt(number);
             if (target.kind == VePressTarget::Kind::Nothing) continue;
             weighedStands = false;
             if (seen != 0 && !(shown && shown->showed(location, pHandler->getJoined(), target)) &&
@@ -406,10 +407,12 @@ bool VeTouchDispatcher::beginTouch(VeTouch* touch, VeEvent* pEvent, double now)
                 break;
             }
             claimed = delegate->takePress(touch, pEvent, target, &target);
-        } else if (pHandler->isSwallowsTouches()) {
-            claimed = delegate->takePress(touch, pEvent, target, nullptr);
+        } else if (!isAsked(pHandler)) {
+            continue;
         } else {
-            claimed = delegate->touchBegan(touch, pEvent);
+            pHandler->setAskedAt(number);
+            claimed = pHandler->isSwallowsTouches() ? delegate->takePress(touch, pEvent, target, nullptr)
+                                                     : delegate->touchBegan(touch, pEvent);
         }
         if (!claimed) continue;
         pHandler->getClaimedTouches()->addObject(touch);
@@ -485,14 +488,21 @@ bool VeTouchDispatcher::isAsked(VeTouchHandler* pHandler)
     return true;
 }
 
+VePressTarget VeTouchDispatcher::targetOf(VeTouchHandler* pHandler, const VePoint& location)
+{
+    VePressTarget target = pHandler->getDelegate()->pressTargetAt(location);
+    // Whether it is hidden is looked at only where it would take the press.
+    if (target.kind != VePressTarget::Kind::Nothing && !isAsked(pHandler)) return VePressTarget::nothing();
+    return target;
+}
+
 bool VeTouchDispatcher::landsOnWhatTheClickBrought(const VePoint& location)
 {
     VeObject* pObj = nullptr;
     VEARRAY_FOREACH(m_pTargetedHandlers, pObj)
     {
         auto* pHandler = static_cast<VeTargetedTouchHandler*>(pObj);
-        if (!isAsked(pHandler)) continue;
-        m_weighed.push_back(pHandler->getDelegate()->pressTargetAt(location));
+        m_weighed.push_back(targetOf(pHandler, location));
         switch (m_clickGuard.weigh(pHandler->getJoined(), pHandler->getAskedAt(), pHandler->isSwallowsTouches(),
                                    m_weighed.back())) {
         case VeDoubleClickGuard::Verdict::Acts: return false;
@@ -508,6 +518,7 @@ void VeTouchDispatcher::touchesBegan(VeSet* touches, VeEvent* pEvent)
     if (!m_bDispatchEvents) return;
     // Weighing a press, judging it and dispatching it ask the handlers in the same order.
     orderHandlersByDrawing();
+    m_bPictureStands = !VeDirector::sharedDirector()->hasUndrawnChanges();
     this->touches(touches, pEvent, VETOUCHBEGAN);
 }
 

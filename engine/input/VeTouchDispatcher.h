@@ -169,6 +169,8 @@ private:
     // Hands a beginning touch to the targeted handlers, judged as it goes; false when one
     // swallowed it or it was dropped, so that the standard handlers do not see it.
     bool beginTouch(VeTouch* touch, VeEvent* pEvent, double now);
+    // What a press at `location` (GL) would reach in a handler: nothing where it is hidden.
+    static VePressTarget targetOf(VeTouchHandler* pHandler, const VePoint& location);
     // Whether a repeated press at `location` (GL) would land on what the press before it
     // brought under the pointer. What each handler answered is kept in m_weighed.
     bool landsOnWhatTheClickBrought(const VePoint& location);
@@ -196,13 +198,15 @@ private:
     std::vector<size_t> m_placeOf;
     std::vector<signed char> m_moved;
     VeDoubleClickGuard m_clickGuard;
-    // What each asked targeted handler, in order, answered for the press last weighed.
+    // What each targeted handler, in order, answered for the press last weighed.
     std::vector<VePressTarget> m_weighed;
     // What a press reached on each frame presented lately, the newest last; frames that showed
     // the same share one map.
     std::deque<std::pair<unsigned int, std::shared_ptr<const VePressMap>>> m_pressMaps;
     VePressMap m_building;
     VePressPlaces m_places;
+    // Whether the last frame drawn still pictures the scene, as the touch being handed out began.
+    bool m_bPictureStands = false;
 };
 
 } // namespace ve

@@ -366,8 +366,9 @@ def audit_one(build, env, name, command, out, keep):
     with open(base + ".ctest.log") as log:
         text = log.read()
     summary["passed"] = done.returncode == 0 and "tests passed, 0 tests failed" in text
-    # The leak checker stops the world through ptrace, which strace holds: under the audit it
-    # fails at the exit of every program whose entry sets its own sanitizer options.
+    # The leak checker stops the world through ptrace, which strace holds: the runners turn it off
+    # under the audit, but a program an entry starts with sanitizer options of its own may still
+    # turn it on, and then fails at its exit.
     summary["leak_checker_only"] = (not summary["passed"] and LSAN_UNDER_PTRACE in text
                                     and not re.search(r"^==\d+==ERROR: (?!LeakSanitizer)", text, re.M))
     summary["ran"] = bool(re.search(r"Test +#\d+: ", text))
@@ -461,9 +462,8 @@ def main():
     env.pop("VELM_TEST_CASES", None)
     # As a plain environment runs them: Python then writes the byte code of what it imports.
     env.pop("PYTHONDONTWRITEBYTECODE", None)
-    # The leak checker cannot run under strace (it stops the world through ptrace); the test
-    # binaries' entries take the caller's options after their own.
-    env["ASAN_OPTIONS"] = "detect_leaks=0"
+    # The leak checker cannot run under strace (it stops the world through ptrace): the runners
+    # turn it off themselves when they find themselves traced.
     if args.cases:
         env["VELM_TEST_CASES"] = "1"
     selection = []

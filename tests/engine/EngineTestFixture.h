@@ -4,6 +4,7 @@
 
 #include "engine/core/VeAutoreleasePool.h"
 #include "engine/core/VeDirector.h"
+#include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeTime.h"
 #include "engine/input/VeEGLViewProtocol.h"
 
@@ -36,6 +37,16 @@ public:
     bool keyboardOpen = false;
     std::vector<bool> keyboardStateCalls;
 };
+
+// A frame drawn and presented now through the director's view, `view`: a press made from then on
+// can be aimed at what it shows.
+inline void presentFrame(CountingView& view)
+{
+    const int before = view.swaps;
+    veSceneChanged();
+    VeDirector::sharedDirector()->mainLoop();
+    ASSERT_EQ(view.swaps, before + 1);
+}
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -96,6 +96,7 @@ public:
         VeEGLViewProtocol::resetTouches();
         EngineTest::TearDown();
     }
+    void present() { presentFrame(*view); }
 
     InjectedGLView* view = nullptr;
     VeScene* scene = nullptr;

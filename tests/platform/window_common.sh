@@ -122,10 +122,12 @@ start_standin() {
 }
 
 # velm in a window against the stand-in, with the arguments given; sets velm_pid, and window
-# once the game has shown it.
+# once the game has shown it. The game's own login wait (10 s of its frames) ran out on a
+# starved machine, the stand-in's answer not yet read: the test's waits bound each step by the
+# game's progress instead, so the game waits an hour (VELM_LOGIN_WAIT), well past them.
 start_velm() {
   mkdir -p "$work/data"
-  "$velm" --window --res-dir "$assets" --data-dir "$work/data" \
+  VELM_LOGIN_WAIT=3600 "$velm" --window --res-dir "$assets" --data-dir "$work/data" \
     --login-server "$login" --update-server "$http" "$@" >"$program_out" 2>&1 &
   velm_pid=$!
   pids+=("$velm_pid")

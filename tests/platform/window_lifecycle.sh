@@ -13,6 +13,9 @@
 set -u
 velm=$1 standin=$2 assets=$3 out=$4
 NAME=window_lifecycle
+# Every wait lasts as long as the game goes on (window_common.sh): a loaded machine only makes it
+# slower.
+waits=game
 source "$(dirname "$0")/window_common.sh"
 # A click at window point (x, y) of the 1024 x 614 window, made with the pointer.
 at() {

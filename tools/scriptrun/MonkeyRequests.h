@@ -20,12 +20,16 @@ std::string worldRequestName(uint16_t id);
 
 class RequestTwiceCheck {
 public:
-    // The requests a step sent (in the order sent), the presses it made, and whether the client
-    // still waits for the answer of a request by its sequence number. Empty when all is well,
-    // else what was sent twice. Of a step of two presses (a double click) two requests of a kind
-    // fail only when the first was sent with no wait for its answer (sequence number 0): the
-    // stand-in answers within a frame, so a second press after a waited answer may ask again.
-    std::string afterStep(const std::vector<standin::Request>& sent, int64_t presses, bool (*stillWaiting)(uint16_t seq));
+    // The requests a step sent (in the order sent), the presses it made, where each press after
+    // the first began among the requests (`laterPresses`: the index of the first request sent
+    // at or after it, ascending; what came before the second press is the first's), and whether
+    // the client still waits for the answer of a request by its sequence number. Empty when all
+    // is well, else what was sent twice. Each press is judged as a press alone: it sends a request
+    // once. Of two presses of one step (a double click) two requests of a kind fail only when the
+    // first was sent with no wait for its answer (sequence number 0): the stand-in answers within
+    // a frame, so a second press after a waited answer may ask again.
+    std::string afterStep(const std::vector<standin::Request>& sent, int64_t presses,
+                          const std::vector<size_t>& laterPresses, bool (*stillWaiting)(uint16_t seq));
 
 private:
     // The sequence number of the latest of each world-changing request (kind and body) of

@@ -381,12 +381,15 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
     return keys;
 }
 
-size_t standingTips()
+size_t standingTips() { return standingTipIds().size(); }
+
+std::vector<unsigned> standingTipIds()
 {
-    size_t tips = 0;
+    std::vector<unsigned> ids;
     for (ve::VeNode* tip : shownTips())
-        tips += !isQuitQuestion(classChain(tip));
-    return tips;
+        if (!isQuitQuestion(classChain(tip)))
+            ids.push_back(tip->m_uID);
+    return ids;
 }
 
 StageMakeup stageMakeup(const PlayerChoices& choices)

@@ -99,6 +99,8 @@ std::vector<std::string> controlsAt(const PlayerChoices& choices, const ve::VePo
 
 // The tips standing on stage; the back key's question whether to leave the game is none.
 size_t standingTips();
+// Their object ids, which tell when each was made.
+std::vector<unsigned> standingTipIds();
 
 // What marks a change a player sees as the screen doing something: the active screen, the
 // screens and dialogs on stage and the controls they hold (`frame`; not positions or

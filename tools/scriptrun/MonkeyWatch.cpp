@@ -150,11 +150,16 @@ bool MonkeyWatch::checkRequests(Runner& runner, const Step& step, bool& sentWorl
         m_gameRequests = std::min(m_gameRequests, sent.size());
     }
     const std::vector<standin::Request> fresh(sent.begin() + static_cast<std::ptrdiff_t>(m_gameRequests), sent.end());
+    // Where each press after the step's first began among them.
+    std::vector<size_t> laterPresses;
+    const std::vector<Runner::Press>& presses = runner.stepPresses();
+    for (size_t p = 1; p < presses.size(); ++p)
+        laterPresses.push_back(std::min(fresh.size(), presses[p].gameRequests - std::min(presses[p].gameRequests, m_gameRequests)));
     m_gameRequests = sent.size();
     for (const standin::Request& r : fresh)
         sentWorldRequest = sentWorldRequest || !worldRequestName(r.id).empty();
     const std::string twice =
-        m_twice.afterStep(fresh, runner.touchesBegun() - m_touches,
+        m_twice.afterStep(fresh, runner.touchesBegun() - m_touches, laterPresses,
                           [](uint16_t seq) { return WaitRequestLayer::isRequestInProcess(seq); });
     return twice.empty() || runner.fail("a request that changes the world sent once for one press", twice);
 }
@@ -172,8 +177,18 @@ bool MonkeyWatch::checkWayBack(Runner& runner, const Step& step, const PlayerCho
     WayBackCheck::After after;
     after.choices = &choices;
     after.screen = className(GameMainScene::getActiveLayer());
-    after.tips = standingTips();
+    const std::vector<unsigned> tips = standingTipIds();
+    after.tips = tips.size();
     after.pressed = runner.touchesBegun() != m_touches && step.command != "drag" && step.command != "stroke";
+    const std::vector<Runner::Press>& presses = runner.stepPresses();
+    if (after.pressed && !presses.empty()) {
+        for (unsigned id : tips)
+            after.pressTips += std::any_of(presses.begin(), presses.end(),
+                                           [id](const Runner::Press& p) { return p.madeObject(id); });
+        const standin::StandinServer& server = runner.session().server();
+        after.pressSent = server.requests(standin::Port::Game).size() > presses.front().gameRequests ||
+                          server.requests(standin::Port::Login).size() > presses.front().loginRequests;
+    }
     after.at = runner.lastPressAt();
     after.takers = &runner.lastTouchTakers();
     after.waiting = waitingNow(runner);

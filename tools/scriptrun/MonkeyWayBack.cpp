@@ -59,11 +59,13 @@ std::string WayBackCheck::afterStep(const After& after)
         m_pending.reset();
     // The press of this step, on a way back noted on the stage it began on (pressed again while
     // its first press is pending, it is still judged by the first).
+    bool pressedPending = false;
     if (after.pressed && after.takers) {
         for (const Noted& n : m_onStage) {
             if (n.box.containsPoint(after.at) &&
                 std::find(after.takers->begin(), after.takers->end(), n.chain) != after.takers->end() &&
                 !pressedAnother(n, after.at)) {
+                pressedPending = true;
                 if (m_pending && m_pending->same(n))
                     break;
                 m_pending = n;
@@ -71,6 +73,7 @@ std::string WayBackCheck::afterStep(const After& after)
                 m_judgeNextStep = false;
                 m_tipsAtPress = m_tips;
                 m_unaskedSincePress = 0;
+                m_pressSent = false;
                 m_screenAtPress = after.screen;
                 m_controlsAtPress = m_controls;
                 break;
@@ -86,8 +89,13 @@ std::string WayBackCheck::afterStep(const After& after)
                 for (const Control& c : group.controls)
                     present = present || m_pending->same(c, group.chain);
         m_unaskedSincePress += after.unasked;
-        // A tip beyond those the server's unasked messages can have shown came with the press.
-        const bool tipBrought = after.tips > m_tipsAtPress + m_unaskedSincePress;
+        m_pressSent = m_pressSent || (pressedPending && after.pressSent);
+        // A tip the press made as the game handled it is its refusal or notice. One that came
+        // later is the press's only where the press sent a request, whose answer may bring one,
+        // and only beyond those the server's unasked messages can have shown: what a timer, an
+        // earlier request's answer or the server put up is none of its doing.
+        const bool tipBrought = (pressedPending && after.pressTips > 0) ||
+                                (m_pressSent && after.tips > m_tipsAtPress + m_unaskedSincePress);
         if (!present || tipBrought || after.tips < m_tipsAtPress || after.screen != m_screenAtPress ||
             lostControlsOf(m_pending->holder, controlsOf(*after.choices))) {
             m_pending.reset();

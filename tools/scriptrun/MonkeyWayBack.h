@@ -7,9 +7,13 @@
 // is judged from the answer on; one that put a tip over the pop-up (a refusal, a notice),
 // answered a tip of a stack or opened another screen has done its part; a tip that takes the
 // place of the one pressed (a later one, read by the game in the same step) is another tip, told
-// apart by its buttons' object ids. A tip the server sent unasked (a system tip, a level rise)
-// and the game read while the press was judged is none of its doing: only tips beyond one for
-// each such message count. A way out that leaves a mode of its pop-up rather than the pop-up has
+// apart by its buttons' object ids. A tip is the press's when the game made it while handling
+// the press's touches, or when the press sent a request, whose answer may bring one (a server's
+// refusal); a tip a timer put up (the shop's payment notice), or an earlier request's answer,
+// is none of its doing. Nor is a tip the server sent unasked (a system tip, a level rise) that
+// the game read while the press was judged: of the tips that came after the press's own
+// handling, only those beyond one for each such message count. A way out that leaves a mode of
+// its pop-up rather than the pop-up has
 // acted too: controls of the pop-up that stood at the press are gone. Controls that only came (a
 // list filling a frame after its screen opened) are not its doing. A button of a pop-up still
 // fading in is left alone: such a pop-up keeps its buttons dead till it shows whole. Another
@@ -38,6 +42,10 @@ public:
         const PlayerChoices* choices = nullptr;
         std::string screen;       // the active screen's class
         size_t tips = 0;          // the tips standing
+        // Of them, those the step's press made while the game handled its touches.
+        size_t pressTips = 0;
+        // The step's press sent a request (to either server) in its step.
+        bool pressSent = false;
         // Messages the server sent unasked (a push, a sync, an acknowledgement again, a reset
         // connection) that the game read in the step: each may have shown one tip.
         size_t unasked = 0;
@@ -86,6 +94,7 @@ private:
     size_t m_tips = 0;
     size_t m_tipsAtPress = 0;
     size_t m_unaskedSincePress = 0;   // in the press's step and the steps judged after it
+    bool m_pressSent = false;         // the press sent a request
     std::string m_screenAtPress;
 };
 

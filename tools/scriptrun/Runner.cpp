@@ -99,6 +99,7 @@ bool Runner::play(const std::vector<Step>& steps, size_t begin, size_t end)
 {
     for (size_t i = begin; i < end && !m_failed; ++i) {
         m_step = &steps[i];
+        m_presses.clear();
         const CommandSpec* spec = findCommand(m_step->command);
         if (!spec->run(*this, *m_step) && !m_failed)
             fail("the step to succeed", "it did not");
@@ -354,8 +355,22 @@ void Runner::paceDeliberatePress(const ve::VePoint& point)
         frame();
 }
 
+bool Runner::Press::madeObject(unsigned id) const
+{
+    return std::any_of(made.begin(), made.end(), [id](const auto& span) { return id > span.first && id <= span.second; });
+}
+
 void Runner::touchDown(const ve::VePoint& point, double madeAt)
 {
+    // A later press of one step (a double click) is told apart from the one before it by what
+    // the stand-in had read when it came. Settling here moves nothing the game sees: it reads
+    // what the stand-in answered only in its next frame, as it would have.
+    if (!m_presses.empty())
+        m_session.server().settle(kStandinSeconds * 1000);
+    Press press;
+    press.gameRequests = m_session.server().requests(standin::Port::Game).size();
+    press.loginRequests = m_session.server().requests(standin::Port::Login).size();
+    m_presses.push_back(press);
     ++m_touchesBegun;
     m_lastPressAt = point;
     m_lastPressTime = ve::VeDoubleClickGuard::now();
@@ -365,7 +380,9 @@ void Runner::touchDown(const ve::VePoint& point, double madeAt)
     toFramePixels(point, x, y);
     m_touchId = m_nextTouchId++;
     const std::map<ve::VeTouchHandler*, unsigned> before = claimedCounts();
+    const unsigned newest = ve::VeObject::newestID();
     ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesBegin(1, &m_touchId, &x, &y, &madeAt);
+    m_presses.back().made.emplace_back(newest, ve::VeObject::newestID());
     // Whoever claimed the touch holds one more claimed touch than before, in the order asked.
     m_takers.clear();
     ve::VeArray* handlers = ve::VeDirector::sharedDirector()->getTouchDispatcher()->getTargetedHandlers();
@@ -389,7 +406,10 @@ void Runner::touchUp(const ve::VePoint& point)
 {
     float x = 0, y = 0;
     toFramePixels(point, x, y);
+    const unsigned newest = ve::VeObject::newestID();
     ve::VeDirector::sharedDirector()->getOpenGLView()->handleTouchesEnd(1, &m_touchId, &x, &y);
+    if (!m_presses.empty())
+        m_presses.back().made.emplace_back(newest, ve::VeObject::newestID());
 }
 
 void Runner::wheel(const ve::VePoint& point, float notchesRight, float notchesUp)

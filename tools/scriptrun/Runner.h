@@ -117,6 +117,18 @@ public:
     // How many touches began so far, and where the latest began.
     int64_t touchesBegun() const { return m_touchesBegun; }
     const ve::VePoint& lastPressAt() const { return m_lastPressAt; }
+    // Each press of the current step, in order: the requests the stand-ins had received when it
+    // was made (for a press after the step's first, settled first, so that everything the
+    // presses before it sent is counted there), and the objects the game made while it handled
+    // the press's touches (object ids after `first` up to `last`): its refusal's or notice's tip
+    // among them.
+    struct Press {
+        size_t gameRequests = 0;
+        size_t loginRequests = 0;
+        std::vector<std::pair<unsigned, unsigned>> made;
+        bool madeObject(unsigned id) const;
+    };
+    const std::vector<Press>& stepPresses() const { return m_presses; }
     void setStepCheck(std::shared_ptr<StepCheck> check) { m_stepCheck = std::move(check); }
     StepCheck* stepCheck() const { return m_stepCheck.get(); }
     // The classes (innermost first) of each handler that claimed the latest touch.
@@ -181,6 +193,7 @@ private:
     double m_idleSettleSeconds = 0;    // its thread's CPU in the stand-ins' settling
     int m_nextTouchId = 1;
     int64_t m_touchesBegun = 0;
+    std::vector<Press> m_presses;
     std::shared_ptr<StepCheck> m_stepCheck;
     int m_touchId = 0;
     ve::VePoint m_lastPressAt;

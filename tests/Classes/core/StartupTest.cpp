@@ -162,6 +162,8 @@ TEST(Startup, BadSettingsAreNamedBeforeAnyWork)
         {{}, {"VELM_LOGIN_SERVER=garbage"}, false, "VELM_LOGIN_SERVER wants a.b.c.d or a.b.c.d:port (port 1 to 65535), not \"garbage\""},
         {{"--update-server=example.com"}, {}, false, "--update-server wants"},
         {{}, {"VELM_UPDATE_SERVER=1.2.3"}, false, "VELM_UPDATE_SERVER wants"},
+        {{}, {"VELM_LOGIN_WAIT=soon"}, false, "VELM_LOGIN_WAIT wants seconds from 1 to 86400, not \"soon\""},
+        {{}, {"VELM_LOGIN_WAIT=0"}, false, "VELM_LOGIN_WAIT wants seconds from 1 to 86400, not \"0\""},
         {{}, {"VELM_LAUNCHER_PID=12x"}, false, "VELM_LAUNCHER_PID wants a process id (2 or more), not \"12x\""},
         {{}, {"VELM_LAUNCHER_PID=1"}, false, "VELM_LAUNCHER_PID wants a process id"},
         // velm's parent is this test; this test's own parent stands for a launcher that has ended.

@@ -13,6 +13,7 @@
 #include "cscommon/table/ChargeTable.h"
 #include "cscommon/table/UITextTable.h"
 #include "engine/support/base64.h"
+#include "platform/base/Steps.h"
 #include "tests/Classes/core/StoreStage.h"
 #include "tests/Classes/net/NetFixture.h"
 #include "tests/support/TempDir.h"
@@ -519,18 +520,31 @@ TEST_F(StoreFlow, ReceiptsFileWithARepeatedKeyKeepsEveryReceipt)
 // A payment queue holding two payments under one transaction id (edited by hand, or written by a
 // store that gave the id again), and the first of them once more: the store keeps both, the later
 // under an id of its own, and the repeat once, with a line in the log; each is told, sent,
-// credited once by the stand-in and finished on its own, and the queue ends empty.
-TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
+// credited once by the stand-in and finished on its own, and the queue ends empty. An id that is a
+// suffix alone ("~2") is as much a payment's id as any: its later payment is "~2~2", not the empty
+// id that nobody tells.
+namespace {
+struct RepeatedQueueId {
+    const char* name;
+    const char* id;
+};
+std::ostream& operator<<(std::ostream& out, const RepeatedQueueId& r) { return out << r.id; }
+
+class StoreFlowRepeatedId : public StoreFlow, public ::testing::WithParamInterface<RepeatedQueueId> {};
+} // namespace
+
+TEST_P(StoreFlowRepeatedId, APaymentQueueWithARepeatedIdKeepsEveryPayment)
 {
+    const std::string id = GetParam().id, later = id + "~2";
     const std::string queue = dir.file(LocalStore::QUEUE_FILE);
-    const std::string first = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]);
-    const std::string second = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[4]);
+    const std::string first = LocalStore::receiptOf(id, MyObserver::PRODUCTS[1]);
+    const std::string second = LocalStore::receiptOf(id, MyObserver::PRODUCTS[4]);
     const std::string firstEntry = std::string(MyObserver::PRODUCTS[1]) + " " + base64Of(first);
     const std::string secondEntry = std::string(MyObserver::PRODUCTS[4]) + " " + base64Of(second);
     dir.write(LocalStore::QUEUE_FILE, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n"
-                                      "<element key=\"T1\" value=\"" + secondEntry + "\"/>\n"
-                                      "<element key=\"T1\" value=\"" + firstEntry + "\"/>\n");
+                                      "<element key=\"" + id + "\" value=\"" + firstEntry + "\"/>\n"
+                                      "<element key=\"" + id + "\" value=\"" + secondEntry + "\"/>\n"
+                                      "<element key=\"" + id + "\" value=\"" + firstEntry + "\"/>\n");
     ve::test::TempDir serverDir;
     std::string error;
     ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
@@ -538,10 +552,11 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
     gameLog.clear();
     LocalStore launch;
     ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
-    const std::map<std::string, std::string> both = {{"T1", firstEntry}, {"T1~2", secondEntry}};
+    const std::map<std::string, std::string> both = {{id, firstEntry}, {later, secondEntry}};
     EXPECT_EQ(keptIn(queue), both);
     ASSERT_EQ(launch.charged().size(), 2u);
-    EXPECT_EQ(launch.charged().at("T1~2").receipt, second);
+    ASSERT_EQ(launch.charged().count(later), 1u);
+    EXPECT_EQ(launch.charged().at(later).receipt, second);
     auto logged = [&](const std::string& fragment) {
         return std::count_if(gameLog.begin(), gameLog.end(),
                              [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
@@ -555,7 +570,7 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
         ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
         EXPECT_EQ(logged("(an earlier launch's, told again)"), 2 * start);
         EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)),
-                  (std::map<std::string, std::string>{{"T1", base64Of(first)}, {"T1~2", base64Of(second)}}));
+                  (std::map<std::string, std::string>{{id, base64Of(first)}, {later, base64Of(second)}}));
     }
     ASSERT_TRUE(loginAnonymously());
     ASSERT_TRUE(playUntil([&] { return launch.charged().empty(); }));
@@ -564,7 +579,7 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
         sent.insert(receiptOf(r));
     EXPECT_EQ(sent, (std::multiset<std::string>{base64Of(first), base64Of(second)}));
     EXPECT_EQ(std::set<std::string>(launch.finished().begin(), launch.finished().end()),
-              (std::set<std::string>{"T1", "T1~2"}));
+              (std::set<std::string>{id, later}));
     EXPECT_TRUE(keptIn(queue).empty());
     EXPECT_TRUE(keptIn(dir.file(MyObserver::RECEIPT_FILE)).empty());
     standin::StandinState world;
@@ -573,6 +588,10 @@ TEST_F(StoreFlow, APaymentQueueWithARepeatedIdKeepsEveryPayment)
     EXPECT_EQ(world.world.db.chargermb(), 30 + 328);
     observer.reset();   // before its store goes
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, StoreFlowRepeatedId,
+                         ::testing::Values(RepeatedQueueId{"transaction_id", "T1"}, RepeatedQueueId{"suffix_alone", "~2"}),
+                         [](const ::testing::TestParamInfo<RepeatedQueueId>& info) { return std::string(info.param.name); });
 
 // 20,000 receipts under one key, every tenth told twice, and a few under keys of their own
 // between them: each kept once under a key of its own, in the order a new one would get, the
@@ -618,6 +637,61 @@ TEST_F(StoreFlow, AReceiptsFileOfManyReceiptsUnderOneKeyLoadsWhole)
                                        std::string::npos;
                             }),
               1);
+}
+
+namespace {
+// The whole-file writes of each file, by name, while a telling is watched. Past any number a
+// telling may need, the write throws: one write for each payment (thousands, each of a file as
+// large as the queue) would run for hours before the test could say so.
+std::map<std::string, int> g_wholeWrites;
+struct TooManyWrites {};
+void countWholeWrites(std::string_view step, std::string_view path)
+{
+    if (step != "file: temporary written")
+        return;
+    if (++g_wholeWrites[std::string(path.substr(path.rfind('/') + 1))] > 100)
+        throw TooManyWrites{};
+}
+} // namespace
+
+// A queue of 10,000 payments an earlier launch left is told at the start with one write of each
+// file the purchase flow keeps (each payment told wrote both files whole, and the start drew no
+// frame for minutes), each one's kept receipt sought in a few steps (among every receipt kept, it
+// took most of a minute), and every payment is kept: its receipt, waiting for the login, and its
+// pack.
+TEST_F(StoreFlow, AQueueOfManyPaymentsIsToldWithOneWriteOfEachFile)
+{
+    constexpr size_t kPayments = 10000;
+    observer.reset();
+    std::map<std::string, std::string> queue, receipts, products;
+    for (size_t i = 0; i < kPayments; ++i) {
+        const std::string id = "T" + std::to_string(100000 + i);
+        const std::string receipt = LocalStore::receiptOf(id, MyObserver::PRODUCTS[i % 7]);
+        queue[id] = std::string(MyObserver::PRODUCTS[i % 7]) + " " + base64Of(receipt);
+        receipts[id] = base64Of(receipt);
+        products[id] = MyObserver::PRODUCTS[i % 7];
+    }
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format(queue));
+    LocalStore launch;
+    ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+    ASSERT_EQ(launch.charged().size(), kPayments);
+    g_wholeWrites.clear();
+    ve::platform::watchSteps(countWholeWrites);
+    observer = std::make_unique<MyObserver>();
+    try {
+        EXPECT_TRUE(observer->attach(launch, dir.path() + "/"));
+    } catch (const TooManyWrites&) {
+        ADD_FAILURE() << "a file was written whole more than 100 times while the queue was told";
+    }
+    ve::platform::watchSteps(nullptr);
+    const std::map<std::string, int> once = {{MyObserver::RECEIPT_FILE, 1}, {MyObserver::PRODUCT_FILE, 1}};
+    EXPECT_EQ(g_wholeWrites, once);
+    EXPECT_LE(observer->seekSteps(), 3 * kPayments) << "each payment told sought among every receipt kept";
+    EXPECT_EQ(observer->pendingReceipts(), kPayments);
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::RECEIPT_FILE)) == receipts) << "the receipts kept differ from those told";
+    EXPECT_TRUE(keptIn(dir.file(MyObserver::PRODUCT_FILE)) == products) << "the packs kept differ from those told";
+    EXPECT_TRUE(keptIn(dir.file(LocalStore::QUEUE_FILE)) == queue) << "the queue changed";
+    observer.reset();   // before its store goes
 }
 
 // receipts.xml cannot be written (a directory stands at the name its writes go through): the
@@ -812,4 +886,105 @@ TEST_F(StoreFlow, APaymentIsFinishedOnceAFrameShowingItsResultIsPresented)
     EXPECT_EQ(next.charged().count(third), 1u);
     EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)).size(), 1u);
     observer.reset();   // before its store goes
+}
+
+// One receipt the queue holds under several transaction ids (a store that told one payment under
+// each): it is kept and sent once, credited once, its notice seen once, and its answer finishes
+// every one of those transactions once a frame showing it has been presented, so that the next
+// start has nothing left to tell or send.
+TEST_F(StoreFlow, OneReceiptUnderSeveralIdsIsSentOnceAndItsAnswerFinishesThemAll)
+{
+    loadPaymentTables(true);
+    const std::string receipt = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]);
+    const std::string entry = std::string(MyObserver::PRODUCTS[1]) + " " + base64Of(receipt);
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format({{"T1", entry}, {"T1~2", entry}, {"T1~3", entry}}));
+    ve::test::TempDir serverDir;
+    std::string error;
+    ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
+    observer.reset();
+    {
+        LocalStore launch;
+        ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+        observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
+        EXPECT_EQ(keptIn(dir.file(MyObserver::RECEIPT_FILE)),
+                  (std::map<std::string, std::string>{{"T1", base64Of(receipt)}}));
+        ASSERT_TRUE(loginAnonymously());
+        ASSERT_TRUE(playUntil([&] { return observer->pendingReceipts() == 0 && !stage.seen.empty(); }));
+        for (int i = 0; i < 5; ++i) stage.frame();
+        EXPECT_EQ(std::set<std::string>(launch.finished().begin(), launch.finished().end()),
+                  (std::set<std::string>{"T1", "T1~2", "T1~3"}));
+        observer.reset();   // before its store goes
+    }
+    EXPECT_TRUE(keptIn(dir.file(LocalStore::QUEUE_FILE)).empty());
+    LocalStore next;
+    ASSERT_TRUE(next.keepQueueIn(dir.path() + "/"));
+    EXPECT_TRUE(next.charged().empty()) << next.charged().size() << " payments told again";
+    observer = std::make_unique<MyObserver>();
+    ASSERT_TRUE(observer->attach(next, dir.path() + "/"));
+    EXPECT_EQ(observer->pendingReceipts(), 0u);
+    observer.reset();
+
+    EXPECT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(stage.seen, std::vector<std::string>{"Paid:300_diamonds"});
+    standin::StandinState world;
+    ASSERT_TRUE(standin::readStateFile(serverDir.file("standin.state"), world, error)) << error;
+    EXPECT_EQ(world.world.receipts.size(), 1u);
+    EXPECT_EQ(world.world.db.chargermb(), 30);
+}
+
+// A receipt no receipt request can carry (20 kB), charged in the queue and kept by an older launch
+// in receipts.xml: each is refused once, with a log line that never holds it, and kept aside
+// beside the queue, its payment finished; the payment beside them is sent and credited as ever,
+// and the next start neither tells nor logs them again.
+TEST_F(StoreFlow, AReceiptNoRequestCarriesIsRefusedOnceAndKeptAside)
+{
+    const std::string large = LocalStore::receiptOf("T1", MyObserver::PRODUCTS[1]) + std::string(20000, 'x');
+    const std::string older = LocalStore::receiptOf("T0", MyObserver::PRODUCTS[1]) + std::string(20000, 'y');
+    const std::string usual = LocalStore::receiptOf("T2", MyObserver::PRODUCTS[1]);
+    const std::string pack = std::string(MyObserver::PRODUCTS[1]) + " ";
+    dir.write(LocalStore::QUEUE_FILE, XmlMap::format({{"T1", pack + base64Of(large)}, {"T2", pack + base64Of(usual)}}));
+    dir.write(MyObserver::RECEIPT_FILE, XmlMap::format({{"T0", base64Of(older)}}));
+    ve::test::TempDir serverDir;
+    std::string error;
+    ASSERT_TRUE(script->keepStateIn(serverDir.file("standin.state"), error)) << error;
+    observer.reset();
+    const std::map<std::string, std::string> aside = {{"T0", base64Of(older)}, {"T1", base64Of(large)}};
+    auto refusals = [&] {
+        return std::count_if(gameLog.begin(), gameLog.end(), [](const std::string& line) {
+            return line.find("is longer than a receipt request carries") != std::string::npos;
+        });
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        gameLog.clear();
+        LocalStore launch;
+        ASSERT_TRUE(launch.keepQueueIn(dir.path() + "/"));
+        observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(launch, dir.path() + "/"));
+        EXPECT_EQ(refusals(), start == 1 ? 2 : 0);
+        const std::map<std::string, std::string> keptAside = keptIn(dir.file(MyObserver::REFUSED_FILE));
+        EXPECT_TRUE(keptAside == aside) << keptAside.size() << " receipts kept aside, not T0's and T1's";
+        EXPECT_EQ(modeOf(dir.file(MyObserver::REFUSED_FILE)), 0600u);
+        EXPECT_EQ(launch.charged().count("T1"), 0u);
+        if (start == 1) {
+            ASSERT_TRUE(loginAnonymously());
+            ASSERT_TRUE(playUntil([&] { return launch.charged().count("T2") == 0; }));
+        }
+        EXPECT_TRUE(launch.charged().empty());
+        EXPECT_EQ(observer->pendingReceipts(), 0u);
+        observer.reset();   // before its store goes
+        for (const auto* lines : {&gameLog, &logLines})
+            for (const std::string& line : *lines)
+                for (const std::string& receipt : {large, older}) {
+                    EXPECT_EQ(line.find(receipt.substr(receipt.size() - 20)), std::string::npos) << line;
+                    EXPECT_EQ(line.find(base64Of(receipt).substr(0, 40)), std::string::npos) << line;
+                }
+    }
+    EXPECT_TRUE(keptIn(dir.file(LocalStore::QUEUE_FILE)).empty());
+    ASSERT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(receiptOf(receipts()[0]), base64Of(usual));
+    standin::StandinState world;
+    ASSERT_TRUE(standin::readStateFile(serverDir.file("standin.state"), world, error)) << error;
+    EXPECT_EQ(world.world.receipts.size(), 1u);
 }

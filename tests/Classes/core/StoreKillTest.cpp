@@ -4,7 +4,9 @@
 // fresh start on the same data directory then credits the payment exactly once (never, when it
 // died before the store had kept the charge), and across the kill and the fresh start the player
 // sees its result on a presented frame: once, or twice where it died between that frame and the
-// finish. Real store, purchase flow, files, sockets and GL drawing throughout.
+// finish. A start that tells the payments an earlier launch left, keeping them all with one
+// write of each file, is killed at each step of that telling the same way: the next start
+// credits each of them once. Real store, purchase flow, files, sockets and GL drawing throughout.
 //
 // The paying program is this binary started afresh (not a fork of this process, whose GL driver
 // threads a fork would leave behind): the environment below runs it in place of the tests.
@@ -16,6 +18,7 @@
 #include "Classes/modules/PlayerModule.h"
 #include "cscommon/table/ChargeTable.h"
 #include "cscommon/table/UITextTable.h"
+#include "engine/support/base64.h"
 #include "platform/base/Steps.h"
 #include "tests/Classes/core/StoreStage.h"
 #include "tests/Classes/net/NetFixture.h"
@@ -72,6 +75,26 @@ const KillPoint kKillPoints[] = {
     // Finished, after the frame: seen once, nothing told again.
     {"finished", "store: payment finished", nullptr, 1, true, 0, 1},
 };
+
+// A start that tells the payments an earlier launch left (kQueued of the pack, each charged and
+// none kept beside a receipt yet), logged in, so that it sends each as it tells it: killed at each
+// step of that telling, which keeps every receipt and pack with one write of each file.
+constexpr int kQueued = 5;
+const KillPoint kTellingKillPoints[] = {
+    {"inside_the_packs_write", "file: temporary written", MyObserver::PRODUCT_FILE, 1, false, kQueued, kQueued},
+    {"inside_the_receipts_write", "file: temporary written", MyObserver::RECEIPT_FILE, 1, false, kQueued, kQueued},
+    {"receipts_kept", "store: receipt kept", nullptr, 1, false, kQueued, kQueued},
+    {"first_receipt_sent", "store: receipt sent", nullptr, 1, true, kQueued, kQueued},
+    {"last_receipt_sent", "store: receipt sent", nullptr, kQueued, true, kQueued, kQueued},
+};
+
+// The transaction ids of the payments a telling start finds in its queue.
+std::string queuedId(int i)
+{
+    char id[40];
+    std::snprintf(id, sizeof id, "T%032x", 0xbeef00 + i);
+    return id;
+}
 
 // The paying program's target, for a watcher that is a plain function.
 struct Target {
@@ -138,32 +161,40 @@ bool loadPaymentTables()
                "chong_zhi_wei_que_ren,Not_confirmed\nchong_zhi_cheng_gong_zuan_shi,Paid:%d_diamonds\n");
 }
 
+std::string base64Of(const std::string& bytes)
+{
+    return ve::base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 void sellThePack(LocalStore& store) { store.setCatalogue({{MyObserver::PRODUCTS[kPack], kPackRmb}}); }
 
 // What the paying program is told, one a line, in this variable of its environment.
 constexpr const char* kPayerVariable = "VELM_STORE_KILL_PAYER";
 
 struct PayerArgs {
-    size_t point = 0;   // in kKillPoints
+    size_t point = 0;   // in kKillPoints, or kTellingKillPoints when telling
+    bool telling = false;
     uint16_t loginPort = 0, gamePort = 0;
     std::string dataDir, saveDir, log;
 
     std::string encoded() const
     {
         return std::to_string(point) + "\n" + std::to_string(loginPort) + "\n" + std::to_string(gamePort) + "\n" +
-               dataDir + "\n" + saveDir + "\n" + log;
+               dataDir + "\n" + saveDir + "\n" + log + "\n" + (telling ? "telling" : "paying");
     }
     static bool decode(const std::string& text, PayerArgs& args)
     {
         std::istringstream in(text);
-        std::string point, login, game;
+        std::string point, login, game, mode;
         if (!std::getline(in, point) || !std::getline(in, login) || !std::getline(in, game) ||
-            !std::getline(in, args.dataDir) || !std::getline(in, args.saveDir) || !std::getline(in, args.log))
+            !std::getline(in, args.dataDir) || !std::getline(in, args.saveDir) || !std::getline(in, args.log) ||
+            !std::getline(in, mode))
             return false;
+        args.telling = mode == "telling";
         args.point = std::stoul(point);
         args.loginPort = static_cast<uint16_t>(std::stoul(login));
         args.gamePort = static_cast<uint16_t>(std::stoul(game));
-        return args.point < std::size(kKillPoints);
+        return args.point < (args.telling ? std::size(kTellingKillPoints) : std::size(kKillPoints));
     }
 };
 
@@ -218,6 +249,13 @@ bool playUntil(StoreStage& stage, const std::function<bool()>& done)
     sellThePack(store);
     store.keepQueueIn(args.dataDir);
     MyObserver observer;
+    if (args.telling) {
+        // Killed while it attaches, as it tells the queue; not killed, the step never came.
+        g_target = Target{kTellingKillPoints[args.point]};
+        ve::platform::watchSteps(killAtTarget);
+        observer.attach(store, args.dataDir);
+        ::_exit(kStepNeverPassed);
+    }
     if (!observer.attach(store, args.dataDir))
         ::_exit(kNotAttached);
     g_target = Target{kKillPoints[args.point]};
@@ -304,12 +342,14 @@ protected:
             std::count_if(all.begin(), all.end(), [](const standin::Request& r) { return r.id == kChargeReceiptId; }));
     }
 
-    // Starts this binary as the paying program, killed at kKillPoints[point], on this test's
-    // stand-in and data directory, with a save file of its own; its output to payer.out.
-    pid_t startPayer(size_t point) const
+    // Starts this binary as the paying program, killed at kKillPoints[point] (as a telling start,
+    // at kTellingKillPoints[point]), on this test's stand-in and data directory, with a save file
+    // of its own; its output to payer.out.
+    pid_t startPayer(size_t point, bool telling = false) const
     {
         PayerArgs args;
         args.point = point;
+        args.telling = telling;
         args.loginPort = port(Port::Login);
         args.gamePort = port(Port::Game);
         args.dataDir = dataDir();
@@ -376,6 +416,34 @@ protected:
         return ::testing::AssertionFailure() << "the paying program did not end within a minute";
     }
 
+    // The fresh start: a new store and purchase flow on the same files, logged in again, played
+    // until every payment is finished.
+    void startAfresh()
+    {
+        LocalStore store;
+        sellThePack(store);
+        ASSERT_TRUE(store.keepQueueIn(dataDir()));
+        auto observer = std::make_unique<MyObserver>();
+        ASSERT_TRUE(observer->attach(store, dataDir()));
+        ASSERT_TRUE(loginAnonymously());
+        ASSERT_TRUE(playUntil(stage, [&] {
+            return store.charged().empty() && observer->pendingReceipts() == 0 &&
+                   WaitRequestLayer::current()->pending().empty();
+        })) << store.charged().size() << " payments still held, " << observer->pendingReceipts() << " receipts kept";
+        for (int i = 0; i < 30; ++i) {
+            LogicFrame::instance().update(kFrame);
+            stage.frame();
+        }
+        observer.reset();
+    }
+
+    void expectNothingKept() const
+    {
+        EXPECT_TRUE(keptIn(data.file(MyObserver::RECEIPT_FILE)).empty());
+        EXPECT_TRUE(keptIn(data.file(MyObserver::PRODUCT_FILE)).empty());
+        EXPECT_TRUE(keptIn(data.file(LocalStore::QUEUE_FILE)).empty());
+    }
+
     ve::test::TempDir data;
     ve::test::TempDir serverDir;
     StoreStage stage;
@@ -406,22 +474,7 @@ TEST_P(StoreKill, AFreshStartCreditsThePaymentOnceAndShowsIt)
         EXPECT_EQ(receiptRequests(), 0u) << "the receipt left before the step it was killed at";
     const size_t sentBefore = receiptRequests();
 
-    // The fresh start: a new store and purchase flow on the same files, logged in again.
-    LocalStore store;
-    sellThePack(store);
-    ASSERT_TRUE(store.keepQueueIn(dataDir()));
-    auto observer = std::make_unique<MyObserver>();
-    ASSERT_TRUE(observer->attach(store, dataDir()));
-    ASSERT_TRUE(loginAnonymously());
-    ASSERT_TRUE(playUntil(stage, [&] {
-        return store.charged().empty() && observer->pendingReceipts() == 0 &&
-               WaitRequestLayer::current()->pending().empty();
-    })) << store.charged().size() << " payments still held, " << observer->pendingReceipts() << " receipts kept";
-    for (int i = 0; i < 30; ++i) {
-        LogicFrame::instance().update(kFrame);
-        stage.frame();
-    }
-    observer.reset();
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
 
     // Credited exactly once (one more credited receipt, this payment's, and one pack's charge),
     // or, never charged, not at all.
@@ -445,10 +498,60 @@ TEST_P(StoreKill, AFreshStartCreditsThePaymentOnceAndShowsIt)
     EXPECT_EQ(seen, point.seen) << "seen before the kill: " << seenBefore;
 
     // Nothing of it is kept any more.
-    EXPECT_TRUE(keptIn(data.file(MyObserver::RECEIPT_FILE)).empty());
-    EXPECT_TRUE(keptIn(data.file(MyObserver::PRODUCT_FILE)).empty());
-    EXPECT_TRUE(keptIn(data.file(LocalStore::QUEUE_FILE)).empty());
+    expectNothingKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, StoreKill, ::testing::ValuesIn(kKillPoints),
+                         [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });
+
+class StoreKillTelling : public StoreKill {};
+
+// A start killed as it tells the payments an earlier launch left: whatever it had kept or sent,
+// the next start credits each of them exactly once, sends each once more, and shows each one's
+// notice on a presented frame.
+TEST_P(StoreKillTelling, AFreshStartCreditsEachPaymentOnce)
+{
+    const KillPoint& point = GetParam();
+    const standin::StandinState before = world();
+    std::map<std::string, std::string> queue;
+    for (int i = 0; i < kQueued; ++i)
+        queue[queuedId(i)] = std::string(MyObserver::PRODUCTS[kPack]) + " " +
+                             base64Of(LocalStore::receiptOf(queuedId(i), MyObserver::PRODUCTS[kPack]));
+    // As the earlier launch left them: charged, and the purchase flow's files made and empty.
+    data.write(LocalStore::QUEUE_FILE, XmlMap::format(queue));
+    for (const char* name : {MyObserver::RECEIPT_FILE, MyObserver::PRODUCT_FILE})
+        data.write(name, XmlMap::format({}));
+
+    const auto index = std::find_if(std::begin(kTellingKillPoints), std::end(kTellingKillPoints),
+                                    [&](const KillPoint& k) { return std::string_view(k.name) == point.name; });
+    const pid_t starter = startPayer(static_cast<size_t>(index - std::begin(kTellingKillPoints)), true);
+    ASSERT_GT(starter, 0);
+    ASSERT_TRUE(killed(starter));
+    // Killed at the `pass`th receipt sent: that many reach the stand-in, and no more.
+    if (point.serverTookIt)
+        ASSERT_TRUE(server->waitFor(Port::Game, [&](const auto& r) {
+            return std::count_if(r.begin(), r.end(), [](const standin::Request& q) { return q.id == kChargeReceiptId; }) ==
+                   point.pass;
+        }));
+    else
+        EXPECT_EQ(receiptRequests(), 0u) << "a receipt left before the step it was killed at";
+    const size_t sentBefore = receiptRequests();
+
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
+
+    const standin::StandinState after = world();
+    EXPECT_EQ(after.world.receipts.size(), before.world.receipts.size() + kQueued);
+    for (int i = 0; i < kQueued; ++i) {
+        std::string digest, error;
+        ASSERT_TRUE(standin::receiptDigest(LocalStore::receiptOf(queuedId(i), MyObserver::PRODUCTS[kPack]), digest,
+                                           error));
+        EXPECT_EQ(std::count(after.world.receipts.begin(), after.world.receipts.end(), digest), 1) << queuedId(i);
+    }
+    EXPECT_EQ(after.world.db.chargermb() - before.world.db.chargermb(), kPackRmb * kQueued);
+    EXPECT_EQ(receiptRequests() - sentBefore, static_cast<size_t>(point.freshSends));
+    EXPECT_EQ(std::count(stage.seen.begin(), stage.seen.end(), std::string(kCredited)), point.seen);
+    expectNothingKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, StoreKillTelling, ::testing::ValuesIn(kTellingKillPoints),
                          [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });

@@ -336,6 +336,29 @@ TEST_F(LoginPanelTest, AfterTheLoginWaitASilentLoginServerIsNamedAndAGameServerA
 
 // The server no longer knows the remembered guest: the player is back on the login form, the
 // guest is kept until he starts as a guest again, and that start makes a new guest account.
+// A login wait set longer (VELM_LOGIN_WAIT) holds past the built-in one, and then gives up alike.
+TEST_F(LoginPanelTest, ALongerLoginWaitHoldsPastTheBuiltInOne)
+{
+    LoginLayer* login = panel();
+    ASSERT_NE(login, nullptr);
+    LoginModule::setLoginWait(30.0f);
+    struct Restore {
+        ~Restore() { LoginModule::setLoginWait(LoginModule::LOGIN_WAIT); }
+    } restore;
+    script->setSilent(standin::Port::Login, true);
+    press(login, "btn_enter");
+    ASSERT_TRUE(requested(standin::Port::Login, 2));
+    tips.clear();
+    runFor(LoginModule::LOGIN_WAIT + 0.5f);
+    EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_LOGIN_SERVER);
+    EXPECT_TRUE(tips.empty());
+    runFor(30.0f - LoginModule::LOGIN_WAIT);
+    EXPECT_EQ(tips, std::vector<std::string>{"deng_lu_fu_wu_qi_wei_xiang_ying"});
+    EXPECT_TRUE(logged("login server: no answer within 30 s"));
+    EXPECT_EQ(LoginModule::instance().getWaitState(), LoginModule::WAIT_IDLE);
+    script->setSilent(standin::Port::Login, false);
+}
+
 TEST_F(LoginPanelTest, ARefusedRememberedGuestStartsAnewFromTheLoginForm)
 {
     LoginLayer* login = panel();

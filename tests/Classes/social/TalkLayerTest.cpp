@@ -3,6 +3,7 @@
 // panel when it opens, as an open one shows them), the rows as a player reads them, the input
 // line that scrolls to its tail, and the sends it refuses while keeping the text.
 #include "tests/Classes/common/ScreenTestSupport.h"
+#include "tests/Classes/social/ChatTestFixture.h"
 #include "tests/Classes/social/ChatText.h"
 #include "tests/Classes/social/MaximalTalk.h"
 
@@ -13,23 +14,25 @@
 #include "cscommon/table/UITextTable.h"
 #include "cscommon/table/UITextTableUtil.h"
 #include "engine/input/VeIMEDelegate.h"
+#include "engine/effects/VeDrawNode.h"
 #include "engine/input/VeIMEDispatcher.h"
 #include "engine/label/VeLabelTTF.h"
 #include "engine/render/VeProtocols.h"
 #include "engine/label/VeSystemFont.h"
+#include "engine/render/VeKeptPicture.h"
 #include "platform/font/TextRasterizer.h"
 #include "platform/font/Utf8Decode.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using namespace screentest;
 
 namespace {
 
-const char* const kChatTexts =
-    "shi_jie,World\nshi_jie_new,[World] \nsi_liao,[Private] \njun_tuan,Corps\njun_tuan_new,[Corps] \nmao_hao,: \n"
-    "liao_tian_nei_rong_tai_chang,Message_too_long_to_send.\n";
+using chattest::drainTalk;
+using chattest::kChatTexts;
 
 SCTalkWraper talk(int64_t from, int64_t to, const std::string& name, const std::string& text)
 {
@@ -51,13 +54,6 @@ SCTalkWraper maximalTalk(int64_t from, const std::string& name, const std::strin
     SCTalkWraper msg;
     msg.init(pb);
     return msg;
-}
-
-void drainTalk()
-{
-    SCTalkWraper ignored;
-    while (TalkModule::instance().popTalk(ignored)) {
-    }
 }
 
 // Every label text under a node, with its position in the node's space.
@@ -160,47 +156,12 @@ std::string head(const std::string& name)
     return UITextTableUtil::instance()->getText("shi_jie_new") + name + UITextTableUtil::instance()->getText("mao_hao");
 }
 
-class TalkLayerTest : public ScreenTest {
+class TalkLayerTest : public chattest::ChatTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        UITextTable::instance()->clearForTests();
-        ASSERT_TRUE(UITextTable::instance()->loadDataCsv(fixtureText("uitext.csv") + kChatTexts));
-        LogicPlayer::instance().setBaseId(kOwnId);
-        drainTalk();
-        runPlainScene();
-    }
-
-    void TearDown() override
-    {
-        drainTalk();
-        // A field still holding the keyboard lets go of it (Enter would send, not detach).
-        if (ve::VeIMEDelegate* field = ve::VeIMEDispatcher::sharedDispatcher()->getCurrentDelegate())
-            field->detachWithIME();
-        LogicPlayer::instance().setBaseId(-1);
-        ScreenTest::TearDown();
-    }
-
-    TalkLayer* addChat()
-    {
-        TalkLayer* chat = TalkLayer::create();
-        EXPECT_NE(chat, nullptr);
-        if (chat)
-            scene->addChild(chat, 100);
-        return chat;
-    }
-
-    void tick() { runFor(TalkLayer::TICK + 0.05f); }
-
     void type(const std::string& text)
     {
         ve::VeIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
     }
-
-    static constexpr int64_t kOwnId = 1001;
 };
 
 TEST_F(TalkLayerTest, OneChatLayerTakesOverTheKeptMessages)
@@ -996,6 +957,66 @@ TEST_F(TalkLayerTest, EachStateDoesOnlyTheWorkItShows)
     tick();
     EXPECT_TRUE(chat->getSmallBarLabel()->isVisible());
     EXPECT_NE(std::string(chat->getSmallBarLabel()->getString()).find("while closed"), std::string::npos);
+}
+
+// The rows in sight are drawn from one kept picture: it shows what their labels draw, pixel for
+// pixel, is taken again after any change to them (a label's text, place, visibility or colour;
+// a text of the same characters in another order draws the same quad from a new texture), and
+// not while nothing changed.
+TEST_F(TalkLayerTest, TheRowsPictureShowsWhatTheLabelsDrawAfterEveryChange)
+{
+    TalkLayer* chat = addChat();
+    ASSERT_NE(chat, nullptr);
+    chat->menuEventOpen(nullptr);
+    TalkModule::instance().msgTalk(talk(21, 1, "Ann", "12121212 first"));
+    TalkModule::instance().msgTalk(talk(22, 1, "Ben", "Selling [Dragon Blade] \xE6\xBC\xA2\xE5\xAD\x97 cheap"));
+    tick();
+    auto* picture = dynamic_cast<ve::VeKeptPicture*>(chat->getContent());
+    ASSERT_NE(picture, nullptr);
+    std::vector<ve::VeLabelTTF*> labels;
+    ve::VeArray* children = picture->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        if (auto* label = dynamic_cast<ve::VeLabelTTF*>(children->objectAtIndex(i)))
+            labels.push_back(label);
+    ASSERT_GE(labels.size(), 4u);
+    ve::VeLabelTTF* digits = nullptr;
+    for (ve::VeLabelTTF* label : labels)
+        if (std::string(label->getString()).find("12121212") != std::string::npos)
+            digits = label;
+    ASSERT_NE(digits, nullptr);
+
+    auto kept = [&] {
+        director->drawPictureUnpresented();
+        return readBack();
+    };
+    // A child that is no sprite makes the node draw its children itself, as a plain node does.
+    auto direct = [&] {
+        ve::VeDrawNode* plain = ve::VeDrawNode::create();
+        picture->addChild(plain);
+        director->drawPictureUnpresented();
+        ve::test::Frame shown = readBack();
+        plain->removeFromParent();
+        return shown;
+    };
+    const ve::test::Frame laidOut = kept();
+    EXPECT_TRUE(laidOut.rgba == direct().rgba) << "the kept picture differs from the labels drawn";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the same characters in another order", [&] { digits->setString("21212121 first"); }},
+        {"a label moved", [&] { labels[0]->setPosition(labels[0]->getPosition() + ve::VePoint(3, 1)); }},
+        {"a label hidden", [&] { labels[1]->setVisible(false); }},
+        {"a label tinted", [&] { labels[2]->setColor(ve::VeColor3B{255, 0, 0}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const ve::test::Frame before = kept();
+        const unsigned taken = picture->getPicturesTaken();
+        EXPECT_EQ(kept().rgba, before.rgba);
+        EXPECT_EQ(picture->getPicturesTaken(), taken) << "taken again while nothing changed";
+        change();
+        const ve::test::Frame shown = kept();
+        EXPECT_TRUE(shown.rgba != before.rgba) << "the picture did not change";
+        EXPECT_TRUE(shown.rgba == direct().rgba) << "the kept picture differs from the labels drawn";
+    }
 }
 
 } // namespace

@@ -83,6 +83,41 @@ private:
     std::vector<std::string>* m_pLog = nullptr;
 };
 
+// A layer asked before any menu that takes every press while it blocks, as the wait overlay does
+// while a pressed request awaits its answer, and none otherwise: its block is nothing a frame
+// shows.
+class BlockingLayer : public VeLayer {
+public:
+    static BlockingLayer* create(std::vector<std::string>& log)
+    {
+        auto* layer = new BlockingLayer();
+        layer->init();
+        layer->m_pLog = &log;
+        layer->setTouchMode(kVeTouchesOneByOne);
+        layer->setTouchPriority(kVeMenuHandlerPriority - 1);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(VeTouch*, VeEvent*) override
+    {
+        if (!blocks)
+            return false;
+        m_pLog->push_back("block");
+        return true;
+    }
+    VePressTarget pressTargetAt(const VePoint&) override { return blocks ? VePressTarget{} : VePressTarget::nothing(); }
+    void pressPlaces(VePressPlaces& places) override
+    {
+        if (blocks)
+            places.everywhere();
+    }
+    bool blocks = true;
+
+private:
+    std::vector<std::string>* m_pLog = nullptr;
+};
+
 class ClickBurstTest : public test::InputTest {
 protected:
     VeMenu* menuWith(VeMenuItem* item, int z)
@@ -127,14 +162,6 @@ protected:
         made->log = &log;
         menuWith(made, z);
         return made;
-    }
-    // A frame drawn and presented now.
-    void present()
-    {
-        const int before = view->swaps;
-        veSceneChanged();
-        director->mainLoop();
-        ASSERT_EQ(view->swaps, before + 1);
     }
     std::map<std::string, int> counts;
     std::vector<std::string> log;  // each activation of a logged item, in order
@@ -456,6 +483,62 @@ TEST_F(ClickBurstTest, APressActsOnlyOnWhatAFrameHadShownWhenItWasMade)
         clickAt(2, 240, first + c.made);
         EXPECT_EQ(log.size() > 1 ? log.back() : "", c.acted);
     }
+}
+
+// A press made on the last frame drawn while it still pictures the scene finds what changed
+// unseen since (a block lifted, as a request's answer lifts the wait overlay's): the player
+// sees what the press reaches. Once something a frame shows changed too, the press is judged by
+// the frame it was made on, where the block took it, until a frame shows the change.
+TEST_F(ClickBurstTest, APressOnAFrameThatStillPicturesTheSceneFindsWhatChangedUnseen)
+{
+    enum class Change { None, Lifted, LiftedAndDrawn, LiftedDrawnAndShown };
+    struct Case {
+        const char* name;
+        Change change;
+        const char* acted;  // what the press acted on, "" for nothing
+    };
+    const Case cases[] = {
+        {"the block stands", Change::None, "block"},
+        {"the block lifted, nothing drawn changed", Change::Lifted, "card"},
+        {"the block lifted and a card came aside, not yet shown", Change::LiftedAndDrawn, ""},
+        {"the block lifted and a frame showed the card come aside", Change::LiftedDrawnAndShown, "card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshCase();
+        loggedItem("card", 0);
+        BlockingLayer* blocker = BlockingLayer::create(log);
+        scene->addChild(blocker);
+        present();
+        advance(0.1);
+        if (c.change != Change::None)
+            blocker->blocks = false;
+        if (c.change == Change::LiftedAndDrawn || c.change == Change::LiftedDrawnAndShown)
+            loggedItem("aside", 0)->setPosition(VePoint(60, 60));
+        if (c.change == Change::LiftedDrawnAndShown)
+            present();
+        advance(0.1);
+        clickAt(1, 240, clock());
+        EXPECT_EQ(log.empty() ? "" : log.back(), c.acted);
+    }
+}
+
+// The fingers of one press are each judged by the frame on screen when they went down: one on a
+// pop-up no frame showed yet acts on nothing, one beside it on a card that frame showed acts.
+TEST_F(ClickBurstTest, EachFingerOfOnePressIsJudgedByItself)
+{
+    freshCase();
+    loggedItem("card", 0);
+    loggedItem("beside", 0)->setPosition(VePoint(100, 160));
+    present();
+    advance(0.1);
+    loggedItem("popup", 10);
+    const int ids[] = {1, 2};
+    const float xs[] = {240, 100}, ys[] = {160, 160};
+    const double made[] = {clock(), clock()};
+    view->handleTouchesBegin(2, ids, xs, ys, made);
+    view->handleTouchesEnd(2, ids, xs, ys);
+    EXPECT_EQ(log, std::vector<std::string>{"beside"});
 }
 
 } // namespace

@@ -133,6 +133,17 @@ public:
         g_log.clear();
         addLayer(new TouchLog());
         pump.setFrameSize(480, 320);
+        present();
+    }
+    // SDL's stamp of an event made once the frame just presented is on screen: SDL stamps whole
+    // milliseconds on a clock of its own, and two of them after its reading now cannot read as
+    // before the frame.
+    static Uint32 stampAfterPresent(const platform::SdlApi* sdl) { return sdl->SDL_GetTicks() + 2; }
+    // Waits until SDL's clock has reached `stamp`: an event stamped ahead of it is taken as made
+    // when it is handled.
+    static void waitForTicks(const platform::SdlApi* sdl, Uint32 stamp)
+    {
+        while (sdl->SDL_GetTicks() < stamp) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     platform::InputPump pump{veEngineInputCallbacks()};
 };
@@ -174,8 +185,8 @@ public:
 
 // A double click whose second press waits in the queue behind a frame that took 0.6 s (the
 // screen the first press opened being built) is measured by the events' own times: made 60 ms
-// apart, it does not act on the pop-up the first press opened. Events that tell no time are
-// measured when handled, as before.
+// apart, before that frame was presented, it does not act on the pop-up the first press opened.
+// Events that tell no time are measured when handled, as before.
 TEST_F(PlatformEventsTest, ADoubleClickIsMeasuredByWhenItsEventsWereMade)
 {
     const platform::SdlApi* sdl = platform::sdlApi();
@@ -196,9 +207,11 @@ TEST_F(PlatformEventsTest, ADoubleClickIsMeasuredByWhenItsEventsWereMade)
         auto* opener = new Opener();
         opener->open = [this] { addLayer(new TouchLog()); };
         addLayer(opener);
-        // Both presses are in the queue already: the second made 60 ms after the first.
-        Uint32 second = sdl->SDL_GetTicks() - 40, first = second - 60;
-        if (first == 0 || second == 0) first -= 1000, second -= 1000;  // 0 would mean no time
+        present();
+        // Both presses are in the queue already, made once the opener was on screen, the second
+        // 60 ms after the first.
+        const Uint32 first = stampAfterPresent(sdl), second = first + 60;
+        waitForTicks(sdl, second + 20);
         auto press = [&](Uint32 type, Uint32 stamp) {
             SDL_Event e = mouse(type, 100, 100);
             e.button.timestamp = c.stamped ? stamp : 0;
@@ -209,6 +222,7 @@ TEST_F(PlatformEventsTest, ADoubleClickIsMeasuredByWhenItsEventsWereMade)
         pump.handleEvent(press(SDL_MOUSEBUTTONUP, first + 20));
         EXPECT_EQ(g_log, (std::vector<std::string>{"opener began"}));
         advance(0.6);  // the frame that builds what the first press opened
+        present();
         g_log.clear();
         pump.handleEvent(press(SDL_MOUSEBUTTONDOWN, second));
         pump.handleEvent(press(SDL_MOUSEBUTTONUP, second + 20));
@@ -241,10 +255,6 @@ TEST_F(PlatformEventsTest, APressReadLateBehindASlowFrameDoesNotMakeTheNextOneAD
             },
             nullptr);
     };
-    auto present = [this] {
-        veSceneChanged();
-        director->mainLoop();
-    };
     scene->removeAllChildren();
     auto* opener = new Opener();
     opener->open = [this] { addLayer(new TouchLog()); };
@@ -257,11 +267,9 @@ TEST_F(PlatformEventsTest, APressReadLateBehindASlowFrameDoesNotMakeTheNextOneAD
     read({SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP});  // the press made meanwhile
     EXPECT_EQ(g_log, (std::vector<std::string>{"opener began"}));
     present();
-    // SDL's stamps are whole milliseconds: the press is made two of them after the frame was
-    // presented, so that its stamp cannot read as before it.
-    const Uint32 shown = sdl->SDL_GetTicks();
+    const Uint32 seen = stampAfterPresent(sdl);
     read({});
-    while (sdl->SDL_GetTicks() < shown + 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    waitForTicks(sdl, seen);  // the press is made once the frame showed the pop-up
     g_log.clear();
     read({SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP});
     EXPECT_EQ(g_log, (std::vector<std::string>{"began 0 100,100", "ended 0 100,100"}));
@@ -293,6 +301,7 @@ TEST_F(PlatformEventsTest, TheWheelGoesToTheFirstHandlerThatTakesIt)
     addLayer(new WheelLog("back", true));
     auto* front = new WheelLog("front", false);
     addLayer(front);
+    present();
     struct Case {
         const char* name;
         SDL_Event event;
@@ -317,6 +326,7 @@ TEST_F(PlatformEventsTest, TheWheelGoesToTheFirstHandlerThatTakesIt)
     g_log.clear();
     front->removeFromParent();
     addLayer(new WheelLog("taker", true));
+    present();
     pump.handleEvent(wheel(10, 20, 0, 1));
     EXPECT_EQ(g_log, (std::vector<std::string>{"taker 10,300 0,1"})) << "taken: nothing further down hears it";
 
@@ -336,6 +346,7 @@ TEST_F(PlatformEventsTest, AResizedWindowStretchesTheDesignOverItsNewFrame)
     addLayer(new WheelLog("wheel", true));
     events.resized(960, 480);
     pump.setFrameSize(960, 480);
+    present();
     EXPECT_FLOAT_EQ(view->getScaleX(), 2.0f);
     EXPECT_FLOAT_EQ(view->getScaleY(), 1.5f);
     EXPECT_EQ(view->getViewPortRect().size.width, 960);
@@ -419,6 +430,7 @@ TEST_F(PlatformEventsTest, AGameStandingStillTakesNoNewPressesAndLetsHeldOnesEnd
     auto* back = new BackLog();
     addLayer(back);
     back->setKeypadEnabled(true);
+    present();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_log.clear();

@@ -1,4 +1,3 @@
-#include "engine/core/VeSceneRevision.h"
 #include "engine/core/VeSet.h"
 #include "engine/input/VeEGLViewProtocol.h"
 #include "engine/input/VeTouchDispatcher.h"
@@ -74,14 +73,7 @@ protected:
         view->handleTouchesBegin(1, &id, &x, &y, madeAt >= 0 ? &madeAt : nullptr);
     }
     void move(int id, float x = 20, float y = 20) { view->handleTouchesMove(1, &id, &x, &y); }
-    // A frame drawn and presented now.
-    void present()
-    {
-        const int before = view->swaps;
-        veSceneChanged();
-        director->mainLoop();
-        ASSERT_EQ(view->swaps, before + 1);
-    }
+    void present() { ve::test::presentFrame(*view); }
     double clock() const
     {
         return static_cast<double>(clockNow.tv_sec) + static_cast<double>(clockNow.tv_usec) / 1e6;

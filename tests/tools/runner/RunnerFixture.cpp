@@ -1,14 +1,16 @@
 // Cases the runner's own test (runner_test.py) runs through cmake/run_test_binary.py, a few at a
 // time: disabled cases in every form GoogleTest knows, which it lists and does not run; cases that
-// leave a child process running, wait for it, or leave it ended and unreaped; and runs that end
-// before GoogleTest's own end (exit(0) from a case, an abort) or print a sanitizer report, with
-// and without a failing exit status.
+// leave a child process running (in a group or a session of its own too), wait for it, or leave
+// it ended and unreaped; runs that end before GoogleTest's own end (exit(0) from a case, an
+// abort) or print a sanitizer report, with and without a failing exit status; a leak; and a case
+// that hangs beside one that goes on past its time-out, slowly, as on a loaded host.
 //
 // VELM_RUNNER_FIXTURE_CASES chooses the cases, as a GoogleTest filter, when neither the command
 // line (the runner's single-case runs) nor GTEST_FILTER (which the runner leaves out) names any.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +63,17 @@ TEST(Children, LeavesOneRunningInAGroupOfItsOwn) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         setpgid(0, 0);
+        sleep(600);
+        _exit(0);
+    }
+}
+
+// As a daemon places itself: in a session of its own, away from the binary's.
+TEST(Children, LeavesOneRunningInASessionOfItsOwn) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
         sleep(600);
         _exit(0);
     }
@@ -121,6 +134,31 @@ TEST(ChildReport, ReadsFreedMemoryInAChild) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
 }
 TEST(ChildReport, PassesAfterwards) {}
+
+// Loses a buffer: the leak checker finds it at exit, unless something turned it off.
+TEST(Leaks, LosesABuffer) {
+#ifndef RUNNER_FIXTURE_ASAN
+    GTEST_SKIP() << "built without the address sanitizer";
+#endif
+    char* volatile lost = new char[64];
+    lost[0] = 1;
+    lost = nullptr;
+}
+
+// Run with a time-out of a few seconds: one case blocks for good, the other goes on past the
+// time-out while it works, a little at a time, as a case does on a loaded host.
+TEST(Hangs, Sleeps) { sleep(600); }
+
+TEST(Hangs, GoesOnSlowly) {
+    for (int i = 0; i < 40; ++i) {
+        timespec start{}, now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        do {
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 20000000L);
+        usleep(100000);
+    }
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The random-press run's checks beyond the way out: a request that changes the world goes once
-// per press and never while the one before it waits, and a pop-up's close, or a tip's OK or
-// cancel, leaves it (a tip the server sent unasked excuses none). Each is shown firing on the
+// per press (each press of a double press judged alone) and never while the one before it
+// waits, and a pop-up's close, or a tip's OK or cancel, leaves it (a tip the server sent unasked,
+// or one a timer put up, excuses none). Each is shown firing on the
 // fault and holding where the game behaves.
 #include "tools/scriptrun/MonkeyRequests.h"
 #include "tools/scriptrun/MonkeyWayBack.h"
@@ -40,30 +41,39 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
     struct Case {
         const char* what;
         int presses;   // in each step
+        // Where each press after the first began among the first step's requests.
+        std::vector<size_t> laterPresses;
         std::vector<std::vector<standin::Request>> steps;
         std::set<uint16_t> waitingAfterFirst;   // the requests unanswered once the first step ended
         const char* fails;                      // what the failure names, or null
     };
     const Case cases[] = {
-        {"one press, two resets", 1, {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
-        {"a double press, the first reset sent with no wait", 2, {{request(reset, 0), request(reset, 0)}}, {},
+        {"one press, two resets", 1, {}, {{request(reset, 1), request(reset, 2)}}, {}, "CSTrialTowerReset sent twice by one step"},
+        {"a double press, the first reset sent with no wait", 2, {1}, {{request(reset, 0), request(reset, 0)}}, {},
          "the first with no wait for its answer"},
-        {"a double press, the first reset answered before the second", 2, {{request(reset, 1), request(reset, 2)}}, {},
+        {"a double press, the first reset answered before the second", 2, {1}, {{request(reset, 1), request(reset, 2)}}, {},
          nullptr},
-        {"a reset again while the first waits", 1, {{request(reset, 1)}, {request(reset, 2)}}, {1},
+        // Each press of a double press is judged as a press alone.
+        {"a double press, its first press sending one purchase twice", 2, {2},
+         {{request(buy, 1, "A"), request(buy, 2, "A")}}, {}, "CSBuyItem sent twice by one step of 2 press(es), both by its press 1"},
+        {"a double press, its second press sending one reset twice", 2, {1},
+         {{request(reset, 1), request(reset, 2), request(reset, 3)}}, {}, "both by its press 2"},
+        {"a triple press, a reset answered before each press after the first", 3, {1, 2},
+         {{request(reset, 1), request(reset, 2), request(reset, 3)}}, {}, nullptr},
+        {"a reset again while the first waits", 1, {}, {{request(reset, 1)}, {request(reset, 2)}}, {1},
          "CSTrialTowerReset sent again (request 2) while request 1"},
-        {"a reset again once the first was answered", 1, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
-        {"a purchase and a reset in one press", 1, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
-        {"one press, the two parts of a prize (one kind, two bodies)", 1,
+        {"a reset again once the first was answered", 1, {}, {{request(reset, 1)}, {request(reset, 2)}}, {}, nullptr},
+        {"a purchase and a reset in one press", 1, {}, {{request(buy, 1), request(reset, 2)}}, {}, nullptr},
+        {"one press, the two parts of a prize (one kind, two bodies)", 1, {},
          {{request(prize, 1, "Type: 0"), request(prize, 2, "Type: 1")}}, {}, nullptr},
-        {"one press, the same part of a prize twice", 1,
+        {"one press, the same part of a prize twice", 1, {},
          {{request(prize, 1, "Type: 1"), request(prize, 2, "Type: 1")}}, {}, "CSDanFetchPrize sent twice by one step"},
-        {"another purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "B")}}, {1}, nullptr},
-        {"the same purchase while the first waits", 1, {{request(buy, 1, "A")}, {request(buy, 2, "A")}}, {1},
+        {"another purchase while the first waits", 1, {}, {{request(buy, 1, "A")}, {request(buy, 2, "B")}}, {1}, nullptr},
+        {"the same purchase while the first waits", 1, {}, {{request(buy, 1, "A")}, {request(buy, 2, "A")}}, {1},
          "CSBuyItem sent again (request 2) while request 1"},
-        {"the same purchase under the same number, as after a reconnect", 1,
+        {"the same purchase under the same number, as after a reconnect", 1, {},
          {{request(buy, 6, "A")}, {request(buy, 6, "A")}}, {6}, nullptr},
-        {"a look-up twice, then again while waiting", 1, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
+        {"a look-up twice, then again while waiting", 1, {}, {{request(info, 1), request(info, 2)}, {request(info, 3)}},
          {1, 2}, nullptr},
     };
     for (const Case& c : cases) {
@@ -71,7 +81,7 @@ TEST(MonkeyRequests, AWorldChangingRequestSentTwiceFails)
         std::string said;
         for (size_t i = 0; i < c.steps.size() && said.empty(); ++i) {
             g_waiting = i == 0 ? std::set<uint16_t>{} : c.waitingAfterFirst;
-            said = check.afterStep(c.steps[i], c.presses, waiting);
+            said = check.afterStep(c.steps[i], c.presses, i == 0 ? c.laterPresses : std::vector<size_t>{}, waiting);
         }
         if (c.fails)
             EXPECT_NE(said.find(c.fails), std::string::npos) << c.what << ": " << said;
@@ -238,6 +248,7 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
         size_t tips;
         bool waiting;
         double seconds;
+        size_t pressTips = 0;   // of the tips, those the press made as the game handled it
     };
     struct Case {
         const char* what;
@@ -280,7 +291,7 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
           {&withPopup, false, {}, false, 0, false, 1.4}},
          nullptr},
         {"a close that shows a tip (a refusal)",
-         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 1, false, 0.3},
+         {{&withPopup, false, {}, false, 0, false, 0}, {&withPopup, true, close, false, 1, false, 0.3, 1},
           {&withPopup, false, {}, false, 1, false, 1.4}},
          nullptr},
         {"a close whose answer is awaited, then leaves",
@@ -322,6 +333,7 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
             after.takers = s.onTip ? &tipTakers : &takers;
             after.waiting = s.waiting;
             after.seconds = s.seconds;
+            after.pressTips = s.pressTips;
             return after;
         });
         if (c.fails)
@@ -331,60 +343,39 @@ TEST(MonkeyWayBack, APopUpsCloseThatLeavesItOnStageFails)
     }
 }
 
-TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
+// A step of the close cases below, on the pop-up of closebtn and sellbtn: the stage after it,
+// where it pressed (null: no press), the tips standing, those of them the press made as the game
+// handled it, whether the press sent a request, the messages the server sent unasked that the
+// game read in the step, the clock.
+struct CloseStep {
+    const PlayerChoices* stage;
+    const ve::VePoint* at;
+    size_t tips;
+    size_t pressTips;
+    bool sent;
+    size_t unasked;
+    double seconds;
+};
+struct CloseCase {
+    const char* what;
+    std::vector<CloseStep> steps;
+    bool fails;   // naming the close
+};
+
+void expectCloseCases(const std::vector<CloseCase>& cases)
 {
-    // A system tip or a level rise the server pushed comes over the pop-up whatever its close
-    // does: the pop-up stands beneath it, and only a tip beyond one for each message the server
-    // sent unasked is the press's.
-    PlayerChoices withPopup, underTip, underTwoTips, tipAlone;
-    withPopup.groups = {popup()};
-    underTip.groups = {tip()};
-    underTip.beneathTips = {popup()};
-    underTwoTips = underTip;
-    underTwoTips.groups = {tip(9)};
-    tipAlone.groups = {tip()};
-    const std::vector<std::vector<std::string>> takers = {popup().chain};
-    const ve::VePoint close(750, 125);
-    // A step: the stage after it, whether it pressed the close, the tips standing, the
-    // messages the server sent unasked that the game read in it, the clock.
-    struct StepAfter {
-        const PlayerChoices* stage;
-        bool pressed;
-        size_t tips;
-        size_t unasked;
-        double seconds;
-    };
-    struct Case {
-        const char* what;
-        std::vector<StepAfter> steps;
-        bool fails;
-    };
-    const Case cases[] = {
-        {"a dead close, a pushed tip read in its step",
-         {{&withPopup, false, 0, 0, 0}, {&underTip, true, 1, 1, 0.3}, {&underTip, false, 1, 0, 0.6}},
-         true},
-        {"a dead close, a pushed level rise read in the step after it",
-         {{&withPopup, false, 0, 0, 0}, {&withPopup, true, 0, 0, 0.3}, {&underTip, false, 1, 1, 0.6}},
-         true},
-        {"a close refused with a tip, a pushed tip read in its step too",
-         {{&withPopup, false, 0, 0, 0}, {&underTwoTips, true, 2, 1, 0.3}, {&underTwoTips, false, 2, 0, 0.6}},
-         false},
-        {"a close refused with a tip, after a pushed message that showed none",
-         {{&withPopup, false, 0, 1, 0}, {&underTip, true, 1, 0, 0.3}, {&underTip, false, 1, 0, 0.6}},
-         false},
-        {"a close that closes, a pushed tip read in its step",
-         {{&withPopup, false, 0, 0, 0}, {&tipAlone, true, 1, 1, 0.3}, {&tipAlone, false, 1, 0, 0.6}},
-         false},
-    };
     const WayOutTable table = tableWithSellDialog();
-    for (const Case& c : cases) {
-        const std::string said = firstSaid(table, c.steps, [&](const StepAfter& s) {
+    const std::vector<std::vector<std::string>> takers = {popup().chain};
+    for (const CloseCase& c : cases) {
+        const std::string said = firstSaid(table, c.steps, [&](const CloseStep& s) {
             WayBackCheck::After after;
             after.choices = s.stage;
             after.tips = s.tips;
+            after.pressTips = s.pressTips;
+            after.pressSent = s.sent;
             after.unasked = s.unasked;
-            after.pressed = s.pressed;
-            after.at = close;
+            after.pressed = s.at != nullptr;
+            after.at = s.at ? *s.at : ve::VePoint();
             after.takers = &takers;
             after.seconds = s.seconds;
             return after;
@@ -394,6 +385,78 @@ TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
         else
             EXPECT_EQ(said, "") << c.what;
     }
+}
+
+const ve::VePoint kClose(750, 125), kSell(350, 125);
+
+TEST(MonkeyWayBack, ATipTheServerSentUnaskedExcusesNoDeadClose)
+{
+    // A system tip or a level rise the server pushed comes over the pop-up whatever its close
+    // does: the pop-up stands beneath it, and only a tip beyond one for each message the server
+    // sent unasked is the press's. Each press here sent a request, whose answer may bring its
+    // refusal.
+    PlayerChoices withPopup, underTip, underTwoTips, tipAlone;
+    withPopup.groups = {popup()};
+    underTip.groups = {tip()};
+    underTip.beneathTips = {popup()};
+    underTwoTips = underTip;
+    underTwoTips.groups = {tip(9)};
+    tipAlone.groups = {tip()};
+    expectCloseCases({
+        {"a dead close, a pushed tip read in its step",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTip, &kClose, 1, 0, true, 1, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
+         true},
+        {"a dead close, a pushed level rise read in the step after it",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, true, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 1, 0.6}},
+         true},
+        {"a close refused with a tip, a pushed tip read in its step too",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTwoTips, &kClose, 2, 0, true, 1, 0.3},
+          {&underTwoTips, nullptr, 2, 0, false, 0, 0.6}},
+         false},
+        {"a close refused with a tip, after a pushed message that showed none",
+         {{&withPopup, nullptr, 0, 0, false, 1, 0}, {&underTip, &kClose, 1, 0, true, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
+         false},
+        {"a close that closes, a pushed tip read in its step",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&tipAlone, &kClose, 1, 0, true, 1, 0.3},
+          {&tipAlone, nullptr, 1, 0, false, 0, 0.6}},
+         false},
+    });
+}
+
+TEST(MonkeyWayBack, OnlyATipThePressBroughtExcusesADeadClose)
+{
+    // A tip is the close's when the game made it handling the press (its refusal) or when the
+    // press sent a request, whose answer may bring one; what a timer put up (the shop's payment
+    // notice) or another control's press brought is none of the close's doing.
+    PlayerChoices withPopup, underTip;
+    withPopup.groups = {popup()};
+    underTip.groups = {tip()};
+    underTip.beneathTips = {popup()};
+    expectCloseCases({
+        {"a dead close, a timer's tip come in its step",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTip, &kClose, 1, 0, false, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
+         true},
+        {"a dead close, a timer's tip come in the step after it",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, false, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
+         true},
+        {"a dead close, then another button refusing with a tip",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, false, 0, 0.3},
+          {&underTip, &kSell, 1, 1, false, 0, 0.6}},
+         true},
+        {"a close that refuses with a tip as it is pressed",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&underTip, &kClose, 1, 1, false, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
+         false},
+        {"a close whose request the server refuses with a tip a step later",
+         {{&withPopup, nullptr, 0, 0, false, 0, 0}, {&withPopup, &kClose, 0, 0, true, 0, 0.3},
+          {&underTip, nullptr, 1, 0, false, 0, 0.6}},
+         false},
+    });
 }
 
 } // namespace
