@@ -58,13 +58,13 @@ private:
     std::map<std::string, int>* m_pCounts = nullptr;
 };
 
-// A dialog over the whole screen that takes every press, before any menu, and tells no control
-// it would give a press to.
-class CoveringLayer : public VeLayer {
-public:
-    static CoveringLayer* create(std::vector<std::string>& log)
+// A layer asked before any menu, taking presses one by one, that logs each press it takes.
+class LoggingLayer : public VeLayer {
+protected:
+    template <class Layer>
+    static Layer* make(std::vector<std::string>& log)
     {
-        auto* layer = new CoveringLayer();
+        auto* layer = new Layer();
         layer->init();
         layer->m_pLog = &log;
         layer->setTouchMode(kVeTouchesOneByOne);
@@ -73,32 +73,27 @@ public:
         layer->autorelease();
         return layer;
     }
+    std::vector<std::string>* m_pLog = nullptr;
+};
+
+// A dialog over the whole screen that takes every press, before any menu, and tells no control
+// it would give a press to.
+class CoveringLayer : public LoggingLayer {
+public:
+    static CoveringLayer* create(std::vector<std::string>& log) { return make<CoveringLayer>(log); }
     bool touchBegan(VeTouch*, VeEvent*) override
     {
         m_pLog->push_back("cover");
         return true;
     }
-
-private:
-    std::vector<std::string>* m_pLog = nullptr;
 };
 
 // A layer asked before any menu that takes every press while it blocks, as the wait overlay does
 // while a pressed request awaits its answer, and none otherwise: its block is nothing a frame
 // shows.
-class BlockingLayer : public VeLayer {
+class BlockingLayer : public LoggingLayer {
 public:
-    static BlockingLayer* create(std::vector<std::string>& log)
-    {
-        auto* layer = new BlockingLayer();
-        layer->init();
-        layer->m_pLog = &log;
-        layer->setTouchMode(kVeTouchesOneByOne);
-        layer->setTouchPriority(kVeMenuHandlerPriority - 1);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
+    static BlockingLayer* create(std::vector<std::string>& log) { return make<BlockingLayer>(log); }
     bool touchBegan(VeTouch*, VeEvent*) override
     {
         if (!blocks)
@@ -113,9 +108,6 @@ public:
             places.everywhere();
     }
     bool blocks = true;
-
-private:
-    std::vector<std::string>* m_pLog = nullptr;
 };
 
 class ClickBurstTest : public test::InputTest {
