@@ -333,10 +333,9 @@ bool MyObserver::keepAside(const std::vector<std::pair<std::string, std::string>
     for (const auto& [key, text] : refused) {
         // Under its key, or one of its own; the same receipt kept aside before (by a start killed
         // before it was done) is kept once.
-        const std::string payment(paymentIdOf(key));
-        std::string as = key;
-        for (int n = 2; aside.pairs().count(as) && aside.getValue(as) != text; ++n)
-            as = payment + "~" + std::to_string(n);
+        const std::string& receipt = text;
+        const std::string as = firstFreeKeyOf(
+            key, [&](const std::string& k) { return aside.pairs().count(k) && aside.getValue(k) != receipt; });
         aside.setValue(as, text);
         GAME_LOG("store: the receipt of %s (%zu bytes in Base64) is longer than a receipt request carries; it is never "
                  "sent, and is kept aside in %s as %s",
@@ -377,17 +376,10 @@ void MyObserver::setAsideUncarried()
 
 std::string MyObserver::keyFor(const std::string& transactionId) const
 {
+    // A store may name a transaction "T~2" itself: its repeat is kept as "T~3", not "T~2~2".
     const auto& kept = m_receipts.pairs();
-    const auto taken = [&](const std::string& key) { return kept.count(key) || m_transactionsOf.count(key); };
-    if (!taken(transactionId))
-        return transactionId;
-    // Made from the payment's own id (a store may name a transaction "T~2" itself), so that
-    // every key of it reads back to that id.
-    const std::string payment(paymentIdOf(transactionId));
-    std::string key;
-    for (int n = 2; key.empty() || taken(key); ++n)
-        key = payment + "~" + std::to_string(n);
-    return key;
+    return firstFreeKeyOf(transactionId,
+                          [&](const std::string& key) { return kept.count(key) || m_transactionsOf.count(key); });
 }
 
 void MyObserver::saveReceipts()

@@ -16,6 +16,17 @@ std::string_view paymentIdOf(std::string_view key)
     return key.substr(0, mark);
 }
 
+std::string firstFreeKeyOf(const std::string& key, const std::function<bool(const std::string& key)>& taken)
+{
+    if (!taken(key))
+        return key;
+    const std::string payment(paymentIdOf(key));
+    std::string free;
+    for (int n = 2; free.empty() || taken(free); ++n)
+        free = payment + "~" + std::to_string(n);
+    return free;
+}
+
 RepeatsKept keepRepeatedUnderOwnKeys(XmlMap& map, const std::function<bool(const std::string& key)>& taken)
 {
     RepeatsKept result;

@@ -15,6 +15,10 @@
 // ("~2" is its own id, so that the later of two entries under it becomes "~2~2").
 std::string_view paymentIdOf(std::string_view key);
 
+// `key` itself when it is not `taken`, else the first of its payment's "~2", "~3" ... that is
+// not: made from the payment's own id, so that every key of it reads back to that id.
+std::string firstFreeKeyOf(const std::string& key, const std::function<bool(const std::string& key)>& taken);
+
 struct RepeatsKept {
     size_t moved = 0;    // entries put under a key of their own
     size_t same = 0;     // exact repeats of an entry kept, kept once

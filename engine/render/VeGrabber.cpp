@@ -14,14 +14,20 @@ VeGrabber::~VeGrabber()
     if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
 }
 
-bool VeGrabber::grab(VeTexture2D* texture)
+GLenum VeGrabber::attach(GLuint fbo, GLuint name)
 {
     GLint old = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture ? texture->getName() : 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(old));
+    return status;
+}
+
+bool VeGrabber::grab(VeTexture2D* texture)
+{
+    const GLenum status = attach(m_fbo, texture ? texture->getName() : 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         std::fprintf(stderr, "grabber: frame buffer incomplete (0x%x)\n", status);
         return false;

@@ -16,6 +16,9 @@ public:
     ~VeGrabber() override;
     // Attaches the texture as the frame buffer's colour; false when GL finds it incomplete.
     bool grab(VeTexture2D* texture);
+    // Attaches texture `name` as frame buffer `fbo`'s colour, leaving the bound frame buffer as
+    // it was: GL's status for it (GL_FRAMEBUFFER_COMPLETE when it can be drawn into).
+    static GLenum attach(GLuint fbo, GLuint name);
     void beforeRender(VeTexture2D* texture);
     void afterRender(VeTexture2D* texture);
 

@@ -6,6 +6,7 @@
 #include "engine/math/kmVec.h"
 #include "engine/render/VeGLProgram.h"
 #include "engine/render/VeGLStateCache.h"
+#include "engine/render/VeGrabber.h"
 #include "engine/render/VeRenderSupport.h"
 #include "engine/render/VeShaderCache.h"
 #include "engine/render/VeSprite.h"
@@ -187,14 +188,8 @@ bool VeKeptPicture::takePicture()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_size[0], m_size[1], 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        GLint old = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
         glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(old));
-        if (!complete) {
+        if (VeGrabber::attach(m_fbo, m_texture) != GL_FRAMEBUFFER_COMPLETE) {
             releaseGL();
             return false;
         }
