@@ -372,6 +372,12 @@ void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
     }
     if (sender != m_pEnterBtn)
         return;
+    LoginModule& login = LoginModule::instance();
+    // One guest login at a time: a second press while the first waits for its answer (a double
+    // click) would ask for another guest account, or log the same one in again. A named login's
+    // press already goes on only once its login id is at hand.
+    if (m_strAccountName.empty() && login.getWaitState() == LoginModule::WAIT_LOGIN_SERVER)
+        return;
     if (m_pLoginPanel) {
         m_pLoginProgress->setEnabled(true);
         m_pProgressBottom->setVisible(true);
@@ -379,7 +385,6 @@ void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
     }
     SoundMgr::instance().playMusic("sound/title.mp3");
     const XmlServerListMap::ServerInfo server = XmlServerListMap::instance().getServerInfo(m_strCurrentServer);
-    LoginModule& login = LoginModule::instance();
     if (m_strAccountName.empty()) {
         GAME_LOG("begin anonymous login.");
         login.beginAnonymousLogin(server);

@@ -1,4 +1,5 @@
-// A plant (tests/plants/plants.sh): a case that reads a vector's storage after the vector is gone.
+// A plant (tests/plants/plants.sh): a case that reads a vector's storage after the vector is gone,
+// and a case after it that then never runs. The binary must fail, naming both.
 #include <memory>
 #include <vector>
 
@@ -11,3 +12,5 @@ TEST(PlantUseAfterFree, ReadsFreedStorage)
     values.reset();
     EXPECT_EQ(*second, 2);
 }
+
+TEST(PlantUseAfterFree, PassesAfterwards) { SUCCEED(); }
