@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <mutex>
 
 namespace ve::platform {
 
@@ -50,6 +52,33 @@ int lineHeightOf(FT_Face sizedFace) { return std::max(1, static_cast<int>(sizedF
 
 void FontLibrary::FaceDeleter::operator()(FT_FaceRec_* face) const { freeType().FT_Done_Face(face); }
 
+namespace {
+// The warm-up started aside, while the holder of its future stands.
+std::mutex g_warmUpLock;
+std::future<void>* g_warmUp = nullptr;
+struct WarmUpAside {
+    std::future<void> done;   // its end waits for the thread
+    ~WarmUpAside()
+    {
+        const std::lock_guard<std::mutex> held(g_warmUpLock);
+        g_warmUp = nullptr;
+    }
+};
+} // namespace
+
+void FontLibrary::warmUpAside()
+{
+    // Made here, before the thread can make the library, the holder ends after the library
+    // whoever makes it: the library's end or the holder's, whichever comes first, waits.
+    static WarmUpAside aside;
+    static std::once_flag started;
+    std::call_once(started, [] {
+        const std::lock_guard<std::mutex> held(g_warmUpLock);
+        aside.done = std::async(std::launch::async, [] { FontLibrary::instance().warmUp(); });
+        g_warmUp = &aside.done;
+    });
+}
+
 FontLibrary& FontLibrary::instance()
 {
     static FontLibrary s_library;
@@ -64,6 +93,10 @@ FontLibrary::FontLibrary()
 
 FontLibrary::~FontLibrary()
 {
+    {
+        const std::lock_guard<std::mutex> held(g_warmUpLock);
+        if (g_warmUp && g_warmUp->valid()) g_warmUp->wait();
+    }
     forgetGlyphs();
     dropFallbacks();
     m_familyFaces.clear();

@@ -56,6 +56,10 @@ public:
     // One match through fontconfig, whose first match reads the font caches; nothing of the
     // library's own state is touched, so it may run beside the thread that draws text.
     void warmUp();
+    // Runs warmUp once on a thread of its own. The library, once made, ends only after it: made
+    // by that thread, it would otherwise be ended at exit while the thread still matched, and
+    // fontconfig aborts on caches still in use.
+    static void warmUpAside();
 
     // The face a style draws with: its font file when that opens, else the face fontconfig
     // picks for its family. Null when neither gives one.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
-#include <future>
 #include <utility>
 
 namespace ve::platform {
@@ -257,9 +256,7 @@ Effects effectsOf(const TextStyle& style)
 
 void prepareSystemFonts()
 {
-    // Waited for at exit, so the thread never outlives the program's statics.
-    static const std::future<void> opening =
-        std::async(std::launch::async, [] { FontLibrary::instance().warmUp(); });
+    FontLibrary::warmUpAside();
 }
 
 KeptGlyphs keptGlyphs() { return FontLibrary::instance().keptGlyphs(); }

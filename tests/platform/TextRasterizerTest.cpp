@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace ve::platform {
@@ -781,6 +783,26 @@ TEST(TextRasterizerEmoji, ATintGoesIntoTheTextsColoursOnlyBesideColourGlyphs)
     const TextBitmap words = render("Ab", tinted);
     EXPECT_FALSE(words.colourGlyphs);
     EXPECT_EQ(words.rgba, render("Ab", plain).rgba) << "no colour glyph: left to the caller";
+}
+
+// A program that ends while the fonts are still being opened aside ends cleanly: the library,
+// made by the opening thread, waits for it (fontconfig aborted on caches still in use when the
+// library ended first). Each try is a process of its own, ended as soon as the library stands.
+TEST(TextRasterizerDeathTest, EndingWhileTheFontsOpenAsideEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EXIT(
+            {
+                prepareSystemFonts();
+                // Left to the opening thread to make, as a game that draws no text yet does.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                FontLibrary::instance();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace
