@@ -16,6 +16,7 @@
 #include "Classes/login/SelectInfoLayer.h"
 #include "Classes/login/ServerListLayer.h"
 #include "Classes/modules/LoginModule.h"
+#include "Classes/net/GameServer.h"
 #include "Classes/net/Signal.h"
 #include "engine/armature/VeArmature.h"
 #include "engine/armature/VeArmatureAnimation.h"
@@ -373,10 +374,13 @@ void LoginLayer::menuEventBtn(ve::VeObject* sender, ve::ui::TouchEventType type)
     if (sender != m_pEnterBtn)
         return;
     LoginModule& login = LoginModule::instance();
-    // One guest login at a time: a second press while the first waits for its answer (a double
-    // click) would ask for another guest account, or log the same one in again. A named login's
-    // press already goes on only once its login id is at hand.
-    if (m_strAccountName.empty() && login.getWaitState() == LoginModule::WAIT_LOGIN_SERVER)
+    // One login at a time: a second press (a double click) while the guest's login waits for its
+    // answer, or once a login has succeeded and the game is being entered over its connection,
+    // would ask for another guest account or log the player in again. A named login's press
+    // goes on only once its login id is at hand anyway.
+    const bool entering =
+        m_bLoginSucc && GameServer::instance().connector().getState() == TcpConnector::STATE_CONNECTED;
+    if (entering || (m_strAccountName.empty() && login.getWaitState() == LoginModule::WAIT_LOGIN_SERVER))
         return;
     if (m_pLoginPanel) {
         m_pLoginProgress->setEnabled(true);
